@@ -1,0 +1,82 @@
+#pragma once
+
+#include "lib/browser/Surface.h"
+#include "lib/core/Colour.h"
+#include "lib/core/VbBool.h"
+#include "lib/editor/EditorSlot.h"
+#include "lib/tiles/ModeRecord.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace mosak {
+
+struct CellPosition {
+    int16_t Column = 0;
+    int16_t Row = 0;
+    bool operator==(const CellPosition&) const = default;
+};
+
+// Entries 0 to 65,536: one more than the 256 x 256 pixels a browser can show.
+constexpr int kPixelBufferSize = 65537;
+constexpr int kBrowserSurfaceSide = 256;
+
+// The one record of program state. One instance lives from start-up to
+// shut-down; every window reads and writes its fields directly and calls the
+// redraw of the views concerned itself. Field names and widths are those the
+// rest of the program relies on: booleans are 16-bit (-1 / 0), file offsets
+// 32-bit signed.
+struct Workspace {
+    int16_t RomHandle = 0;
+    std::string RomFileName;
+    int32_t RomSize = 0;
+    VbBool RomOpen = VbFalse;
+
+    int32_t BrowserAddress = 0;
+    // Browser size in cells. 16 bits as stored, but products of these with
+    // cell sizes are computed in 32 bits: Bitmap Mode allows 256 x 256 cells.
+    int16_t MainRows = 8;
+    int16_t MainLines = 16;
+    int16_t BitmapWidth = 8;
+    int16_t BitmapHeight = 8;
+    // Position of the Bitmap Mode depth list: 2^position bits per pixel.
+    uint8_t BitmapDepthPosition = 0;
+    int32_t MainZoom = 3;
+    int16_t MainEdZoom = 3;
+    uint8_t PaletteView = 4;
+
+    VbBool GridOn = VbTrue;
+    Colour GridColor = kBlack;
+    Colour SelectionColor = kWhite;
+    Colour EmptyColor = MakeColour(128, 0, 128);
+
+    uint8_t CurrentColor = 0;
+    uint8_t ShiftAmount = 0;
+    uint8_t ModeIndex = 0;
+    uint8_t EditorTool = 0; // 0 select, 1 paint, 2 fill
+
+    CellPosition BrowserSelection;
+    CellPosition EditorSelection;
+    int16_t ScrollSteps = 32767;
+    // The Browser window's own value: file bytes of one browser line of cells.
+    int32_t BrowserFac = 256;
+
+    std::array<uint8_t, kPixelBufferSize> PixelBuffer{};
+    std::array<Colour, 256> Palette{};
+    std::array<Colour, 64> NesPalette{};
+    ModeTableArray ModeTable{};
+    std::array<uint32_t, 32> PowersOfTwo{};
+    std::array<EditorSlot, kSlotCount> EditorSlots{};
+    Surface BrowserSurface{kBrowserSurfaceSide, kBrowserSurfaceSide};
+
+    const ModeRecord& CurrentMode() const { return ModeTable[ModeIndex]; }
+};
+
+// Start-up values of the fields that have them, in the documented order.
+void InitDefaults(Workspace& ws);
+
+// 2^0 .. 2^31, for the bit arithmetic of the image readers.
+void FillPowersOfTwo(Workspace& ws);
+
+} // namespace mosak

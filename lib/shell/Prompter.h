@@ -1,0 +1,62 @@
+#pragma once
+
+#include "lib/core/Colour.h"
+
+#include <optional>
+#include <string>
+
+namespace mosak {
+
+// Message box flags and answers, as the message box understands them.
+constexpr int kMbOk = 0;
+constexpr int kMbYesNo = 4;
+constexpr int kMbStop = 16;
+constexpr int kMbQuestion = 32;
+constexpr int kMbExclamation = 48;
+constexpr int kMbInformation = 64;
+
+constexpr int kAnswerOk = 1;
+constexpr int kAnswerCancel = 2;
+constexpr int kAnswerAbort = 3;
+constexpr int kAnswerRetry = 4;
+constexpr int kAnswerIgnore = 5;
+constexpr int kAnswerYes = 6;
+constexpr int kAnswerNo = 7;
+
+struct FileDialogRequest {
+    std::string Title;
+    // Description and pattern pairs separated by "|": "Text (*.txt)|*.txt|All files (*.*)|*.*".
+    std::string Filter;
+    int FilterIndex = 1; // 1-based: the filter shown first
+    std::string InitialDir;
+    std::string FileName;
+    bool MustExist = false;
+    std::string DefaultExtension;
+};
+
+struct FileDialogResult {
+    std::string Path;    // empty when cancelled
+    int FilterIndex = 1; // the filter chosen, 1-based
+};
+
+// Every question, message, file dialog, colour chooser and "open this
+// document" goes through this interface. The application answers with its own
+// windows; tests answer from a script.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // Shows prompt with the buttons and icon the flags name; the answer code.
+    virtual int ShowMessage(const std::string& prompt, int flags, const std::string& title) = 0;
+
+    virtual FileDialogResult OpenFileDialog(const FileDialogRequest& request) = 0;
+    virtual FileDialogResult SaveFileDialog(const FileDialogRequest& request) = 0;
+
+    // The chosen colour, or nothing when cancelled.
+    virtual std::optional<Colour> ChooseColor(Colour initial) = 0;
+
+    // Opens a document with the desktop's program for it; false when it could not.
+    virtual bool OpenDocument(const std::string& path) = 0;
+};
+
+} // namespace mosak

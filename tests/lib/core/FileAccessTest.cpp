@@ -1,0 +1,129 @@
+#include "lib/core/FileAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mosak {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileAccessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() /
+                ("mosak-fa-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(m_dir / "ro.bin", fs::perms::owner_all, ignored);
+        fs::remove_all(m_dir, ignored);
+    }
+    std::string Make(const std::string& name, const std::string& bytes)
+    {
+        const fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    fs::path m_dir;
+};
+
+TEST_F(FileAccessTest, ExistTestAcceptsFilesOnly)
+{
+    const std::string file = Make("a.bin", "abc");
+    EXPECT_EQ(OpenForAccess(file, AccessMode::ExistTest), 0);
+    EXPECT_EQ(OpenForAccess((m_dir / "missing").string(), AccessMode::ExistTest), -1);
+    EXPECT_EQ(OpenForAccess(m_dir.string(), AccessMode::ExistTest), -1);
+    EXPECT_EQ(OpenForAccess("", AccessMode::ExistTest), -1);
+}
+
+TEST_F(FileAccessTest, ReadAtEndLeavesBufferByte)
+{
+    const int16_t h = OpenForAccess(Make("a.bin", "\x11"), AccessMode::Read);
+    ASSERT_GE(h, 0);
+    unsigned char byte = 0;
+    EXPECT_EQ(ReadBytes(h, &byte, 1), 1);
+    EXPECT_EQ(byte, 0x11);
+    byte = 0x77;
+    EXPECT_EQ(ReadBytes(h, &byte, 1), 0);
+    EXPECT_EQ(byte, 0x77);
+    CloseFile(h);
+}
+
+TEST_F(FileAccessTest, ReadsAndWritesShareOnePosition)
+{
+    const std::string path = Make("a.bin", "0123456789");
+    const int16_t h = OpenForAccess(path, AccessMode::ReadWrite);
+    ASSERT_GE(h, 0);
+    char got[2] = {};
+    EXPECT_EQ(Seek(h, 2, SeekFromStart), 2);
+    EXPECT_EQ(ReadBytes(h, got, 2), 2);
+    EXPECT_EQ(std::string(got, 2), "23");
+    EXPECT_EQ(WriteBytes(h, "xy", 2), 2);
+    EXPECT_EQ(Seek(h, -2, SeekFromCurrent), 4);
+    EXPECT_EQ(ReadBytes(h, got, 2), 2);
+    EXPECT_EQ(std::string(got, 2), "xy");
+    EXPECT_EQ(Seek(h, 12, SeekFromStart), 12);
+    EXPECT_EQ(WriteBytes(h, "z", 1), 1);
+    CloseFile(h);
+    EXPECT_EQ(FileLength(path), 13);
+}
+
+TEST_F(FileAccessTest, ReadWriteDoesNotTruncateCreateDoes)
+{
+    const std::string path = Make("a.bin", "0123456789");
+    CloseFile(OpenForAccess(path, AccessMode::ReadWrite));
+    EXPECT_EQ(FileLength(path), 10);
+    const int16_t h = OpenForAccess(path, AccessMode::Create);
+    ASSERT_GE(h, 0);
+    CloseFile(h);
+    EXPECT_EQ(FileLength(path), 0);
+    const std::string fresh = (m_dir / "new.bin").string();
+    CloseFile(OpenForAccess(fresh, AccessMode::Create));
+    EXPECT_EQ(FileLength(fresh), 0);
+}
+
+TEST_F(FileAccessTest, ReadAtReadsSpanWithoutMovingPosition)
+{
+    const int16_t h = OpenForAccess(Make("a.bin", "0123456789"), AccessMode::Read);
+    char span[8] = {};
+    EXPECT_EQ(ReadAt(h, 6, span, 8), 4);
+    EXPECT_EQ(std::string(span, 4), "6789");
+    char first = 0;
+    EXPECT_EQ(ReadBytes(h, &first, 1), 1);
+    EXPECT_EQ(first, '0');
+    CloseFile(h);
+}
+
+TEST_F(FileAccessTest, AttributesReadOnlyAndHidden)
+{
+    const std::string plain = Make("a.bin", "x");
+    const std::string hidden = Make(".hidden", "x");
+    const std::string readOnly = Make("ro.bin", "x");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(FileAttributes(plain), 0);
+    EXPECT_EQ(FileAttributes(hidden), kAttributeHidden);
+    EXPECT_EQ(FileAttributes(readOnly), kAttributeReadOnly);
+    EXPECT_EQ(FileLength((m_dir / "missing").string()), -1);
+}
+
+TEST_F(FileAccessTest, WriteThroughReadOnlyHandleFails)
+{
+    const int16_t h = OpenForAccess(Make("a.bin", "abc"), AccessMode::Read);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(WriteBytes(h, "z", 1), -1);
+    CloseFile(h);
+}
+
+} // namespace
+} // namespace mosak
