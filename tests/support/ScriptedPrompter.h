@@ -1,0 +1,101 @@
+#pragma once
+
+// A Prompter for tests: every question must have been scripted beforehand, in
+// order; an unexpected one fails the test. What was asked is kept for checks.
+
+#include "lib/shell/Prompter.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace mosak::testing {
+
+struct AskedMessage {
+    std::string Prompt;
+    int Flags = 0;
+    std::string Title;
+};
+
+class ScriptedPrompter : public Prompter {
+public:
+    ~ScriptedPrompter() override
+    {
+        EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " scripted answers left unused";
+        EXPECT_TRUE(m_files.empty()) << m_files.size() << " scripted file dialogs left unused";
+        EXPECT_TRUE(m_colours.empty()) << m_colours.size() << " scripted colours left unused";
+    }
+
+    void Answer(int code) { m_answers.push_back(code); }
+    void ChooseFile(const std::string& path, int filterIndex = 1)
+    {
+        m_files.push_back({path, filterIndex});
+    }
+    void CancelFile() { m_files.push_back({"", 1}); }
+    void PickColour(std::optional<Colour> colour) { m_colours.push_back(colour); }
+
+    int ShowMessage(const std::string& prompt, int flags, const std::string& title) override
+    {
+        Messages.push_back({prompt, flags, title});
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "unexpected message box: [" << title << "] " << prompt;
+            return kAnswerNo;
+        }
+        const int code = m_answers.front();
+        m_answers.pop_front();
+        return code;
+    }
+
+    FileDialogResult OpenFileDialog(const FileDialogRequest& request) override
+    {
+        return NextFile(request);
+    }
+    FileDialogResult SaveFileDialog(const FileDialogRequest& request) override
+    {
+        return NextFile(request);
+    }
+
+    std::optional<Colour> ChooseColor(Colour initial) override
+    {
+        ColourRequests.push_back(initial);
+        if (m_colours.empty()) {
+            ADD_FAILURE() << "unexpected colour chooser";
+            return std::nullopt;
+        }
+        auto colour = m_colours.front();
+        m_colours.pop_front();
+        return colour;
+    }
+
+    bool OpenDocument(const std::string& path) override
+    {
+        Documents.push_back(path);
+        return true;
+    }
+
+    std::vector<AskedMessage> Messages;
+    std::vector<FileDialogRequest> FileRequests;
+    std::vector<Colour> ColourRequests;
+    std::vector<std::string> Documents;
+
+private:
+    FileDialogResult NextFile(const FileDialogRequest& request)
+    {
+        FileRequests.push_back(request);
+        if (m_files.empty()) {
+            ADD_FAILURE() << "unexpected file dialog: " << request.Title;
+            return {};
+        }
+        auto result = m_files.front();
+        m_files.pop_front();
+        return result;
+    }
+
+    std::deque<int> m_answers;
+    std::deque<FileDialogResult> m_files;
+    std::deque<std::optional<Colour>> m_colours;
+};
+
+} // namespace mosak::testing
