@@ -32,7 +32,9 @@ public:
 
     // Copies the source rectangle (sx, sy, sw, sh) onto (x, y, w, h) of this
     // surface, replicating pixels: target pixel (x + i, y + j) takes source
-    // pixel (sx + i * sw / w, sy + j * sh / h).
+    // pixel (sx + i * sw / w, sy + j * sh / h). Target pixels whose source
+    // pixel lies outside the source are left as they are; a size of 0 or less
+    // copies nothing.
     void StretchCopy(int x, int y, int w, int h, const Surface& source, int sx, int sy, int sw,
                      int sh);
 
@@ -43,7 +45,7 @@ public:
 
     // Outline in LineColor from (left, top) to (right, bottom), right and
     // bottom excluded; the interior is filled with FillColor when the fill
-    // style is solid.
+    // style is solid. An empty or inverted rectangle draws nothing.
     void Rectangle(int left, int top, int right, int bottom);
 
     // Fills (left, top) to (right, bottom), right and bottom excluded.
@@ -56,6 +58,8 @@ public:
 private:
     static uint32_t ToPixel(Colour colour);
     static Colour FromPixel(uint32_t pixel);
+    bool Contains(int x, int y) const;
+    void DrawLine(int majorStart, int minorStart, int64_t major, int64_t minor, bool steep);
 
     int m_width = 0;
     int m_height = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace mosak {
@@ -9,28 +10,39 @@ struct Workspace;
 // Decodes count tiles of the current mode, starting at the file offset address
 // of the open file, into PixelBuffer from entry 0 upwards (64 entries per 8 x 8
 // tile, width * height per Bitmap Mode cell). A count of 0 or less decodes
-// nothing. The bytes of the whole span are read at once; past the end of the
-// file each working-buffer position keeps the last byte read into it during
-// the call (0 when none was), exactly as reading one byte at a time would.
+// nothing; tiles that would pass the end of PixelBuffer are not decoded. The
+// bytes of the whole span are read at once; past the end of the file each
+// working-buffer position keeps the last byte read into it during the call (0
+// when none was), exactly as reading one byte at a time would. The handle's
+// position is left as it was.
 void ReadTiles(Workspace& ws, int16_t handle, int32_t address, int16_t count);
 
 // The same decoding, fetching every byte with its own 1-byte read through the
-// file primitives. The reference the fast path must equal; benchmarks measure
-// it as the baseline.
+// file primitives (seeking where the reading order skips bytes). The reference
+// the fast path must equal; benchmarks measure it as the baseline. A read past
+// the end of the file still consumes its byte's place in the reading order.
 void ReadTilesByteByByte(Workspace& ws, int16_t handle, int32_t address, int16_t count);
 
-// Encodes the 64 pixels of an editor slot in the current mode and writes the
-// tile's bytes at address with one write. Nothing is written in Bitmap Mode.
-// True when every byte of the tile was written (and in Bitmap Mode, where
-// there is nothing to write); false when the write failed or was short.
-bool WriteTile(Workspace& ws, int16_t handle, int32_t address, int slot);
-
-// Bytes WriteTile writes for the current mode: the encoding alone, no file.
-// Empty in Bitmap Mode.
+// The bytes of one tile as the current mode encodes them, each with its file
+// offset, in ascending offset order. Contiguous for every mode but the PC
+// Engine sprite, whose cell owns 32 separate bytes of its 128-byte sprite.
 struct EncodedTile {
-    uint8_t Bytes[128] = {};
-    int Count = 0;
+    std::array<uint8_t, 64> Bytes{};
+    std::array<int64_t, 64> Offsets{};
+    int Count = 0; // 0 in Bitmap Mode: its tiles are not written
 };
-EncodedTile EncodeTile(const Workspace& ws, const uint8_t pixels[64], int32_t address);
+
+// Encodes 64 pixels (row-major) for the tile at address in the current mode,
+// pixel values beyond the mode's depth reduced as the mode does.
+EncodedTile EncodeTile(const Workspace& ws, const std::array<uint8_t, 64>& pixels,
+                       int32_t address);
+
+// Encodes the 64 pixels of an editor slot in the current mode and writes the
+// tile's bytes at address: one positioned write per contiguous run (one for
+// the whole tile in every mode but the PC Engine sprite). Bytes outside the
+// tile are never touched. Nothing is written in Bitmap Mode. True when every
+// byte of the tile was written (and in Bitmap Mode, where there is nothing to
+// write); false when a write failed or was short, or the slot does not exist.
+bool WriteTile(Workspace& ws, int16_t handle, int32_t address, int slot);
 
 } // namespace mosak

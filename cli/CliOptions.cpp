@@ -1,0 +1,217 @@
+#include "cli/CliOptions.h"
+
+#include "cli/CliNumber.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+
+namespace mosak::cli {
+namespace {
+
+struct OptionSpec {
+    const char* Name;
+    bool TakesValue;
+    std::vector<CliCommand> Commands;
+};
+
+const std::vector<OptionSpec>& OptionSpecs()
+{
+    using C = CliCommand;
+    static const std::vector<OptionSpec> specs = {
+        { "--mode", true, { C::Decode, C::Encode } },
+        { "--offset", true, { C::Decode, C::Encode } },
+        { "--count", true, { C::Decode, C::Encode } },
+        { "--bitmap", true, { C::Modes, C::Decode } },
+        { "--text", false, { C::Decode } },
+        { "--out", true, { C::Decode } },
+        { "--columns", true, { C::Decode } },
+        { "--in", true, { C::Encode } },
+    };
+    return specs;
+}
+
+const OptionSpec* FindSpec(const std::string& name)
+{
+    const auto& specs = OptionSpecs();
+    const auto found = std::find_if(
+        specs.begin(), specs.end(), [&](const OptionSpec& spec) { return name == spec.Name; });
+    return found == specs.end() ? nullptr : &*found;
+}
+
+std::optional<CliCommand> FindCommand(const std::string& word)
+{
+    if (word == "modes")
+        return CliCommand::Modes;
+    if (word == "decode")
+        return CliCommand::Decode;
+    if (word == "encode")
+        return CliCommand::Encode;
+    return std::nullopt;
+}
+
+const char* CommandWord(CliCommand command)
+{
+    switch (command) {
+    case CliCommand::Modes:
+        return "modes";
+    case CliCommand::Decode:
+        return "decode";
+    case CliCommand::Encode:
+        return "encode";
+    case CliCommand::Help:
+        break;
+    }
+    return "help";
+}
+
+// The words after the command: options with their values, and positionals.
+struct Words {
+    std::map<std::string, std::string> Options;
+    std::vector<std::string> Positionals;
+};
+
+std::optional<std::string> SplitWords(
+    CliCommand command, const std::vector<std::string>& args, Words& words)
+{
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word.size() < 2 || word[0] != '-') {
+            words.Positionals.push_back(word);
+            continue;
+        }
+        const OptionSpec* spec = FindSpec(word);
+        if (spec == nullptr
+            || std::find(spec->Commands.begin(), spec->Commands.end(), command)
+                == spec->Commands.end())
+            return "unknown option for " + std::string(CommandWord(command)) + ": " + word;
+        if (words.Options.count(word) != 0)
+            return word + " is given twice";
+        if (spec->TakesValue && i + 1 >= args.size())
+            return word + " needs a value";
+        words.Options[word] = spec->TakesValue ? args[++i] : std::string();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadNumber(
+    const Words& words, const char* name, int64_t low, int64_t high, int64_t& value)
+{
+    const auto found = words.Options.find(name);
+    if (found == words.Options.end())
+        return std::nullopt;
+    const auto number = ParseCliNumber(found->second);
+    if (!number)
+        return std::string("bad number for ") + name + ": " + found->second;
+    if (*number < low || *number > high)
+        return std::string(name) + " must be from " + std::to_string(low) + " to "
+            + std::to_string(high) + ": " + found->second;
+    value = *number;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadBitmap(const Words& words, CliOptions& options)
+{
+    const auto found = words.Options.find("--bitmap");
+    if (found == words.Options.end())
+        return std::nullopt;
+    const auto geometry = ParseBitmapGeometry(found->second);
+    if (!geometry)
+        return "bad --bitmap (WxH@BPP, W and H 1 to 32, BPP 1, 2, 4 or 8): " + found->second;
+    options.Bitmap = *geometry;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadTileOptions(
+    const ModeTableArray& modes, const Words& words, CliOptions& options)
+{
+    if (words.Positionals.size() != 1)
+        return words.Positionals.empty() ? "missing ROM file"
+                                         : "one ROM file only: " + words.Positionals[1];
+    options.RomPath = words.Positionals[0];
+    for (const char* required : { "--mode", "--offset" })
+        if (words.Options.count(required) == 0)
+            return std::string("missing ") + required;
+    const std::string& modeName = words.Options.at("--mode");
+    const auto mode = FindMode(modes, modeName);
+    if (!mode)
+        return "unknown mode: " + modeName + " (see mosak-cli modes)";
+    options.ModeIndex = *mode;
+    if (words.Options.count("--bitmap") != 0 && options.ModeIndex != kModeBitmap)
+        return std::string("--bitmap applies to Bitmap Mode only");
+    constexpr int64_t kMaxOffset = std::numeric_limits<int32_t>::max();
+    int64_t offset = 0;
+    int64_t count = 0;
+    if (auto error = ReadNumber(words, "--offset", 0, kMaxOffset, offset))
+        return error;
+    if (auto error = ReadNumber(words, "--count", 1, kMaxOffset, count))
+        return error;
+    options.Offset = static_cast<int32_t>(offset);
+    if (count > 0)
+        options.Count = count;
+    return ReadBitmap(words, options);
+}
+
+std::optional<std::string> ReadDecodeOutput(const Words& words, CliOptions& options)
+{
+    options.Text = words.Options.count("--text") != 0;
+    const auto out = words.Options.find("--out");
+    if (options.Text == (out != words.Options.end()))
+        return std::string("give either --text or --out FILE.png");
+    if (out != words.Options.end())
+        options.OutPath = out->second;
+    if (options.Text && words.Options.count("--columns") != 0)
+        return std::string("--columns applies to --out only");
+    int64_t columns = options.Columns;
+    if (auto error
+        = ReadNumber(words, "--columns", 1, std::numeric_limits<int32_t>::max(), columns))
+        return error;
+    options.Columns = static_cast<int32_t>(columns);
+    if (!options.Count)
+        options.Count = 1;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadCommand(
+    const ModeTableArray& modes, const Words& words, CliOptions& options)
+{
+    if (options.Command == CliCommand::Modes) {
+        if (!words.Positionals.empty())
+            return "modes takes no file: " + words.Positionals[0];
+        return ReadBitmap(words, options);
+    }
+    if (auto error = ReadTileOptions(modes, words, options))
+        return error;
+    if (options.Command == CliCommand::Decode)
+        return ReadDecodeOutput(words, options);
+    const auto in = words.Options.find("--in");
+    if (in == words.Options.end())
+        return std::string("missing --in FILE.png");
+    options.InPath = in->second;
+    return std::nullopt;
+}
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(
+    const ModeTableArray& modes, const std::vector<std::string>& args)
+{
+    const auto wantsHelp = [](const std::string& word) { return word == "--help" || word == "-h"; };
+    if (std::any_of(args.begin(), args.end(), wantsHelp) || (!args.empty() && args[0] == "help"))
+        return { CliOptions {}, {} };
+    if (args.empty())
+        return { std::nullopt, "missing command" };
+    const auto command = FindCommand(args[0]);
+    if (!command)
+        return { std::nullopt, "unknown command: " + args[0] };
+    CliOptions options;
+    options.Command = *command;
+    Words words;
+    if (auto error = SplitWords(*command, args, words))
+        return { std::nullopt, *error };
+    if (auto error = ReadCommand(modes, words, options))
+        return { std::nullopt, *error };
+    return { options, {} };
+}
+
+} // namespace mosak::cli

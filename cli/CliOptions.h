@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cli/CliModes.h"
+#include "lib/tiles/ModeRecord.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mosak::cli {
+
+enum class CliCommand { Help, Modes, Decode, Encode };
+
+// A command line taken apart and checked; the values are in range, files are
+// not looked at yet.
+struct CliOptions {
+    CliCommand Command = CliCommand::Help;
+    std::string RomPath;
+    uint8_t ModeIndex = 0;
+    BitmapGeometry Bitmap;
+    int32_t Offset = 0;
+    // Decode: tiles to decode (1 when not given). Encode: tiles of the image
+    // to write, all of them when not given.
+    std::optional<int64_t> Count;
+    bool Text = false;
+    std::string OutPath;
+    int32_t Columns = 16;
+    std::string InPath;
+};
+
+struct ParsedCommandLine {
+    std::optional<CliOptions> Options; // no value when the line is wrong
+    std::string Error; // what is wrong, for standard error
+};
+
+// args are the arguments after the program name. Mode names are looked up in
+// modes.
+ParsedCommandLine ParseCommandLine(
+    const ModeTableArray& modes, const std::vector<std::string>& args);
+
+} // namespace mosak::cli

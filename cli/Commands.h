@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+
+#include <ostream>
+
+namespace mosak::cli {
+
+// Exit statuses of mosak-cli.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1; // a file could not be read or written, or was refused
+constexpr int kExitUsage = 2; // the command line is wrong
+
+int RunModes(const CliOptions& options, std::ostream& out);
+int RunDecode(const CliOptions& options, std::ostream& out, std::ostream& err);
+int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace mosak::cli

@@ -1,0 +1,38 @@
+#include "cli/TileTransfer.h"
+
+#include "cli/TileSheet.h"
+#include "lib/core/Workspace.h"
+#include "lib/tiles/TileCodec.h"
+
+#include <algorithm>
+
+namespace mosak::cli {
+
+void DecodeInChunks(
+    Workspace& ws, int16_t handle, int32_t offset, int64_t count, const ChunkVisitor& visit)
+{
+    const int cellPixels = ws.BitmapWidth * ws.BitmapHeight;
+    const int64_t step = ws.CurrentMode().BytesPerTile;
+    const int chunk = TilesPerChunk(cellPixels);
+    for (int64_t first = 0; first < count; first += chunk) {
+        const int cells = static_cast<int>(std::min<int64_t>(chunk, count - first));
+        const auto address = static_cast<int32_t>(offset + first * step);
+        ReadTiles(ws, handle, address, static_cast<int16_t>(cells));
+        visit(first, cells, ws.PixelBuffer.data());
+    }
+}
+
+size_t WriteTiles(
+    Workspace& ws, int16_t handle, int32_t offset, const std::vector<TilePixels>& tiles)
+{
+    const int64_t step = ws.CurrentMode().BytesPerTile;
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        ws.EditorSlots[0].Pixels = tiles[k];
+        const auto address = static_cast<int32_t>(offset + static_cast<int64_t>(k) * step);
+        if (!WriteTile(ws, handle, address, 0))
+            return k;
+    }
+    return tiles.size();
+}
+
+} // namespace mosak::cli

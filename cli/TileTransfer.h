@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace mosak {
+struct Workspace;
+}
+
+namespace mosak::cli {
+
+// Pixels of decoded cells firstCell to firstCell + cells - 1, each cell
+// BitmapWidth x BitmapHeight entries in row-major order.
+using ChunkVisitor = std::function<void(int64_t firstCell, int cells, const uint8_t* pixels)>;
+
+// Decodes count cells of the workspace's mode from offset onwards, as many per
+// ReadTiles call as PixelBuffer holds, handing each chunk to the visitor.
+// Past the end of the file a chunk decodes as its own ReadTiles call does.
+void DecodeInChunks(
+    Workspace& ws, int16_t handle, int32_t offset, int64_t count, const ChunkVisitor& visit);
+
+using TilePixels = std::array<uint8_t, 64>;
+
+// Writes tile k at offset + k * BytesPerTile through editor slot 0 and stops
+// at the first write that fails. Gives the number of tiles written.
+size_t WriteTiles(
+    Workspace& ws, int16_t handle, int32_t offset, const std::vector<TilePixels>& tiles);
+
+} // namespace mosak::cli

@@ -1,0 +1,132 @@
+#include "lib/core/RomFile.h"
+
+#include "lib/core/FileAccess.h"
+#include "lib/core/Workspace.h"
+#include "lib/shell/ProgramSettings.h"
+#include "lib/shell/Prompter.h"
+
+namespace mosak {
+namespace {
+
+std::string LastOpenName(size_t index)
+{
+    return "LastOpen" + std::to_string(index + 1);
+}
+
+void CloseOpenFile(Workspace& ws)
+{
+    CloseFile(ws.RomHandle);
+    ws.RomOpen = VbFalse;
+}
+
+RecentFiles StoreRecentFile(const RecentFiles& menu, const std::string& path)
+{
+    // Only enabled entries are read; the update says which ones move.
+    RecentFiles current = menu;
+    for (size_t k = 0; k < kRecentCount; ++k)
+        if (current.Enabled[k])
+            current.Paths[k] = ReadProgramSetting(LastOpenName(k));
+    const RecentFilesUpdate update = AddRecentFile(current, path);
+    for (size_t k = 0; k < kRecentCount; ++k)
+        if (update.Written[k])
+            WriteProgramSetting(LastOpenName(k), update.Files.Paths[k]);
+    WriteProgramSetting("RomPath", update.RomPath);
+    return update.Files;
+}
+
+} // namespace
+
+std::string FileTooLargeMessage(const std::string& path)
+{
+    return "The file " + path + " is 2 GiB or larger." + "\r\r" +
+           "Files of that size cannot be opened.";
+}
+
+OpenChoice ChooseRom(Workspace& ws, Prompter& prompter, int which, const RecentFiles& recent,
+                     const std::optional<std::string>& givenPath)
+{
+    OpenChoice choice;
+    if (ws.RomOpen) {
+        if (prompter.ShowMessage(CloseBeforeOpenQuestion(), kCloseFileFlags, kCloseFileTitle) !=
+            kAnswerYes) {
+            choice.Stopped = true;
+            return choice;
+        }
+        CloseOpenFile(ws);
+    }
+    const std::string romPath = ReadProgramSetting("RomPath");
+    std::string path;
+    if (givenPath) {
+        path = *givenPath;
+    } else if (const auto fromList = RecentPathFor(recent, which)) {
+        path = ReadProgramSetting(LastOpenName(static_cast<size_t>(which - 1)));
+    } else {
+        FileDialogRequest request;
+        request.Filter = OpenRomFilter();
+        request.InitialDir = romPath;
+        request.MustExist = true;
+        path = prompter.OpenFileDialog(request).Path;
+    }
+    if (path.empty() || OpenForAccess(path, AccessMode::ExistTest) < 0) {
+        ws.RomOpen = VbFalse;
+        return choice;
+    }
+    if (FileLength(path) == kFileTooLarge) {
+        prompter.ShowMessage(FileTooLargeMessage(path), kMbExclamation, kFileTooLargeTitle);
+        ws.RomOpen = VbFalse;
+        return choice;
+    }
+    choice.Recent = StoreRecentFile(recent, path);
+    choice.RecentChanged = true;
+    choice.ModeListPosition = ModeListPositionForPath(path);
+    choice.Path = path;
+    return choice;
+}
+
+bool OpenChosenRom(Workspace& ws, const std::string& path)
+{
+    if (!path.empty()) {
+        const bool readOnly = (FileAttributes(path) & kAttributeReadOnly) != 0;
+        int16_t handle = OpenForAccess(path, readOnly ? AccessMode::Read : AccessMode::ReadWrite);
+        // A file this user may read but not write opens for reading.
+        if (handle < 0 && !readOnly)
+            handle = OpenForAccess(path, AccessMode::Read);
+        if (handle >= 0) {
+            ws.RomHandle = handle;
+            ws.RomOpen = VbTrue;
+            ws.RomFileName = path;
+            ws.RomSize = FileLength(path);
+            ws.BrowserAddress = 0;
+        } else {
+            ws.RomOpen = VbFalse;
+        }
+    }
+    for (EditorSlot& slot : ws.EditorSlots)
+        if (slot.Address != SlotNonCopied)
+            slot.Address = SlotUnbound;
+    return ws.RomOpen != VbFalse;
+}
+
+CloseOutcome CloseRom(Workspace& ws, Prompter& prompter)
+{
+    CloseOutcome outcome;
+    if (!ws.RomOpen)
+        return outcome;
+    if (prompter.ShowMessage(CloseFileQuestion(), kCloseFileFlags, kCloseFileTitle) != kAnswerYes)
+        return outcome;
+    CloseOpenFile(ws);
+    outcome.Closed = true;
+    outcome.InfoText = ClosedMessage(ws.RomFileName);
+    ws.RomFileName.clear();
+    return outcome;
+}
+
+RecentFiles ReadStoredRecentFiles()
+{
+    std::array<std::string, kRecentCount> values;
+    for (size_t k = 0; k < kRecentCount; ++k)
+        values[k] = ReadProgramSetting(LastOpenName(k));
+    return RecentFilesFromValues(values);
+}
+
+} // namespace mosak

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "lib/core/RecentFiles.h"
+
+#include <optional>
+#include <string>
+
+namespace mosak {
+
+struct Workspace;
+class Prompter;
+
+// The first half of opening a file: the question when one is open, the choice
+// of path (dialog, recent entry, or a path given by the caller), the exist
+// test and the recent list. What the window must do next is in the result.
+struct OpenChoice {
+    bool Stopped = false; // "No" to closing the open file: nothing changed
+    std::string Path;     // empty: nothing to open (cancelled, missing or refused)
+    bool RecentChanged = false;
+    RecentFiles Recent; // the menu after the update, when RecentChanged
+    std::optional<int> ModeListPosition; // the mode list position the extension asks for
+};
+
+// which: 0 the file dialog, 1..9 recent entry k. With a path given (command
+// line, a dropped file) that path is taken as if chosen in the dialog.
+// recent: the menu's entries and enabled states.
+OpenChoice ChooseRom(Workspace& ws, Prompter& prompter, int which, const RecentFiles& recent,
+                     const std::optional<std::string>& givenPath = std::nullopt);
+
+// The second half, after the mode was selected: opens the chosen path
+// (read-only when its attribute says so), sets the file fields, and unbinds
+// every editor slot that holds a tile, whether or not a file was opened.
+// True when a file is open.
+bool OpenChosenRom(Workspace& ws, const std::string& path);
+
+struct CloseOutcome {
+    bool Closed = false;
+    std::string InfoText; // "Closed file <path>"
+};
+
+// Asks, then closes the open file. Editor slots keep their addresses.
+CloseOutcome CloseRom(Workspace& ws, Prompter& prompter);
+
+// The recent list as the store holds it.
+RecentFiles ReadStoredRecentFiles();
+
+// The message when a file is too large for 32-bit offsets.
+constexpr const char* kFileTooLargeTitle = "Could not open file";
+std::string FileTooLargeMessage(const std::string& path);
+
+} // namespace mosak

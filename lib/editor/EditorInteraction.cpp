@@ -1,0 +1,307 @@
+#include "lib/editor/EditorInteraction.h"
+
+#include "lib/core/Workspace.h"
+#include "lib/editor/EditorDrawing.h"
+#include "lib/editor/EditorSlots.h"
+#include "lib/tiles/WriteGuard.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace mosak {
+namespace {
+
+constexpr int kSelectTool = 0;
+constexpr int kPaintTool = 1;
+constexpr int kFillTool = 2;
+
+bool InsideArea(const Surface& area, int x, int y)
+{
+    return x >= 0 && y >= 0 && x <= area.Width() && y <= area.Height();
+}
+
+void ExchangeSlots(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int a, int b)
+{
+    EditorSlot& first = ws.EditorSlots[a];
+    EditorSlot& second = ws.EditorSlots[b];
+    std::swap(first.Pixels, second.Pixels);
+    std::swap(first.Address, second.Address);
+    RenderSlot(ws, b);
+    RenderSlot(ws, a);
+    RedrawEditor(ws, canvas, options);
+}
+
+void SelectSlot(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options,
+                const CanvasPoint& point, EditorMouseResult& result)
+{
+    if (canvas.Dragging)
+        return;
+    canvas.Dragging = true;
+    DrawSlot(ws, canvas, SelectedSlot(ws), ws.EditorSelection.Column, ws.EditorSelection.Row);
+    ws.EditorSelection = {static_cast<int16_t>(point.Column), static_cast<int16_t>(point.Row)};
+    result.LoadTileSlot = TileToolSlotFor(ws, point.Slot);
+    DrawEditorGridAndSelection(ws, canvas, options);
+}
+
+// Every slot bound to the painted slot's address (itself included) takes the
+// change and shows the painted slot's image. Unbound and non-copied slots have
+// no partners.
+template <typename Change>
+void UpdatePartners(Workspace& ws, EditorCanvas& canvas, int painted, Change change)
+{
+    const int32_t address = ws.EditorSlots[painted].Address;
+    if (address < 0)
+        return;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (ws.EditorSlots[i].Address != address)
+            continue;
+        change(ws.EditorSlots[i]);
+        if (i != painted)
+            ws.EditorSlots[i].SlotSurface = ws.EditorSlots[painted].SlotSurface;
+        DrawSlot(ws, canvas, painted, i % kSlotsPerRow, i / kSlotsPerRow);
+    }
+}
+
+template <typename Change>
+void PaintSlot(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options,
+               const CanvasPoint& point, Change change)
+{
+    EditorSlot& slot = ws.EditorSlots[point.Slot];
+    change(slot);
+    if (slot.Address == SlotNonCopied)
+        slot.Address = SlotUnbound;
+    RenderSlot(ws, point.Slot);
+    DrawSlot(ws, canvas, point.Slot, point.Column, point.Row);
+    UpdatePartners(ws, canvas, point.Slot, change);
+    DrawEditorGridAndSelection(ws, canvas, options);
+}
+
+void LeftButton(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options,
+                const CanvasPoint& point, EditorMouseResult& result)
+{
+    const uint8_t colour = ws.CurrentColor;
+    const int pixel = point.Pixel;
+    switch (ws.EditorTool) {
+    case kSelectTool:
+        SelectSlot(ws, canvas, options, point, result);
+        break;
+    case kPaintTool:
+        // Painting is off while non-copied slots are highlighted.
+        if (!options.ShowNonCopied)
+            PaintSlot(ws, canvas, options, point,
+                      [colour, pixel](EditorSlot& slot) { slot.Pixels[pixel] = colour; });
+        break;
+    case kFillTool:
+        PaintSlot(ws, canvas, options, point,
+                  [colour](EditorSlot& slot) { slot.Pixels.fill(colour); });
+        break;
+    default:
+        break;
+    }
+}
+
+void RightButton(Workspace& ws, const CanvasPoint& point, EditorMouseResult& result)
+{
+    if (ws.EditorTool == kPaintTool || ws.EditorTool == kFillTool) {
+        ws.CurrentColor = ws.EditorSlots[point.Slot].Pixels[point.Pixel];
+        result.RedrawPalettePanel = true;
+    } else if (ws.EditorTool == kSelectTool) {
+        result.ShowEditorMenu = true;
+    }
+}
+
+} // namespace
+
+EditorScrollLayout FormatEditScr(const Workspace& ws, EditorCanvas& canvas, int scrollBarThickness)
+{
+    const int width = canvas.Window.Width();
+    const int height = canvas.Window.Height();
+    const int canvasSide = CanvasSide(ws);
+    canvas.ScrollX = 0;
+    canvas.ScrollY = 0;
+    EditorScrollLayout layout;
+    layout.FitLeft = width - kFitButtonSide;
+    layout.FitTop = height - kFitButtonSide;
+    layout.HsbEnabled = canvasSide + kFitButtonSide > width;
+    layout.VsbEnabled = canvasSide + kFitButtonSide > height;
+    layout.HsbTop = height - scrollBarThickness;
+    layout.HsbWidth = width - scrollBarThickness;
+    if (layout.HsbEnabled)
+        layout.HsbMax = canvasSide - (width - kFitButtonSide);
+    layout.VsbLeft = width - scrollBarThickness;
+    layout.VsbHeight = height - scrollBarThickness;
+    if (layout.VsbEnabled)
+        layout.VsbMax = canvasSide - (height - kFitButtonSide);
+    return layout;
+}
+
+WindowSize FitWindowSize(const Workspace& ws)
+{
+    return {CanvasSide(ws) + 25, CanvasSide(ws) + 45};
+}
+
+std::optional<CanvasPoint> CanvasToSlot(const Workspace& ws, const EditorCanvas& canvas, int x,
+                                        int y)
+{
+    const int zoom = ws.MainEdZoom;
+    const int last = CanvasSide(ws) - 1;
+    if (zoom < 1 || !InsideArea(canvas.Window, x, y) || x > last || y > last)
+        return std::nullopt;
+    // Canvas points are never negative, so integer division is the floor.
+    const int canvasX = canvas.ScrollX + x;
+    const int canvasY = canvas.ScrollY + y;
+    CanvasPoint point;
+    point.Column = std::min(canvasX / zoom / 8, 15);
+    point.Row = std::min(canvasY / zoom / 8, 15);
+    point.PixelX = std::min((canvasX - 8 * zoom * point.Column) / zoom, 7);
+    point.PixelY = std::min((canvasY - 8 * zoom * point.Row) / zoom, 7);
+    point.Slot = point.Column + kSlotsPerRow * point.Row;
+    point.Pixel = point.PixelX + 8 * point.PixelY;
+    return point;
+}
+
+EditorMouseResult EditorMouse(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options,
+                              int x, int y, int buttons)
+{
+    EditorMouseResult result;
+    const std::optional<CanvasPoint> point = CanvasToSlot(ws, canvas, x, y);
+    if (!point) {
+        canvas.Dragging = false;
+        return result;
+    }
+    result.OnCanvas = true;
+    result.ColorText = "Color " + std::to_string(ws.EditorSlots[point->Slot].Pixels[point->Pixel]);
+    result.PositionText = "X: " + std::to_string(point->PixelX + 1) +
+                          "   Y: " + std::to_string(point->PixelY + 1);
+    if (buttons == 0 && canvas.Dragging) {
+        canvas.Dragging = false;
+        const int selected = SelectedSlot(ws);
+        if (selected != point->Slot)
+            ExchangeSlots(ws, canvas, options, selected, point->Slot);
+    }
+    if (buttons & kLeftButton)
+        LeftButton(ws, canvas, options, *point, result);
+    else if (buttons & kRightButton)
+        RightButton(ws, *point, result);
+    return result;
+}
+
+bool EditorMouseUp(const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x,
+                   int y)
+{
+    if (InsideArea(canvas.Window, x, y))
+        return false;
+    RedrawEditor(ws, canvas, options);
+    return ws.EditorTool == kSelectTool;
+}
+
+EditorKeyAction EditorKey(Workspace& ws, int keyCode)
+{
+    CellPosition& selection = ws.EditorSelection;
+    switch (keyCode) {
+    case 32:
+        return EditorKeyAction::FocusEditorControl;
+    case 65:
+        return EditorKeyAction::CopyToAddress;
+    case 67:
+        return EditorKeyAction::CopySelTile;
+    case 68:
+        return EditorKeyAction::DeleteTile;
+    case 82:
+        return EditorKeyAction::ReloadTile;
+    case 83:
+        return EditorKeyAction::SaveTile;
+    case 98:
+        if (selection.Row < 15)
+            ++selection.Row;
+        return EditorKeyAction::None;
+    case 100:
+        if (selection.Column > 0)
+            --selection.Column;
+        return EditorKeyAction::None;
+    case 102:
+        if (selection.Column < 15)
+            ++selection.Column;
+        return EditorKeyAction::None;
+    case 103:
+        selection = {0, 0};
+        return EditorKeyAction::None;
+    case 104:
+        if (selection.Row > 0)
+            --selection.Row;
+        return EditorKeyAction::None;
+    case 105:
+        return EditorKeyAction::Rotate;
+    case 106:
+        return EditorKeyAction::FlipY;
+    case 107:
+        return EditorKeyAction::ZoomIn;
+    case 109:
+        return EditorKeyAction::ZoomOut;
+    case 111:
+        return EditorKeyAction::FlipX;
+    default:
+        return EditorKeyAction::None;
+    }
+}
+
+int16_t FinishEditorKey(const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options)
+{
+    DrawEditorGridAndSelection(ws, canvas, options);
+    return TileToolSlotFor(ws, SelectedSlot(ws));
+}
+
+EditorCtrlKeyAction EditorCtrlKey(int keyCode)
+{
+    switch (keyCode) {
+    case 66:
+        return EditorCtrlKeyAction::FocusBrowser;
+    case 71:
+        return EditorCtrlKeyAction::ToggleGrid;
+    case 78:
+        return EditorCtrlKeyAction::ToggleNonCopied;
+    default:
+        return EditorCtrlKeyAction::None;
+    }
+}
+
+bool DragToEditor(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
+                  const EditorOptions& options, int x, int y, int32_t selectedTileAddress)
+{
+    const int side = SlotSide(ws);
+    if (side < 1 || !InsideArea(canvas.Window, x, y))
+        return false;
+    const int column = (x + canvas.ScrollX) / side;
+    const int row = (y + canvas.ScrollY) / side;
+    if (column > 15 || row > 15)
+        return false;
+    const int slot = column + kSlotsPerRow * row;
+    ClearSlot(ws, slot);
+    const bool loaded = LoadSlotFromFile(ws, prompter, selectedTileAddress, slot);
+    RedrawEditor(ws, canvas, options);
+    return loaded;
+}
+
+WriteOutcome DragToBrowser(Workspace& ws, Prompter& prompter, bool saveWarningOn, int x, int y,
+                           int browserWidth, int browserHeight)
+{
+    if (x < 0 || y < 0 || x > browserWidth || y > browserHeight)
+        return WriteOutcome::NotWritten;
+    if (ws.MainZoom < 1 || ws.BitmapWidth < 1 || ws.BitmapHeight < 1)
+        return WriteOutcome::NotWritten;
+    const int column = x / ws.MainZoom / ws.BitmapWidth;
+    const int row = y / ws.MainZoom / ws.BitmapHeight;
+    if (column >= ws.MainRows || row >= ws.MainLines)
+        return WriteOutcome::NotWritten;
+    const int64_t cell = static_cast<int64_t>(ws.MainRows) * row + column;
+    const int64_t address = ws.BrowserAddress + cell * ws.CurrentMode().BytesPerTile;
+    // A cell past the largest file offset has no tile to write over.
+    if (address > std::numeric_limits<int32_t>::max())
+        return WriteOutcome::NotWritten;
+    if (!ConfirmWrite(ws, prompter, saveWarningOn))
+        return WriteOutcome::NotWritten;
+    return WriteSlotTile(ws, prompter, static_cast<int32_t>(address), SelectedSlot(ws));
+}
+
+} // namespace mosak

@@ -1,0 +1,52 @@
+#include "lib/palette/ColorDialogLogic.h"
+
+#include "lib/core/Workspace.h"
+
+#include <algorithm>
+
+namespace mosak {
+
+void ColorDialogLogic::SetColor(int16_t targetSet, int16_t index, Colour colour)
+{
+    m_targetSet = targetSet;
+    m_targetIndex = index;
+    SetBar(0, RedOf(colour));
+    SetBar(1, GreenOf(colour));
+    SetBar(2, BlueOf(colour));
+}
+
+void ColorDialogLogic::SetBar(int bar, int value)
+{
+    if (bar >= 0 && bar < 3)
+        m_bars[bar] = std::clamp(value, 0, 255);
+}
+
+std::string ColorDialogLogic::ValueText(int label) const
+{
+    if (label < 0 || label > 5)
+        return {};
+    return std::to_string(label < 3 ? m_bars[label] : m_bars[label - 3] / 8);
+}
+
+Colour ColorDialogLogic::PreviewColour() const
+{
+    return MakeColour(m_bars[0], m_bars[1], m_bars[2]);
+}
+
+Colour ColorDialogLogic::PreviewTextColour() const
+{
+    return MakeColour(255 - m_bars[0], 255 - m_bars[1], 0);
+}
+
+ColorConfirmation ColorDialogLogic::Confirm(Workspace& ws) const
+{
+    ColorConfirmation result{m_targetSet, m_targetIndex, PreviewColour(), false};
+    // Entries outside the palette have no colour to change.
+    if (m_targetSet == -1 && m_targetIndex >= 0 && m_targetIndex < 256) {
+        ws.Palette[m_targetIndex] = result.Chosen;
+        result.PaletteChanged = true;
+    }
+    return result;
+}
+
+} // namespace mosak

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace mosak {
+
+// What a message box button stands for; the value is the code the box returns
+// when the button is pressed.
+enum class ButtonRole { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// The code returned when the box is closed without a button.
+constexpr int kAnswerClosed = 0;
+
+enum class MessageIcon { None, Information, Exclamation, Question, Critical };
+
+// The mark left of a button: the yes mark (a tick) beside the default button,
+// the no mark (a cross) beside the cancel button.
+enum class ButtonMark { None, Yes, No };
+
+struct MessageButton {
+    bool Shown = false;
+    ButtonRole Role = ButtonRole::Ok;
+    ButtonMark Mark = ButtonMark::None; // None when no mark is shown
+    bool IsDefault = false; // Enter presses it
+    bool IsCancel = false; // Escape presses it
+};
+
+// Everything the message box shows for one call, top button first.
+struct MessageBoxPlan {
+    std::array<MessageButton, 3> Buttons;
+    int ButtonCount = 1;
+    MessageIcon Icon = MessageIcon::None;
+    std::string WindowTitle;
+    std::string Prompt; // line breaks as "\n"
+
+    // Index of the default or cancel button; -1 when the box has none.
+    int DefaultButton() const;
+    int CancelButton() const;
+    // The answer for Enter and Escape; nothing (-1) when no button takes the key.
+    int EnterAnswer() const;
+    int EscapeAnswer() const;
+};
+
+// The box for a prompt, a flags word and a title, as the common message-box
+// convention numbers them: the sum of a button set (0 OK; 1 OK, Cancel;
+// 2 Abort, Retry, Ignore; 3 Yes, No, Cancel; 4 Yes, No; 5 Retry, Cancel), an
+// icon (16 critical, 32 question, 48 exclamation, 64 information) and a
+// default button (256 the second, 512 the third). The button set is found by
+// testing bit patterns in a fixed order, so 6 gives Yes, No and 7 Retry,
+// Cancel. Moving the default button onto the cancel button leaves the box
+// without a cancel button: Escape then does nothing.
+MessageBoxPlan PlanMessageBox(const std::string& prompt, int flags, const std::string& title);
+
+// "Mosak 2002 - " and the title, or "Mosak 2002" alone for an empty title.
+std::string MessageBoxTitle(const std::string& title);
+
+// Carriage returns, alone or before a line feed, start new lines.
+std::string MessagePromptLines(const std::string& prompt);
+
+inline int AnswerCode(ButtonRole role)
+{
+    return static_cast<int>(role);
+}
+
+} // namespace mosak

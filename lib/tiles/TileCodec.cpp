@@ -1,0 +1,151 @@
+#include "lib/tiles/TileCodec.h"
+
+#include "lib/core/FileAccess.h"
+#include "lib/core/Workspace.h"
+#include "lib/tiles/ExactDecoder.h"
+#include "lib/tiles/MemoryDecoder.h"
+#include "lib/tiles/TileEncoder.h"
+#include "lib/tiles/TileLayout.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace mosak {
+namespace {
+
+// The bytes one read of the span delivered: readable are offsets in [First, End).
+class MemoryByteSource : public ByteSource {
+public:
+    MemoryByteSource(const uint8_t* bytes, ByteRange readable) : m_bytes(bytes), m_readable(readable)
+    {
+    }
+    void Fetch(int64_t offset, uint8_t& position) override
+    {
+        if (offset >= m_readable.First && offset < m_readable.End)
+            position = m_bytes[offset - m_readable.First];
+    }
+
+private:
+    const uint8_t* m_bytes;
+    ByteRange m_readable;
+};
+
+// One 1-byte read per fetch. Where the reading order skips bytes (the two
+// planes of an NES row, the quadrants of a sprite) the position moves
+// relative to where it is. A read at the end of the file does not advance the
+// position, yet the reading order counts that byte as consumed: stepping over
+// it keeps the following relative moves on the bytes the layout names, rather
+// than drifting back over bytes already decoded.
+class FileByteSource : public ByteSource {
+public:
+    FileByteSource(int16_t handle, int64_t address)
+        : m_handle(handle), m_position(Seek(handle, address, SeekFromStart))
+    {
+    }
+    void Fetch(int64_t offset, uint8_t& position) override
+    {
+        if (offset < 0)
+            return;
+        if (m_position != offset) {
+            m_position = m_position < 0 ? Seek(m_handle, offset, SeekFromStart)
+                                        : Seek(m_handle, offset - m_position, SeekFromCurrent);
+            if (m_position < 0)
+                return;
+        }
+        m_position += std::max(ReadBytes(m_handle, &position, 1), 0);
+    }
+
+private:
+    int16_t m_handle;
+    int64_t m_position;
+};
+
+// Cells 0 .. n - 1 whose bytes all lie in the readable range.
+int LeadingReadableCells(const CellFormat& format, int64_t address, int cells,
+                         ByteRange readable)
+{
+    int n = 0;
+    while (n < cells) {
+        const ByteRange range = CellBytes(format, CellAddress(format, address, n));
+        if (range.First < readable.First || range.End > readable.End)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+void DecodeExactly(const CellFormat& format, int64_t address, int firstCell, int endCell,
+                   ByteSource& source, uint8_t* pixels)
+{
+    WorkingBuffer buffer{};
+    for (int cell = firstCell; cell < endCell; ++cell)
+        DecodeCellExactly(format, CellAddress(format, address, cell), buffer, source,
+                          pixels + static_cast<int64_t>(cell) * format.CellPixels);
+}
+
+} // namespace
+
+void ReadTiles(Workspace& ws, int16_t handle, int32_t address, int16_t count)
+{
+    const CellFormat format = ResolveCellFormat(ws);
+    const int cells = CellsToDecode(format, count);
+    if (cells == 0)
+        return;
+    const ByteRange span = CallSpan(format, address, cells);
+    const int64_t first = std::max<int64_t>(span.First, 0);
+    const auto wanted = static_cast<int32_t>(std::max<int64_t>(span.End - first, 0));
+    const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(wanted));
+    const int32_t got = std::max(ReadAt(handle, first, bytes.get(), wanted), 0);
+    const ByteRange readable{first, first + got};
+
+    uint8_t* pixels = ws.PixelBuffer.data();
+    const int fast = LeadingReadableCells(format, address, cells, readable);
+    if (fast == cells) {
+        DecodeCellsFromMemory(format, bytes.get(), first, address, 0, cells, pixels);
+        return;
+    }
+    // The cell before the first incomplete one is decoded again exactly: it
+    // reads every buffer position the mode uses, all from the file, so the
+    // buffer then holds what byte-by-byte reading would have left in it.
+    const int exactFrom = std::max(fast - 1, 0);
+    DecodeCellsFromMemory(format, bytes.get(), first, address, 0, exactFrom, pixels);
+    MemoryByteSource source(bytes.get(), readable);
+    DecodeExactly(format, address, exactFrom, cells, source, pixels);
+}
+
+void ReadTilesByteByByte(Workspace& ws, int16_t handle, int32_t address, int16_t count)
+{
+    const CellFormat format = ResolveCellFormat(ws);
+    const int cells = CellsToDecode(format, count);
+    if (cells == 0)
+        return;
+    FileByteSource source(handle, address);
+    DecodeExactly(format, address, 0, cells, source, ws.PixelBuffer.data());
+}
+
+EncodedTile EncodeTile(const Workspace& ws, const std::array<uint8_t, 64>& pixels,
+                       int32_t address)
+{
+    return EncodeCell(ResolveCellFormat(ws), pixels, address);
+}
+
+bool WriteTile(Workspace& ws, int16_t handle, int32_t address, int slot)
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return false;
+    const EncodedTile tile = EncodeTile(ws, ws.EditorSlots[static_cast<size_t>(slot)].Pixels, address);
+    int start = 0;
+    while (start < tile.Count) {
+        int end = start + 1;
+        while (end < tile.Count && tile.Offsets[end] == tile.Offsets[end - 1] + 1)
+            ++end;
+        const int length = end - start;
+        if (Seek(handle, tile.Offsets[start], SeekFromStart) != tile.Offsets[start] ||
+            WriteBytes(handle, &tile.Bytes[start], length) != length)
+            return false;
+        start = end;
+    }
+    return true;
+}
+
+} // namespace mosak

@@ -1,0 +1,218 @@
+#include "lib/core/RecentFiles.h"
+
+#include "lib/core/Workspace.h"
+#include "lib/tiles/ModeTable.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace mosak {
+namespace {
+
+RecentFiles ListOf(const std::vector<std::string>& paths)
+{
+    RecentFiles files;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        files.Paths[i] = paths[i];
+        files.Enabled[i] = true;
+    }
+    return files;
+}
+
+std::vector<std::string> InUse(const RecentFiles& files)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < kRecentCount; ++i) {
+        if (files.Enabled[i])
+            paths.push_back(files.Paths[i]);
+    }
+    return paths;
+}
+
+using Paths = std::vector<std::string>;
+
+TEST(RecentFiles, OpenedEntryMovesToTheTop)
+{
+    const RecentFilesUpdate update = AddRecentFile(ListOf({ "a", "b", "c" }), "b");
+    EXPECT_EQ(InUse(update.Files), (Paths { "b", "a", "c" }));
+    EXPECT_TRUE(update.Written[0]);
+    EXPECT_TRUE(update.Written[1]);
+    EXPECT_FALSE(update.Written[2]);
+    EXPECT_FALSE(update.Written[3]);
+}
+
+TEST(RecentFiles, TopEntryStaysAlone)
+{
+    const RecentFilesUpdate update = AddRecentFile(ListOf({ "a", "b", "c" }), "a");
+    EXPECT_EQ(InUse(update.Files), (Paths { "a", "b", "c" }));
+    EXPECT_TRUE(update.Written[0]);
+    EXPECT_FALSE(update.Written[1]);
+}
+
+TEST(RecentFiles, NewPathOnAFullListDropsTheNinth)
+{
+    const Paths nine = { "1", "2", "3", "4", "5", "6", "7", "8", "9" };
+    const RecentFilesUpdate update = AddRecentFile(ListOf(nine), "new");
+    EXPECT_EQ(InUse(update.Files), (Paths { "new", "1", "2", "3", "4", "5", "6", "7", "8" }));
+    for (bool written : update.Written)
+        EXPECT_TRUE(written);
+}
+
+// Only entries 1 to 8 are searched: the ninth is treated as a new path and
+// comes out once, at the top.
+TEST(RecentFiles, NinthEntryReopened)
+{
+    const Paths nine = { "1", "2", "3", "4", "5", "6", "7", "8", "9" };
+    const RecentFilesUpdate update = AddRecentFile(ListOf(nine), "9");
+    EXPECT_EQ(InUse(update.Files), (Paths { "9", "1", "2", "3", "4", "5", "6", "7", "8" }));
+}
+
+TEST(RecentFiles, EmptyListTakesTheFirstEntry)
+{
+    const RecentFilesUpdate update = AddRecentFile(RecentFiles {}, "/roms/game.gb");
+    EXPECT_EQ(InUse(update.Files), (Paths { "/roms/game.gb" }));
+    EXPECT_EQ(update.RomPath, "/roms");
+}
+
+TEST(RecentFiles, PathsCompareExactly)
+{
+    const RecentFilesUpdate update = AddRecentFile(ListOf({ "/r/A.gb", "/r/a.gb" }), "/r/a.GB");
+    EXPECT_EQ(InUse(update.Files), (Paths { "/r/a.GB", "/r/A.gb", "/r/a.gb" }));
+}
+
+TEST(RecentFiles, FirstOfTwoEqualEntriesWins)
+{
+    const RecentFilesUpdate update = AddRecentFile(ListOf({ "a", "b", "a", "c" }), "a");
+    EXPECT_EQ(InUse(update.Files), (Paths { "a", "b", "a", "c" }));
+}
+
+// Disabled entries are neither read nor moved: entry 2 keeps its value and
+// its state, entry 3 is not overwritten from it, and a disabled entry equal to
+// the path is not found.
+TEST(RecentFiles, DisabledEntriesAreUntouched)
+{
+    RecentFiles files = ListOf({ "a", "x", "c" });
+    files.Enabled[1] = false;
+    const RecentFilesUpdate update = AddRecentFile(files, "new");
+    EXPECT_EQ(update.Files.Paths[0], "new");
+    EXPECT_EQ(update.Files.Paths[1], "a");
+    EXPECT_EQ(update.Files.Paths[2], "c");
+    EXPECT_EQ(update.Files.Paths[3], "c");
+    EXPECT_EQ(update.Files.Enabled[1], true);
+    EXPECT_EQ(update.Files.Enabled[3], true);
+    EXPECT_FALSE(update.Written[2]);
+
+    RecentFiles hidden = ListOf({ "a", "b" });
+    hidden.Enabled[1] = false;
+    const RecentFilesUpdate reopened = AddRecentFile(hidden, "b");
+    EXPECT_EQ(InUse(reopened.Files), (Paths { "b", "a" }));
+}
+
+TEST(RecentFiles, EntriesInUse)
+{
+    const RecentFiles files
+        = RecentFilesFromValues({ "/r/a.gb", "", "-", "/r/b.nes", "", "", "", "", "x" });
+    const std::array<bool, kRecentCount> expected
+        = { true, false, false, true, false, false, false, false, true };
+    EXPECT_EQ(files.Enabled, expected);
+    EXPECT_EQ(files.Paths[3], "/r/b.nes");
+}
+
+TEST(RecentFiles, RecentRequestTakesOnlyEnabledEntries)
+{
+    RecentFiles files = ListOf({ "a", "b" });
+    files.Enabled[1] = false;
+    EXPECT_EQ(RecentPathFor(files, 1), "a");
+    EXPECT_EQ(RecentPathFor(files, 2), std::nullopt);
+    EXPECT_EQ(RecentPathFor(files, 3), std::nullopt);
+    EXPECT_EQ(RecentPathFor(files, 0), std::nullopt);
+    EXPECT_EQ(RecentPathFor(files, 10), std::nullopt);
+}
+
+TEST(RecentFiles, RomPathIsTheFolderWithoutTrailingSeparator)
+{
+    EXPECT_EQ(RomPathOf("/home/u/roms/game.gb"), "/home/u/roms");
+    EXPECT_EQ(RomPathOf("/game.gb"), "");
+    EXPECT_EQ(RomPathOf("game.gb"), "");
+}
+
+TEST(ModeFromExtension, ListedExtensionsSelectTheirMode)
+{
+    auto ws = std::make_unique<Workspace>();
+    BuildModeTable(*ws);
+    const std::pair<const char*, const char*> cases[] = {
+        { "nes", "Nes" },
+        { "fds", "Nes" },
+        { "gb", "Gameboy" },
+        { "gbc", "Gameboy" },
+        { "gba", "GBA 4bpp" },
+        { "agb", "GBA 4bpp" },
+        { "vb", "Virtual Boy" },
+        { "bin", "Sega Mega Drive" },
+        { "pce", "PC Engine 8x8 char" },
+        { "gg", "GG, MS, WSC" },
+        { "sms", "GG, MS, WSC" },
+        { "ws", "GG, MS, WSC" },
+        { "wsc", "GG, MS, WSC" },
+        { "ngp", "Neo Geo Pocket" },
+        { "npc", "Neo Geo Pocket" },
+    };
+    for (const auto& [extension, mode] : cases) {
+        const auto position = ModeListPositionForPath(std::string("/roms/game.") + extension);
+        ASSERT_TRUE(position.has_value()) << extension;
+        EXPECT_EQ(ws->ModeTable[ModeListOrder[*position]].Name, mode) << extension;
+    }
+    EXPECT_EQ(ModeListPositionForPath("/roms/game.gb"), 4);
+    EXPECT_EQ(ModeListPositionForPath("/roms/old.v1/game.tar.pce"), 9);
+}
+
+TEST(ModeFromExtension, OtherExtensionsKeepTheMode)
+{
+    for (const char* path : { "/roms/game.GB", "/roms/game.Nes", "/roms/game.smc", "/roms/game",
+             "/roms/game.", "/roms.gb/game", "/roms/gb" })
+        EXPECT_EQ(ModeListPositionForPath(path), std::nullopt) << path;
+}
+
+// Without a dot the whole path is the extension.
+TEST(ModeFromExtension, NameWithoutDotIsComparedWhole)
+{
+    EXPECT_EQ(ModeListPositionForPath("gb"), 4);
+}
+
+TEST(OpenRomTexts, DialogFilterInItsOrder)
+{
+    EXPECT_EQ(OpenRomFilter(),
+        "All compatible Roms|*.gb;*.gbc;*.ngp;*.npc;*.smc;*.swc;*.fig;*.nes;*.fds;*.vb;"
+        "*.bin;*.gg;*.sms;*.ws;*.wsc;*.hdf;*pce;*.gba;*.agb"
+        "|Super Nintendo Roms (*.smc,*.swc,*.fig)|*.smc;*.swc;*.fig"
+        "|NES Roms (*.nes,*.fds)|*.nes;*.fds"
+        "|Gameboy Roms (*.gb,*.gbc)|*.gb;*.gbc"
+        "|Gameboy Advance Roms (*.gba,*.agb,*.bin)|*.gba;*.agb;*.bin"
+        "|Virtual Boy Roms (*.vb)|*.vb"
+        "|Sega Mega Drive Roms (*.bin)|*.bin"
+        "|Master System Roms (*.sms)|*.sms"
+        "|Game Gear Roms (*.gg)|*.gg"
+        "|Neo Geo Pocket Roms (*.ngp,*.npc)|*.ngp;*.npc"
+        "|x68000 Harddisk Images (*.hdf)|*.hdf"
+        "|PC Engine Roms (*.pce)|*.pce"
+        "|Wonder Swan Color Roms (*.ws,*.wsc)|*.ws;*.wsc"
+        "|IntelliVision Roms (*.bin)|*.bin"
+        "|All files (*.*)|*.*");
+}
+
+TEST(OpenRomTexts, InformationLineAndQuestions)
+{
+    EXPECT_EQ(OpenedMessage("/roms/game.gb", 32768), "Opened /roms/game.gb (32768 bytes)");
+    EXPECT_EQ(ClosedMessage("/roms/game.gb"), "Closed file /roms/game.gb");
+    EXPECT_EQ(CloseBeforeOpenQuestion(),
+        "Before you can open a new file, you have to close the opened file.\x0d\x0d"
+        "Are you sure you want to close the opened file?");
+    EXPECT_EQ(CloseFileQuestion(), "Are you sure you want to close the opened file?");
+    EXPECT_STREQ(kCloseFileTitle, "Close file?");
+    EXPECT_EQ(kCloseFileFlags, 36);
+}
+
+} // namespace
+} // namespace mosak

@@ -1,0 +1,199 @@
+#include "lib/editor/EditorCommands.h"
+
+#include "lib/editor/TileTool.h"
+#include "tests/lib/editor/EditorFixture.h"
+
+#include <sys/stat.h>
+
+namespace mosak {
+namespace {
+
+class EditorCommandsTest : public testing::EditorFixture {
+protected:
+    // The bytes of the slot as one GBA 8bpp tile.
+    std::string SlotBytes(int slot) const
+    {
+        const auto& pixels = m_ws.EditorSlots[slot].Pixels;
+        return std::string(pixels.begin(), pixels.end());
+    }
+    std::string OriginalBytes(int size) { return FileBytes(MakeRom(size, "original.bin")); }
+};
+
+TEST_F(EditorCommandsTest, SaveAllWritesEveryBoundSlotAndCountsThem)
+{
+    // A 32-byte mode, as in the worked example: 2 tiles of a 4,096-byte file.
+    m_ws.ModeIndex = kModeSnes4bpp;
+    const std::string path = MakeRom(4096);
+    OpenRom(path);
+    BindSlot(0, 0, 5);
+    BindSlot(17, 512, 10);
+    BindSlot(18, SlotUnbound, 3);
+    const SaveAllResult result = SaveAllTiles(m_ws, m_prompter, false);
+    EXPECT_EQ(result.Saved, 2);
+    EXPECT_EQ(result.Failed, 0);
+    EXPECT_EQ(result.InfoText, "Saved2 tiles to file");
+    const std::string bytes = FileBytes(path);
+    const std::string original = OriginalBytes(4096);
+    // Pixel 5 = planes 0 and 2 set in every row: bytes FF 00 ... then FF 00 ...
+    EXPECT_EQ(bytes.substr(0, 2), std::string("\xFF\x00", 2));
+    EXPECT_EQ(bytes.substr(16, 2), std::string("\xFF\x00", 2));
+    EXPECT_EQ(bytes.substr(512, 2), std::string("\x00\xFF", 2));
+    EXPECT_EQ(bytes.substr(32, 480), original.substr(32, 480));
+    EXPECT_EQ(bytes.substr(544), original.substr(544));
+}
+
+TEST_F(EditorCommandsTest, SaveAllSkipsATileEndingExactlyAtTheEndOfTheFile)
+{
+    const std::string path = MakeRom(4096);
+    OpenRom(path);
+    BindSlot(3, 4096 - 64, 1);
+    BindSlot(4, 4096 - 65, 2);
+    const SaveAllResult result = SaveAllTiles(m_ws, m_prompter, false);
+    EXPECT_EQ(result.Saved, 1);
+    const std::string bytes = FileBytes(path);
+    EXPECT_EQ(bytes.substr(4096 - 65, 64), SlotBytes(4));
+    EXPECT_EQ(bytes.back(), static_cast<char>(testing::RomByte(4095)));
+}
+
+TEST_F(EditorCommandsTest, SaveAllWithEverySlotBoundWrites256Tiles)
+{
+    const std::string path = MakeRom(256 * 64 + 64);
+    OpenRom(path);
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        BindSlot(slot, (255 - slot) * 64, static_cast<uint8_t>(slot));
+    const SaveAllResult result = SaveAllTiles(m_ws, m_prompter, false);
+    EXPECT_EQ(result.Saved, 256);
+    EXPECT_EQ(result.InfoText, "Saved256 tiles to file");
+    const std::string bytes = FileBytes(path);
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        ASSERT_EQ(bytes.substr((255 - slot) * 64, 64), SlotBytes(slot)) << "slot " << slot;
+}
+
+TEST_F(EditorCommandsTest, WithSharedAddressesTheHighestSlotEndsUpInTheFile)
+{
+    const std::string path = MakeRom(4096);
+    OpenRom(path);
+    BindSlot(9, 128, 1);
+    BindSlot(70, 128, 2);
+    EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, false).Saved, 2);
+    EXPECT_EQ(FileBytes(path).substr(128, 64), SlotBytes(70));
+}
+
+TEST_F(EditorCommandsTest, SaveAllWritesNothingWithoutAFileOrConsent)
+{
+    BindSlot(0, 0, 5);
+    EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, true).InfoText, "Saved0 tiles to file");
+
+    const std::string path = MakeRom(4096);
+    OpenRom(path);
+    m_prompter.Answer(kAnswerNo);
+    const SaveAllResult refused = SaveAllTiles(m_ws, m_prompter, true);
+    EXPECT_EQ(refused.Saved, 0);
+    EXPECT_EQ(refused.InfoText, "Saved0 tiles to file");
+    EXPECT_EQ(m_prompter.Messages.size(), 1u);
+    EXPECT_EQ(FileBytes(path), OriginalBytes(4096));
+
+    m_prompter.Answer(kAnswerYes);
+    EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, true).Saved, 1);
+}
+
+TEST_F(EditorCommandsTest, AFailedSaveIsReportedAndNotCounted)
+{
+    const std::string path = MakeRom(4096);
+    // The file is writable, the handle is not: every write fails.
+    OpenRom(path, AccessMode::Read);
+    BindSlot(0, 0, 5);
+    BindSlot(1, 64, 6);
+    BindSlot(2, SlotUnbound, 6);
+    m_prompter.Answer(kAnswerOk);
+    const SaveAllResult result = SaveAllTiles(m_ws, m_prompter, false);
+    EXPECT_EQ(result.Saved, 0);
+    EXPECT_EQ(result.Failed, 2);
+    EXPECT_EQ(result.InfoText, "Saved0 tiles to file");
+    ASSERT_EQ(m_prompter.Messages.size(), 1u);
+    EXPECT_EQ(m_prompter.Messages[0].Title, "Could not write to file");
+    EXPECT_EQ(m_prompter.Messages[0].Flags, kMbExclamation);
+    EXPECT_NE(m_prompter.Messages[0].Prompt.find("2 tiles could not be written"),
+              std::string::npos);
+    EXPECT_EQ(FileBytes(path), OriginalBytes(4096));
+}
+
+TEST_F(EditorCommandsTest, InBitmapModeNothingIsWrittenOrCountedAsSaved)
+{
+    const std::string path = MakeRom(4096);
+    OpenRom(path);
+    m_ws.ModeIndex = kModeBitmap;
+    BindSlot(0, 0, 5);
+    EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, false).InfoText, "Saved0 tiles to file");
+    EXPECT_EQ(FileBytes(path), OriginalBytes(4096));
+}
+
+TEST_F(EditorCommandsTest, ReloadAllReadsBoundSlotsAgainUpToTheLastTile)
+{
+    OpenNewRom(4096);
+    BindSlot(0, 4096 - 64, 1); // skipped by saving, reloaded all the same
+    BindSlot(1, 64, 1);
+    BindSlot(2, SlotUnbound, 7);
+    m_prompter.Answer(kAnswerYes);
+    EXPECT_TRUE(ReloadAllTiles(m_ws, m_prompter, m_canvas, m_options));
+    EXPECT_EQ(m_prompter.Messages.at(0).Prompt, "Do you really want to reload all tiles?");
+    EXPECT_EQ(m_prompter.Messages.at(0).Title, "Reload");
+    EXPECT_EQ(m_prompter.Messages.at(0).Flags, kMbQuestion | kMbYesNo);
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_EQ(m_ws.EditorSlots[0].Pixels[i], testing::RomByte(4096 - 64 + i));
+        ASSERT_EQ(m_ws.EditorSlots[1].Pixels[i], testing::RomByte(64 + i));
+        ASSERT_EQ(m_ws.EditorSlots[2].Pixels[i], 7);
+    }
+    EXPECT_EQ(m_canvas.Window.GetPixel(25, 1), m_ws.Palette[testing::RomByte(64)]);
+}
+
+TEST_F(EditorCommandsTest, ReloadAllDoesNothingWithoutYesOrWithoutAFile)
+{
+    BindSlot(1, 64, 1);
+    m_prompter.Answer(kAnswerYes);
+    EXPECT_FALSE(ReloadAllTiles(m_ws, m_prompter, m_canvas, m_options));
+    OpenNewRom(4096);
+    m_prompter.Answer(kAnswerNo);
+    EXPECT_FALSE(ReloadAllTiles(m_ws, m_prompter, m_canvas, m_options));
+    EXPECT_EQ(m_ws.EditorSlots[1].Pixels[0], 1);
+}
+
+TEST_F(EditorCommandsTest, ClearAllEmptiesTheEditorAndIdlesTheTileTool)
+{
+    TileTool tool;
+    BindSlot(1, 64, 1);
+    tool.LoadTile(m_ws, 1);
+    m_prompter.Answer(kAnswerNo);
+    EXPECT_FALSE(ClearAllTiles(m_ws, m_prompter, m_canvas, m_options, tool));
+    EXPECT_EQ(m_ws.EditorSlots[1].Address, 64);
+    EXPECT_FALSE(tool.Idle());
+
+    m_prompter.Answer(kAnswerYes);
+    EXPECT_TRUE(ClearAllTiles(m_ws, m_prompter, m_canvas, m_options, tool));
+    EXPECT_EQ(m_prompter.Messages.at(1).Prompt, "Really clear all tiles in the editor?");
+    EXPECT_EQ(m_prompter.Messages.at(1).Title, "Clear all tiles?");
+    EXPECT_EQ(m_ws.EditorSlots[1].Address, SlotNonCopied);
+    EXPECT_TRUE(tool.Idle());
+    EXPECT_EQ(m_canvas.Window.GetPixel(30, 1), m_ws.Palette[0]);
+}
+
+TEST_F(EditorCommandsTest, ZoomStaysBetween2And30)
+{
+    m_ws.MainEdZoom = 29;
+    EXPECT_TRUE(EditorZoomIn(m_ws, m_canvas, m_options));
+    EXPECT_EQ(m_ws.MainEdZoom, 30);
+    m_canvas.Window.FillRect(0, 0, 401, 401, kWhite);
+    EXPECT_FALSE(EditorZoomIn(m_ws, m_canvas, m_options));
+    EXPECT_EQ(m_ws.MainEdZoom, 30);
+    EXPECT_EQ(m_canvas.Window.GetPixel(5, 5), kWhite); // nothing redrawn
+
+    m_ws.MainEdZoom = 3;
+    EXPECT_TRUE(EditorZoomOut(m_ws, m_canvas, m_options));
+    EXPECT_EQ(m_ws.MainEdZoom, 2);
+    EXPECT_EQ(m_canvas.Window.GetPixel(300, 5), kEditorBackground);
+    EXPECT_FALSE(EditorZoomOut(m_ws, m_canvas, m_options));
+    EXPECT_EQ(m_ws.MainEdZoom, 2);
+}
+
+} // namespace
+} // namespace mosak

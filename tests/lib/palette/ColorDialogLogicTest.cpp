@@ -1,0 +1,72 @@
+#include "lib/palette/ColorDialogLogic.h"
+
+#include "lib/core/Workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace mosak {
+namespace {
+
+TEST(ColorDialogLogic, ShowsTheColourAsBarsAndLabels)
+{
+    ColorDialogLogic dialog;
+    dialog.SetColor(-1, 5, MakeColour(200, 100, 37));
+    EXPECT_EQ(dialog.Bar(0), 200);
+    EXPECT_EQ(dialog.Bar(1), 100);
+    EXPECT_EQ(dialog.Bar(2), 37);
+    const char* texts[] = {"200", "100", "37", "25", "12", "4"};
+    for (int label = 0; label < 6; ++label)
+        EXPECT_EQ(dialog.ValueText(label), texts[label]) << label;
+    EXPECT_EQ(dialog.PreviewColour(), MakeColour(200, 100, 37));
+    EXPECT_EQ(dialog.PreviewTextColour(), MakeColour(55, 155, 0));
+}
+
+TEST(ColorDialogLogic, BarsChangeLabelsAndPreview)
+{
+    ColorDialogLogic dialog;
+    dialog.SetColor(-1, 0, kBlack);
+    dialog.SetBar(1, 255);
+    dialog.SetBar(2, 300);
+    EXPECT_EQ(dialog.ValueText(1), "255");
+    EXPECT_EQ(dialog.ValueText(4), "31");
+    EXPECT_EQ(dialog.Bar(2), 255);
+    EXPECT_EQ(dialog.PreviewColour(), MakeColour(0, 255, 255));
+    EXPECT_EQ(dialog.PreviewTextColour(), MakeColour(255, 0, 0));
+}
+
+TEST(ColorDialogLogic, ConfirmingForThePaletteChangesThatEntryOnly)
+{
+    auto ws = std::make_unique<Workspace>();
+    InitDefaults(*ws);
+    const auto before = ws->Palette;
+    ColorDialogLogic dialog;
+    dialog.SetColor(-1, 5, ws->Palette[5]);
+    dialog.SetBar(0, 10);
+    const ColorConfirmation result = dialog.Confirm(*ws);
+    EXPECT_TRUE(result.PaletteChanged);
+    EXPECT_EQ(result.TargetIndex, 5);
+    EXPECT_EQ(ws->Palette[5], MakeColour(10, GreenOf(before[5]), BlueOf(before[5])));
+    for (int i = 0; i < 256; ++i)
+        if (i != 5)
+            ASSERT_EQ(ws->Palette[i], before[i]) << i;
+}
+
+TEST(ColorDialogLogic, ConfirmingForAColourSetLeavesThePaletteAlone)
+{
+    auto ws = std::make_unique<Workspace>();
+    InitDefaults(*ws);
+    const auto before = ws->Palette;
+    ColorDialogLogic dialog;
+    dialog.SetColor(3, 17, MakeColour(1, 2, 3));
+    const ColorConfirmation result = dialog.Confirm(*ws);
+    EXPECT_FALSE(result.PaletteChanged);
+    EXPECT_EQ(result.TargetSet, 3);
+    EXPECT_EQ(result.TargetIndex, 17);
+    EXPECT_EQ(result.Chosen, MakeColour(1, 2, 3));
+    EXPECT_EQ(ws->Palette, before);
+}
+
+} // namespace
+} // namespace mosak

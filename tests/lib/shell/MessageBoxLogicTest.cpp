@@ -1,0 +1,129 @@
+#include "lib/shell/MessageBoxLogic.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace mosak {
+namespace {
+
+const char* RoleName(ButtonRole role)
+{
+    switch (role) {
+    case ButtonRole::Ok:
+        return "OK";
+    case ButtonRole::Cancel:
+        return "Cancel";
+    case ButtonRole::Abort:
+        return "Abort";
+    case ButtonRole::Retry:
+        return "Retry";
+    case ButtonRole::Ignore:
+        return "Ignore";
+    case ButtonRole::Yes:
+        return "Yes";
+    case ButtonRole::No:
+        return "No";
+    }
+    return "?";
+}
+
+// "Yes[tick,default] No[cross,cancel]": the shown buttons, top to bottom.
+std::string Describe(const MessageBoxPlan& plan)
+{
+    std::string text;
+    for (const MessageButton& button : plan.Buttons) {
+        if (!button.Shown)
+            continue;
+        std::string traits;
+        auto add = [&traits](const char* trait) {
+            traits += (traits.empty() ? "" : ",") + std::string(trait);
+        };
+        if (button.Mark == ButtonMark::Yes)
+            add("tick");
+        if (button.Mark == ButtonMark::No)
+            add("cross");
+        if (button.IsDefault)
+            add("default");
+        if (button.IsCancel)
+            add("cancel");
+        text += (text.empty() ? "" : " ") + std::string(RoleName(button.Role));
+        if (!traits.empty())
+            text += "[" + traits + "]";
+    }
+    return text;
+}
+
+struct FlagsCase {
+    int Flags;
+    const char* Buttons;
+    MessageIcon Icon;
+    int Enter; // -1: Enter does nothing
+    int Escape; // -1: Escape does nothing
+};
+
+class MessageBoxFlags : public ::testing::TestWithParam<FlagsCase> { };
+
+TEST_P(MessageBoxFlags, ChooseButtonsMarksAndIcon)
+{
+    const FlagsCase& c = GetParam();
+    const MessageBoxPlan plan = PlanMessageBox("prompt", c.Flags, "");
+    EXPECT_EQ(Describe(plan), c.Buttons) << "flags " << c.Flags;
+    EXPECT_EQ(plan.Icon, c.Icon) << "flags " << c.Flags;
+    EXPECT_EQ(plan.EnterAnswer(), c.Enter) << "flags " << c.Flags;
+    EXPECT_EQ(plan.EscapeAnswer(), c.Escape) << "flags " << c.Flags;
+    int shown = 0;
+    for (const MessageButton& button : plan.Buttons)
+        shown += button.Shown;
+    EXPECT_EQ(plan.ButtonCount, shown) << "flags " << c.Flags;
+}
+
+using Icon = MessageIcon;
+const FlagsCase kFlagsCases[] = {
+    { 0, "OK[default]", Icon::None, 1, -1 },
+    { 16, "OK[default]", Icon::Critical, 1, -1 },
+    { 48, "OK[default]", Icon::Exclamation, 1, -1 },
+    { 64, "OK[default]", Icon::Information, 1, -1 },
+    { 80, "OK[default]", Icon::Information, 1, -1 },
+    { 32, "OK[default]", Icon::Question, 1, -1 },
+    { 1, "OK[tick,default] Cancel[cross,cancel]", Icon::None, 1, 2 },
+    { 2, "Abort[cross,cancel] Retry[tick,default] Ignore", Icon::None, 4, 3 },
+    { 3, "Yes[tick,default] No Cancel[cross,cancel]", Icon::None, 6, 2 },
+    { 4, "Yes[tick,default] No[cross,cancel]", Icon::None, 6, 7 },
+    { 36, "Yes[tick,default] No[cross,cancel]", Icon::Question, 6, 7 },
+    { 5, "Retry[tick,default] Cancel[cross,cancel]", Icon::None, 4, 2 },
+    // The bit tests run in a fixed order: 6 is Yes, No and 7 Retry, Cancel.
+    { 6, "Yes[tick,default] No[cross,cancel]", Icon::None, 6, 7 },
+    { 7, "Retry[tick,default] Cancel[cross,cancel]", Icon::None, 4, 2 },
+    { 3 + 256, "Yes No[tick,default] Cancel[cross,cancel]", Icon::None, 7, 2 },
+    { 3 + 512, "Yes No Cancel[tick,default]", Icon::None, 2, -1 },
+    { 3 + 768, "Yes No Cancel[tick,default]", Icon::None, 2, -1 },
+    { 4 + 256, "Yes No[tick,default]", Icon::None, 7, -1 },
+    { 4 + 512, "Yes[tick,default] No[cross,cancel]", Icon::None, 6, 7 },
+    { 1 + 256, "OK Cancel[tick,default]", Icon::None, 2, -1 },
+    { 5 + 256, "Retry Cancel[tick,default]", Icon::None, 2, -1 },
+    { 2 + 256, "Abort[cross,cancel] Retry[tick,default] Ignore", Icon::None, 4, 3 },
+    { 2 + 512, "Abort[cross,cancel] Retry Ignore[tick,default]", Icon::None, 5, 3 },
+    { 0 + 256, "OK[default]", Icon::None, 1, -1 },
+    { 0 + 512, "OK[default]", Icon::None, 1, -1 },
+    { 16 + 4 + 256, "Yes No[tick,default]", Icon::Critical, 7, -1 },
+};
+
+INSTANTIATE_TEST_SUITE_P(MessageBoxLogic, MessageBoxFlags, ::testing::ValuesIn(kFlagsCases));
+
+TEST(MessageBoxLogic, TitleNamesTheProgram)
+{
+    EXPECT_EQ(PlanMessageBox("", 0, "").WindowTitle, "Mosak 2002");
+    EXPECT_EQ(PlanMessageBox("", 0, "Save?").WindowTitle, "Mosak 2002 - Save?");
+}
+
+TEST(MessageBoxLogic, CarriageReturnsBreakLines)
+{
+    EXPECT_EQ(MessagePromptLines("a\rb\r\nc\nd"), "a\nb\nc\nd");
+    EXPECT_EQ(MessagePromptLines("end\r"), "end\n");
+    EXPECT_EQ(MessagePromptLines("\r\r\n"), "\n\n");
+    EXPECT_EQ(PlanMessageBox("x\r\ny", 0, "").Prompt, "x\ny");
+}
+
+} // namespace
+} // namespace mosak
