@@ -1,14 +1,124 @@
 #pragma once
 
+#include "app/shell/Shell.h"
+#include "lib/core/RomFile.h"
+#include "lib/shell/Layout.h"
+
 #include <QMainWindow>
+#include <array>
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QAction;
 
 namespace mosak {
 
-// The multiple-document main window.
+class FlatButton;
+struct ModeSelection;
+
+// The multiple-document main window: toolbar, menus, status line and the
+// child windows; start-up, window groups and shut-down.
 class MainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainForm(QWidget* parent = nullptr);
+    MainForm(Workspace& ws, Prompter& prompter, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // The documented start-up sequence, up to the layout and the recent menu.
+    void StartUp();
+    void ShutDown();
+
+    void SyncWindowToggles();
+    void FillRecentMenu();
+
+    // Opens the file at path as a chosen file would be (command line, drop).
+    void OpenPath(const std::string& path);
+    void OpenRom(int which);
+    void CloseRom();
+    void ToolNotAvailable();
+    void ShowFileInfo();
+    void ShowFavorites();
+
+    // What follows a mode selection beyond the browser: the palette panel.
+    void ModeChanged(const ModeSelection& selection);
+    void RedrawPalettePanel();
+    bool BenchmarkOn() const;
+    bool SaveWarningOn() const;
+
+    void SetInfo(const QString& text);
+    void SetAddressText(const QString& text);
+    void SetPositionText(const QString& text);
+    void SetColorText(const QString& text);
+
+    QMenu* BrowserMenu() const { return m_browserMenu; }
+    QMenu* RecentMenu() const { return m_recentMenu; }
+    QMdiArea* Area() const { return m_area; }
+    QMdiSubWindow* BrowserWindow() const { return m_browserWindow; }
+    QMdiSubWindow* BrowserControlWindow() const { return m_controlWindow; }
+    FlatButton* BrowserToggle() const { return m_fbnBrowser; }
+    Shell& Context() { return m_shell; }
+
+    // Twips per screen pixel across, kept at start-up for the status line.
+    int PixelTwips() const { return m_pixelTwips; }
+
+    void ShowOptions();
+    void ShowAbout();
+    void OpenHelp(bool fromToolbar);
+
+    // Puts the three window-group toggles and shows the groups they name.
+    void SetGroupToggles(bool browser, bool editor, bool tile);
+    // The editor windows' share of the layout.
+    void AddEditorLayout(LayoutValues& values) const;
+    void ApplyEditorLayout(const LayoutValues& values);
+    void ApplyEditorToggles(const LayoutValues& values);
+
+    // The layout commands of the options window.
+    void SaveLayout();
+    void LoadLayout();
+    void ResetLayout();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildToolbar(QWidget* strip);
+    void BuildMenus();
+    void BuildStatusLine(QWidget* strip);
+    void BuildChildWindows();
+    void LayoutStatusLabels();
+    void EnsureBrowserGroup();
+    void SetToggle(FlatButton* toggle, bool down);
+    RecentFiles RecentMenuState() const;
+    void Open(const OpenChoice& choice);
+    // A file was opened: the tools forget what belonged to the old one.
+    void FileOpened();
+
+    Shell m_shell;
+    QMdiArea* m_area = nullptr;
+    QWidget* m_picInfo = nullptr;
+    QLabel* m_lblInfo = nullptr;
+    QLabel* m_lblAddress = nullptr;
+    QLabel* m_lblPosition = nullptr;
+    QLabel* m_lblColor = nullptr;
+    FlatButton* m_fbnBrowser = nullptr;
+    FlatButton* m_fbnEditor = nullptr;
+    FlatButton* m_fbnTile = nullptr;
+    QMenu* m_browserMenu = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    std::array<QAction*, 9> m_recentItems{};
+    QMdiSubWindow* m_browserWindow = nullptr;
+    QMdiSubWindow* m_controlWindow = nullptr;
+    std::unique_ptr<Options> m_options;
+    std::unique_ptr<AboutWindow> m_about;
+    int m_pixelTwips = 15;
+    bool m_shutDown = false;
 };
 
 } // namespace mosak

@@ -1,5 +1,6 @@
 #include "lib/core/Workspace.h"
 
+#include "lib/editor/EditorSlots.h"
 #include "lib/palette/Palette.h"
 #include "lib/tiles/ModeTable.h"
 
@@ -20,6 +21,7 @@ void InitDefaults(Workspace& ws)
     ws.EmptyColor = MakeColour(128, 0, 128);
     ws.GridOn = VbTrue;
     BuildModeTable(ws);
+    ClearAllSlots(ws);
     InitDefaultPalettes(ws);
 }
 

@@ -58,8 +58,8 @@ SaveAllResult SaveAllTiles(Workspace& ws, Prompter& prompter, bool saveWarningOn
     return result;
 }
 
-bool ReloadAllTiles(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
-                    const EditorOptions& options)
+bool ReloadAllTiles(
+    Workspace& ws, Prompter& prompter, EditorCanvas& canvas, const EditorOptions& options)
 {
     if (!AskYes(prompter, "Do you really want to reload all tiles?", "Reload") || !ws.RomOpen)
         return false;
@@ -73,7 +73,7 @@ bool ReloadAllTiles(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
 }
 
 bool ClearAllTiles(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
-                   const EditorOptions& options, TileTool& tileTool)
+    const EditorOptions& options, TileTool& tileTool)
 {
     if (!AskYes(prompter, "Really clear all tiles in the editor?", "Clear all tiles?"))
         return false;

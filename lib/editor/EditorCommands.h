@@ -15,7 +15,7 @@ constexpr int kEditorZoomMin = 2;
 constexpr int kEditorZoomMax = 30;
 
 struct SaveAllResult {
-    int Saved = 0;  // tiles written
+    int Saved = 0; // tiles written
     int Failed = 0; // tiles whose write failed; the user has been told
     std::string InfoText; // lblInfo
 };
@@ -29,14 +29,14 @@ SaveAllResult SaveAllTiles(Workspace& ws, Prompter& prompter, bool saveWarningOn
 
 // fbnReload: asks first; with Yes and a file open every bound slot is decoded
 // again from its address, then the editor is redrawn. True when reloaded.
-bool ReloadAllTiles(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
-                    const EditorOptions& options);
+bool ReloadAllTiles(
+    Workspace& ws, Prompter& prompter, EditorCanvas& canvas, const EditorOptions& options);
 
 // fbnEditClear: asks first; with Yes the editor is cleared and redrawn and the
 // tile tool goes idle. True when cleared: the window then refreshes the tile
 // tool's controls and runs SyncWindowToggles.
 bool ClearAllTiles(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
-                   const EditorOptions& options, TileTool& tileTool);
+    const EditorOptions& options, TileTool& tileTool);
 
 // fbnEditZoomOut, which enlarges despite its name: MainEdZoom + 1 up to 30,
 // then a redraw. False when already at the limit: nothing changed or drawn.

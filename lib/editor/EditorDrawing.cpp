@@ -41,21 +41,19 @@ void CopyZoomed(Surface& window, int left, int top, const Surface& tile, int zoo
     }
 }
 
-// The rows [first, last) that a line of the surface's line operation covers
-// from row or column 0 to end, the end point excluded: a negative end draws
-// towards the negative side, of which only point 0 is on the surface.
-struct Span {
-    int First = 0;
-    int Last = 0;
-};
-
-Span LineSpan(int end)
+// A colour as the surface stores it: an opaque 0xFFRRGGBB word.
+uint32_t SurfacePixel(Colour colour)
 {
-    if (end > 0)
-        return {0, end};
-    if (end < 0)
-        return {0, 1};
-    return {0, 0};
+    return 0xFF000000u | static_cast<uint32_t>(RedOf(colour)) << 16
+        | static_cast<uint32_t>(GreenOf(colour)) << 8 | static_cast<uint32_t>(BlueOf(colour));
+}
+
+// The points 0 .. n - 1 that the surface's line operation covers from 0 to
+// end, the end point excluded: a negative end draws towards the negative
+// side, of which only point 0 is on the surface.
+int LineLength(int end)
+{
+    return end < 0 ? 1 : end;
 }
 
 // The vertical lines go row by row, all of them in one pass, so that a tall
@@ -65,12 +63,8 @@ void DrawGrid(const Workspace& ws, EditorCanvas& canvas)
     Surface& window = canvas.Window;
     const int side = SlotSide(ws);
     const int canvasSide = CanvasSide(ws);
-    const Span rows = LineSpan(canvasSide - canvas.ScrollY);
-    const int firstRow = std::max(rows.First, 0);
-    const int lastRow = std::min(rows.Last, window.Height());
-    const uint32_t ink = 0xFF000000u | static_cast<uint32_t>(RedOf(ws.GridColor)) << 16 |
-                         static_cast<uint32_t>(GreenOf(ws.GridColor)) << 8 |
-                         static_cast<uint32_t>(BlueOf(ws.GridColor));
+    const int rows = std::min(LineLength(canvasSide - canvas.ScrollY), window.Height());
+    const uint32_t ink = SurfacePixel(ws.GridColor);
     int columns[17];
     int count = 0;
     for (int i = 0; i <= 16; ++i) {
@@ -78,15 +72,15 @@ void DrawGrid(const Workspace& ws, EditorCanvas& canvas)
         if (x >= 0 && x < window.Width())
             columns[count++] = x;
     }
-    for (int y = firstRow; y < lastRow; ++y) {
+    for (int y = 0; y < rows; ++y) {
         uint32_t* line = window.Bits() + static_cast<size_t>(y) * window.Width();
         for (int k = 0; k < count; ++k)
             line[columns[k]] = ink;
     }
-    const Span across = LineSpan(canvasSide - canvas.ScrollX);
+    const int across = LineLength(canvasSide - canvas.ScrollX);
     for (int i = 0; i <= 16; ++i) {
         const int y = i * side - canvas.ScrollY;
-        window.FillRect(across.First, y, across.Last, y + 1, ws.GridColor);
+        window.FillRect(0, y, across, y + 1, ws.GridColor);
     }
 }
 
@@ -124,14 +118,14 @@ void DrawSlot(const Workspace& ws, EditorCanvas& canvas, int slot, int column, i
     const int top = side * row - canvas.ScrollY;
     const EditorSlot& source = ws.EditorSlots[slot];
     if (source.Address == SlotNonCopied)
-        canvas.Window.FillRect(left, top, left + side + 1, top + side + 1,
-                               canvas.NonCopiedDrawColor);
+        canvas.Window.FillRect(
+            left, top, left + side + 1, top + side + 1, canvas.NonCopiedDrawColor);
     else
         CopyZoomed(canvas.Window, left, top, source.SlotSurface, ws.MainEdZoom);
 }
 
-void DrawEditorGridAndSelection(const Workspace& ws, EditorCanvas& canvas,
-                                const EditorOptions& options)
+void DrawEditorGridAndSelection(
+    const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options)
 {
     if (options.GridOn)
         DrawGrid(ws, canvas);

@@ -10,7 +10,7 @@ struct Workspace;
 // The two display options that live in the editor control panel's toggle
 // buttons (down = true); the window reads the buttons when it calls.
 struct EditorOptions {
-    bool GridOn = true;         // fbnEditorGrid
+    bool GridOn = true; // fbnEditorGrid
     bool ShowNonCopied = false; // fbnNonCopied: non-copied slots in EmptyColor
 };
 
@@ -44,8 +44,8 @@ void DrawSlot(const Workspace& ws, EditorCanvas& canvas, int slot, int column, i
 
 // The grid lines in GridColor when the grid is on, then the selection box in
 // SelectionColor on the grid lines around the selected slot.
-void DrawEditorGridAndSelection(const Workspace& ws, EditorCanvas& canvas,
-                                const EditorOptions& options);
+void DrawEditorGridAndSelection(
+    const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options);
 
 // ClearAllSlots, then RedrawEditor.
 void ClearEditor(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options);

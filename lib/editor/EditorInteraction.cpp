@@ -33,13 +33,13 @@ void ExchangeSlots(Workspace& ws, EditorCanvas& canvas, const EditorOptions& opt
 }
 
 void SelectSlot(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options,
-                const CanvasPoint& point, EditorMouseResult& result)
+    const CanvasPoint& point, EditorMouseResult& result)
 {
     if (canvas.Dragging)
         return;
     canvas.Dragging = true;
     DrawSlot(ws, canvas, SelectedSlot(ws), ws.EditorSelection.Column, ws.EditorSelection.Row);
-    ws.EditorSelection = {static_cast<int16_t>(point.Column), static_cast<int16_t>(point.Row)};
+    ws.EditorSelection = { static_cast<int16_t>(point.Column), static_cast<int16_t>(point.Row) };
     result.LoadTileSlot = TileToolSlotFor(ws, point.Slot);
     DrawEditorGridAndSelection(ws, canvas, options);
 }
@@ -65,7 +65,7 @@ void UpdatePartners(Workspace& ws, EditorCanvas& canvas, int painted, Change cha
 
 template <typename Change>
 void PaintSlot(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options,
-               const CanvasPoint& point, Change change)
+    const CanvasPoint& point, Change change)
 {
     EditorSlot& slot = ws.EditorSlots[point.Slot];
     change(slot);
@@ -78,7 +78,7 @@ void PaintSlot(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options
 }
 
 void LeftButton(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options,
-                const CanvasPoint& point, EditorMouseResult& result)
+    const CanvasPoint& point, EditorMouseResult& result)
 {
     const uint8_t colour = ws.CurrentColor;
     const int pixel = point.Pixel;
@@ -90,11 +90,11 @@ void LeftButton(Workspace& ws, EditorCanvas& canvas, const EditorOptions& option
         // Painting is off while non-copied slots are highlighted.
         if (!options.ShowNonCopied)
             PaintSlot(ws, canvas, options, point,
-                      [colour, pixel](EditorSlot& slot) { slot.Pixels[pixel] = colour; });
+                [colour, pixel](EditorSlot& slot) { slot.Pixels[pixel] = colour; });
         break;
     case kFillTool:
-        PaintSlot(ws, canvas, options, point,
-                  [colour](EditorSlot& slot) { slot.Pixels.fill(colour); });
+        PaintSlot(
+            ws, canvas, options, point, [colour](EditorSlot& slot) { slot.Pixels.fill(colour); });
         break;
     default:
         break;
@@ -108,6 +108,55 @@ void RightButton(Workspace& ws, const CanvasPoint& point, EditorMouseResult& res
         result.RedrawPalettePanel = true;
     } else if (ws.EditorTool == kSelectTool) {
         result.ShowEditorMenu = true;
+    }
+}
+
+struct KeyBinding {
+    int Code;
+    EditorKeyAction Action;
+};
+
+// The keys whose command belongs to another window, by classic key code.
+constexpr KeyBinding kEditorKeys[] = {
+    { 32, EditorKeyAction::FocusEditorControl }, // Space
+    { 65, EditorKeyAction::CopyToAddress }, // A
+    { 67, EditorKeyAction::CopySelTile }, // C
+    { 68, EditorKeyAction::DeleteTile }, // D
+    { 82, EditorKeyAction::ReloadTile }, // R
+    { 83, EditorKeyAction::SaveTile }, // S
+    { 105, EditorKeyAction::Rotate }, // keypad 9
+    { 106, EditorKeyAction::FlipY }, // keypad *
+    { 107, EditorKeyAction::ZoomIn }, // keypad +
+    { 109, EditorKeyAction::ZoomOut }, // keypad -
+    { 111, EditorKeyAction::FlipX }, // keypad /
+};
+
+// The keypad moves the selection within the 16 x 16 slots; true for a
+// selection key, whether or not the selection could move.
+bool MoveSelection(CellPosition& selection, int keyCode)
+{
+    switch (keyCode) {
+    case 98: // keypad 2
+        if (selection.Row < 15)
+            ++selection.Row;
+        return true;
+    case 100: // keypad 4
+        if (selection.Column > 0)
+            --selection.Column;
+        return true;
+    case 102: // keypad 6
+        if (selection.Column < 15)
+            ++selection.Column;
+        return true;
+    case 103: // keypad 7
+        selection = { 0, 0 };
+        return true;
+    case 104: // keypad 8
+        if (selection.Row > 0)
+            --selection.Row;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -138,11 +187,11 @@ EditorScrollLayout FormatEditScr(const Workspace& ws, EditorCanvas& canvas, int 
 
 WindowSize FitWindowSize(const Workspace& ws)
 {
-    return {CanvasSide(ws) + 25, CanvasSide(ws) + 45};
+    return { CanvasSide(ws) + 25, CanvasSide(ws) + 45 };
 }
 
-std::optional<CanvasPoint> CanvasToSlot(const Workspace& ws, const EditorCanvas& canvas, int x,
-                                        int y)
+std::optional<CanvasPoint> CanvasToSlot(
+    const Workspace& ws, const EditorCanvas& canvas, int x, int y)
 {
     const int zoom = ws.MainEdZoom;
     const int last = CanvasSide(ws) - 1;
@@ -161,8 +210,8 @@ std::optional<CanvasPoint> CanvasToSlot(const Workspace& ws, const EditorCanvas&
     return point;
 }
 
-EditorMouseResult EditorMouse(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options,
-                              int x, int y, int buttons)
+EditorMouseResult EditorMouse(
+    Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x, int y, int buttons)
 {
     EditorMouseResult result;
     const std::optional<CanvasPoint> point = CanvasToSlot(ws, canvas, x, y);
@@ -172,8 +221,8 @@ EditorMouseResult EditorMouse(Workspace& ws, EditorCanvas& canvas, const EditorO
     }
     result.OnCanvas = true;
     result.ColorText = "Color " + std::to_string(ws.EditorSlots[point->Slot].Pixels[point->Pixel]);
-    result.PositionText = "X: " + std::to_string(point->PixelX + 1) +
-                          "   Y: " + std::to_string(point->PixelY + 1);
+    result.PositionText
+        = "X: " + std::to_string(point->PixelX + 1) + "   Y: " + std::to_string(point->PixelY + 1);
     if (buttons == 0 && canvas.Dragging) {
         canvas.Dragging = false;
         const int selected = SelectedSlot(ws);
@@ -187,8 +236,8 @@ EditorMouseResult EditorMouse(Workspace& ws, EditorCanvas& canvas, const EditorO
     return result;
 }
 
-bool EditorMouseUp(const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x,
-                   int y)
+bool EditorMouseUp(
+    const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x, int y)
 {
     if (InsideArea(canvas.Window, x, y))
         return false;
@@ -198,52 +247,13 @@ bool EditorMouseUp(const Workspace& ws, EditorCanvas& canvas, const EditorOption
 
 EditorKeyAction EditorKey(Workspace& ws, int keyCode)
 {
-    CellPosition& selection = ws.EditorSelection;
-    switch (keyCode) {
-    case 32:
-        return EditorKeyAction::FocusEditorControl;
-    case 65:
-        return EditorKeyAction::CopyToAddress;
-    case 67:
-        return EditorKeyAction::CopySelTile;
-    case 68:
-        return EditorKeyAction::DeleteTile;
-    case 82:
-        return EditorKeyAction::ReloadTile;
-    case 83:
-        return EditorKeyAction::SaveTile;
-    case 98:
-        if (selection.Row < 15)
-            ++selection.Row;
+    if (MoveSelection(ws.EditorSelection, keyCode))
         return EditorKeyAction::None;
-    case 100:
-        if (selection.Column > 0)
-            --selection.Column;
-        return EditorKeyAction::None;
-    case 102:
-        if (selection.Column < 15)
-            ++selection.Column;
-        return EditorKeyAction::None;
-    case 103:
-        selection = {0, 0};
-        return EditorKeyAction::None;
-    case 104:
-        if (selection.Row > 0)
-            --selection.Row;
-        return EditorKeyAction::None;
-    case 105:
-        return EditorKeyAction::Rotate;
-    case 106:
-        return EditorKeyAction::FlipY;
-    case 107:
-        return EditorKeyAction::ZoomIn;
-    case 109:
-        return EditorKeyAction::ZoomOut;
-    case 111:
-        return EditorKeyAction::FlipX;
-    default:
-        return EditorKeyAction::None;
+    for (const KeyBinding& binding : kEditorKeys) {
+        if (binding.Code == keyCode)
+            return binding.Action;
     }
+    return EditorKeyAction::None;
 }
 
 int16_t FinishEditorKey(const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options)
@@ -255,11 +265,11 @@ int16_t FinishEditorKey(const Workspace& ws, EditorCanvas& canvas, const EditorO
 EditorCtrlKeyAction EditorCtrlKey(int keyCode)
 {
     switch (keyCode) {
-    case 66:
+    case 66: // B
         return EditorCtrlKeyAction::FocusBrowser;
-    case 71:
+    case 71: // G
         return EditorCtrlKeyAction::ToggleGrid;
-    case 78:
+    case 78: // N
         return EditorCtrlKeyAction::ToggleNonCopied;
     default:
         return EditorCtrlKeyAction::None;
@@ -267,7 +277,7 @@ EditorCtrlKeyAction EditorCtrlKey(int keyCode)
 }
 
 bool DragToEditor(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
-                  const EditorOptions& options, int x, int y, int32_t selectedTileAddress)
+    const EditorOptions& options, int x, int y, int32_t selectedTileAddress)
 {
     const int side = SlotSide(ws);
     if (side < 1 || !InsideArea(canvas.Window, x, y))
@@ -284,7 +294,7 @@ bool DragToEditor(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
 }
 
 WriteOutcome DragToBrowser(Workspace& ws, Prompter& prompter, bool saveWarningOn, int x, int y,
-                           int browserWidth, int browserHeight)
+    int browserWidth, int browserHeight)
 {
     if (x < 0 || y < 0 || x > browserWidth || y > browserHeight)
         return WriteOutcome::NotWritten;

@@ -35,8 +35,7 @@ struct EditorScrollLayout {
 // Lays out the fit button and the scroll bars for the inner area, which is
 // the canvas surface's size, and resets both scroll offsets to 0.
 // scrollBarThickness is the height of hsbEdit and the width of vsbEdit.
-EditorScrollLayout FormatEditScr(const Workspace& ws, EditorCanvas& canvas,
-                                 int scrollBarThickness);
+EditorScrollLayout FormatEditScr(const Workspace& ws, EditorCanvas& canvas, int scrollBarThickness);
 
 struct WindowSize {
     int Width = 0;
@@ -51,16 +50,16 @@ WindowSize FitWindowSize(const Workspace& ws);
 struct CanvasPoint {
     int Column = 0; // slot column and row, 0 to 15
     int Row = 0;
-    int Slot = 0;   // Column + 16 * Row
+    int Slot = 0; // Column + 16 * Row
     int PixelX = 0; // pixel in the slot, 0 to 7
     int PixelY = 0;
-    int Pixel = 0;  // PixelX + 8 * PixelY
+    int Pixel = 0; // PixelX + 8 * PixelY
 };
 
 // Nothing for a point outside the inner area or past the last canvas pixel
 // (128 * zoom - 1) in window coordinates.
-std::optional<CanvasPoint> CanvasToSlot(const Workspace& ws, const EditorCanvas& canvas, int x,
-                                        int y);
+std::optional<CanvasPoint> CanvasToSlot(
+    const Workspace& ws, const EditorCanvas& canvas, int x, int y);
 
 // Mouse buttons as the window reports them.
 constexpr int kLeftButton = 1;
@@ -69,41 +68,41 @@ constexpr int kRightButton = 2;
 // What a mouse report leaves for the windows to do.
 struct EditorMouseResult {
     bool OnCanvas = false;
-    std::string ColorText;    // lblColor; set when OnCanvas
+    std::string ColorText; // lblColor; set when OnCanvas
     std::string PositionText; // lblPosition; set when OnCanvas
     // The tile tool's LoadTile is to be called with this slot (or -1).
     std::optional<int16_t> LoadTileSlot;
     bool RedrawPalettePanel = false; // CurrentColor was picked
-    bool ShowEditorMenu = false;     // pop up mnuEditor, then SyncWindowToggles
+    bool ShowEditorMenu = false; // pop up mnuEditor, then SyncWindowToggles
 };
 
 // A mouse press or move at (x, y) with the buttons held (kLeftButton,
 // kRightButton): status line, slot exchange at the end of a drag, and the
 // select, paint and fill tools. Draws into the canvas; the window then shows
 // it.
-EditorMouseResult EditorMouse(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options,
-                              int x, int y, int buttons);
+EditorMouseResult EditorMouse(
+    Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x, int y, int buttons);
 
 // A mouse release at (x, y). True when it lay outside the inner area with the
 // select tool active: the selected slot is then offered to the browser cell
 // under the point (DragToBrowser), if the Browser window is visible.
-bool EditorMouseUp(const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x,
-                   int y);
+bool EditorMouseUp(
+    const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x, int y);
 
 // What a key without modifier asks of the other windows.
 enum class EditorKeyAction {
     None,
     FocusEditorControl, // Space
-    CopyToAddress,      // A: fbnCopyToAddress
-    CopySelTile,        // C: fbnCopySelTile
-    DeleteTile,         // D: fbnDeleteSprite
-    ReloadTile,         // R: fbnReloadTile
-    SaveTile,           // S: fbnSaveTile
-    Rotate,             // keypad 9: fbnRotate
-    FlipY,              // keypad *: fbnFlipY
-    FlipX,              // keypad /: fbnFlipX
-    ZoomIn,             // keypad +: fbnEditZoomOut
-    ZoomOut,            // keypad -: fbnEditZoomIn
+    CopyToAddress, // A: fbnCopyToAddress
+    CopySelTile, // C: fbnCopySelTile
+    DeleteTile, // D: fbnDeleteSprite
+    ReloadTile, // R: fbnReloadTile
+    SaveTile, // S: fbnSaveTile
+    Rotate, // keypad 9: fbnRotate
+    FlipY, // keypad *: fbnFlipY
+    FlipX, // keypad /: fbnFlipX
+    ZoomIn, // keypad +: fbnEditZoomOut
+    ZoomOut, // keypad -: fbnEditZoomIn
 };
 
 // A key without modifier, by its classic code. The selection keys (keypad 2,
@@ -118,8 +117,8 @@ int16_t FinishEditorKey(const Workspace& ws, EditorCanvas& canvas, const EditorO
 
 enum class EditorCtrlKeyAction {
     None,
-    FocusBrowser,    // Ctrl+B, if the Browser window is visible
-    ToggleGrid,      // Ctrl+G: fbnEditorGrid turned over
+    FocusBrowser, // Ctrl+B, if the Browser window is visible
+    ToggleGrid, // Ctrl+G: fbnEditorGrid turned over
     ToggleNonCopied, // Ctrl+N: fbnNonCopied turned over
 };
 
@@ -131,13 +130,13 @@ EditorCtrlKeyAction EditorCtrlKey(int keyCode);
 // then the editor is redrawn. Selection and tile tool stay. True when loaded;
 // false beside the canvas or when the address is already in the editor.
 bool DragToEditor(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
-                  const EditorOptions& options, int x, int y, int32_t selectedTileAddress);
+    const EditorOptions& options, int x, int y, int32_t selectedTileAddress);
 
 // The selected slot dropped at (x, y) of the Browser's drawing area, of
 // browserWidth x browserHeight pixels: after ConfirmWrite it is written over
 // the tile of the cell under the point. Unless NotWritten the browser is to
 // be reloaded (ReloadBrowser), so that it shows what the file holds.
 WriteOutcome DragToBrowser(Workspace& ws, Prompter& prompter, bool saveWarningOn, int x, int y,
-                           int browserWidth, int browserHeight);
+    int browserWidth, int browserHeight);
 
 } // namespace mosak

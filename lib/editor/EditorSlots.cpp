@@ -33,7 +33,7 @@ void ClearAllSlots(Workspace& ws)
 bool AddressInEditor(const Workspace& ws, int32_t address)
 {
     return std::any_of(ws.EditorSlots.begin(), ws.EditorSlots.end(),
-                       [address](const EditorSlot& slot) { return slot.Address == address; });
+        [address](const EditorSlot& slot) { return slot.Address == address; });
 }
 
 void ReadSlotFromFile(Workspace& ws, int32_t address, int slot)
@@ -48,7 +48,7 @@ bool LoadSlotFromFile(Workspace& ws, Prompter& prompter, int32_t address, int sl
 {
     if (AddressInEditor(ws, address)) {
         prompter.ShowMessage("There is already a tile with the same address in the editor.",
-                             kMbExclamation, "Editor error");
+            kMbExclamation, "Editor error");
         return false;
     }
     ws.EditorSlots[slot].Address = address;
@@ -58,7 +58,8 @@ bool LoadSlotFromFile(Workspace& ws, Prompter& prompter, int32_t address, int sl
 
 int16_t TileToolSlotFor(const Workspace& ws, int slot)
 {
-    return ws.EditorSlots[slot].Address == SlotNonCopied ? int16_t{-1} : static_cast<int16_t>(slot);
+    return ws.EditorSlots[slot].Address == SlotNonCopied ? int16_t { -1 }
+                                                         : static_cast<int16_t>(slot);
 }
 
 int SelectedSlot(const Workspace& ws)

@@ -92,7 +92,7 @@ void SyncSameAddressSlots(Workspace& ws, EditorCanvas& canvas, int slot)
 void TileTool::LoadTile(const Workspace& ws, int slot)
 {
     const bool none = slot < 0 || slot >= kSlotCount;
-    m_toolSlot = none ? int16_t{-1} : static_cast<int16_t>(slot);
+    m_toolSlot = none ? int16_t { -1 } : static_cast<int16_t>(slot);
     m_toolAddress = none ? SlotNonCopied : ws.EditorSlots[slot].Address;
     if (m_toolAddress < SlotUnbound) {
         m_addressEnabled = false;
@@ -124,7 +124,7 @@ TileCommandResult TileTool::SaveTile(Workspace& ws, Prompter& prompter, bool sav
 {
     if (Idle())
         return {};
-    TileCommandResult result{WriteOutcome::NotWritten, true};
+    TileCommandResult result { WriteOutcome::NotWritten, true };
     const int32_t address = ws.EditorSlots[m_toolSlot].Address;
     if (address >= 0 && address < LastTileStart(ws) && ConfirmWrite(ws, prompter, saveWarningOn))
         result.Write = WriteSlotTile(ws, prompter, address, m_toolSlot);
@@ -150,17 +150,17 @@ bool TileTool::DeleteTile(Workspace& ws, EditorCanvas& canvas, const EditorOptio
     return true;
 }
 
-TileCommandResult TileTool::CopySelTile(Workspace& ws, Prompter& prompter, bool saveWarningOn,
-                                        int32_t selectedTileAddress)
+TileCommandResult TileTool::CopySelTile(
+    Workspace& ws, Prompter& prompter, bool saveWarningOn, int32_t selectedTileAddress)
 {
     if (Idle() || !ConfirmWrite(ws, prompter, saveWarningOn))
         return {};
-    return {WriteSlotTile(ws, prompter, selectedTileAddress, m_toolSlot), true};
+    return { WriteSlotTile(ws, prompter, selectedTileAddress, m_toolSlot), true };
 }
 
 TileCommandResult TileTool::CopyToAddress(Workspace& ws, Prompter& prompter, bool saveWarningOn)
 {
-    TileCommandResult result{WriteOutcome::NotWritten, true};
+    TileCommandResult result { WriteOutcome::NotWritten, true };
     if (!Idle() && ConfirmWrite(ws, prompter, saveWarningOn) && TypedAddress() >= 0)
         result.Write = WriteSlotTile(ws, prompter, TypedAddress(), m_toolSlot);
     return result;

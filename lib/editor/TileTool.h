@@ -58,8 +58,8 @@ public:
     bool DeleteTile(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options);
     // fbnCopySelTile: writes the slot over the tile selected in the browser,
     // after ConfirmWrite. The slot keeps its address.
-    TileCommandResult CopySelTile(Workspace& ws, Prompter& prompter, bool saveWarningOn,
-                                  int32_t selectedTileAddress);
+    TileCommandResult CopySelTile(
+        Workspace& ws, Prompter& prompter, bool saveWarningOn, int32_t selectedTileAddress);
     // fbnCopyToAddress: writes the slot at the address in the box, after
     // ConfirmWrite, when it is 0 or more; the browser reloads even when idle.
     TileCommandResult CopyToAddress(Workspace& ws, Prompter& prompter, bool saveWarningOn);

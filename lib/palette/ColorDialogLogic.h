@@ -50,7 +50,7 @@ public:
     int16_t TargetIndex() const { return m_targetIndex; }
 
 private:
-    std::array<int, 3> m_bars{};
+    std::array<int, 3> m_bars {};
     int16_t m_targetSet = -1;
     int16_t m_targetIndex = 0;
 };

@@ -12,10 +12,11 @@
 namespace mosak {
 namespace {
 
-// The views the panel knows: squares along one side.
+// Squares along one side of the grid; never more than the 16 x 16 that the
+// palette's 256 entries fill.
 int ViewSide(const Workspace& ws)
 {
-    return std::max<int>(ws.PaletteView, 1);
+    return std::clamp<int>(ws.PaletteView, 1, 16);
 }
 
 // Negative coordinates count as 0, those at or past size - 2 as size - 2.
@@ -58,8 +59,8 @@ uint8_t PaletteIndexAt(const Workspace& ws, const Surface& panel, int x, int y)
     return EntryAt(column, row, side);
 }
 
-std::optional<uint8_t> PalettePanelMouseDown(Workspace& ws, Surface& panel, int x, int y,
-                                             int button)
+std::optional<uint8_t> PalettePanelMouseDown(
+    Workspace& ws, Surface& panel, int x, int y, int button)
 {
     const uint8_t entry = PaletteIndexAt(ws, panel, x, y);
     if (button == kPanelLeftButton) {

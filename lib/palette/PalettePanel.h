@@ -34,8 +34,8 @@ constexpr int kPanelRightButton = 2;
 // redrawn (the window refreshes shpCol from Palette[CurrentColor]). Right:
 // the entry to edit; the window then calls SetColor(-1, entry,
 // Palette[entry]) of the colour dialog and shows it.
-std::optional<uint8_t> PalettePanelMouseDown(Workspace& ws, Surface& panel, int x, int y,
-                                             int button);
+std::optional<uint8_t> PalettePanelMouseDown(
+    Workspace& ws, Surface& panel, int x, int y, int button);
 
 // picColor MouseMove: the lblColor caption "Color <entry>" for the hovered
 // square, with the cell size taken from the panel's own width.

@@ -13,7 +13,7 @@ int Bit(uint8_t value, int column)
 }
 
 void DecodePlanarExactly(const CellFormat& format, int64_t cellAddress, WorkingBuffer& buffer,
-                         ByteSource& source, uint8_t* out)
+    ByteSource& source, uint8_t* out)
 {
     const TileLayout& layout = *format.Layout;
     const int64_t base = CellBase(format, cellAddress);
@@ -22,17 +22,17 @@ void DecodePlanarExactly(const CellFormat& format, int64_t cellAddress, WorkingB
             int position[8] = {};
             int next = 0;
             for (int p = 0; p < layout.PlaneCount; ++p) {
-                const PlaneSpec& plane = layout.Planes[static_cast<size_t>(p)];
+                const PlaneLayout& plane = layout.Planes[static_cast<size_t>(p)];
                 if (plane.Group != group)
                     continue;
                 position[p] = next++;
                 source.Fetch(base + plane.Base + plane.RowStride * r,
-                             buffer[static_cast<size_t>(position[p])]);
+                    buffer[static_cast<size_t>(position[p])]);
             }
             for (int c = 0; c < 8; ++c) {
                 int value = group == 0 ? 0 : out[8 * r + c];
                 for (int p = 0; p < layout.PlaneCount; ++p) {
-                    const PlaneSpec& plane = layout.Planes[static_cast<size_t>(p)];
+                    const PlaneLayout& plane = layout.Planes[static_cast<size_t>(p)];
                     if (plane.Group == group)
                         value += Bit(buffer[static_cast<size_t>(position[p])], c) << plane.Shift;
                 }
@@ -43,7 +43,7 @@ void DecodePlanarExactly(const CellFormat& format, int64_t cellAddress, WorkingB
 }
 
 void DecodeChunkyExactly(const CellFormat& format, int64_t cellAddress, WorkingBuffer& buffer,
-                         ByteSource& source, uint8_t* out)
+    ByteSource& source, uint8_t* out)
 {
     const int mask = (1 << format.Depth) - 1;
     for (int r = 0; r < format.Height; ++r) {
@@ -66,7 +66,7 @@ void DecodeChunkyExactly(const CellFormat& format, int64_t cellAddress, WorkingB
 } // namespace
 
 void DecodeCellExactly(const CellFormat& format, int64_t cellAddress, WorkingBuffer& buffer,
-                       ByteSource& source, uint8_t* out)
+    ByteSource& source, uint8_t* out)
 {
     if (format.Layout->Kind == Packing::Planar)
         DecodePlanarExactly(format, cellAddress, buffer, source, out);

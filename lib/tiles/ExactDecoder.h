@@ -25,6 +25,6 @@ using WorkingBuffer = std::array<uint8_t, 4>;
 // pixels from the working buffer right after its row group was fetched. What
 // the buffer holds afterwards carries over into the next cell.
 void DecodeCellExactly(const CellFormat& format, int64_t cellAddress, WorkingBuffer& buffer,
-                       ByteSource& source, uint8_t* out);
+    ByteSource& source, uint8_t* out);
 
 } // namespace mosak

@@ -10,6 +10,6 @@ namespace mosak {
 // already in memory: span holds the file bytes from offset spanFirst on and
 // must cover every byte of those cells. Cell n goes to pixels + n * CellPixels.
 void DecodeCellsFromMemory(const CellFormat& format, const uint8_t* span, int64_t spanFirst,
-                           int64_t address, int firstCell, int endCell, uint8_t* pixels);
+    int64_t address, int firstCell, int endCell, uint8_t* pixels);
 
 } // namespace mosak

@@ -18,7 +18,7 @@ using UnpackTable = std::array<uint64_t, 256>;
 // top bits of the file byte, LSB-first in the bottom bits.
 constexpr UnpackTable MakeUnpackTable(int bits, bool lsbFirst)
 {
-    UnpackTable table{};
+    UnpackTable table {};
     const int perByte = 8 / bits;
     const int mask = (1 << bits) - 1;
     for (int value = 0; value < 256; ++value) {

@@ -16,7 +16,9 @@ namespace {
 // The bytes one read of the span delivered: readable are offsets in [First, End).
 class MemoryByteSource : public ByteSource {
 public:
-    MemoryByteSource(const uint8_t* bytes, ByteRange readable) : m_bytes(bytes), m_readable(readable)
+    MemoryByteSource(const uint8_t* bytes, ByteRange readable)
+        : m_bytes(bytes)
+        , m_readable(readable)
     {
     }
     void Fetch(int64_t offset, uint8_t& position) override
@@ -39,7 +41,8 @@ private:
 class FileByteSource : public ByteSource {
 public:
     FileByteSource(int16_t handle, int64_t address)
-        : m_handle(handle), m_position(Seek(handle, address, SeekFromStart))
+        : m_handle(handle)
+        , m_position(Seek(handle, address, SeekFromStart))
     {
     }
     void Fetch(int64_t offset, uint8_t& position) override
@@ -61,8 +64,7 @@ private:
 };
 
 // Cells 0 .. n - 1 whose bytes all lie in the readable range.
-int LeadingReadableCells(const CellFormat& format, int64_t address, int cells,
-                         ByteRange readable)
+int LeadingReadableCells(const CellFormat& format, int64_t address, int cells, ByteRange readable)
 {
     int n = 0;
     while (n < cells) {
@@ -75,12 +77,12 @@ int LeadingReadableCells(const CellFormat& format, int64_t address, int cells,
 }
 
 void DecodeExactly(const CellFormat& format, int64_t address, int firstCell, int endCell,
-                   ByteSource& source, uint8_t* pixels)
+    ByteSource& source, uint8_t* pixels)
 {
-    WorkingBuffer buffer{};
+    WorkingBuffer buffer {};
     for (int cell = firstCell; cell < endCell; ++cell)
         DecodeCellExactly(format, CellAddress(format, address, cell), buffer, source,
-                          pixels + static_cast<int64_t>(cell) * format.CellPixels);
+            pixels + static_cast<int64_t>(cell) * format.CellPixels);
 }
 
 } // namespace
@@ -96,7 +98,7 @@ void ReadTiles(Workspace& ws, int16_t handle, int32_t address, int16_t count)
     const auto wanted = static_cast<int32_t>(std::max<int64_t>(span.End - first, 0));
     const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(wanted));
     const int32_t got = std::max(ReadAt(handle, first, bytes.get(), wanted), 0);
-    const ByteRange readable{first, first + got};
+    const ByteRange readable { first, first + got };
 
     uint8_t* pixels = ws.PixelBuffer.data();
     const int fast = LeadingReadableCells(format, address, cells, readable);
@@ -123,8 +125,7 @@ void ReadTilesByteByByte(Workspace& ws, int16_t handle, int32_t address, int16_t
     DecodeExactly(format, address, 0, cells, source, ws.PixelBuffer.data());
 }
 
-EncodedTile EncodeTile(const Workspace& ws, const std::array<uint8_t, 64>& pixels,
-                       int32_t address)
+EncodedTile EncodeTile(const Workspace& ws, const std::array<uint8_t, 64>& pixels, int32_t address)
 {
     return EncodeCell(ResolveCellFormat(ws), pixels, address);
 }
@@ -133,15 +134,16 @@ bool WriteTile(Workspace& ws, int16_t handle, int32_t address, int slot)
 {
     if (slot < 0 || slot >= kSlotCount)
         return false;
-    const EncodedTile tile = EncodeTile(ws, ws.EditorSlots[static_cast<size_t>(slot)].Pixels, address);
+    const EncodedTile tile
+        = EncodeTile(ws, ws.EditorSlots[static_cast<size_t>(slot)].Pixels, address);
     int start = 0;
     while (start < tile.Count) {
         int end = start + 1;
         while (end < tile.Count && tile.Offsets[end] == tile.Offsets[end - 1] + 1)
             ++end;
         const int length = end - start;
-        if (Seek(handle, tile.Offsets[start], SeekFromStart) != tile.Offsets[start] ||
-            WriteBytes(handle, &tile.Bytes[start], length) != length)
+        if (Seek(handle, tile.Offsets[start], SeekFromStart) != tile.Offsets[start]
+            || WriteBytes(handle, &tile.Bytes[start], length) != length)
             return false;
         start = end;
     }

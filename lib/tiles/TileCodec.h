@@ -27,15 +27,14 @@ void ReadTilesByteByByte(Workspace& ws, int16_t handle, int32_t address, int16_t
 // offset, in ascending offset order. Contiguous for every mode but the PC
 // Engine sprite, whose cell owns 32 separate bytes of its 128-byte sprite.
 struct EncodedTile {
-    std::array<uint8_t, 64> Bytes{};
-    std::array<int64_t, 64> Offsets{};
+    std::array<uint8_t, 64> Bytes {};
+    std::array<int64_t, 64> Offsets {};
     int Count = 0; // 0 in Bitmap Mode: its tiles are not written
 };
 
 // Encodes 64 pixels (row-major) for the tile at address in the current mode,
 // pixel values beyond the mode's depth reduced as the mode does.
-EncodedTile EncodeTile(const Workspace& ws, const std::array<uint8_t, 64>& pixels,
-                       int32_t address);
+EncodedTile EncodeTile(const Workspace& ws, const std::array<uint8_t, 64>& pixels, int32_t address);
 
 // Encodes the 64 pixels of an editor slot in the current mode and writes the
 // tile's bytes at address: one positioned write per contiguous run (one for

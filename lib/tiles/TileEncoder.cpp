@@ -22,16 +22,15 @@ int Reduce(const TileLayout& layout, int value)
 
 // The tile's bytes by offset from the cell's base, with the ones it owns marked.
 struct TileImage {
-    std::array<uint8_t, 128> Bytes{};
-    std::array<bool, 128> Owned{};
+    std::array<uint8_t, 128> Bytes {};
+    std::array<bool, 128> Owned {};
 };
 
-void EncodePlanar(const CellFormat& format, const std::array<uint8_t, 64>& pixels,
-                  TileImage& image)
+void EncodePlanar(const CellFormat& format, const std::array<uint8_t, 64>& pixels, TileImage& image)
 {
     const TileLayout& layout = *format.Layout;
     for (int p = 0; p < layout.PlaneCount; ++p) {
-        const PlaneSpec& plane = layout.Planes[static_cast<size_t>(p)];
+        const PlaneLayout& plane = layout.Planes[static_cast<size_t>(p)];
         for (int r = 0; r < 8; ++r) {
             int byte = 0;
             for (int c = 0; c < 8; ++c) {
@@ -45,8 +44,7 @@ void EncodePlanar(const CellFormat& format, const std::array<uint8_t, 64>& pixel
     }
 }
 
-void EncodeChunky(const CellFormat& format, const std::array<uint8_t, 64>& pixels,
-                  TileImage& image)
+void EncodeChunky(const CellFormat& format, const std::array<uint8_t, 64>& pixels, TileImage& image)
 {
     const TileLayout& layout = *format.Layout;
     const int mask = (1 << format.Depth) - 1;
@@ -63,8 +61,8 @@ void EncodeChunky(const CellFormat& format, const std::array<uint8_t, 64>& pixel
 
 } // namespace
 
-EncodedTile EncodeCell(const CellFormat& format, const std::array<uint8_t, 64>& pixels,
-                       int64_t cellAddress)
+EncodedTile EncodeCell(
+    const CellFormat& format, const std::array<uint8_t, 64>& pixels, int64_t cellAddress)
 {
     EncodedTile tile;
     if (format.Layout->VariableGeometry)

@@ -11,7 +11,7 @@ namespace mosak {
 // The exact inverse of the decoding for pixel values within the depth; values
 // beyond it reduced as the layout says. Nothing for a layout that is not
 // written (Bitmap Mode).
-EncodedTile EncodeCell(const CellFormat& format, const std::array<uint8_t, 64>& pixels,
-                       int64_t cellAddress);
+EncodedTile EncodeCell(
+    const CellFormat& format, const std::array<uint8_t, 64>& pixels, int64_t cellAddress);
 
 } // namespace mosak

@@ -15,7 +15,7 @@ void SetPlanarExtent(CellFormat& format)
     int first = INT32_MAX;
     int end = INT32_MIN;
     for (int p = 0; p < layout.PlaneCount; ++p) {
-        const PlaneSpec& plane = layout.Planes[static_cast<size_t>(p)];
+        const PlaneLayout& plane = layout.Planes[static_cast<size_t>(p)];
         first = std::min(first, static_cast<int>(plane.Base));
         end = std::max(end, plane.Base + plane.RowStride * (format.Height - 1) + 1);
     }
@@ -26,16 +26,12 @@ void SetPlanarExtent(CellFormat& format)
 
 } // namespace
 
-const TileLayout& LayoutOfMode(uint8_t modeIndex)
-{
-    assert(modeIndex < kModeLayouts.size());
-    return kModeLayouts[modeIndex];
-}
-
 CellFormat ResolveCellFormat(const Workspace& ws)
 {
     CellFormat format;
-    format.Layout = &LayoutOfMode(ws.ModeIndex);
+    assert(ws.ModeIndex < kModeLayouts.size());
+    format.Mode = ws.ModeIndex;
+    format.Layout = &kModeLayouts[ws.ModeIndex];
     format.Step = ws.CurrentMode().BytesPerTile;
     format.Depth = format.Layout->Depth;
     format.LsbFirst = format.Layout->LsbFirst;
@@ -63,8 +59,8 @@ PixelPlace ChunkyPixelPlace(const CellFormat& format, int x)
     const int perByte = 8 / format.Depth;
     const int byteInOrder = x / perByte;
     const int slot = x % perByte;
-    return {layout.PixelsFromLastByte ? format.RowBytes - 1 - byteInOrder : byteInOrder,
-            format.LsbFirst ? slot * format.Depth : 8 - format.Depth - slot * format.Depth};
+    return { layout.PixelsFromLastByte ? format.RowBytes - 1 - byteInOrder : byteInOrder,
+        format.LsbFirst ? slot * format.Depth : 8 - format.Depth - slot * format.Depth };
 }
 
 int CellsToDecode(const CellFormat& format, int count)
@@ -79,10 +75,10 @@ ByteRange CallSpan(const CellFormat& format, int64_t address, int cells)
     // Cell ranges move by a fixed step, or (sprite quadrants) repeat every four
     // cells one sprite further on, so the extremes lie among the first and the
     // last four cells.
-    ByteRange span{INT64_MAX, INT64_MIN};
+    ByteRange span { INT64_MAX, INT64_MIN };
     const int edge = std::min(cells, 4);
     for (int i = 0; i < edge; ++i) {
-        for (const int cell : {i, cells - 1 - i}) {
+        for (const int cell : { i, cells - 1 - i }) {
             const ByteRange range = CellBytes(format, CellAddress(format, address, cell));
             span.First = std::min(span.First, range.First);
             span.End = std::max(span.End, range.End);

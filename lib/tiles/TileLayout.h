@@ -16,15 +16,15 @@ enum class Packing : uint8_t {
 
 // What the encoder does with a pixel value beyond the mode's depth.
 enum class Reduction : uint8_t {
-    LowBits,  // keep the low depth bits
+    LowBits, // keep the low depth bits
     Saturate, // clamp at 2^depth - 1
-    NonZero,  // any non-zero value becomes 1
+    NonZero, // any non-zero value becomes 1
 };
 
 // Plane byte of row r at Base + RowStride * r of the tile; the plane's weight
 // is 1 << Shift. Planes of one Group are read together row by row, groups one
 // after another (all rows of group 0, then all rows of group 1, ...).
-struct PlaneSpec {
+struct PlaneLayout {
     int8_t Base = 0;
     int8_t RowStride = 0;
     uint8_t Shift = 0;
@@ -37,7 +37,7 @@ struct TileLayout {
     Reduction Reduce = Reduction::LowBits;
     // Planar: the planes in reading order within their groups, groups ascending.
     uint8_t PlaneCount = 0;
-    std::array<PlaneSpec, 8> Planes{};
+    std::array<PlaneLayout, 8> Planes {};
     // Chunky: rows are contiguous; pixel 0 of a byte in its low bits when
     // LsbFirst (Bitmap Mode: at 2 bpp and more); the last byte of a row carries
     // its first pixels when PixelsFromLastByte.
@@ -49,18 +49,17 @@ struct TileLayout {
     bool VariableGeometry = false;
 };
 
-const TileLayout& LayoutOfMode(uint8_t modeIndex);
-
 // Everything one call needs about the cells of the current mode.
 struct CellFormat {
+    uint8_t Mode = 0;
     const TileLayout* Layout = nullptr;
     int Width = 8;
     int Height = 8;
     int Depth = 0;
-    int RowBytes = 0;    // chunky: bytes of one pixel row
+    int RowBytes = 0; // chunky: bytes of one pixel row
     bool LsbFirst = false; // chunky: pixel 0 of a byte in its low bits
     int CellPixels = 64; // PixelBuffer entries per cell
-    int32_t Step = 0;    // bytes between consecutive cell addresses
+    int32_t Step = 0; // bytes between consecutive cell addresses
     // Bytes of a cell relative to its address (before any quadrant offset):
     // from RelFirst up to, not including, RelEnd.
     int RelFirst = 0;
@@ -107,7 +106,7 @@ inline int64_t CellAddress(const CellFormat& format, int64_t address, int cell)
 inline ByteRange CellBytes(const CellFormat& format, int64_t cellAddress)
 {
     const int64_t base = CellBase(format, cellAddress);
-    return {base + format.RelFirst, base + format.RelEnd};
+    return { base + format.RelFirst, base + format.RelEnd };
 }
 
 // Pixel x of a chunky row: the row byte that holds it and its shift there.

@@ -11,8 +11,8 @@ bool ConfirmWrite(const Workspace& ws, Prompter& prompter, bool saveWarningOn)
     if (ws.RomOpen == VbFalse)
         return false;
     if ((FileAttributes(ws.RomFileName) & kAttributeReadOnly) != 0) {
-        prompter.ShowMessage("The opened file is 'read only'.", kMbExclamation | kMbOk,
-                             "Could not write to file");
+        prompter.ShowMessage(
+            "The opened file is 'read only'.", kMbExclamation | kMbOk, "Could not write to file");
         return false;
     }
     if (!saveWarningOn)

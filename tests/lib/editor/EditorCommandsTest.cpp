@@ -113,8 +113,8 @@ TEST_F(EditorCommandsTest, AFailedSaveIsReportedAndNotCounted)
     ASSERT_EQ(m_prompter.Messages.size(), 1u);
     EXPECT_EQ(m_prompter.Messages[0].Title, "Could not write to file");
     EXPECT_EQ(m_prompter.Messages[0].Flags, kMbExclamation);
-    EXPECT_NE(m_prompter.Messages[0].Prompt.find("2 tiles could not be written"),
-              std::string::npos);
+    EXPECT_NE(
+        m_prompter.Messages[0].Prompt.find("2 tiles could not be written"), std::string::npos);
     EXPECT_EQ(FileBytes(path), OriginalBytes(4096));
 }
 

@@ -34,7 +34,8 @@ Colour StartUpPixel(const Workspace& ws, int x, int y, Colour square)
     const bool onBoxRow = (y == 0 || y == side) && x <= side;
     if (onBox || onBoxRow)
         return ws.SelectionColor;
-    if ((x % side == 0 && x <= canvas && y < canvas) || (y % side == 0 && y <= canvas && x < canvas))
+    if ((x % side == 0 && x <= canvas && y < canvas)
+        || (y % side == 0 && y <= canvas && x < canvas))
         return ws.GridColor;
     if (x <= canvas && y <= canvas)
         return square;
@@ -42,15 +43,15 @@ Colour StartUpPixel(const Workspace& ws, int x, int y, Colour square)
 }
 
 class EditorStartUpPicture : public testing::EditorFixture,
-                             public ::testing::WithParamInterface<int> {};
+                             public ::testing::WithParamInterface<int> { };
 
 TEST_P(EditorStartUpPicture, ShowsSquaresGridAndSelection)
 {
     m_ws.MainEdZoom = static_cast<int16_t>(GetParam());
     RedrawEditor(m_ws, m_canvas, m_options);
     EXPECT_EQ(m_canvas.NonCopiedDrawColor, m_ws.Palette[0]);
-    ExpectPixels(m_canvas.Window,
-                 [&](int x, int y) { return StartUpPixel(m_ws, x, y, m_ws.Palette[0]); });
+    ExpectPixels(
+        m_canvas.Window, [&](int x, int y) { return StartUpPixel(m_ws, x, y, m_ws.Palette[0]); });
 }
 
 TEST_P(EditorStartUpPicture, ShowsNonCopiedSlotsInEmptyColorWhenAsked)
@@ -58,8 +59,8 @@ TEST_P(EditorStartUpPicture, ShowsNonCopiedSlotsInEmptyColorWhenAsked)
     m_ws.MainEdZoom = static_cast<int16_t>(GetParam());
     m_options.ShowNonCopied = true;
     RedrawEditor(m_ws, m_canvas, m_options);
-    ExpectPixels(m_canvas.Window,
-                 [&](int x, int y) { return StartUpPixel(m_ws, x, y, m_ws.EmptyColor); });
+    ExpectPixels(
+        m_canvas.Window, [&](int x, int y) { return StartUpPixel(m_ws, x, y, m_ws.EmptyColor); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, EditorStartUpPicture, ::testing::Values(2, 3, 5));
@@ -68,7 +69,7 @@ TEST_F(EditorDrawingTest, ABoundSlotIsItsTileZoomedWithoutGrid)
 {
     BindNumberedSlot17();
     m_options.GridOn = false;
-    m_ws.EditorSelection = {10, 10};
+    m_ws.EditorSelection = { 10, 10 };
     RedrawEditor(m_ws, m_canvas, m_options);
     for (int y = 24; y < 48; ++y)
         for (int x = 24; x < 48; ++x)
@@ -81,7 +82,7 @@ TEST_F(EditorDrawingTest, ABoundSlotIsItsTileZoomedWithoutGrid)
 TEST_F(EditorDrawingTest, GridLinesCrossABoundSlotAndTheBoxSitsOnThem)
 {
     BindNumberedSlot17();
-    m_ws.EditorSelection = {1, 1};
+    m_ws.EditorSelection = { 1, 1 };
     RedrawEditor(m_ws, m_canvas, m_options);
     for (int i = 24; i <= 48; ++i) {
         EXPECT_EQ(m_canvas.Window.GetPixel(24, i), m_ws.SelectionColor) << i;
@@ -100,7 +101,7 @@ TEST_F(EditorDrawingTest, ScrollOffsetsMoveSlotsGridAndBoxButNotTheGreyBoxes)
     BindNumberedSlot17();
     m_canvas.ScrollX = 10;
     m_canvas.ScrollY = 5;
-    m_ws.EditorSelection = {2, 0};
+    m_ws.EditorSelection = { 2, 0 };
     RedrawEditor(m_ws, m_canvas, m_options);
     const Surface& window = m_canvas.Window;
     EXPECT_EQ(window.GetPixel(24 - 10 + 1, 24 - 5 + 1), Slot17Pixel(0, 0));
@@ -118,6 +119,25 @@ TEST_F(EditorDrawingTest, ScrollOffsetsMoveSlotsGridAndBoxButNotTheGreyBoxes)
     EXPECT_EQ(window.GetPixel(100, 385), kEditorBackground);
 }
 
+TEST_F(EditorDrawingTest, GridLinesEndWithTheScrolledCanvas)
+{
+    m_canvas.ScrollX = 50;
+    m_canvas.ScrollY = 100;
+    m_ws.EditorSelection = { 10, 10 };
+    RedrawEditor(m_ws, m_canvas, m_options);
+    // Vertical lines run from row 0 to 384 - 100, the end excluded; the
+    // last horizontal line lies on that end row. Between the scrolled canvas
+    // and the grey boxes nothing is drawn.
+    const Colour unpainted = kBlack;
+    EXPECT_EQ(m_canvas.Window.GetPixel(22, 283), m_ws.GridColor);
+    EXPECT_EQ(m_canvas.Window.GetPixel(23, 284), m_ws.GridColor);
+    EXPECT_EQ(m_canvas.Window.GetPixel(22, 285), unpainted);
+    // Horizontal ones from column 0 to 384 - 50.
+    EXPECT_EQ(m_canvas.Window.GetPixel(333, 44), m_ws.GridColor);
+    EXPECT_EQ(m_canvas.Window.GetPixel(334, 45), m_ws.GridColor);
+    EXPECT_EQ(m_canvas.Window.GetPixel(335, 44), unpainted);
+}
+
 TEST_F(EditorDrawingTest, AtZoom30ASlotIs240PixelsAndTheCanvas3840)
 {
     m_ws.MainEdZoom = 30;
@@ -125,7 +145,7 @@ TEST_F(EditorDrawingTest, AtZoom30ASlotIs240PixelsAndTheCanvas3840)
     EXPECT_EQ(CanvasSide(m_ws), 3840);
     BindNumberedSlot17();
     m_canvas.Window.Resize(500, 500);
-    m_ws.EditorSelection = {1, 1};
+    m_ws.EditorSelection = { 1, 1 };
     m_options.GridOn = false;
     RedrawEditor(m_ws, m_canvas, m_options);
     EXPECT_EQ(m_canvas.Window.GetPixel(240, 240), m_ws.SelectionColor);
@@ -161,13 +181,96 @@ TEST_F(EditorDrawingTest, ANonCopiedSquareCoversTheGridPositionsAroundIt)
     EXPECT_EQ(m_canvas.Window.GetPixel(144, 150), m_ws.GridColor);
 }
 
+// The editor's picture built from the surface's general operations alone:
+// stretch copies, lines and the outline rectangle.
+void ReferenceRedraw(const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options)
+{
+    Surface& window = canvas.Window;
+    const int z = ws.MainEdZoom;
+    const int side = 8 * z;
+    const int hs = canvas.ScrollX;
+    const int vs = canvas.ScrollY;
+    const Colour nonCopied = options.ShowNonCopied ? ws.EmptyColor : ws.Palette[0];
+    window.FillRect(128 * z, 0, window.Width(), window.Height(), kEditorBackground);
+    window.FillRect(0, 128 * z, window.Width(), window.Height(), kEditorBackground);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const int left = side * (slot % 16) - hs;
+        const int top = side * (slot / 16) - vs;
+        if (ws.EditorSlots[slot].Address == SlotNonCopied)
+            window.FillRect(left, top, left + side + 1, top + side + 1, nonCopied);
+        else
+            window.StretchCopy(left, top, side, side, ws.EditorSlots[slot].SlotSurface, 0, 0, 8, 8);
+    }
+    window.LineColor = ws.GridColor;
+    if (options.GridOn) {
+        for (int i = 0; i <= 16; ++i) {
+            window.MoveTo(i * side - hs, 0);
+            window.LineTo(i * side - hs, 128 * z - vs);
+        }
+        for (int i = 0; i <= 16; ++i) {
+            window.MoveTo(0, i * side - vs);
+            window.LineTo(128 * z - hs, i * side - vs);
+        }
+    }
+    const int sx = ws.EditorSelection.Column * side - hs;
+    const int sy = ws.EditorSelection.Row * side - vs;
+    window.LineColor = ws.SelectionColor;
+    window.Rectangle(sx, sy, sx + side + 1, sy + side + 1);
+}
+
+struct RedrawCase {
+    int Zoom;
+    int ScrollX;
+    int ScrollY;
+    int Width;
+    int Height;
+};
+
+class EditorRedrawEquivalence : public testing::EditorFixture,
+                                public ::testing::WithParamInterface<RedrawCase> { };
+
+TEST_P(EditorRedrawEquivalence, MatchesTheGeneralSurfaceOperations)
+{
+    const RedrawCase& c = GetParam();
+    m_ws.MainEdZoom = static_cast<int16_t>(c.Zoom);
+    for (int slot = 0; slot < kSlotCount; slot += 3) {
+        m_ws.EditorSlots[slot].Address = slot % 2 ? SlotUnbound : slot * 64;
+        for (int i = 0; i < 64; ++i)
+            m_ws.EditorSlots[slot].Pixels[i] = static_cast<uint8_t>(slot * 5 + i);
+        RenderSlot(m_ws, slot);
+    }
+    m_ws.EditorSelection = { 7, 9 };
+    // Neither black nor white: unpainted pixels and the box must not pass for it.
+    m_ws.GridColor = MakeColour(30, 60, 90);
+    for (const bool grid : { true, false }) {
+        m_options.GridOn = grid;
+        EditorCanvas reference;
+        reference.Window.Resize(c.Width, c.Height);
+        reference.ScrollX = c.ScrollX;
+        reference.ScrollY = c.ScrollY;
+        m_canvas = reference;
+        ReferenceRedraw(m_ws, reference, m_options);
+        RedrawEditor(m_ws, m_canvas, m_options);
+        testing::ExpectPixels(
+            m_canvas.Window, [&](int x, int y) { return reference.Window.GetPixel(x, y); });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ZoomsAndScrolls, EditorRedrawEquivalence,
+    ::testing::Values(RedrawCase { 2, 0, 0, 300, 280 }, RedrawCase { 3, 13, 5, 401, 401 },
+        RedrawCase { 7, 101, 37, 250, 333 }, RedrawCase { 30, 1000, 2900, 700, 500 },
+        RedrawCase { 30, 3830, 3839, 200, 150 },
+        // Scrolled past the canvas end: lines of
+        // negative length.
+        RedrawCase { 2, 0, 300, 120, 100 }, RedrawCase { 2, 290, 0, 120, 100 }));
+
 TEST_F(EditorDrawingTest, ClearEditorEmptiesAndRedraws)
 {
     BindNumberedSlot17();
     ClearEditor(m_ws, m_canvas, m_options);
     EXPECT_EQ(m_ws.EditorSlots[17].Address, SlotNonCopied);
-    ExpectPixels(m_canvas.Window,
-                 [&](int x, int y) { return StartUpPixel(m_ws, x, y, m_ws.Palette[0]); });
+    ExpectPixels(
+        m_canvas.Window, [&](int x, int y) { return StartUpPixel(m_ws, x, y, m_ws.Palette[0]); });
 }
 
 } // namespace

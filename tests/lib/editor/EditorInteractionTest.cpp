@@ -30,7 +30,7 @@ struct CanvasCase {
 };
 
 class CanvasToSlotCases : public testing::EditorFixture,
-                          public ::testing::WithParamInterface<CanvasCase> {};
+                          public ::testing::WithParamInterface<CanvasCase> { };
 
 TEST_P(CanvasToSlotCases, MapsWindowPointsToSlotAndPixel)
 {
@@ -46,14 +46,13 @@ TEST_P(CanvasToSlotCases, MapsWindowPointsToSlotAndPixel)
     EXPECT_EQ(point->Pixel, c.PixelX + 8 * c.PixelY);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zoom3, CanvasToSlotCases,
-    ::testing::Values(CanvasCase{0, 40, 10, 1, 5, 3}, CanvasCase{0, 0, 0, 0, 0, 0},
-                      CanvasCase{0, 383, 383, 255, 7, 7}, CanvasCase{0, 23, 24, 16, 7, 0},
-                      // Scrolled: the canvas point is the offset plus the window point.
-                      CanvasCase{30, 0, 0, 1, 2, 0},
-                      // Past the canvas end when scrolled: limited to the last column and pixel.
-                      CanvasCase{30, 380, 0, 15, 7, 0}));
+INSTANTIATE_TEST_SUITE_P(Zoom3, CanvasToSlotCases,
+    ::testing::Values(CanvasCase { 0, 40, 10, 1, 5, 3 }, CanvasCase { 0, 0, 0, 0, 0, 0 },
+        CanvasCase { 0, 383, 383, 255, 7, 7 }, CanvasCase { 0, 23, 24, 16, 7, 0 },
+        // Scrolled: the canvas point is the offset plus the window point.
+        CanvasCase { 30, 0, 0, 1, 2, 0 },
+        // Past the canvas end when scrolled: limited to the last column and pixel.
+        CanvasCase { 30, 380, 0, 15, 7, 0 }));
 
 TEST_F(EditorInteractionTest, RefusesPointsOffTheCanvasOrOutsideTheArea)
 {
@@ -156,7 +155,7 @@ TEST_F(EditorInteractionTest, FillingSetsTheWholeSlotAndItsPartners)
     BindSlot(200, 640, 2);
     Press(At(10, 3), At(0, 3));
     Press(At(11, 3), At(0, 3));
-    for (int slot : {10, 200, 11}) {
+    for (int slot : { 10, 200, 11 }) {
         for (int i = 0; i < 64; ++i)
             ASSERT_EQ(m_ws.EditorSlots[slot].Pixels[i], 33) << "slot " << slot << " pixel " << i;
     }
@@ -195,10 +194,10 @@ TEST_F(EditorInteractionTest, SelectingASlotStartsADragAndHandsItToTheTileTool)
     BindSlot(3, 320, 1);
     const EditorMouseResult first = Press(At(3, 0), At(0, 0));
     EXPECT_TRUE(m_canvas.Dragging);
-    EXPECT_EQ(m_ws.EditorSelection, (CellPosition{3, 0}));
+    EXPECT_EQ(m_ws.EditorSelection, (CellPosition { 3, 0 }));
     EXPECT_EQ(first.LoadTileSlot, std::optional<int16_t>(3));
     const EditorMouseResult held = Press(At(5, 0), At(0, 0));
-    EXPECT_EQ(m_ws.EditorSelection, (CellPosition{3, 0}));
+    EXPECT_EQ(m_ws.EditorSelection, (CellPosition { 3, 0 }));
     EXPECT_FALSE(held.LoadTileSlot);
     m_canvas.Dragging = false;
     EXPECT_EQ(Press(At(6, 0), At(0, 0)).LoadTileSlot, std::optional<int16_t>(-1));
@@ -218,7 +217,7 @@ TEST_F(EditorInteractionTest, DroppingADraggedSlotExchangesItWithTheSlotUnderThe
     EXPECT_EQ(m_ws.EditorSlots[3].Pixels[0], 2);
     EXPECT_EQ(m_ws.EditorSlots[20].Address, 320);
     EXPECT_EQ(m_ws.EditorSlots[20].Pixels[0], 1);
-    EXPECT_EQ(m_ws.EditorSelection, (CellPosition{3, 0}));
+    EXPECT_EQ(m_ws.EditorSelection, (CellPosition { 3, 0 }));
     EXPECT_EQ(m_ws.EditorSlots[3].SlotSurface.GetPixel(0, 0), m_ws.Palette[2]);
     EXPECT_EQ(m_canvas.Window.GetPixel(At(3, 1), At(0, 1)), m_ws.Palette[2]);
     EXPECT_EQ(m_canvas.Window.GetPixel(At(4, 1), At(1, 1)), m_ws.Palette[1]);
@@ -252,8 +251,7 @@ struct KeyCase {
     CellPosition After;
 };
 
-class EditorKeys : public testing::EditorFixture, public ::testing::WithParamInterface<KeyCase> {
-};
+class EditorKeys : public testing::EditorFixture, public ::testing::WithParamInterface<KeyCase> { };
 
 TEST_P(EditorKeys, RunOrHandBackTheirCommand)
 {
@@ -263,41 +261,40 @@ TEST_P(EditorKeys, RunOrHandBackTheirCommand)
     EXPECT_EQ(m_ws.EditorSelection, key.After);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, EditorKeys,
-    ::testing::Values(KeyCase{32, EditorKeyAction::FocusEditorControl, {4, 4}, {4, 4}},
-                      KeyCase{65, EditorKeyAction::CopyToAddress, {4, 4}, {4, 4}},
-                      KeyCase{67, EditorKeyAction::CopySelTile, {4, 4}, {4, 4}},
-                      KeyCase{68, EditorKeyAction::DeleteTile, {4, 4}, {4, 4}},
-                      KeyCase{82, EditorKeyAction::ReloadTile, {4, 4}, {4, 4}},
-                      KeyCase{83, EditorKeyAction::SaveTile, {4, 4}, {4, 4}},
-                      KeyCase{98, EditorKeyAction::None, {4, 4}, {4, 5}},
-                      KeyCase{98, EditorKeyAction::None, {4, 15}, {4, 15}},
-                      KeyCase{100, EditorKeyAction::None, {4, 4}, {3, 4}},
-                      KeyCase{100, EditorKeyAction::None, {0, 4}, {0, 4}},
-                      KeyCase{102, EditorKeyAction::None, {4, 4}, {5, 4}},
-                      KeyCase{102, EditorKeyAction::None, {15, 4}, {15, 4}},
-                      KeyCase{103, EditorKeyAction::None, {9, 7}, {0, 0}},
-                      KeyCase{104, EditorKeyAction::None, {4, 4}, {4, 3}},
-                      KeyCase{104, EditorKeyAction::None, {4, 0}, {4, 0}},
-                      KeyCase{105, EditorKeyAction::Rotate, {4, 4}, {4, 4}},
-                      KeyCase{106, EditorKeyAction::FlipY, {4, 4}, {4, 4}},
-                      KeyCase{107, EditorKeyAction::ZoomIn, {4, 4}, {4, 4}},
-                      KeyCase{109, EditorKeyAction::ZoomOut, {4, 4}, {4, 4}},
-                      KeyCase{111, EditorKeyAction::FlipX, {4, 4}, {4, 4}},
-                      KeyCase{13, EditorKeyAction::None, {4, 4}, {4, 4}},
-                      KeyCase{97, EditorKeyAction::None, {4, 4}, {4, 4}}));
+INSTANTIATE_TEST_SUITE_P(Codes, EditorKeys,
+    ::testing::Values(KeyCase { 32, EditorKeyAction::FocusEditorControl, { 4, 4 }, { 4, 4 } },
+        KeyCase { 65, EditorKeyAction::CopyToAddress, { 4, 4 }, { 4, 4 } },
+        KeyCase { 67, EditorKeyAction::CopySelTile, { 4, 4 }, { 4, 4 } },
+        KeyCase { 68, EditorKeyAction::DeleteTile, { 4, 4 }, { 4, 4 } },
+        KeyCase { 82, EditorKeyAction::ReloadTile, { 4, 4 }, { 4, 4 } },
+        KeyCase { 83, EditorKeyAction::SaveTile, { 4, 4 }, { 4, 4 } },
+        KeyCase { 98, EditorKeyAction::None, { 4, 4 }, { 4, 5 } },
+        KeyCase { 98, EditorKeyAction::None, { 4, 15 }, { 4, 15 } },
+        KeyCase { 100, EditorKeyAction::None, { 4, 4 }, { 3, 4 } },
+        KeyCase { 100, EditorKeyAction::None, { 0, 4 }, { 0, 4 } },
+        KeyCase { 102, EditorKeyAction::None, { 4, 4 }, { 5, 4 } },
+        KeyCase { 102, EditorKeyAction::None, { 15, 4 }, { 15, 4 } },
+        KeyCase { 103, EditorKeyAction::None, { 9, 7 }, { 0, 0 } },
+        KeyCase { 104, EditorKeyAction::None, { 4, 4 }, { 4, 3 } },
+        KeyCase { 104, EditorKeyAction::None, { 4, 0 }, { 4, 0 } },
+        KeyCase { 105, EditorKeyAction::Rotate, { 4, 4 }, { 4, 4 } },
+        KeyCase { 106, EditorKeyAction::FlipY, { 4, 4 }, { 4, 4 } },
+        KeyCase { 107, EditorKeyAction::ZoomIn, { 4, 4 }, { 4, 4 } },
+        KeyCase { 109, EditorKeyAction::ZoomOut, { 4, 4 }, { 4, 4 } },
+        KeyCase { 111, EditorKeyAction::FlipX, { 4, 4 }, { 4, 4 } },
+        KeyCase { 13, EditorKeyAction::None, { 4, 4 }, { 4, 4 } },
+        KeyCase { 97, EditorKeyAction::None, { 4, 4 }, { 4, 4 } }));
 
 TEST_F(EditorInteractionTest, EveryKeyEndsWithTheBoxAndTheTileToolReloaded)
 {
     BindSlot(17, 64, 1);
     RedrawEditor(m_ws, m_canvas, m_options);
-    m_ws.EditorSelection = {1, 1};
+    m_ws.EditorSelection = { 1, 1 };
     EXPECT_EQ(FinishEditorKey(m_ws, m_canvas, m_options), 17);
     EXPECT_EQ(m_canvas.Window.GetPixel(24, 30), m_ws.SelectionColor);
     // The old box at slot 0 is covered by the grid lines drawn over it.
     EXPECT_EQ(m_canvas.Window.GetPixel(0, 10), m_ws.GridColor);
-    m_ws.EditorSelection = {2, 1};
+    m_ws.EditorSelection = { 2, 1 };
     EXPECT_EQ(FinishEditorKey(m_ws, m_canvas, m_options), -1);
 }
 
@@ -345,12 +342,12 @@ TEST_F(EditorInteractionTest, FitSizeHoldsTheCanvasWithBarsAndFrame)
 TEST_F(EditorInteractionTest, ABrowserTileDroppedOnTheCanvasLandsInTheSlotUnderIt)
 {
     OpenNewRom(4096);
-    m_ws.EditorSelection = {5, 5};
+    m_ws.EditorSelection = { 5, 5 };
     BindSlot(17, SlotUnbound, 9);
     EXPECT_TRUE(DragToEditor(m_ws, m_prompter, m_canvas, m_options, 40, 30, 256));
     EXPECT_EQ(m_ws.EditorSlots[17].Address, 256);
     EXPECT_EQ(m_ws.EditorSlots[17].Pixels[1], testing::RomByte(257));
-    EXPECT_EQ(m_ws.EditorSelection, (CellPosition{5, 5}));
+    EXPECT_EQ(m_ws.EditorSelection, (CellPosition { 5, 5 }));
     EXPECT_EQ(m_canvas.Window.GetPixel(At(1, 1), At(1, 0)), m_ws.Palette[testing::RomByte(257)]);
 
     m_canvas.ScrollX = 24;
@@ -385,7 +382,7 @@ protected:
         m_ws.MainZoom = 3;
         m_ws.MainRows = 8;
         m_ws.MainLines = 16;
-        m_ws.EditorSelection = {2, 0};
+        m_ws.EditorSelection = { 2, 0 };
         for (int i = 0; i < 64; ++i)
             m_ws.EditorSlots[2].Pixels[i] = static_cast<uint8_t>(255 - i);
         m_ws.EditorSlots[2].Address = SlotUnbound;
@@ -432,7 +429,7 @@ TEST_F(DragToBrowserTest, TheLastCellOfA32By32BrowserIs65472BytesOn)
     m_ws.MainRows = 32;
     m_ws.MainLines = 32;
     EXPECT_EQ(DragToBrowser(m_ws, m_prompter, false, 31 * 16 + 1, 31 * 16 + 1, 512, 512),
-              WriteOutcome::Written);
+        WriteOutcome::Written);
     EXPECT_EQ(FileBytes(path).substr(65472, 64), SlotBytes());
 }
 

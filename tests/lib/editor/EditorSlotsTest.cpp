@@ -7,7 +7,7 @@ namespace {
 
 using EditorSlotsTest = testing::EditorFixture;
 
-constexpr std::array<uint8_t, 64> kBlankTile{};
+constexpr std::array<uint8_t, 64> kBlankTile {};
 
 void ExpectSlotShowsPixels(const Workspace& ws, int slot)
 {
@@ -37,7 +37,7 @@ TEST_F(EditorSlotsTest, AnAddressAlreadyInTheEditorIsRefusedWithItsMessage)
     EXPECT_FALSE(LoadSlotFromFile(m_ws, m_prompter, 4096, 5));
     ASSERT_EQ(m_prompter.Messages.size(), 1u);
     EXPECT_EQ(m_prompter.Messages[0].Prompt,
-              "There is already a tile with the same address in the editor.");
+        "There is already a tile with the same address in the editor.");
     EXPECT_EQ(m_prompter.Messages[0].Title, "Editor error");
     EXPECT_EQ(m_prompter.Messages[0].Flags, kMbExclamation);
     EXPECT_EQ(m_ws.EditorSlots[5].Address, SlotNonCopied);
@@ -100,7 +100,7 @@ TEST_F(EditorSlotsTest, TileToolSlotIsNoneForANonCopiedSlot)
     BindSlot(4, SlotUnbound, 1);
     EXPECT_EQ(TileToolSlotFor(m_ws, 4), 4);
     EXPECT_EQ(TileToolSlotFor(m_ws, 5), -1);
-    m_ws.EditorSelection = {15, 15};
+    m_ws.EditorSelection = { 15, 15 };
     EXPECT_EQ(SelectedSlot(m_ws), 255);
 }
 

@@ -25,7 +25,10 @@ protected:
         const auto& pixels = m_ws.EditorSlots[slot].Pixels;
         return std::string(pixels.begin(), pixels.end());
     }
-    uint8_t PixelAt(int slot, int x, int y) const { return m_ws.EditorSlots[slot].Pixels[y * 8 + x]; }
+    uint8_t PixelAt(int slot, int x, int y) const
+    {
+        return m_ws.EditorSlots[slot].Pixels[y * 8 + x];
+    }
 
     TileTool m_tool;
 };
@@ -81,7 +84,7 @@ struct TypedCase {
     const char* Hex;
 };
 
-class TileToolTyping : public TileToolTest, public ::testing::WithParamInterface<TypedCase> {};
+class TileToolTyping : public TileToolTest, public ::testing::WithParamInterface<TypedCase> { };
 
 TEST_P(TileToolTyping, CorrectsAndConvertsTheTypedAddress)
 {
@@ -99,15 +102,12 @@ TEST_P(TileToolTyping, CorrectsAndConvertsTheTypedAddress)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TileToolTyping,
-                         ::testing::Values(TypedCase{"99999999", "65504", "0000FFE0h"},
-                                           TypedCase{"65505", "65504", "0000FFE0h"},
-                                           TypedCase{"65504", "65504", "0000FFE0h"},
-                                           TypedCase{"-5", "-5", "00000000h"},
-                                           TypedCase{"", "", "00000000h"},
-                                           TypedCase{"  12.5abc", "  12.5abc", "0000000Ch"},
-                                           TypedCase{"13.5", "13.5", "0000000Eh"},
-                                           TypedCase{"&H100", "&H100", "00000100h"},
-                                           TypedCase{"n/a", "n/a", "n/a"}));
+    ::testing::Values(TypedCase { "99999999", "65504", "0000FFE0h" },
+        TypedCase { "65505", "65504", "0000FFE0h" }, TypedCase { "65504", "65504", "0000FFE0h" },
+        TypedCase { "-5", "-5", "00000000h" }, TypedCase { "", "", "00000000h" },
+        TypedCase { "  12.5abc", "  12.5abc", "0000000Ch" },
+        TypedCase { "13.5", "13.5", "0000000Eh" }, TypedCase { "&H100", "&H100", "00000100h" },
+        TypedCase { "n/a", "n/a", "n/a" }));
 
 TEST_F(TileToolTest, FlippingMovesPixelsAcrossTheTile)
 {

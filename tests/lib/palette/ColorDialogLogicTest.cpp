@@ -16,7 +16,7 @@ TEST(ColorDialogLogic, ShowsTheColourAsBarsAndLabels)
     EXPECT_EQ(dialog.Bar(0), 200);
     EXPECT_EQ(dialog.Bar(1), 100);
     EXPECT_EQ(dialog.Bar(2), 37);
-    const char* texts[] = {"200", "100", "37", "25", "12", "4"};
+    const char* texts[] = { "200", "100", "37", "25", "12", "4" };
     for (int label = 0; label < 6; ++label)
         EXPECT_EQ(dialog.ValueText(label), texts[label]) << label;
     EXPECT_EQ(dialog.PreviewColour(), MakeColour(200, 100, 37));
@@ -48,9 +48,9 @@ TEST(ColorDialogLogic, ConfirmingForThePaletteChangesThatEntryOnly)
     EXPECT_TRUE(result.PaletteChanged);
     EXPECT_EQ(result.TargetIndex, 5);
     EXPECT_EQ(ws->Palette[5], MakeColour(10, GreenOf(before[5]), BlueOf(before[5])));
-    for (int i = 0; i < 256; ++i)
-        if (i != 5)
-            ASSERT_EQ(ws->Palette[i], before[i]) << i;
+    auto expected = before;
+    expected[5] = ws->Palette[5];
+    EXPECT_EQ(ws->Palette, expected);
 }
 
 TEST(ColorDialogLogic, ConfirmingForAColourSetLeavesThePaletteAlone)

@@ -31,13 +31,13 @@ protected:
     std::unique_ptr<Workspace> m_owner = std::make_unique<Workspace>();
     Workspace& m_ws = *m_owner;
     // picColor's inner area at 15 twips per pixel.
-    Surface m_panel{95, 95};
+    Surface m_panel { 95, 95 };
 };
 
 TEST_F(PalettePanelTest, DrawsTheFirstViewSquaredEntriesAsSquares)
 {
     NumberPalette();
-    for (int view : {2, 4, 16}) {
+    for (int view : { 2, 4, 16 }) {
         m_ws.PaletteView = static_cast<uint8_t>(view);
         m_ws.CurrentColor = 9;
         EXPECT_EQ(RedrawPalettePanel(m_ws, m_panel), Numbered(9));
@@ -68,7 +68,7 @@ struct PickCase {
     int Entry;
 };
 
-class PalettePicking : public PalettePanelTest, public ::testing::WithParamInterface<PickCase> {};
+class PalettePicking : public PalettePanelTest, public ::testing::WithParamInterface<PickCase> { };
 
 TEST_P(PalettePicking, TakesTheEntryUnderTheClampedPoint)
 {
@@ -78,18 +78,18 @@ TEST_P(PalettePicking, TakesTheEntryUnderTheClampedPoint)
     EXPECT_FALSE(PalettePanelMouseDown(m_ws, m_panel, c.X, c.Y, kPanelLeftButton));
     EXPECT_EQ(m_ws.CurrentColor, c.Entry);
     EXPECT_EQ(PalettePanelMouseDown(m_ws, m_panel, c.X, c.Y, kPanelRightButton),
-              std::optional<uint8_t>(c.Entry));
+        std::optional<uint8_t>(c.Entry));
     EXPECT_EQ(PaletteHoverText(m_ws, m_panel, c.X, c.Y), "Color " + std::to_string(c.Entry));
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, PalettePicking,
-                         ::testing::Values(PickCase{2, 80, 80, 3}, PickCase{2, 10, 60, 2},
-                                           PickCase{4, 30, 5, 1}, PickCase{4, 94, 94, 15},
-                                           PickCase{16, 94, 94, 255}, PickCase{16, 6, 12, 33},
-                                           // Left of and above the grid: column and row 0.
-                                           PickCase{16, -4, -9, 0},
-                                           // On the right and bottom edge: the last ones.
-                                           PickCase{4, 200, 0, 3}, PickCase{4, 0, 500, 12}));
+    ::testing::Values(PickCase { 2, 80, 80, 3 }, PickCase { 2, 10, 60, 2 },
+        PickCase { 4, 30, 5, 1 }, PickCase { 4, 94, 94, 15 }, PickCase { 16, 94, 94, 255 },
+        PickCase { 16, 6, 12, 33 },
+        // Left of and above the grid: column and row 0.
+        PickCase { 16, -4, -9, 0 },
+        // On the right and bottom edge: the last ones.
+        PickCase { 4, 200, 0, 3 }, PickCase { 4, 0, 500, 12 }));
 
 TEST_F(PalettePanelTest, ALargerPanelNeverPicksPastTheLastSquare)
 {
@@ -131,7 +131,7 @@ TEST_F(PalettePanelTest, TheViewCyclesThrough16256And4Colours)
 TEST(PaletteShiftAmount, StepsThroughPowersOfTwoAndBack)
 {
     std::string caption = "1";
-    const char* expected[] = {"2", "4", "8", "16", "1"};
+    const char* expected[] = { "2", "4", "8", "16", "1" };
     for (const char* next : expected) {
         caption = NextShiftCaption(caption);
         EXPECT_EQ(caption, next);

@@ -29,17 +29,17 @@ struct SelectionCase {
 TEST(ModeTable, SelectingAModeSetsTheDependentState)
 {
     const SelectionCase cases[] = {
-        {"Sega Mega Drive", kModeMegaDrive, 16, 16, 0, 32, 4, "16", 32, 32, 8, 8, 8, 1},
-        {"GBA 8bpp", kModeGba8bpp, 8, 8, 0, 64, 8, "16", 32, 32, 8, 8, 8, 1},
-        {"Snes 3bpp", kModeSnes3bpp, 8, 8, 0, 24, 3, "8", 32, 32, 8, 8, 8, 1},
-        {"1 bit per pixel", kMode1bpp, 8, 8, 0, 8, 1, "2", 32, 32, 8, 8, 8, 1},
-        {"Gameboy", kModeGameboy, 8, 8, 0, 16, 2, "4", 32, 32, 8, 8, 8, 1},
-        {"Bitmap 16 x 8 at 4 bpp", kModeBitmap, 16, 8, 2, 64, 4, "16", 16, 32, 16, 8, 64, 4},
+        { "Sega Mega Drive", kModeMegaDrive, 16, 16, 0, 32, 4, "16", 32, 32, 8, 8, 8, 1 },
+        { "GBA 8bpp", kModeGba8bpp, 8, 8, 0, 64, 8, "16", 32, 32, 8, 8, 8, 1 },
+        { "Snes 3bpp", kModeSnes3bpp, 8, 8, 0, 24, 3, "8", 32, 32, 8, 8, 8, 1 },
+        { "1 bit per pixel", kMode1bpp, 8, 8, 0, 8, 1, "2", 32, 32, 8, 8, 8, 1 },
+        { "Gameboy", kModeGameboy, 8, 8, 0, 16, 2, "4", 32, 32, 8, 8, 8, 1 },
+        { "Bitmap 16 x 8 at 4 bpp", kModeBitmap, 16, 8, 2, 64, 4, "16", 16, 32, 16, 8, 64, 4 },
         // A row of 3 pixels at 1 bpp still takes a whole byte.
-        {"Bitmap 3 x 5 at 1 bpp", kModeBitmap, 3, 5, 0, 5, 1, "2", 85, 51, 3, 5, 5, 1},
-        {"Bitmap 32 x 32 at 8 bpp", kModeBitmap, 32, 32, 3, 1024, 8, "16", 8, 8, 32, 32, 1024, 8},
-        {"Non-bitmap mode while the depth list shows 8 bpp", kModeNes, 16, 16, 3, 16, 2, "4", 32,
-         32, 8, 8, 64, 8},
+        { "Bitmap 3 x 5 at 1 bpp", kModeBitmap, 3, 5, 0, 5, 1, "2", 85, 51, 3, 5, 5, 1 },
+        { "Bitmap 32 x 32 at 8 bpp", kModeBitmap, 32, 32, 3, 1024, 8, "16", 8, 8, 32, 32, 1024, 8 },
+        { "Non-bitmap mode while the depth list shows 8 bpp", kModeNes, 16, 16, 3, 16, 2, "4", 32,
+            32, 8, 8, 64, 8 },
     };
     for (const SelectionCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -48,8 +48,8 @@ TEST(ModeTable, SelectingAModeSetsTheDependentState)
         ws->ShiftAmount = 5;
         ws->MainRows = 32;
         ws->MainLines = 32;
-        const ModeSelection result =
-            SelectMode(*ws, ModeListPosition(c.Mode), c.WidthBar, c.HeightBar, c.DepthPosition);
+        const ModeSelection result
+            = SelectMode(*ws, ModeListPosition(c.Mode), c.WidthBar, c.HeightBar, c.DepthPosition);
         EXPECT_EQ(ws->ModeIndex, c.Mode);
         EXPECT_EQ(ws->ShiftAmount, 0);
         EXPECT_EQ(ws->CurrentMode().BytesPerTile, c.BytesPerTile);
@@ -80,8 +80,8 @@ TEST(ModeTable, ListOrderStartsWithSnes4bppAndEndsWithBitmapMode)
 
 TEST(ModeTable, ShiftCountCaptionStopsAtSixteen)
 {
-    const std::pair<int, const char*> cases[] = {{1, "2"}, {2, "4"}, {3, "8"}, {4, "16"},
-                                                 {8, "16"}};
+    const std::pair<int, const char*> cases[]
+        = { { 1, "2" }, { 2, "4" }, { 3, "8" }, { 4, "16" }, { 8, "16" } };
     for (const auto& [bits, caption] : cases)
         EXPECT_EQ(ShiftCountCaption(bits), caption) << bits;
 }

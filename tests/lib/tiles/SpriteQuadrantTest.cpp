@@ -31,7 +31,7 @@ Bytes SpriteBytes(const Sprite& sprite)
 
 Sprite RandomSprite(std::mt19937& random)
 {
-    Sprite sprite{};
+    Sprite sprite {};
     for (auto& row : sprite)
         for (uint8_t& pixel : row)
             pixel = static_cast<uint8_t>(random() % 16);
@@ -67,7 +67,7 @@ TEST_F(SpriteQuadrantTest, FourCellsShowTheFourQuarters)
     MakeFile("rom.bin", file);
     const int16_t handle = Open("rom.bin");
 
-    for (const auto read : {ReadTiles, ReadTilesByteByByte}) {
+    for (const auto read : { ReadTiles, ReadTilesByteByByte }) {
         read(*Ws, handle, 0, 8);
         for (int cell = 0; cell < 8; ++cell)
             ExpectQuadrant(&Ws->PixelBuffer[64 * cell], cell < 4 ? first : second, cell % 4);

@@ -26,7 +26,7 @@ protected:
 
     static Pixels RandomPixels(std::mt19937& random, int depth)
     {
-        Pixels pixels{};
+        Pixels pixels {};
         for (uint8_t& pixel : pixels)
             pixel = static_cast<uint8_t>(random() % (1u << depth));
         return pixels;
@@ -43,45 +43,38 @@ struct EncodeExample {
 TEST_F(TileEncodeTest, FirstRowEncodesAsDocumented)
 {
     const EncodeExample examples[] = {
-        {"Gameboy", kModeGameboy, {0, 2, 3, 3, 3, 3, 2, 0}, {{0, 0x3C}, {1, 0x7E}}},
-        {"Neo Geo Pocket", kModeNeoGeoPocket, {0, 2, 3, 3, 3, 3, 2, 0}, {{0, 0xF8}, {1, 0x2F}}},
-        {"Virtual Boy", kModeVirtualBoy, {0, 1, 2, 3, 3, 2, 1, 0}, {{0, 0xE4}, {1, 0x1B}}},
-        {"Nes planes", kModeNes, {3, 1, 2, 0, 0, 0, 0, 0}, {{0, 0xC0}, {8, 0xA0}}},
-        {"Gameboy keeps the low two bits of 6", kModeGameboy, {6}, {{1, 0x80}}},
-        {"Neo Geo Pocket saturates 6 at 3", kModeNeoGeoPocket, {6}, {{1, 0xC0}}},
-        {"Nes keeps the low two bits of 7", kModeNes, {7}, {{0, 0x80}, {8, 0x80}}},
-        {"Virtual Boy saturates 5 at 3", kModeVirtualBoy, {5}, {{0, 0x03}}},
-        {"1 bpp sets a bit for 2", kMode1bpp, {2, 0, 1}, {{0, 0xA0}}},
-        {"Mega Drive 20 and 1", kModeMegaDrive, {20, 1}, {{0, 0xF1}}},
-        {"GBA 4bpp 20 and 1", kModeGba4bpp, {20, 1}, {{0, 0x1F}}},
-        {"Snes 4bpp keeps the low four bits of 0x13", kModeSnes4bpp, {0x13}, {{0, 0x80}, {1, 0x80}}},
-        {"Snes 3bpp saturates 9 at 7",
-         kModeSnes3bpp,
-         {9},
-         {{0, 0x80}, {1, 0x80}, {16, 0x80}}},
-        {"GG saturates 16 at 15",
-         kModeGgMsWsc,
-         {16},
-         {{0, 0x80}, {1, 0x80}, {2, 0x80}, {3, 0x80}}},
-        {"GBA 8bpp byte per pixel", kModeGba8bpp, {0, 200, 255}, {{1, 200}, {2, 255}}},
-        {"Snes 8bpp weights 1 and 128", kModeSnes8bpp, {0x81}, {{0, 0x80}, {49, 0x80}}},
-        {"PC Engine char bits 0 to 3",
-         kModePceChar,
-         {1, 2, 4, 8},
-         {{1, 0x80}, {0, 0x40}, {17, 0x20}, {16, 0x10}}},
-        {"PC Engine char keeps the low four bits of 0x1F",
-         kModePceChar,
-         {0x1F},
-         {{0, 0x80}, {1, 0x80}, {16, 0x80}, {17, 0x80}}},
-        {"PC Engine sprite, top left quarter, left byte of each word",
-         kModePceSprite,
-         {0x15},
-         {{1, 0x80}, {65, 0x80}}},
+        { "Gameboy", kModeGameboy, { 0, 2, 3, 3, 3, 3, 2, 0 }, { { 0, 0x3C }, { 1, 0x7E } } },
+        { "Neo Geo Pocket", kModeNeoGeoPocket, { 0, 2, 3, 3, 3, 3, 2, 0 },
+            { { 0, 0xF8 }, { 1, 0x2F } } },
+        { "Virtual Boy", kModeVirtualBoy, { 0, 1, 2, 3, 3, 2, 1, 0 },
+            { { 0, 0xE4 }, { 1, 0x1B } } },
+        { "Nes planes", kModeNes, { 3, 1, 2, 0, 0, 0, 0, 0 }, { { 0, 0xC0 }, { 8, 0xA0 } } },
+        { "Gameboy keeps the low two bits of 6", kModeGameboy, { 6 }, { { 1, 0x80 } } },
+        { "Neo Geo Pocket saturates 6 at 3", kModeNeoGeoPocket, { 6 }, { { 1, 0xC0 } } },
+        { "Nes keeps the low two bits of 7", kModeNes, { 7 }, { { 0, 0x80 }, { 8, 0x80 } } },
+        { "Virtual Boy saturates 5 at 3", kModeVirtualBoy, { 5 }, { { 0, 0x03 } } },
+        { "1 bpp sets a bit for 2", kMode1bpp, { 2, 0, 1 }, { { 0, 0xA0 } } },
+        { "Mega Drive 20 and 1", kModeMegaDrive, { 20, 1 }, { { 0, 0xF1 } } },
+        { "GBA 4bpp 20 and 1", kModeGba4bpp, { 20, 1 }, { { 0, 0x1F } } },
+        { "Snes 4bpp keeps the low four bits of 0x13", kModeSnes4bpp, { 0x13 },
+            { { 0, 0x80 }, { 1, 0x80 } } },
+        { "Snes 3bpp saturates 9 at 7", kModeSnes3bpp, { 9 },
+            { { 0, 0x80 }, { 1, 0x80 }, { 16, 0x80 } } },
+        { "GG saturates 16 at 15", kModeGgMsWsc, { 16 },
+            { { 0, 0x80 }, { 1, 0x80 }, { 2, 0x80 }, { 3, 0x80 } } },
+        { "GBA 8bpp byte per pixel", kModeGba8bpp, { 0, 200, 255 }, { { 1, 200 }, { 2, 255 } } },
+        { "Snes 8bpp weights 1 and 128", kModeSnes8bpp, { 0x81 }, { { 0, 0x80 }, { 49, 0x80 } } },
+        { "PC Engine char bits 0 to 3", kModePceChar, { 1, 2, 4, 8 },
+            { { 1, 0x80 }, { 0, 0x40 }, { 17, 0x20 }, { 16, 0x10 } } },
+        { "PC Engine char keeps the low four bits of 0x1F", kModePceChar, { 0x1F },
+            { { 0, 0x80 }, { 1, 0x80 }, { 16, 0x80 }, { 17, 0x80 } } },
+        { "PC Engine sprite, top left quarter, left byte of each word", kModePceSprite, { 0x15 },
+            { { 1, 0x80 }, { 65, 0x80 } } },
     };
     for (const EncodeExample& example : examples) {
         SCOPED_TRACE(example.Name);
         UseMode(example.Mode);
-        Pixels pixels{};
+        Pixels pixels {};
         std::copy(example.FirstRow.begin(), example.FirstRow.end(), pixels.begin());
         Bytes expected(128, 0);
         for (const auto& [index, value] : example.Expected)
@@ -94,7 +87,7 @@ TEST_F(TileEncodeTest, FirstRowEncodesAsDocumented)
 TEST_F(TileEncodeTest, BitmapModeEncodesNothing)
 {
     UseMode(kModeBitmap, 8, 8, 3);
-    EXPECT_EQ(EncodeTile(*Ws, Pixels{}, 0).Count, 0);
+    EXPECT_EQ(EncodeTile(*Ws, Pixels {}, 0).Count, 0);
 }
 
 // Every writable mode: write random tiles within the depth into a file, read
@@ -116,12 +109,12 @@ TEST_F(TileEncodeTest, WrittenTilesDecodeToThePixelsWritten)
             Ws->EditorSlots[tile].Pixels = written[tile];
             ASSERT_TRUE(WriteTile(*Ws, handle, 32 + tile * BytesPerTile(), tile));
         }
-        for (const auto read : {ReadTiles, ReadTilesByteByByte}) {
+        for (const auto read : { ReadTiles, ReadTilesByteByByte }) {
             Ws->PixelBuffer.fill(0);
             read(*Ws, handle, 32, 8);
             for (int tile = 0; tile < 8; ++tile)
                 EXPECT_TRUE(std::equal(written[tile].begin(), written[tile].end(),
-                                       Ws->PixelBuffer.begin() + 64 * tile))
+                    Ws->PixelBuffer.begin() + 64 * tile))
                     << "tile " << tile;
         }
     }

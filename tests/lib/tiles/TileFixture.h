@@ -26,9 +26,9 @@ class TileFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("mosak-tiles-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = std::filesystem::temp_directory_path()
+            / ("mosak-tiles-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
         Ws = std::make_unique<Workspace>();
         BuildModeTable(*Ws);
@@ -48,7 +48,7 @@ protected:
     {
         std::ofstream(PathOf(name), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+                static_cast<std::streamsize>(bytes.size()));
         return PathOf(name);
     }
 

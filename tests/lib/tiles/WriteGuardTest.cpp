@@ -20,8 +20,8 @@ protected:
     {
         Ws->RomFileName = MakeFile("rom.gb", testing::Bytes(64, 0));
         if (readOnly)
-            std::filesystem::permissions(Ws->RomFileName, std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::group_read);
+            std::filesystem::permissions(Ws->RomFileName,
+                std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
         Ws->RomOpen = VbTrue;
     }
 };
@@ -50,7 +50,8 @@ TEST_F(WriteGuardTest, ReadOnlyFileIsRefusedWithAMessage)
 TEST_F(WriteGuardTest, SaveWarningAsksAndFollowsTheAnswer)
 {
     OpenRom(false);
-    for (const auto& [answer, allowed] : {std::pair{kAnswerYes, true}, std::pair{kAnswerNo, false}}) {
+    for (const auto& [answer, allowed] :
+        { std::pair { kAnswerYes, true }, std::pair { kAnswerNo, false } }) {
         ScriptedPrompter prompter;
         prompter.Answer(answer);
         EXPECT_EQ(ConfirmWrite(*Ws, prompter, true), allowed);

@@ -1,0 +1,200 @@
+#include "app/browser/Browser.h"
+
+#include "app/browser/BrowserControl.h"
+#include "app/core/KeyCodes.h"
+#include "app/core/SurfaceView.h"
+#include "app/core/Twips.h"
+#include "app/shell/MainForm.h"
+#include "lib/browser/BrowserInteraction.h"
+#include "lib/browser/BrowserScroll.h"
+#include "lib/browser/BrowserView.h"
+#include "lib/core/Workspace.h"
+
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollBar>
+
+namespace mosak {
+
+Browser::Browser(Shell& shell, QWidget* parent)
+    : QWidget(parent)
+    , m_shell(shell)
+    , m_windowSurface(1, 1)
+{
+    setObjectName("Browser");
+    setFocusPolicy(Qt::StrongFocus);
+    m_view = new SurfaceView(m_windowSurface, this);
+    m_view->setObjectName("picBrowser");
+    m_view->OnMouseDown = [this](QMouseEvent* e) { MouseDown(e); };
+    m_view->OnMouseMove = [this](QMouseEvent* e) { MouseMove(e); };
+    m_vsbAddress = new QScrollBar(Qt::Vertical, this);
+    m_vsbAddress->setObjectName("vsbAddress");
+    m_vsbAddress->setPageStep(128);
+    m_vsbAddress->setRange(0, 0);
+    connect(m_vsbAddress, &QScrollBar::valueChanged, this, [this] { ScrollBrowser(); });
+}
+
+QMdiSubWindow* Browser::Frame() const
+{
+    return m_shell.Main ? m_shell.Main->BrowserWindow() : nullptr;
+}
+
+void Browser::ReloadBrowser()
+{
+    DecodeBrowserCells(m_shell.Ws);
+    LayoutBrowser();
+    RedrawBrowser();
+}
+
+void Browser::ScrollBrowser()
+{
+    const ScrollOutcome outcome = mosak::ScrollBrowser(m_shell.Ws, m_windowSurface, m_vsbAddress->value());
+    ShowRedraw(outcome.Redraw);
+    if (m_shell.Main->BenchmarkOn())
+        m_shell.Main->SetInfo(QString::fromStdString(BenchmarkMessage(outcome.Seconds)));
+    m_shell.Control->ShowAddressText(outcome.SelectedAddressText);
+}
+
+void Browser::RedrawBrowser()
+{
+    ShowRedraw(mosak::RedrawBrowser(m_shell.Ws, m_windowSurface));
+}
+
+void Browser::ShowRedraw(const BrowserRedraw& redraw)
+{
+    m_shell.Control->ShowAddressText(redraw.AddressText);
+    QMdiSubWindow* frame = Frame();
+    if (!redraw.Visible) {
+        frame->hide();
+        return;
+    }
+    frame->setWindowTitle(QString::fromStdString(redraw.Title));
+    frame->show();
+    RepaintWindow();
+}
+
+void Browser::CopySurfaceToBrowser()
+{
+    mosak::CopySurfaceToBrowser(m_shell.Ws, m_windowSurface);
+}
+
+void Browser::DrawGridAndSelection()
+{
+    mosak::DrawGridAndSelection(m_shell.Ws, m_windowSurface);
+    RepaintWindow();
+}
+
+void Browser::LayoutBrowser()
+{
+    const BrowserLayout layout = mosak::LayoutBrowser(m_shell.Ws, qRound(TwipsPerPixelX(this)),
+                                                      qRound(TwipsPerPixelY(this)));
+    m_view->ResizeSurface(layout.AreaWidth, layout.AreaHeight);
+    const ScrollBarPlacement bar = PlaceScrollBar(layout.AreaWidth, layout.AreaHeight);
+    m_vsbAddress->setGeometry(bar.Left, bar.Top, bar.Width, bar.Height);
+    m_vsbAddress->raise();
+    setFixedSize(layout.AreaWidth, layout.AreaHeight);
+    if (QMdiSubWindow* frame = Frame()) {
+        const QMargins margins = frame->contentsMargins();
+        const QSize outer(layout.AreaWidth + margins.left() + margins.right(),
+                          layout.AreaHeight + margins.top() + margins.bottom());
+        frame->setFixedSize(outer.expandedTo(frame->minimumSizeHint()));
+    }
+    RepaintWindow();
+}
+
+void Browser::UpdateScrollRange()
+{
+    const int32_t maximum = mosak::UpdateScrollRange(m_shell.Ws);
+    m_vsbAddress->setMaximum(maximum);
+}
+
+void Browser::Activate()
+{
+    UpdateBrowserFac(m_shell.Ws);
+}
+
+void Browser::SelectCellAt(int x, int y)
+{
+    m_shell.Control->ShowAddressText(mosak::SelectCellAt(m_shell.Ws, x, y));
+    ShowSelection();
+}
+
+void Browser::ShowSelection()
+{
+    CopySurfaceToBrowser();
+    DrawGridAndSelection();
+}
+
+void Browser::RepaintWindow()
+{
+    m_view->update();
+}
+
+void Browser::MouseDown(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        m_shell.Main->SyncWindowToggles();
+        m_shell.Main->BrowserMenu()->popup(event->globalPosition().toPoint());
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    SelectCellAt(point.x(), point.y());
+}
+
+void Browser::MouseMove(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    const PointerStatus status =
+        PointerStatusAt(m_shell.Ws, point.x(), point.y(), m_view->width(), m_view->height());
+    m_shell.Main->SetAddressText(QString::fromStdString(status.AddressText));
+    m_shell.Main->SetPositionText(QString::fromStdString(status.PositionText));
+    m_shell.Main->SetColorText(QString::fromStdString(status.ColourText));
+}
+
+void Browser::HandleKey(int keyCode, int modifiers)
+{
+    switch (HandleBrowserKey(m_shell.Ws, keyCode, modifiers)) {
+    case BrowserKeyCommand::Select:
+        m_shell.Control->ShowAddressText(std::to_string(SelectedTileAddress(m_shell.Ws)));
+        ShowSelection();
+        break;
+    case BrowserKeyCommand::FocusControlPanel:
+        m_shell.Control->setFocus();
+        break;
+    case BrowserKeyCommand::ZoomIn:
+        m_shell.Control->ZoomIn();
+        break;
+    case BrowserKeyCommand::ZoomOut:
+        m_shell.Control->ZoomOut();
+        break;
+    case BrowserKeyCommand::OpenFile:
+        m_shell.Main->OpenRom(0);
+        break;
+    case BrowserKeyCommand::CloseFile:
+        m_shell.Main->CloseRom();
+        break;
+    case BrowserKeyCommand::ToggleGrid:
+        m_shell.Control->FlipGrid();
+        break;
+    case BrowserKeyCommand::CopyToEditor:
+    case BrowserKeyCommand::FocusEditor:
+    case BrowserKeyCommand::None:
+        break;
+    }
+}
+
+void Browser::keyPressEvent(QKeyEvent* event)
+{
+    HandleKey(ClassicKeyCode(*event), ClassicModifiers(*event));
+}
+
+void Browser::wheelEvent(QWheelEvent* event)
+{
+    const int notches = event->angleDelta().y() / 120;
+    if (notches != 0)
+        m_vsbAddress->setValue(m_vsbAddress->value() - notches);
+    event->accept();
+}
+
+} // namespace mosak

@@ -1,0 +1,194 @@
+#include "app/core/FlatButton.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace mosak {
+namespace {
+
+const QColor kInk(32, 24, 64);
+const QColor kGold(255, 200, 40);
+
+void DrawFolder(QPainter& p, const QRectF& r)
+{
+    QPainterPath path;
+    path.moveTo(r.left(), r.top() + r.height() * 0.25);
+    path.lineTo(r.left() + r.width() * 0.4, r.top() + r.height() * 0.25);
+    path.lineTo(r.left() + r.width() * 0.5, r.top() + r.height() * 0.35);
+    path.lineTo(r.right(), r.top() + r.height() * 0.35);
+    path.lineTo(r.right(), r.bottom());
+    path.lineTo(r.left(), r.bottom());
+    path.closeSubpath();
+    p.setBrush(kGold);
+    p.drawPath(path);
+}
+
+void DrawMagnifier(QPainter& p, const QRectF& r, bool plus)
+{
+    const QRectF lens(r.left(), r.top(), r.width() * 0.65, r.height() * 0.65);
+    p.setBrush(QColor(200, 230, 255));
+    p.drawEllipse(lens);
+    p.drawLine(lens.bottomRight() - QPointF(lens.width() * 0.15, lens.height() * 0.15),
+               r.bottomRight());
+    const QPointF c = lens.center();
+    const double h = lens.width() * 0.25;
+    p.drawLine(c - QPointF(h, 0), c + QPointF(h, 0));
+    if (plus)
+        p.drawLine(c - QPointF(0, h), c + QPointF(0, h));
+}
+
+void DrawGrid(QPainter& p, const QRectF& r)
+{
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+    for (int i = 1; i < 3; ++i) {
+        p.drawLine(QPointF(r.left() + r.width() * i / 3, r.top()),
+                   QPointF(r.left() + r.width() * i / 3, r.bottom()));
+        p.drawLine(QPointF(r.left(), r.top() + r.height() * i / 3),
+                   QPointF(r.right(), r.top() + r.height() * i / 3));
+    }
+}
+
+void DrawSwatches(QPainter& p, const QRectF& r)
+{
+    const QColor colours[4] = {QColor(255, 0, 0), QColor(0, 200, 0), QColor(0, 0, 255),
+                               QColor(255, 200, 0)};
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(colours[i]);
+        p.drawRect(QRectF(r.left() + (i % 2) * r.width() / 2, r.top() + (i / 2) * r.height() / 2,
+                          r.width() / 2, r.height() / 2));
+    }
+}
+
+void DrawLetter(QPainter& p, const QRectF& r, const QString& text)
+{
+    p.setBrush(QColor(230, 230, 250));
+    p.drawEllipse(r);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(qMax(6, int(r.height() * 0.7)));
+    p.setFont(font);
+    p.drawText(r, Qt::AlignCenter, text);
+}
+
+void DrawStar(QPainter& p, const QRectF& r)
+{
+    QPainterPath path;
+    const QPointF c = r.center();
+    for (int i = 0; i < 10; ++i) {
+        const double radius = (i % 2 ? 0.22 : 0.5) * r.width();
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        const QPointF point(c.x() + radius * std::cos(angle), c.y() + radius * std::sin(angle));
+        i == 0 ? path.moveTo(point) : path.lineTo(point);
+    }
+    path.closeSubpath();
+    p.setBrush(kGold);
+    p.drawPath(path);
+}
+
+void DrawCross(QPainter& p, const QRectF& r)
+{
+    QPen pen(QColor(200, 0, 0), qMax(2.0, r.width() / 6));
+    p.setPen(pen);
+    p.drawLine(r.topLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomLeft());
+}
+
+void DrawArrow(QPainter& p, const QRectF& r, bool down)
+{
+    QPainterPath path;
+    if (down) {
+        path.moveTo(r.left(), r.top() + r.height() * 0.3);
+        path.lineTo(r.right(), r.top() + r.height() * 0.3);
+        path.lineTo(r.center().x(), r.bottom() - r.height() * 0.2);
+    } else {
+        path.moveTo(r.left() + r.width() * 0.2, r.top());
+        path.lineTo(r.right(), r.center().y());
+        path.lineTo(r.left() + r.width() * 0.2, r.bottom());
+    }
+    path.closeSubpath();
+    p.setBrush(kInk);
+    p.drawPath(path);
+}
+
+void DrawTiles(QPainter& p, const QRectF& r, const QColor& colour)
+{
+    p.setBrush(colour);
+    for (int i = 0; i < 4; ++i)
+        p.drawRect(QRectF(r.left() + (i % 2) * r.width() / 2, r.top() + (i / 2) * r.height() / 2,
+                          r.width() / 2 - 1, r.height() / 2 - 1));
+}
+
+void DrawPicture(QPainter& p, const QString& name, const QRectF& r)
+{
+    if (name.contains("Open") || name.contains("Import"))
+        return DrawFolder(p, r);
+    if (name.contains("Recent"))
+        return DrawArrow(p, r, true);
+    if (name.contains("Close") || name.contains("Delete") || name.contains("Clear"))
+        return DrawCross(p, r);
+    if (name.contains("ZoomIn"))
+        return DrawMagnifier(p, r, true);
+    if (name.contains("ZoomOut"))
+        return DrawMagnifier(p, r, false);
+    if (name.contains("Grid"))
+        return DrawGrid(p, r);
+    if (name.contains("ColorSet"))
+        return DrawSwatches(p, r);
+    if (name.contains("Favorite"))
+        return DrawStar(p, r);
+    if (name.contains("FileInfo"))
+        return DrawLetter(p, r, "i");
+    if (name.contains("Help"))
+        return DrawLetter(p, r, "?");
+    if (name.contains("About"))
+        return DrawLetter(p, r, "M");
+    if (name.contains("Options"))
+        return DrawLetter(p, r, "O");
+    if (name.contains("GoTo"))
+        return DrawArrow(p, r, false);
+    if (name.contains("Browser"))
+        return DrawTiles(p, r, QColor(255, 128, 0));
+    if (name.contains("Editor") || name.contains("Pattern"))
+        return DrawTiles(p, r, QColor(128, 0, 128));
+    if (name.contains("Tile"))
+        return DrawTiles(p, r, QColor(0, 128, 200));
+    if (name.contains("Export"))
+        return DrawArrow(p, r, false);
+    DrawLetter(p, r, name.mid(3, 1));
+}
+
+} // namespace
+
+QIcon ButtonPicture(const QString& name, QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kInk, 1));
+    const double margin = qMax(2.0, size.width() * 0.12);
+    DrawPicture(painter, name, QRectF(margin, margin, size.width() - 2 * margin,
+                                      size.height() - 2 * margin));
+    return QIcon(pixmap);
+}
+
+FlatButton::FlatButton(const QString& name, const QString& toolTip, QWidget* parent, bool toggle)
+    : QToolButton(parent)
+{
+    setObjectName(name);
+    setToolTip(toolTip);
+    setAutoRaise(true);
+    setCheckable(toggle);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void FlatButton::Place(int x, int y, int width, int height)
+{
+    setGeometry(x, y, width, height);
+    const int side = qMax(8, qMin(width, height) - 4);
+    setIconSize(QSize(side, side));
+    setIcon(ButtonPicture(objectName(), iconSize()));
+}
+
+} // namespace mosak

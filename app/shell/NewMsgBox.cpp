@@ -1,0 +1,307 @@
+#include "app/shell/NewMsgBox.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QToolButton>
+
+namespace mosak {
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kOrange(255, 128, 0);
+const QColor kGold(255, 204, 0);
+const QColor kGrey(176, 176, 176);
+
+constexpr QSize kClientSize(359, 129);
+constexpr QSize kFaceSize(80, 32);
+constexpr QSize kMarkSize(32, 32);
+constexpr QSize kIconSize(48, 48);
+
+QPixmap Transparent(QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+const char* FaceText(ButtonRole role)
+{
+    switch (role) {
+    case ButtonRole::Ok:
+        return "OK";
+    case ButtonRole::Cancel:
+        return "Cancel";
+    case ButtonRole::Abort:
+        return "Abort";
+    case ButtonRole::Retry:
+        return "Retry";
+    case ButtonRole::Ignore:
+        return "Ignore";
+    case ButtonRole::Yes:
+        return "Yes";
+    case ButtonRole::No:
+        return "No";
+    }
+    return "";
+}
+
+// A rounded speech bubble with a tail at its lower left, for the info and
+// question icons.
+void DrawBubble(QPainter& p, const QString& letter)
+{
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(3, 3, 42, 32), 14, 14);
+    QPainterPath tail;
+    tail.moveTo(12, 30);
+    tail.lineTo(8, 45);
+    tail.lineTo(24, 33);
+    tail.closeSubpath();
+    p.setPen(QPen(kNavy, 2));
+    p.setBrush(Qt::white);
+    p.drawPath(bubble.united(tail));
+    QFont font = NewMsgBox::ToolFont(9);
+    font.setPixelSize(26);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(0, 64, 192));
+    p.drawText(QRectF(3, 3, 42, 32), Qt::AlignCenter, letter);
+}
+
+void DrawExclamation(QPainter& p)
+{
+    QPolygonF triangle;
+    triangle << QPointF(24, 3) << QPointF(45, 44) << QPointF(3, 44);
+    p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(255, 220, 0));
+    p.drawPolygon(triangle);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRoundedRect(QRectF(21.5, 15, 5, 17), 2, 2);
+    p.drawEllipse(QPointF(24, 37.5), 3, 3);
+}
+
+void DrawCritical(QPainter& p)
+{
+    p.setPen(QPen(QColor(128, 0, 0), 2));
+    p.setBrush(QColor(224, 0, 0));
+    p.drawEllipse(QRectF(3, 3, 42, 42));
+    p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(16, 16), QPointF(32, 32));
+    p.drawLine(QPointF(32, 16), QPointF(16, 32));
+}
+
+QToolButton* MakeButton(QWidget* parent, int index)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString("fbnButton%1").arg(index + 1));
+    button->setGeometry(QRect(QPoint(272, 8 + 40 * index), kFaceSize));
+    button->setIconSize(kFaceSize);
+    button->setFocusPolicy(Qt::NoFocus);
+    // The face is the whole button: no frame or padding may shrink it.
+    button->setStyleSheet("QToolButton { border: none; padding: 0px; margin: 0px; }");
+    return button;
+}
+
+QLabel* MakeImage(QWidget* parent, const char* name, QRect geometry)
+{
+    auto* image = new QLabel(parent);
+    image->setObjectName(name);
+    image->setGeometry(geometry);
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return image;
+}
+
+} // namespace
+
+NewMsgBox::NewMsgBox(QWidget* owner)
+    : QDialog(owner,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName("NewMsgBox");
+    setFixedSize(kClientSize);
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette palette = this->palette();
+    palette.setBrush(QPalette::Window, QBrush(ToolBackground()));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setFont(ToolFont(8.25));
+
+    m_icon = MakeImage(this, "imgMsgBox", QRect(QPoint(8, 8), kIconSize));
+    m_prompt = MakeImage(this, "lblMsg", QRect(64, 8, 177, 65));
+    m_prompt->setTextFormat(Qt::PlainText);
+    m_prompt->setWordWrap(true);
+    m_prompt->setFont(ToolFont(9.75));
+    QPalette promptPalette = m_prompt->palette();
+    promptPalette.setColor(QPalette::WindowText, kNavy);
+    m_prompt->setPalette(promptPalette);
+
+    for (int i = 0; i < 3; ++i) {
+        m_buttons[i] = MakeButton(this, i);
+        connect(m_buttons[i], &QToolButton::clicked, this, [this, i] { Press(i); });
+        const QString mark = QString("imgC%1").arg(i + 1);
+        m_marks[i] = MakeImage(
+            this, mark.toLatin1().constData(), QRect(QPoint(240, 8 + 40 * i), kMarkSize));
+    }
+}
+
+int NewMsgBox::ShowMessage(const std::string& prompt, int flags, const std::string& title)
+{
+    Prepare(prompt, flags, title);
+    return exec();
+}
+
+void NewMsgBox::OpenMessage(const std::string& prompt, int flags, const std::string& title)
+{
+    Prepare(prompt, flags, title);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+}
+
+void NewMsgBox::Prepare(const std::string& prompt, int flags, const std::string& title)
+{
+    m_plan = PlanMessageBox(prompt, flags, title);
+    setResult(kAnswerClosed);
+    setWindowTitle(QString::fromStdString(m_plan.WindowTitle));
+    m_icon->setPixmap(IconPicture(m_plan.Icon));
+    m_prompt->setText(QString::fromStdString(m_plan.Prompt));
+    for (int i = 0; i < 3; ++i) {
+        const MessageButton& button = m_plan.Buttons[i];
+        m_buttons[i]->setIcon(ButtonFace(button.Role));
+        m_buttons[i]->setVisible(button.Shown);
+        m_marks[i]->setPixmap(MarkPicture(button.Mark));
+        m_marks[i]->setVisible(button.Shown && button.Mark != ButtonMark::None);
+    }
+    CentreOverOwner();
+}
+
+void NewMsgBox::Press(int index)
+{
+    if (index >= 0 && m_plan.Buttons[index].Shown)
+        done(AnswerCode(m_plan.Buttons[index].Role));
+}
+
+void NewMsgBox::reject()
+{
+    done(kAnswerClosed);
+}
+
+void NewMsgBox::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Press(m_plan.DefaultButton());
+        break;
+    // Without a cancel button Escape does nothing: it must not close the box.
+    case Qt::Key_Escape:
+        Press(m_plan.CancelButton());
+        break;
+    default:
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void NewMsgBox::CentreOverOwner()
+{
+    QRect area;
+    if (parentWidget())
+        area = parentWidget()->window()->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+}
+
+QPixmap NewMsgBox::ButtonFace(ButtonRole role)
+{
+    QPixmap face(kFaceSize);
+    face.fill(kNavy);
+    QPainter p(&face);
+    p.fillRect(QRect(1, 1, 78, 30), kOrange);
+    p.fillRect(QRect(3, 3, 74, 26), kNavy);
+    QLinearGradient shade(0, 4, 0, 28);
+    shade.setColorAt(0, kGrey.lighter(125));
+    shade.setColorAt(1, kGrey.darker(115));
+    p.fillRect(QRect(4, 4, 72, 24), shade);
+    QFont font = ToolFont(9);
+    font.setPixelSize(15);
+    font.setBold(true);
+    p.setFont(font);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRect textArea(4, 4, 72, 24);
+    p.setPen(QColor(64, 40, 0));
+    p.drawText(textArea.translated(1, 1), Qt::AlignCenter, FaceText(role));
+    p.setPen(kGold);
+    p.drawText(textArea, Qt::AlignCenter, FaceText(role));
+    return face;
+}
+
+QPixmap NewMsgBox::MarkPicture(ButtonMark mark)
+{
+    QPixmap picture = Transparent(kMarkSize);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (mark == ButtonMark::Yes) {
+        p.setPen(QPen(QColor(0, 160, 0), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({ QPointF(6, 17), QPointF(13, 25), QPointF(26, 7) }));
+    } else if (mark == ButtonMark::No) {
+        p.setPen(QPen(QColor(208, 0, 0), 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(8, 8), QPointF(24, 24));
+        p.drawLine(QPointF(24, 8), QPointF(8, 24));
+    }
+    return picture;
+}
+
+QPixmap NewMsgBox::IconPicture(MessageIcon icon)
+{
+    if (icon == MessageIcon::None)
+        return Transparent(QSize(4, 4));
+    QPixmap picture = Transparent(kIconSize);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (icon) {
+    case MessageIcon::Information:
+        DrawBubble(p, "i");
+        break;
+    case MessageIcon::Question:
+        DrawBubble(p, "?");
+        break;
+    case MessageIcon::Exclamation:
+        DrawExclamation(p);
+        break;
+    case MessageIcon::Critical:
+        DrawCritical(p);
+        break;
+    case MessageIcon::None:
+        break;
+    }
+    return picture;
+}
+
+QFont NewMsgBox::ToolFont(double pointSize)
+{
+    QFont font;
+    font.setFamilies({ "Tahoma", "DejaVu Sans", "Liberation Sans Narrow", "Sans Serif" });
+    font.setStretch(QFont::Condensed);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+QPixmap NewMsgBox::ToolBackground()
+{
+    QPixmap tile(8, 8);
+    tile.fill(QColor(232, 232, 240));
+    QPainter p(&tile);
+    p.setPen(QColor(222, 222, 234));
+    p.drawLine(0, 7, 7, 0);
+    return tile;
+}
+
+} // namespace mosak

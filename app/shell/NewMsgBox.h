@@ -1,0 +1,69 @@
+#pragma once
+
+#include "lib/shell/MessageBoxLogic.h"
+
+#include <QDialog>
+#include <QPixmap>
+
+#include <array>
+#include <string>
+
+class QLabel;
+class QToolButton;
+
+namespace mosak {
+
+// The program's own modal message window: an icon, the prompt and up to three
+// picture buttons with their tick and cross marks, as PlanMessageBox decides
+// them from the flags. Fixed size, centred over its owner; Enter presses the
+// default button, Escape the cancel button (each only when the box has one),
+// and the window's close button answers 0. The window is kept between calls
+// and prepared from scratch on each.
+//
+// Children by object name: imgMsgBox (icon), lblMsg (prompt), fbnButton1..3,
+// imgC1..3 (the marks beside the buttons).
+class NewMsgBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit NewMsgBox(QWidget* owner = nullptr);
+
+    // Shows the message modally and returns the answer: the pressed button's
+    // code (1 OK ... 7 No), or 0 when the window was closed.
+    int ShowMessage(const std::string& prompt, int flags, const std::string& title);
+
+    // The same without blocking: the box is shown application-modal and
+    // returns at once; finished(code) reports the answer, Answer() keeps it.
+    void OpenMessage(const std::string& prompt, int flags, const std::string& title);
+    int Answer() const { return result(); }
+
+    const MessageBoxPlan& Plan() const { return m_plan; }
+
+    // The stock pictures: button faces 80 x 32, marks 32 x 32, icons 48 x 48
+    // (MessageIcon::None gives the 4 x 4 blank picture that clears the icon).
+    static QPixmap ButtonFace(ButtonRole role);
+    static QPixmap MarkPicture(ButtonMark mark);
+    static QPixmap IconPicture(MessageIcon icon);
+    // The tool windows' common background, and their font: Tahoma, or the
+    // nearest narrow sans serif where Tahoma is missing, so texts fit the
+    // fixed layouts.
+    static QPixmap ToolBackground();
+    static QFont ToolFont(double pointSize);
+
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Prepare(const std::string& prompt, int flags, const std::string& title);
+    void Press(int index);
+    void CentreOverOwner();
+
+    MessageBoxPlan m_plan;
+    QLabel* m_icon = nullptr;
+    QLabel* m_prompt = nullptr;
+    std::array<QToolButton*, 3> m_buttons {};
+    std::array<QLabel*, 3> m_marks {};
+};
+
+} // namespace mosak

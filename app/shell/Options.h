@@ -1,0 +1,84 @@
+#pragma once
+
+#include "lib/core/Colour.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QToolButton;
+
+namespace mosak {
+
+class Prompter;
+
+// The options window: the three display colours (grid, selection, empty
+// slot), the save-warning and benchmark toggles, and the layout and
+// recent-files commands. A fixed-size top-level tool window without a close
+// button: it is left with its OK button, which hands the colours over.
+//
+// The window decides nothing beyond itself: the layout commands and the
+// colour hand-over are signals for the main window. Questions and the colour
+// chooser go through the prompter. Children carry their documented object
+// names (fbnSaveNow, lblGridColor, ...).
+class Options : public QWidget {
+    Q_OBJECT
+public:
+    explicit Options(Prompter& prompter, QWidget* parent = nullptr);
+
+    // The swatches; the main window sets them from the workspace before it
+    // shows the window.
+    void SetColours(Colour grid, Colour selection, Colour empty);
+    Colour GridColour() const { return m_colours[0]; }
+    Colour SelectionColour() const { return m_colours[1]; }
+    Colour EmptyColour() const { return m_colours[2]; }
+
+    // The toggles' states (down = true). Setting them runs no handler.
+    bool SaveWarning() const;
+    void SetSaveWarning(bool down);
+    bool Benchmark() const;
+    void SetBenchmark(bool down);
+
+    // OK (also closing the window): the swatch colours go to the workspace's
+    // GridColor, SelectionColor and EmptyColor, and the window hides.
+    void Ok();
+
+signals:
+    // "Save layout".
+    void SaveLayoutRequested();
+    // "Load layout"; the window then does as OK.
+    void LoadLayoutRequested();
+    // "Reset to defaults", after the user said Yes; the window then does as
+    // OK whatever the answer.
+    void ResetLayoutRequested();
+    // After "Clear recent files", whatever the answer: the recent-files menu
+    // is to be filled from the store again.
+    void FillRecentMenuRequested();
+    // OK: the colours for the workspace; the views show them at their next
+    // redraw.
+    void ColoursApplied(Colour grid, Colour selection, Colour empty);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildColours();
+    void BuildToggles();
+    void BuildCommands();
+    QLabel* AddLabel(const char* name, const QString& text, QPoint at, bool bold = false);
+    QToolButton* AddButton(const char* name, const QString& tooltip, QRect geometry);
+    void ChooseColour(int swatch);
+    void LoadNow();
+    void ResetToDefaults();
+    void ClearRecent();
+
+    Prompter& m_prompter;
+    std::array<Colour, 3> m_colours {};
+    std::array<QLabel*, 3> m_swatches {};
+    QToolButton* m_benchmark = nullptr;
+    QToolButton* m_saveWarning = nullptr;
+};
+
+} // namespace mosak

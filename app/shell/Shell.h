@@ -1,0 +1,27 @@
+#pragma once
+
+namespace mosak {
+
+struct Workspace;
+class Prompter;
+class MainForm;
+class Browser;
+class BrowserControl;
+class Options;
+class AboutWindow;
+
+// What the windows need of one another: the workspace, the one way to talk to
+// the user, and the windows themselves. The main window builds it at start-up;
+// windows reach each other through it, as the program's parts call each other
+// directly.
+struct Shell {
+    Workspace& Ws;
+    Prompter& Ask;
+    MainForm* Main = nullptr;
+    Browser* BrowserView = nullptr;
+    BrowserControl* Control = nullptr;
+    Options* OptionsWindow = nullptr;
+    AboutWindow* About = nullptr;
+};
+
+} // namespace mosak

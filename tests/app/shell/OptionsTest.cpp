@@ -1,0 +1,202 @@
+#include "app/shell/Options.h"
+
+#include "lib/shell/Layout.h"
+#include "lib/shell/SettingsStore.h"
+#include "tests/lib/shell/TempConfigDir.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+#include <gtest/gtest.h>
+
+namespace mosak {
+namespace {
+
+using testing::ScriptedPrompter;
+using testing::TempConfigDir;
+
+class OptionsTest : public ::testing::Test {
+protected:
+    OptionsTest()
+        : m_options(m_prompter)
+    {
+        m_options.SetColours(MakeColour(1, 2, 3), MakeColour(4, 5, 6), MakeColour(7, 8, 9));
+        m_options.show();
+    }
+
+    template <typename T> T* Child(const char* name)
+    {
+        T* child = m_options.findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    void Click(const char* name)
+    {
+        if (auto* button = m_options.findChild<QToolButton*>(name))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else if (auto* label = Child<QLabel>(name))
+            QTest::mouseClick(label, Qt::LeftButton);
+    }
+    QColor Swatch(const char* name)
+    {
+        return Child<QLabel>(name)->palette().color(QPalette::Window);
+    }
+
+    TempConfigDir m_config;
+    ScriptedPrompter m_prompter;
+    Options m_options;
+    QSignalSpy m_save { &m_options, &Options::SaveLayoutRequested };
+    QSignalSpy m_load { &m_options, &Options::LoadLayoutRequested };
+    QSignalSpy m_reset { &m_options, &Options::ResetLayoutRequested };
+    QSignalSpy m_recent { &m_options, &Options::FillRecentMenuRequested };
+    QSignalSpy m_colours { &m_options, &Options::ColoursApplied };
+};
+
+TEST_F(OptionsTest, ControlsCarryTheirCaptionsAndTooltips)
+{
+    EXPECT_EQ(m_options.windowTitle(), "Options");
+    EXPECT_EQ(m_options.size(), QSize(154, 312));
+    EXPECT_FALSE(m_options.windowFlags() & Qt::WindowCloseButtonHint);
+    const std::pair<const char*, const char*> captions[] = {
+        { "lblColors", "Colors" },
+        { "lblBenchmark", "Benchmark Measure redraw time" },
+        { "lblMeasure", "Measure redraw time" },
+        { "lblWarning1", "Show save warning" },
+        { "lblWarning",
+            "Be careful - if you deactivate the save warning, you could damage a file "
+            "by accident." },
+        { "lblAppearance", "Appearance" },
+        { "lblSaveNow", "Save layout" },
+        { "lblLoadNow", "Load layout" },
+        { "lblDefaultSettings", "Reset to defaults" },
+        { "lblClearRecent", "Clear recent files" },
+    };
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(Child<QLabel>(name)->text().toStdString(), caption) << name;
+    const std::pair<const char*, const char*> tooltips[] = {
+        { "lblGridColor", "The grids will be displayed using this color" },
+        { "lblSelectionColor", "The selection boxes use this color" },
+        { "lblEmptyColor", "A tile w/o address will be displayed in this color" },
+        { "fbnBenchmark", "toggle Benchmarking" },
+        { "fbnSaveWarning", "toggle save warning" },
+        { "fbnSaveNow", "Save current layout" },
+        { "fbnLoadNow", "Load saved layout" },
+        { "fbnDefaultSettings", "Reset layout to defaults" },
+        { "fbnClearRecent", "Clear recent files" },
+        { "fbnOk", "" },
+    };
+    for (const auto& [name, tooltip] : tooltips)
+        EXPECT_EQ(Child<QWidget>(name)->toolTip().toStdString(), tooltip) << name;
+    EXPECT_EQ(Child<QWidget>("fbnOk")->geometry(), QRect(40, 272, 80, 32));
+    EXPECT_EQ(Child<QWidget>("lblBenchmark")->size(), QSize(73, 17));
+}
+
+TEST_F(OptionsTest, TogglesStartAsDesignedAndFollowClicks)
+{
+    EXPECT_TRUE(m_options.SaveWarning());
+    EXPECT_FALSE(m_options.Benchmark());
+    Click("fbnSaveWarning");
+    Click("fbnBenchmark");
+    EXPECT_FALSE(m_options.SaveWarning());
+    EXPECT_TRUE(m_options.Benchmark());
+    m_options.SetSaveWarning(true);
+    m_options.SetBenchmark(false);
+    EXPECT_TRUE(Child<QToolButton>("fbnSaveWarning")->isChecked());
+    EXPECT_FALSE(Child<QToolButton>("fbnBenchmark")->isChecked());
+    EXPECT_EQ(m_save.count() + m_load.count() + m_reset.count() + m_colours.count(), 0);
+}
+
+TEST_F(OptionsTest, SaveLayoutKeepsTheWindowOpen)
+{
+    Click("fbnSaveNow");
+    Click("lblSaveNow");
+    EXPECT_EQ(m_save.count(), 2);
+    EXPECT_TRUE(m_options.isVisible());
+    EXPECT_EQ(m_colours.count(), 0);
+}
+
+TEST_F(OptionsTest, LoadLayoutThenActsAsOk)
+{
+    for (const char* control : { "fbnLoadNow", "lblLoadNow" }) {
+        m_options.show();
+        Click(control);
+        EXPECT_FALSE(m_options.isVisible()) << control;
+    }
+    EXPECT_EQ(m_load.count(), 2);
+    EXPECT_EQ(m_colours.count(), 2);
+}
+
+TEST_F(OptionsTest, ResetAsksFirstAndClosesEitherWay)
+{
+    m_prompter.Answer(kAnswerNo);
+    Click("fbnDefaultSettings");
+    EXPECT_EQ(m_reset.count(), 0);
+    EXPECT_EQ(m_colours.count(), 1);
+    EXPECT_FALSE(m_options.isVisible());
+
+    m_options.show();
+    m_prompter.Answer(kAnswerYes);
+    Click("lblDefaultSettings");
+    EXPECT_EQ(m_reset.count(), 1);
+    EXPECT_EQ(m_colours.count(), 2);
+    EXPECT_FALSE(m_options.isVisible());
+
+    ASSERT_EQ(m_prompter.Messages.size(), 2u);
+    EXPECT_EQ(m_prompter.Messages[0].Prompt, "Really reset the current layout to defaults?");
+    EXPECT_EQ(m_prompter.Messages[0].Flags, 36);
+    EXPECT_EQ(m_prompter.Messages[0].Title, "Please confirm");
+}
+
+TEST_F(OptionsTest, ClearRecentFilesAsksAndRefreshesTheMenuEitherWay)
+{
+    WriteSetting(kSettingsRoot, kSettingsKey, "LastOpen1", "/roms/a.gb");
+    m_prompter.Answer(kAnswerNo);
+    Click("fbnClearRecent");
+    EXPECT_EQ(ReadSetting(kSettingsRoot, kSettingsKey, "LastOpen1"), "/roms/a.gb");
+    EXPECT_EQ(m_recent.count(), 1);
+
+    m_prompter.Answer(kAnswerYes);
+    Click("lblClearRecent");
+    for (int place = 1; place <= kRecentFileCount; ++place)
+        EXPECT_EQ(ReadSetting(kSettingsRoot, kSettingsKey, RecentFileValueName(place)), "-");
+    EXPECT_EQ(m_recent.count(), 2);
+    EXPECT_TRUE(m_options.isVisible());
+    EXPECT_EQ(m_colours.count(), 0);
+    ASSERT_EQ(m_prompter.Messages.size(), 2u);
+    EXPECT_EQ(m_prompter.Messages[1].Prompt, "Are you sure to clear the recent files?");
+    EXPECT_EQ(m_prompter.Messages[1].Flags, 36);
+}
+
+TEST_F(OptionsTest, ChosenColoursWaitForOk)
+{
+    EXPECT_EQ(Swatch("lblGridColor"), QColor(1, 2, 3));
+    m_prompter.PickColour(MakeColour(200, 100, 50));
+    Click("lblSelectionColor");
+    EXPECT_EQ(Swatch("lblSelectionColor"), QColor(200, 100, 50));
+    ASSERT_EQ(m_prompter.ColourRequests.size(), 1u);
+    EXPECT_EQ(m_prompter.ColourRequests[0], MakeColour(4, 5, 6));
+    m_prompter.PickColour(std::nullopt);
+    Click("lblEmptyColor");
+    EXPECT_EQ(Swatch("lblEmptyColor"), QColor(7, 8, 9));
+    EXPECT_EQ(m_colours.count(), 0);
+
+    Click("fbnOk");
+    EXPECT_FALSE(m_options.isVisible());
+    ASSERT_EQ(m_colours.count(), 1);
+    const QList<QVariant> applied = m_colours.takeFirst();
+    EXPECT_EQ(applied[0].value<Colour>(), MakeColour(1, 2, 3));
+    EXPECT_EQ(applied[1].value<Colour>(), MakeColour(200, 100, 50));
+    EXPECT_EQ(applied[2].value<Colour>(), MakeColour(7, 8, 9));
+}
+
+TEST_F(OptionsTest, ClosingTheWindowActsAsOk)
+{
+    m_options.close();
+    EXPECT_FALSE(m_options.isVisible());
+    EXPECT_EQ(m_colours.count(), 1);
+}
+
+} // namespace
+} // namespace mosak
