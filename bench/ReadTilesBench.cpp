@@ -146,13 +146,17 @@ public:
     {
     }
 
+    // With repetitions, the medians stand for the runs.
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                m_microseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e6
-                    / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        for (const Run& run : runs) {
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (run.error_occurred || (aggregate && run.aggregate_name != "median"))
+                continue;
+            m_microseconds[run.run_name.str()]
+                = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
     }
 
     void Finalize() override

@@ -119,13 +119,125 @@ void DrawTiles(QPainter& p, const QRectF& r, const QColor& colour)
                           r.width() / 2 - 1, r.height() / 2 - 1));
 }
 
+void DrawDisk(QPainter& p, const QRectF& r)
+{
+    p.setBrush(QColor(60, 90, 200));
+    p.drawRect(r);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(r.left() + r.width() * 0.2, r.top(), r.width() * 0.6, r.height() * 0.4));
+    p.setBrush(QColor(200, 200, 210));
+    p.drawRect(QRectF(r.left() + r.width() * 0.25, r.top() + r.height() * 0.6, r.width() * 0.5,
+        r.height() * 0.4));
+}
+
+// An arc of three quarters with its arrow head at the end; clockwise when asked.
+void DrawTurn(QPainter& p, const QRectF& r, bool clockwise)
+{
+    const QRectF ring
+        = r.adjusted(r.width() * 0.1, r.height() * 0.1, -r.width() * 0.1, -r.height() * 0.1);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kInk, qMax(1.5, r.width() / 10)));
+    p.drawArc(ring, 90 * 16, clockwise ? -270 * 16 : 270 * 16);
+    const QPointF end = clockwise ? QPointF(ring.left(), ring.center().y())
+                                  : QPointF(ring.right(), ring.center().y());
+    const double head = r.width() * 0.18;
+    const double rise = clockwise ? -head : head;
+    QPainterPath path;
+    path.moveTo(end.x() - head, end.y() - rise);
+    path.lineTo(end.x() + head, end.y() - rise);
+    path.lineTo(end.x(), end.y() + rise);
+    path.closeSubpath();
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kInk);
+    p.drawPath(path);
+}
+
+// A double arrow across a dashed mirror line.
+void DrawMirror(QPainter& p, const QRectF& r, bool horizontal)
+{
+    const QPointF c = r.center();
+    p.setPen(QPen(QColor(200, 0, 0), 1, Qt::DashLine));
+    if (horizontal)
+        p.drawLine(QPointF(c.x(), r.top()), QPointF(c.x(), r.bottom()));
+    else
+        p.drawLine(QPointF(r.left(), c.y()), QPointF(r.right(), c.y()));
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kInk);
+    const double a = 0.5 * (horizontal ? r.width() : r.height());
+    const double b = 0.2 * (horizontal ? r.height() : r.width());
+    for (const double side : { -1.0, 1.0 }) {
+        QPainterPath path;
+        auto at = [&](double along, double across) {
+            return horizontal ? QPointF(c.x() + along, c.y() + across)
+                              : QPointF(c.x() + across, c.y() + along);
+        };
+        path.moveTo(at(side * a, 0));
+        path.lineTo(at(side * a * 0.25, -b));
+        path.lineTo(at(side * a * 0.25, b));
+        path.closeSubpath();
+        p.drawPath(path);
+    }
+}
+
+// Two overlapping sheets; the copy to a typed address points down to it.
+void DrawCopy(QPainter& p, const QRectF& r, bool toAddress)
+{
+    const double w = r.width() * 0.6;
+    const double h = r.height() * 0.6;
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(r.left(), r.top(), w, h));
+    p.setBrush(QColor(0, 128, 200));
+    p.drawRect(QRectF(r.right() - w, r.bottom() - h, w, h));
+    if (!toAddress)
+        return;
+    QPainterPath path;
+    path.moveTo(r.left(), r.bottom() - h * 0.6);
+    path.lineTo(r.left() + w * 0.5, r.bottom() - h * 0.6);
+    path.lineTo(r.left() + w * 0.25, r.bottom());
+    path.closeSubpath();
+    p.setBrush(kInk);
+    p.drawPath(path);
+}
+
+void DrawPointer(QPainter& p, const QRectF& r, bool left)
+{
+    QPainterPath path;
+    const double tip = left ? r.left() : r.right();
+    const double base = left ? r.right() : r.left();
+    path.moveTo(tip, r.center().y());
+    path.lineTo(base, r.top() + r.height() * 0.15);
+    path.lineTo(base, r.bottom() - r.height() * 0.15);
+    path.closeSubpath();
+    p.setBrush(kGold);
+    p.drawPath(path);
+}
+
 void DrawPicture(QPainter& p, const QString& name, const QRectF& r)
 {
+    if (name.contains("Save"))
+        return DrawDisk(p, r);
+    if (name.contains("Reload"))
+        return DrawTurn(p, r, true);
+    if (name.contains("Rotate"))
+        return DrawTurn(p, r, false);
+    if (name.contains("FlipX"))
+        return DrawMirror(p, r, true);
+    if (name.contains("FlipY"))
+        return DrawMirror(p, r, false);
+    if (name.contains("CopySel"))
+        return DrawCopy(p, r, false);
+    if (name.contains("CopyToAddress"))
+        return DrawCopy(p, r, true);
+    if (name.contains("ShiftLeft"))
+        return DrawPointer(p, r, true);
+    if (name.contains("ShiftRight"))
+        return DrawPointer(p, r, false);
     if (name.contains("Open") || name.contains("Import"))
         return DrawFolder(p, r);
     if (name.contains("Recent"))
         return DrawArrow(p, r, true);
-    if (name.contains("Close") || name.contains("Delete") || name.contains("Clear"))
+    if (name.contains("Close") || name.contains("Delete") || name.contains("Clear")
+        || name.contains("Cancel"))
         return DrawCross(p, r);
     if (name.contains("ZoomIn"))
         return DrawMagnifier(p, r, true);

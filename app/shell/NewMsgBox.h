@@ -3,6 +3,7 @@
 #include "lib/shell/MessageBoxLogic.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QPixmap>
 
 #include <array>

@@ -236,18 +236,19 @@ void Options::BuildCommands()
         const char* Label;
         const char* Caption;
         QRect LabelArea;
+        bool Centred;
         void (Options::*Run)();
     };
     const Command commands[] = {
         { "fbnSaveNow", "Save current layout", { 16, 168 }, Glyph::Save, "lblSaveNow",
-            "Save layout", QRect(14, 200, 38, 30), &Options::SaveLayoutRequested },
+            "Save layout", QRect(16, 200, 40, 30), true, &Options::SaveLayoutRequested },
         { "fbnLoadNow", "Load saved layout", { 56, 168 }, Glyph::Load, "lblLoadNow", "Load layout",
-            QRect(54, 200, 38, 30), &Options::LoadNow },
+            QRect(56, 200, 40, 30), true, &Options::LoadNow },
         { "fbnDefaultSettings", "Reset layout to defaults", { 104, 168 }, Glyph::Reset,
-            "lblDefaultSettings", "Reset to defaults", QRect(104, 200, 48, 30),
+            "lblDefaultSettings", "Reset to defaults", QRect(104, 200, 48, 30), false,
             &Options::ResetToDefaults },
         { "fbnClearRecent", "Clear recent files", { 8, 232 }, Glyph::ClearRecent, "lblClearRecent",
-            "Clear recent files", QRect(48, 240, 104, 17), &Options::ClearRecent },
+            "Clear recent files", QRect(48, 240, 104, 17), false, &Options::ClearRecent },
     };
     for (const Command& command : commands) {
         QToolButton* button
@@ -258,11 +259,10 @@ void Options::BuildCommands()
         QLabel* label = AddLabel(command.Label, command.Caption, command.LabelArea.topLeft());
         label->setWordWrap(true);
         label->setGeometry(command.LabelArea);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setAlignment((command.Centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
         label->installEventFilter(this);
         label->setProperty("clicks", QVariant::fromValue(button));
     }
-    findChild<QLabel*>("lblClearRecent")->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     QToolButton* ok = AddButton("fbnOk", QString(), QRect(40, 272, 80, 32));
     ok->setAutoRaise(false);

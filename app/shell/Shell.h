@@ -9,6 +9,11 @@ class Browser;
 class BrowserControl;
 class Options;
 class AboutWindow;
+class Editor;
+class EditorControl;
+class TileControl;
+class PaletteControl;
+class ColorDialog;
 
 // What the windows need of one another: the workspace, the one way to talk to
 // the user, and the windows themselves. The main window builds it at start-up;
@@ -22,6 +27,11 @@ struct Shell {
     BrowserControl* Control = nullptr;
     Options* OptionsWindow = nullptr;
     AboutWindow* About = nullptr;
+    Editor* EditorView = nullptr;
+    EditorControl* EditorPanel = nullptr;
+    TileControl* TilePanel = nullptr;
+    PaletteControl* PalettePanel = nullptr;
+    ColorDialog* ColourDialog = nullptr;
 };
 
 } // namespace mosak
