@@ -132,7 +132,10 @@ NewMsgBox::NewMsgBox(QWidget* owner)
     setFont(ToolFont(8.25));
 
     m_icon = MakeImage(this, "imgMsgBox", QRect(QPoint(8, 8), kIconSize));
-    m_prompt = MakeImage(this, "lblMsg", QRect(64, 8, 177, 65));
+    // The prompt may use the whole height below its top: at 65 pixels the
+    // save question lost its last line ("Do you want to save?"), so the user
+    // answered a question that was not on the screen. The window keeps its size.
+    m_prompt = MakeImage(this, "lblMsg", QRect(64, 8, 177, kClientSize.height() - 16));
     m_prompt->setTextFormat(Qt::PlainText);
     m_prompt->setWordWrap(true);
     m_prompt->setFont(ToolFont(9.75));

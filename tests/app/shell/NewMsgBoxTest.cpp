@@ -157,9 +157,11 @@ TEST(NewMsgBox, EveryCallStartsFromScratch)
 TEST(NewMsgBox, LongPromptsNeverGrowTheWindow)
 {
     NewMsgBox box;
-    box.OpenMessage(std::string(2000, 'w') + "\r\n" + "<b>not bold</b>", 64, "");
+    std::string prompt(2000, 'w');
+    prompt += "\r\n<b>not bold</b>";
+    box.OpenMessage(prompt, 64, "");
     EXPECT_EQ(box.size(), QSize(359, 129));
-    EXPECT_EQ(Image(box, "lblMsg")->geometry(), QRect(64, 8, 177, 65));
+    EXPECT_EQ(Image(box, "lblMsg")->geometry(), QRect(64, 8, 177, 113));
     EXPECT_TRUE(Image(box, "lblMsg")->text().endsWith("\n<b>not bold</b>"));
     EXPECT_EQ(Image(box, "lblMsg")->textFormat(), Qt::PlainText);
     box.close();
