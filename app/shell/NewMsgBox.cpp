@@ -28,27 +28,6 @@ QPixmap Transparent(QSize size)
     return pixmap;
 }
 
-const char* FaceText(ButtonRole role)
-{
-    switch (role) {
-    case ButtonRole::Ok:
-        return "OK";
-    case ButtonRole::Cancel:
-        return "Cancel";
-    case ButtonRole::Abort:
-        return "Abort";
-    case ButtonRole::Retry:
-        return "Retry";
-    case ButtonRole::Ignore:
-        return "Ignore";
-    case ButtonRole::Yes:
-        return "Yes";
-    case ButtonRole::No:
-        return "No";
-    }
-    return "";
-}
-
 // A rounded speech bubble with a tail at its lower left, for the info and
 // question icons.
 void DrawBubble(QPainter& p, const QString& letter)
@@ -240,9 +219,9 @@ QPixmap NewMsgBox::ButtonFace(ButtonRole role)
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRect textArea(4, 4, 72, 24);
     p.setPen(QColor(64, 40, 0));
-    p.drawText(textArea.translated(1, 1), Qt::AlignCenter, FaceText(role));
+    p.drawText(textArea.translated(1, 1), Qt::AlignCenter, ButtonRoleText(role));
     p.setPen(kGold);
-    p.drawText(textArea, Qt::AlignCenter, FaceText(role));
+    p.drawText(textArea, Qt::AlignCenter, ButtonRoleText(role));
     return face;
 }
 

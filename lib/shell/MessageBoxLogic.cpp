@@ -170,4 +170,25 @@ std::string MessagePromptLines(const std::string& prompt)
     return lines;
 }
 
+const char* ButtonRoleText(ButtonRole role)
+{
+    switch (role) {
+    case ButtonRole::Ok:
+        return "OK";
+    case ButtonRole::Cancel:
+        return "Cancel";
+    case ButtonRole::Abort:
+        return "Abort";
+    case ButtonRole::Retry:
+        return "Retry";
+    case ButtonRole::Ignore:
+        return "Ignore";
+    case ButtonRole::Yes:
+        return "Yes";
+    case ButtonRole::No:
+        return "No";
+    }
+    return "";
+}
+
 } // namespace mosak

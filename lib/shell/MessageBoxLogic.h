@@ -9,6 +9,9 @@ namespace mosak {
 // when the button is pressed.
 enum class ButtonRole { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
+// The word a button of this role shows: "OK", "Cancel", ... "No".
+const char* ButtonRoleText(ButtonRole role);
+
 // The code returned when the box is closed without a button.
 constexpr int kAnswerClosed = 0;
 

@@ -50,7 +50,12 @@ protected:
 
     QWidget* Area() { return Find<SurfaceView>("picBrowser"); }
     QLabel* Status(const char* name) { return Find<QWidget>("picInfo")->findChild<QLabel*>(name); }
-    std::string AddressBox() { return Find<QLineEdit>("txtAddress")->text().toStdString(); }
+    // The tile tool has an address box of the same name.
+    QLineEdit* AddressEdit()
+    {
+        return Find<QWidget>("BrowserControl")->findChild<QLineEdit*>("txtAddress");
+    }
+    std::string AddressBox() { return AddressEdit()->text().toStdString(); }
 
     std::string m_rom;
 };
@@ -156,7 +161,7 @@ TEST_F(BrowserWindowTest, GoToAddressReadsDecimalAndHexadecimal)
     const Case cases[] = {{"1000", 896}, {"&H400", 1024}, {"abc", 0},
                           {"99999999", 97920}};
     for (const Case& c : cases) {
-        Find<QLineEdit>("txtAddress")->setText(c.Text);
+        AddressEdit()->setText(c.Text);
         QTest::mouseClick(Find<FlatButton>("fbnGoToAddress"), Qt::LeftButton);
         EXPECT_EQ(Ws->BrowserAddress, c.Address) << c.Text;
         EXPECT_EQ(AddressBox(), std::to_string(c.Address)) << c.Text;

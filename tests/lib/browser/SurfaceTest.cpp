@@ -1,4 +1,5 @@
 #include "lib/browser/Surface.h"
+#include "tests/support/SurfaceChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -39,21 +40,7 @@ Surface Numbered(int width, int height)
     return surface;
 }
 
-// Compares every pixel with the expectation and reports the first few misses.
-void ExpectPixels(const Surface& surface, const std::function<Colour(int, int)>& expected)
-{
-    int misses = 0;
-    for (int y = 0; y < surface.Height(); ++y) {
-        for (int x = 0; x < surface.Width(); ++x) {
-            if (surface.GetPixel(x, y) == expected(x, y))
-                continue;
-            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << surface.GetPixel(x, y)
-                          << ", expected " << expected(x, y);
-            if (++misses == 5)
-                return;
-        }
-    }
-}
+using testing::ExpectPixels;
 
 void ExpectInkExactlyAt(const Surface& surface, const std::set<Point>& points)
 {

@@ -8,6 +8,7 @@
 #include "lib/editor/EditorDrawing.h"
 #include "lib/editor/EditorSlots.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/SurfaceChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,23 +26,6 @@ namespace mosak::testing {
 inline uint8_t RomByte(int i)
 {
     return static_cast<uint8_t>((i * 7 + i / 64) & 0xFF);
-}
-
-// Compares every pixel of the surface with the expectation and reports the
-// first few that differ.
-inline void ExpectPixels(const Surface& surface, const std::function<Colour(int, int)>& expected)
-{
-    int misses = 0;
-    for (int y = 0; y < surface.Height(); ++y) {
-        for (int x = 0; x < surface.Width(); ++x) {
-            if (surface.GetPixel(x, y) == expected(x, y))
-                continue;
-            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << surface.GetPixel(x, y)
-                          << ", expected " << expected(x, y);
-            if (++misses == 5)
-                return;
-        }
-    }
 }
 
 class EditorFixture : public ::testing::Test {

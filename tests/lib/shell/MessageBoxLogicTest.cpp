@@ -7,27 +7,6 @@
 namespace mosak {
 namespace {
 
-const char* RoleName(ButtonRole role)
-{
-    switch (role) {
-    case ButtonRole::Ok:
-        return "OK";
-    case ButtonRole::Cancel:
-        return "Cancel";
-    case ButtonRole::Abort:
-        return "Abort";
-    case ButtonRole::Retry:
-        return "Retry";
-    case ButtonRole::Ignore:
-        return "Ignore";
-    case ButtonRole::Yes:
-        return "Yes";
-    case ButtonRole::No:
-        return "No";
-    }
-    return "?";
-}
-
 // "Yes[tick,default] No[cross,cancel]": the shown buttons, top to bottom.
 std::string Describe(const MessageBoxPlan& plan)
 {
@@ -47,7 +26,7 @@ std::string Describe(const MessageBoxPlan& plan)
             add("default");
         if (button.IsCancel)
             add("cancel");
-        text += (text.empty() ? "" : " ") + std::string(RoleName(button.Role));
+        text += (text.empty() ? "" : " ") + std::string(ButtonRoleText(button.Role));
         if (!traits.empty())
             text += "[" + traits + "]";
     }
