@@ -1,5 +1,6 @@
 #include "lib/browser/BrowserScroll.h"
 
+#include "lib/browser/BrowserControlLogic.h"
 #include "lib/core/Rounding.h"
 #include "lib/core/Workspace.h"
 
@@ -14,17 +15,47 @@ void UpdateBrowserFac(Workspace& ws)
     ws.BrowserFac = int32_t { ws.CurrentMode().BytesPerTile } * ws.MainRows;
 }
 
+namespace {
+
+// The line start of the last full page; 0 for a file shorter than a page.
+int64_t LastPageLine(const Workspace& ws)
+{
+    return std::max(0, HighestStart(ws)) / ws.BrowserFac * ws.BrowserFac;
+}
+
+// True when a scroll position spans several browser lines.
+bool CoarseSteps(const Workspace& ws)
+{
+    return RoundHalfEven(static_cast<double>(ws.RomSize) / ws.BrowserFac) > kMaxScrollSteps;
+}
+
+// With coarse steps, counting positions as lines would leave the last pages of
+// the file out of reach: the last position is the one that shows the last full
+// page instead.
+int32_t LastCoarsePosition(const Workspace& ws)
+{
+    const int64_t step = ws.RomSize / ws.ScrollSteps;
+    const int64_t positions = (LastPageLine(ws) + step - 1) / step;
+    return static_cast<int32_t>(std::clamp<int64_t>(positions, 0, kMaxScrollSteps));
+}
+
+} // namespace
+
 int32_t UpdateScrollRange(Workspace& ws)
 {
     const double steps = RoundHalfEven(static_cast<double>(ws.RomSize) / ws.BrowserFac);
     ws.ScrollSteps = static_cast<int16_t>(std::clamp(steps, 1.0, double { kMaxScrollSteps }));
-    return std::max(0, ws.ScrollSteps - ws.MainLines);
+    if (CoarseSteps(ws))
+        return LastCoarsePosition(ws);
+    return std::max(0, ws.ScrollSteps - ws.MainLines); // one position per line
 }
 
 int32_t ScrollAddress(const Workspace& ws, int32_t scrollValue)
 {
     const int64_t raw = int64_t { ws.RomSize / ws.ScrollSteps } * scrollValue;
-    const int64_t lineStart = raw / ws.BrowserFac * ws.BrowserFac;
+    int64_t lineStart = raw / ws.BrowserFac * ws.BrowserFac;
+    if (CoarseSteps(ws) && (scrollValue >= LastCoarsePosition(ws) || lineStart > LastPageLine(ws)))
+        lineStart = LastPageLine(ws);
     return static_cast<int32_t>(lineStart + ws.ShiftAmount);
 }
 

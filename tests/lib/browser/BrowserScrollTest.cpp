@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Browser, ScrollRange,
         // bar keeps one position instead of a negative maximum.
         ScrollRangeCase { "Gameboy1000Bytes", kModeGameboy, 1000, 128, 8, 0 },
         ScrollRangeCase { "Snes4bpp4MiB", kModeSnes4bpp, 4 * kMiB, 256, 16384, 16368 },
-        ScrollRangeCase { "Snes4bpp64MiB", kModeSnes4bpp, 64 * kMiB, 256, 32767, 32751 },
+        // 262,144 lines in 32,767 positions of 2,048 bytes: the last position,
+        // 32,766, starts the last full page (64 MiB - 4,096).
+        ScrollRangeCase { "Snes4bpp64MiB", kModeSnes4bpp, 64 * kMiB, 256, 32767, 32766 },
         // 2.5 lines -> 2: halves go to the even neighbour.
         ScrollRangeCase { "HalfLineToEven", kModeSnes4bpp, 640, 256, 2, 0 },
         ScrollRangeCase { "EmptyFileOneStep", kModeGameboy, 0, 128, 1, 0 },
@@ -77,10 +79,32 @@ TEST(BrowserScroll, LargeFilesMoveInCoarserStepsOnLineStarts)
     EXPECT_EQ(ScrollAddress(*ws, 1), 2048);
     EXPECT_EQ(ScrollAddress(*ws, 32751), 32751 * 2048);
 
+    EXPECT_EQ(ScrollAddress(*ws, 32766), 64 * kMiB - 4096);
+
     UseMode(*ws, kModeSnes3bpp); // 192-byte lines: 2,048 falls back to 1,920
     UpdateScrollRange(*ws);
     EXPECT_EQ(ws->ScrollSteps, 32767);
     EXPECT_EQ(ScrollAddress(*ws, 1), 1920);
+}
+
+TEST(BrowserScroll, LastPositionOfALargeFileShowsItsLastFullPage)
+{
+    auto ws = NewWorkspace();
+    UseMode(*ws, kModeGba8bpp);
+    ws->MainRows = 32;
+    ws->MainLines = 32;
+    UpdateBrowserFac(*ws);
+    ws->RomSize = 48 * kMiB + 1000; // 24,576 lines of 2,048 bytes: within one per line
+    EXPECT_EQ(ScrollAddress(*ws, UpdateScrollRange(*ws)), 48 * kMiB - 64 * 1024 + 0);
+    UseMode(*ws, kModeGameboy);
+    ws->MainRows = 2;
+    UpdateBrowserFac(*ws); // 32-byte lines: 1,572,895 lines, far more than positions
+    const int32_t last = UpdateScrollRange(*ws);
+    const int32_t lastPage = (ws->RomSize - 32 * 32) / 32 * 32;
+    EXPECT_EQ(ScrollAddress(*ws, last), lastPage);
+    EXPECT_LT(ScrollAddress(*ws, last - 1), lastPage);
+    // Positions past the end never go beyond the last page.
+    EXPECT_EQ(ScrollAddress(*ws, 32767), lastPage);
 }
 
 TEST(BrowserScroll, ShiftIsAddedAfterTheLineStart)
