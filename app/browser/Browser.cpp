@@ -4,11 +4,14 @@
 #include "app/core/KeyCodes.h"
 #include "app/core/SurfaceView.h"
 #include "app/core/Twips.h"
+#include "app/editor/Editor.h"
 #include "app/shell/MainForm.h"
 #include "lib/browser/BrowserInteraction.h"
 #include "lib/browser/BrowserScroll.h"
 #include "lib/browser/BrowserView.h"
 #include "lib/core/Workspace.h"
+#include "lib/editor/EditorInteraction.h"
+#include "lib/editor/EditorSlots.h"
 
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -28,6 +31,8 @@ Browser::Browser(Shell& shell, QWidget* parent)
     m_view->setObjectName("picBrowser");
     m_view->OnMouseDown = [this](QMouseEvent* e) { MouseDown(e); };
     m_view->OnMouseMove = [this](QMouseEvent* e) { MouseMove(e); };
+    m_view->OnMouseUp = [this](QMouseEvent* e) { MouseUp(e); };
+    m_view->OnDoubleClick = [this](QMouseEvent* e) { DoubleClick(e); };
     m_vsbAddress = new QScrollBar(Qt::Vertical, this);
     m_vsbAddress->setObjectName("vsbAddress");
     m_vsbAddress->setPageStep(128);
@@ -49,7 +54,8 @@ void Browser::ReloadBrowser()
 
 void Browser::ScrollBrowser()
 {
-    const ScrollOutcome outcome = mosak::ScrollBrowser(m_shell.Ws, m_windowSurface, m_vsbAddress->value());
+    const ScrollOutcome outcome
+        = mosak::ScrollBrowser(m_shell.Ws, m_windowSurface, m_vsbAddress->value());
     ShowRedraw(outcome.Redraw);
     if (m_shell.Main->BenchmarkOn())
         m_shell.Main->SetInfo(QString::fromStdString(BenchmarkMessage(outcome.Seconds)));
@@ -87,8 +93,8 @@ void Browser::DrawGridAndSelection()
 
 void Browser::LayoutBrowser()
 {
-    const BrowserLayout layout = mosak::LayoutBrowser(m_shell.Ws, qRound(TwipsPerPixelX(this)),
-                                                      qRound(TwipsPerPixelY(this)));
+    const BrowserLayout layout = mosak::LayoutBrowser(
+        m_shell.Ws, qRound(TwipsPerPixelX(this)), qRound(TwipsPerPixelY(this)));
     m_view->ResizeSurface(layout.AreaWidth, layout.AreaHeight);
     const ScrollBarPlacement bar = PlaceScrollBar(layout.AreaWidth, layout.AreaHeight);
     m_vsbAddress->setGeometry(bar.Left, bar.Top, bar.Width, bar.Height);
@@ -97,7 +103,7 @@ void Browser::LayoutBrowser()
     if (QMdiSubWindow* frame = Frame()) {
         const QMargins margins = frame->contentsMargins();
         const QSize outer(layout.AreaWidth + margins.left() + margins.right(),
-                          layout.AreaHeight + margins.top() + margins.bottom());
+            layout.AreaHeight + margins.top() + margins.bottom());
         frame->setFixedSize(outer.expandedTo(frame->minimumSizeHint()));
     }
     RepaintWindow();
@@ -145,11 +151,52 @@ void Browser::MouseDown(QMouseEvent* event)
 void Browser::MouseMove(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    const PointerStatus status =
-        PointerStatusAt(m_shell.Ws, point.x(), point.y(), m_view->width(), m_view->height());
+    const PointerStatus status
+        = PointerStatusAt(m_shell.Ws, point.x(), point.y(), m_view->width(), m_view->height());
     m_shell.Main->SetAddressText(QString::fromStdString(status.AddressText));
     m_shell.Main->SetPositionText(QString::fromStdString(status.PositionText));
     m_shell.Main->SetColorText(QString::fromStdString(status.ColourText));
+}
+
+// A drag that began on a cell and ends outside the drawing area drops the
+// selected tile onto the editor. The point reaches the editor through the
+// screen, so it lands on the slot under the pointer whatever the frames.
+void Browser::MouseUp(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (!IsOutsideDrawingArea(point.x(), point.y(), m_view->width(), m_view->height()))
+        return;
+    Editor* editor = m_shell.EditorView;
+    if (!editor || !editor->isVisible())
+        return;
+    const QPoint at = editor->DrawingArea()->mapFromGlobal(m_view->mapToGlobal(point));
+    editor->DragToEditor(at.x(), at.y());
+}
+
+// The second press of a double-click arrives as the double-click itself: it
+// selects as a press does before the tile is copied.
+void Browser::DoubleClick(QMouseEvent* event)
+{
+    MouseDown(event);
+    if (event->button() == Qt::LeftButton)
+        CopyToEditor();
+}
+
+void Browser::CopyToEditor()
+{
+    Workspace& ws = m_shell.Ws;
+    const EditorCopyTarget target = TakeEditorCopyTarget(ws);
+    ClearSlot(ws, target.Slot);
+    LoadSlotFromFile(ws, m_shell.Ask, target.Address, target.Slot);
+    m_shell.EditorView->RedrawEditor();
+}
+
+void Browser::DragToBrowser(int x, int y)
+{
+    const WriteOutcome outcome = mosak::DragToBrowser(m_shell.Ws, m_shell.Ask,
+        m_shell.Main->SaveWarningOn(), x, y, m_view->width(), m_view->height());
+    if (outcome != WriteOutcome::NotWritten)
+        ReloadBrowser();
 }
 
 void Browser::HandleKey(int keyCode, int modifiers)
@@ -178,7 +225,12 @@ void Browser::HandleKey(int keyCode, int modifiers)
         m_shell.Control->FlipGrid();
         break;
     case BrowserKeyCommand::CopyToEditor:
+        CopyToEditor();
+        break;
     case BrowserKeyCommand::FocusEditor:
+        if (m_shell.EditorView->isVisible())
+            m_shell.EditorView->GiveFocus();
+        break;
     case BrowserKeyCommand::None:
         break;
     }

@@ -40,6 +40,12 @@ public:
     void SelectCellAt(int x, int y);
     // The key handler on classic key codes (see app/core/KeyCodes.h).
     void HandleKey(int keyCode, int modifiers);
+    // Double-click or Enter: the selected tile into the editor's selected
+    // slot; the editor selection moves one column right.
+    void CopyToEditor();
+    // The editor's selected slot released at a point of the drawing area:
+    // written, after the write guard, over the tile of the cell there.
+    void DragToBrowser(int x, int y);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,6 +54,8 @@ protected:
 private:
     void MouseDown(QMouseEvent* event);
     void MouseMove(QMouseEvent* event);
+    void MouseUp(QMouseEvent* event);
+    void DoubleClick(QMouseEvent* event);
     void ShowSelection();
     void ShowRedraw(const BrowserRedraw& redraw);
     void RepaintWindow();

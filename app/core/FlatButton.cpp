@@ -212,8 +212,91 @@ void DrawPointer(QPainter& p, const QRectF& r, bool left)
     p.drawPath(path);
 }
 
+void DrawCursor(QPainter& p, const QRectF& r)
+{
+    QPainterPath path;
+    path.moveTo(r.left() + r.width() * 0.2, r.top());
+    path.lineTo(r.left() + r.width() * 0.2, r.bottom() - r.height() * 0.15);
+    path.lineTo(r.left() + r.width() * 0.42, r.top() + r.height() * 0.65);
+    path.lineTo(r.left() + r.width() * 0.6, r.bottom());
+    path.lineTo(r.left() + r.width() * 0.72, r.bottom() - r.height() * 0.08);
+    path.lineTo(r.left() + r.width() * 0.55, r.top() + r.height() * 0.6);
+    path.lineTo(r.right() - r.width() * 0.1, r.top() + r.height() * 0.6);
+    path.closeSubpath();
+    p.setBrush(Qt::white);
+    p.drawPath(path);
+}
+
+void DrawPencil(QPainter& p, const QRectF& r)
+{
+    QPainterPath body;
+    body.moveTo(r.left(), r.bottom());
+    body.lineTo(r.left() + r.width() * 0.12, r.bottom() - r.height() * 0.35);
+    body.lineTo(r.right() - r.width() * 0.25, r.top());
+    body.lineTo(r.right(), r.top() + r.height() * 0.25);
+    body.lineTo(r.left() + r.width() * 0.35, r.bottom() - r.height() * 0.12);
+    body.closeSubpath();
+    p.setBrush(kGold);
+    p.drawPath(body);
+}
+
+void DrawBucket(QPainter& p, const QRectF& r)
+{
+    QPainterPath bucket;
+    bucket.moveTo(r.left() + r.width() * 0.1, r.top() + r.height() * 0.3);
+    bucket.lineTo(r.left() + r.width() * 0.7, r.top() + r.height() * 0.3);
+    bucket.lineTo(r.left() + r.width() * 0.62, r.bottom());
+    bucket.lineTo(r.left() + r.width() * 0.18, r.bottom());
+    bucket.closeSubpath();
+    p.setBrush(QColor(200, 200, 210));
+    p.drawPath(bucket);
+    p.setBrush(QColor(60, 90, 200));
+    p.drawEllipse(QRectF(r.right() - r.width() * 0.3, r.top() + r.height() * 0.45,
+                         r.width() * 0.25, r.height() * 0.35));
+}
+
+void DrawDashedSquare(QPainter& p, const QRectF& r)
+{
+    p.setBrush(QColor(128, 0, 128));
+    p.setPen(QPen(kInk, 1, Qt::DashLine));
+    p.drawRect(r);
+}
+
+void DrawFit(QPainter& p, const QRectF& r)
+{
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+    p.drawLine(r.topLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomLeft());
+}
+
+// The editor panel's buttons, by their exact names. Its zoom buttons are
+// named the other way round from what they do: fbnEditZoomOut enlarges.
+bool DrawEditorPicture(QPainter& p, const QString& name, const QRectF& r)
+{
+    if (name == "fbnEditZoomOut")
+        DrawMagnifier(p, r, true);
+    else if (name == "fbnEditZoomIn")
+        DrawMagnifier(p, r, false);
+    else if (name == "fbnSelect")
+        DrawCursor(p, r);
+    else if (name == "fbnPaint")
+        DrawPencil(p, r);
+    else if (name == "fbnFill")
+        DrawBucket(p, r);
+    else if (name == "fbnNonCopied")
+        DrawDashedSquare(p, r);
+    else if (name == "fbnFit")
+        DrawFit(p, r);
+    else
+        return false;
+    return true;
+}
+
 void DrawPicture(QPainter& p, const QString& name, const QRectF& r)
 {
+    if (DrawEditorPicture(p, name, r))
+        return;
     if (name.contains("Save"))
         return DrawDisk(p, r);
     if (name.contains("Reload"))

@@ -4,6 +4,7 @@
 #include "app/browser/BrowserControl.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Twips.h"
+#include "app/palette/ColorDialog.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/Options.h"
 #include "lib/browser/BrowserControlLogic.h"
@@ -17,50 +18,41 @@
 #include <QScreen>
 
 namespace mosak {
-namespace {
 
-struct TwipPoint {
-    int Left = 0;
-    int Top = 0;
-};
-
-TwipPoint PositionOf(const QWidget* window)
+TwipPoint WindowPositionTwips(const QWidget* window)
 {
     const QPoint at = window->isWindow() ? window->frameGeometry().topLeft() : window->pos();
-    return {RoundToInt32(at.x() * TwipsPerPixelX(window)),
-            RoundToInt32(at.y() * TwipsPerPixelY(window))};
+    return { RoundToInt32(at.x() * TwipsPerPixelX(window)),
+        RoundToInt32(at.y() * TwipsPerPixelY(window)) };
 }
 
-void MoveTo(QWidget* window, int left, int top)
+void MoveWindowTwips(QWidget* window, int left, int top)
 {
     window->move(TwipsToPixelsX(left, window), TwipsToPixelsY(top, window));
 }
 
-TwipSize SizeOf(const QWidget* window)
+TwipSize WindowSizeTwips(const QWidget* window)
 {
     if (!window)
         return {};
     const QRect frame = window->frameGeometry();
-    return {frame.width() * TwipsPerPixelX(window), frame.height() * TwipsPerPixelY(window)};
+    return { frame.width() * TwipsPerPixelX(window), frame.height() * TwipsPerPixelY(window) };
 }
 
-// A stored zoom is kept within what the zoom commands reach: a zoom of 0 or
-// less has no cells to point at, and a very large one a window no screen holds.
-int16_t Within(int value, int low, int high)
+int16_t ZoomWithin(int value, int low, int high)
 {
     return static_cast<int16_t>(std::clamp(value, low, high));
 }
 
-} // namespace
-
 LayoutScreen CurrentScreen(Shell& shell)
 {
     LayoutScreen screen;
-    const QScreen* display = shell.Main->screen() ? shell.Main->screen()
-                                                  : QGuiApplication::primaryScreen();
+    const QScreen* display
+        = shell.Main->screen() ? shell.Main->screen() : QGuiApplication::primaryScreen();
     const int height = display ? display->geometry().height() : 768;
     screen.ScreenHeight = height * TwipsPerPixelY(shell.Main);
-    screen.Options = SizeOf(shell.OptionsWindow);
+    screen.Options = WindowSizeTwips(shell.OptionsWindow);
+    screen.ColorDialog = WindowSizeTwips(shell.ColourDialog);
     return screen;
 }
 
@@ -73,23 +65,23 @@ LayoutValues CurrentLayout(Shell& shell)
     values.Grid = shell.Control->GridToggle()->isChecked();
     values.SaveWarning = shell.OptionsWindow->SaveWarning();
     values.Benchmark = shell.OptionsWindow->Benchmark();
-    const TwipPoint mainAt = PositionOf(&main);
-    const TwipSize mainSize = SizeOf(&main);
+    const TwipPoint mainAt = WindowPositionTwips(&main);
+    const TwipSize mainSize = WindowSizeTwips(&main);
     values.MainFormLeft = mainAt.Left;
     values.MainFormTop = mainAt.Top;
     values.MainFormWidth = RoundToInt32(mainSize.Width);
     values.MainFormHeight = RoundToInt32(mainSize.Height);
-    const TwipPoint control = PositionOf(main.BrowserControlWindow());
+    const TwipPoint control = WindowPositionTwips(main.BrowserControlWindow());
     values.BrowserControlLeft = control.Left;
     values.BrowserControlTop = control.Top;
-    const TwipPoint browser = PositionOf(main.BrowserWindow());
+    const TwipPoint browser = WindowPositionTwips(main.BrowserWindow());
     values.BrowserLeft = browser.Left;
     values.BrowserTop = browser.Top;
     values.MainRows = ws.MainRows;
     values.MainLines = ws.MainLines;
     values.MainZoom = ws.MainZoom;
     values.MainEdZoom = ws.MainEdZoom;
-    const TwipPoint options = PositionOf(shell.OptionsWindow);
+    const TwipPoint options = WindowPositionTwips(shell.OptionsWindow);
     values.OptionsLeft = options.Left;
     values.OptionsTop = options.Top;
     main.AddEditorLayout(values);
@@ -105,16 +97,17 @@ void ApplyLayout(Shell& shell, const LayoutValues& values)
     const int frameWidth = main.frameGeometry().width() - main.width();
     const int frameHeight = main.frameGeometry().height() - main.height();
     main.resize(std::max(1, TwipsToPixelsX(values.MainFormWidth, &main) - frameWidth),
-                std::max(1, TwipsToPixelsY(values.MainFormHeight, &main) - frameHeight));
-    MoveTo(&main, values.MainFormLeft, values.MainFormTop);
-    MoveTo(main.BrowserControlWindow(), values.BrowserControlLeft, values.BrowserControlTop);
-    MoveTo(main.BrowserWindow(), values.BrowserLeft, values.BrowserTop);
+        std::max(1, TwipsToPixelsY(values.MainFormHeight, &main) - frameHeight));
+    MoveWindowTwips(&main, values.MainFormLeft, values.MainFormTop);
+    MoveWindowTwips(
+        main.BrowserControlWindow(), values.BrowserControlLeft, values.BrowserControlTop);
+    MoveWindowTwips(main.BrowserWindow(), values.BrowserLeft, values.BrowserTop);
     // The size bars bring rows and lines within their ranges (SyncSizeBars).
     ws.MainRows = static_cast<int16_t>(values.MainRows);
     ws.MainLines = static_cast<int16_t>(values.MainLines);
-    ws.MainZoom = Within(values.MainZoom, kMinBrowserZoom, kMaxBrowserZoom);
+    ws.MainZoom = ZoomWithin(values.MainZoom, kMinBrowserZoom, kMaxBrowserZoom);
     main.ApplyEditorLayout(values);
-    MoveTo(shell.OptionsWindow, values.OptionsLeft, values.OptionsTop);
+    MoveWindowTwips(shell.OptionsWindow, values.OptionsLeft, values.OptionsTop);
     shell.Control->SyncSizeBars();
 
     main.SetGroupToggles(values.ShowBrowser, values.ShowEditor, values.ShowTileTool);
@@ -148,17 +141,17 @@ void ConnectOptions(Shell& shell, Options& options)
     MainForm* main = shell.Main;
     QObject::connect(&options, &Options::SaveLayoutRequested, main, [main] { main->SaveLayout(); });
     QObject::connect(&options, &Options::LoadLayoutRequested, main, [main] { main->LoadLayout(); });
-    QObject::connect(&options, &Options::ResetLayoutRequested, main,
-                     [main] { main->ResetLayout(); });
-    QObject::connect(&options, &Options::FillRecentMenuRequested, main,
-                     [main] { main->FillRecentMenu(); });
+    QObject::connect(
+        &options, &Options::ResetLayoutRequested, main, [main] { main->ResetLayout(); });
+    QObject::connect(
+        &options, &Options::FillRecentMenuRequested, main, [main] { main->FillRecentMenu(); });
     Workspace& ws = shell.Ws;
     QObject::connect(&options, &Options::ColoursApplied, main,
-                     [&ws](Colour grid, Colour selection, Colour empty) {
-                         ws.GridColor = grid;
-                         ws.SelectionColor = selection;
-                         ws.EmptyColor = empty;
-                     });
+        [&ws](Colour grid, Colour selection, Colour empty) {
+            ws.GridColor = grid;
+            ws.SelectionColor = selection;
+            ws.EmptyColor = empty;
+        });
 }
 
 QString UserGuidePath()

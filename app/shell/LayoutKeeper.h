@@ -4,10 +4,30 @@
 
 #include <QString>
 
+#include <cstdint>
+
+class QWidget;
+
 namespace mosak {
 
 struct Shell;
 class Options;
+
+struct TwipPoint {
+    int Left = 0;
+    int Top = 0;
+};
+
+// Where a window stands and how large it is, in twips: a child window within
+// the main window's client area, a top-level window on the screen with its
+// frame. Positions are rounded halves to even.
+TwipPoint WindowPositionTwips(const QWidget* window);
+TwipSize WindowSizeTwips(const QWidget* window);
+void MoveWindowTwips(QWidget* window, int left, int top);
+
+// A stored zoom is kept within what the zoom commands reach: a zoom of 0 or
+// less has no cells to point at, and a very large one a window no screen holds.
+int16_t ZoomWithin(int value, int low, int high);
 
 // Between the windows and the stored layout: what the windows show now, and
 // putting the windows where a layout says.

@@ -4,15 +4,22 @@
 #include "app/browser/BrowserControl.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Twips.h"
+#include "app/editor/Editor.h"
+#include "app/editor/EditorControl.h"
+#include "app/editor/TileControl.h"
+#include "app/palette/ColorDialog.h"
+#include "app/palette/PaletteControl.h"
 #include "app/shell/AboutWindow.h"
 #include "app/shell/LayoutKeeper.h"
 #include "app/shell/Options.h"
 #include "lib/core/FileAccess.h"
 #include "lib/core/RomFile.h"
-#include "lib/shell/Prompter.h"
 #include "lib/core/Rounding.h"
 #include "lib/core/Workspace.h"
+#include "lib/editor/EditorCommands.h"
 #include "lib/shell/ProgramSettings.h"
+#include "lib/shell/Prompter.h"
+#include "lib/tiles/ModeTable.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -41,10 +48,16 @@ QAction* AddItem(QMenu* menu, const QString& name, const QString& caption)
     return action;
 }
 
+// The flags of the fixed tool windows inside the main window: a caption, no
+// control box, no minimize or maximize button.
+constexpr Qt::WindowFlags kToolChild
+    = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
 QMdiSubWindow* AddChild(QMdiArea* area, QWidget* content, Qt::WindowFlags flags)
 {
     auto* window = area->addSubWindow(content, flags);
     window->setObjectName(content->objectName() + "Window");
+    window->setWindowTitle(content->windowTitle());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->hide();
     return window;
@@ -54,7 +67,7 @@ QMdiSubWindow* AddChild(QMdiArea* area, QWidget* content, Qt::WindowFlags flags)
 
 MainForm::MainForm(Workspace& ws, Prompter& prompter, QWidget* parent)
     : QMainWindow(parent)
-    , m_shell{ws, prompter}
+    , m_shell { ws, prompter }
 {
     m_shell.Main = this;
     setObjectName("MainForm");
@@ -104,10 +117,12 @@ void MainForm::BuildToolbar(QWidget* strip)
     };
     // Commands whose windows exist; the others join at their places.
     const Entry entries[] = {
-        {8, "fbnBrowser", "Show/Hide the Browser and its controls", true},
-        {424, "fbnOptions", "Options", false},
-        {384, "fbnHelp", "Show Help file", false},
-        {464, "fbnAbout", "About Mosak 2002", false},
+        { 8, "fbnBrowser", "Show/Hide the Browser and its controls", true },
+        { 48, "fbnEditor", "Show/Hide the Editor and its controls", true },
+        { 88, "fbnTile", "Show/Hide the Tile Tool", true },
+        { 424, "fbnOptions", "Options", false },
+        { 384, "fbnHelp", "Show Help file", false },
+        { 464, "fbnAbout", "About Mosak 2002", false },
     };
     for (const Entry& entry : entries) {
         auto* button = new FlatButton(entry.Name, entry.Tip, strip, entry.Toggle);
@@ -116,6 +131,10 @@ void MainForm::BuildToolbar(QWidget* strip)
             connect(button, &QToolButton::clicked, this, [this] { SyncWindowToggles(); });
         if (QString(entry.Name) == "fbnBrowser")
             m_fbnBrowser = button;
+        else if (QString(entry.Name) == "fbnEditor")
+            m_fbnEditor = button;
+        else if (QString(entry.Name) == "fbnTile")
+            m_fbnTile = button;
         else if (QString(entry.Name) == "fbnOptions")
             connect(button, &QToolButton::clicked, this, [this] { ShowOptions(); });
         else if (QString(entry.Name) == "fbnHelp")
@@ -123,7 +142,8 @@ void MainForm::BuildToolbar(QWidget* strip)
         else if (QString(entry.Name) == "fbnAbout")
             connect(button, &QToolButton::clicked, this, [this] { ShowAbout(); });
     }
-    for (auto [name, x] : {std::pair{"fbnSeparator1", 128}, std::pair{"fbnSeparator2", 376}}) {
+    for (auto [name, x] :
+        { std::pair { "fbnSeparator1", 128 }, std::pair { "fbnSeparator2", 376 } }) {
         auto* separator = new QFrame(strip);
         separator->setObjectName(name);
         separator->setFrameShape(QFrame::VLine);
@@ -156,12 +176,20 @@ void MainForm::BuildStatusLine(QWidget* strip)
 void MainForm::BuildChildWindows()
 {
     m_shell.BrowserView = new Browser(m_shell);
-    m_browserWindow = AddChild(m_area, m_shell.BrowserView,
-                               Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_browserWindow = AddChild(m_area, m_shell.BrowserView, kToolChild);
     m_shell.Control = new BrowserControl(m_shell);
-    m_controlWindow = AddChild(m_area, m_shell.Control,
-                               Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_controlWindow->setWindowTitle("Browser Control");
+    m_controlWindow = AddChild(m_area, m_shell.Control, kToolChild);
+    m_shell.EditorView = new Editor(m_shell);
+    m_area->addSubWindow(m_shell.EditorView);
+    m_shell.EditorView->hide();
+    m_shell.EditorPanel = new EditorControl(m_shell);
+    m_editorControlWindow = AddChild(m_area, m_shell.EditorPanel, kToolChild);
+    m_shell.PalettePanel = new PaletteControl(m_shell);
+    m_paletteWindow = AddChild(m_area, m_shell.PalettePanel, kToolChild);
+    m_shell.TilePanel = new TileControl(m_shell);
+    m_tileWindow = AddChild(m_area, m_shell.TilePanel, kToolChild);
+    m_colorDialog = std::make_unique<ColorDialog>(m_shell);
+    m_shell.ColourDialog = m_colorDialog.get();
     m_options = std::make_unique<Options>(m_shell.Ask);
     m_shell.OptionsWindow = m_options.get();
     m_about = std::make_unique<AboutWindow>(this);
@@ -186,7 +214,8 @@ void MainForm::BuildMenus()
     m_recentMenu->menuAction()->setObjectName("mnuRecentMain");
     m_recentMenu->setObjectName("mnuRecentMainMenu");
     for (int k = 1; k <= 9; ++k) {
-        QAction* item = AddItem(m_recentMenu, QString("mnuRecent%1").arg(k), QString("Recent %1").arg(k));
+        QAction* item
+            = AddItem(m_recentMenu, QString("mnuRecent%1").arg(k), QString("Recent %1").arg(k));
         item->setEnabled(false);
         connect(item, &QAction::triggered, this, [this, k] { OpenRom(k); });
         m_recentItems[static_cast<size_t>(k - 1)] = item;
@@ -210,14 +239,113 @@ void MainForm::BuildMenus()
         QCoreApplication::quit();
     });
 
+    m_editorMenu = bar->addMenu("Editor");
+    m_editorMenu->setObjectName("mnuEditor");
+    BuildEditorMenu(m_editorMenu);
+    m_tileMenu = bar->addMenu("Tile");
+    m_tileMenu->setObjectName("mnuTile");
+    BuildTileMenu(m_tileMenu);
+
     QMenu* help = bar->addMenu("Help");
     help->setObjectName("mnuHelp");
     connect(AddItem(help, "mnuHelpFile", "Help"), &QAction::triggered, this,
-            [this] { OpenHelp(false); });
+        [this] { OpenHelp(false); });
     connect(AddItem(help, "mnuOption", "Options"), &QAction::triggered, this,
-            [this] { ShowOptions(); });
+        [this] { ShowOptions(); });
     help->addSeparator();
     connect(AddItem(help, "mnuAbout", "About"), &QAction::triggered, this, [this] { ShowAbout(); });
+}
+
+void MainForm::BuildEditorMenu(QMenu* menu)
+{
+    const char* const modeNames[] = { "mnuSelectMode", "mnuPaintMode", "mnuFillMode" };
+    const char* const modeCaptions[] = { "Select Mode", "Paint Mode", "Fill Mode" };
+    for (int tool = 0; tool < 3; ++tool) {
+        QAction* item = AddItem(menu, modeNames[tool], modeCaptions[tool]);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, tool] { ChooseEditorMode(tool); });
+        m_modeItems[static_cast<size_t>(tool)] = item;
+    }
+    m_modeItems[0]->setChecked(true);
+    menu->addSeparator();
+    struct Entry {
+        const char* Name;
+        const char* Caption;
+        void (EditorControl::*Run)();
+    };
+    const Entry commands[] = {
+        { "mnuSaveAll", "Save all", &EditorControl::SaveEdit },
+        { "mnuReloadAll", "Reload all", &EditorControl::Reload },
+        { "mnuClearAll", "Clear all", &EditorControl::EditClear },
+        { nullptr, nullptr, nullptr },
+        { "mnuEditorZoomIn", "Zoom in", &EditorControl::EditZoomOut },
+        { "mnuEditorZoomOut", "Zoom out", &EditorControl::EditZoomIn },
+    };
+    for (const Entry& entry : commands) {
+        if (!entry.Name) {
+            menu->addSeparator();
+            continue;
+        }
+        connect(AddItem(menu, entry.Name, entry.Caption), &QAction::triggered, this,
+            [this, run = entry.Run] {
+                EnsureEditorGroup();
+                (m_shell.EditorPanel->*run)();
+            });
+    }
+    connect(AddItem(menu, "mnuResize", "Resize"), &QAction::triggered, this, [this] {
+        EnsureEditorGroup();
+        m_shell.EditorView->Fit();
+    });
+    connect(AddItem(menu, "mnuEditorGrid", "Grid on/off"), &QAction::triggered, this, [this] {
+        EnsureEditorGroup();
+        m_shell.EditorPanel->FlipGrid();
+    });
+    m_mnuNonCopied = AddItem(menu, "mnuNonCopied", "Non-copied tiles");
+    m_mnuNonCopied->setCheckable(true);
+    connect(m_mnuNonCopied, &QAction::triggered, this, [this] {
+        EnsureEditorGroup();
+        m_shell.EditorPanel->FlipNonCopied();
+    });
+}
+
+void MainForm::BuildTileMenu(QMenu* menu)
+{
+    struct Entry {
+        const char* Name;
+        const char* Caption;
+        void (TileControl::*Run)();
+    };
+    const Entry commands[] = {
+        { "mnuTileSave", "Save tile", &TileControl::SaveTile },
+        { "mnuTileSaveSelected", "Save tile to selection", &TileControl::CopySelTile },
+        { "mnuTileSaveAddress", "Save tile to address", &TileControl::CopyToAddress },
+        { nullptr, nullptr, nullptr },
+        { "mnuTileReload", "Reload tile", &TileControl::ReloadTile },
+        { "mnuTileClear", "Clear tiles", &TileControl::DeleteSprite },
+        { nullptr, nullptr, nullptr },
+        { "mnuTileMirror", "Mirror tile", &TileControl::FlipY },
+        { "mnuTileFlip", "Flip tile", &TileControl::FlipX },
+        { "mnuTileRotate", "Rotate tile", &TileControl::Rotate },
+    };
+    for (const Entry& entry : commands) {
+        if (!entry.Name) {
+            menu->addSeparator();
+            continue;
+        }
+        connect(AddItem(menu, entry.Name, entry.Caption), &QAction::triggered, this,
+            [this, run = entry.Run] {
+                EnsureTileTool();
+                (m_shell.TilePanel->*run)();
+            });
+    }
+}
+
+void MainForm::ChooseEditorMode(int tool)
+{
+    EnsureEditorGroup();
+    m_shell.EditorPanel->ChooseTool(tool);
+    for (int i = 0; i < 3; ++i)
+        m_modeItems[static_cast<size_t>(i)]->setChecked(i == tool);
 }
 
 void MainForm::StartUp()
@@ -232,10 +360,16 @@ void MainForm::StartUp()
     m_pixelTwips = std::clamp(qRound(TwipsPerPixelX(this)), 0, 255);
     FillPowersOfTwo(ws);
     InitDefaults(ws);
+    m_shell.EditorView->resize(TwipsToPixelsX(4000, this), TwipsToPixelsY(4000, this));
+    RedrawPalettePanel();
     m_shell.Control->Load();
     m_shell.BrowserView->LayoutBrowser();
+    m_shell.TilePanel->LoadTile(1);
+    m_shell.EditorView->ClearEditor();
+    m_shell.EditorView->RedrawEditor();
     LoadLayout();
     FillRecentMenu();
+    SyncNonCopiedCheck();
 }
 
 void MainForm::ShutDown()
@@ -249,6 +383,8 @@ void MainForm::ShutDown()
     }
     if (m_about)
         m_about->hide();
+    if (m_colorDialog)
+        m_colorDialog->hide();
     if (m_options)
         m_options->hide();
 }
@@ -268,14 +404,34 @@ void MainForm::SetToggle(FlatButton* toggle, bool down)
 void MainForm::SyncWindowToggles()
 {
     const bool browserDown = m_fbnBrowser->isChecked();
+    const bool editorDown = m_fbnEditor->isChecked();
     if (browserDown) {
         if (m_shell.Ws.RomOpen)
             m_browserWindow->show();
         m_controlWindow->show();
+        m_paletteWindow->show();
     } else {
         m_browserWindow->hide();
         m_controlWindow->hide();
     }
+    m_shell.EditorView->setVisible(editorDown);
+    m_editorControlWindow->setVisible(editorDown);
+    if (editorDown)
+        m_paletteWindow->show();
+    m_tileWindow->setVisible(m_fbnTile->isChecked());
+    // The palette panel serves both groups: it goes only when both do.
+    if (!browserDown && !editorDown)
+        m_paletteWindow->hide();
+}
+
+QMdiSubWindow* MainForm::EditorWindow() const
+{
+    return m_shell.EditorView;
+}
+
+void MainForm::SyncNonCopiedCheck()
+{
+    m_mnuNonCopied->setChecked(!m_shell.EditorPanel->NonCopiedOn());
 }
 
 void MainForm::SetGroupToggles(bool browser, bool editor, bool tile)
@@ -286,24 +442,77 @@ void MainForm::SetGroupToggles(bool browser, bool editor, bool tile)
     SyncWindowToggles();
 }
 
-void MainForm::AddEditorLayout(LayoutValues&) const
+void MainForm::AddEditorLayout(LayoutValues& values) const
 {
+    values.ShowEditor = m_fbnEditor->isChecked();
+    values.ShowTileTool = m_fbnTile->isChecked();
+    values.EditorGrid = m_shell.EditorPanel->GridOn();
+    values.ShowNonCopied = !m_shell.EditorPanel->NonCopiedOn();
+    const TwipPoint control = WindowPositionTwips(m_editorControlWindow);
+    values.EditorControlLeft = control.Left;
+    values.EditorControlTop = control.Top;
+    const TwipPoint editor = WindowPositionTwips(m_shell.EditorView);
+    const TwipSize editorSize = WindowSizeTwips(m_shell.EditorView);
+    values.EditorLeft = editor.Left;
+    values.EditorTop = editor.Top;
+    values.EditorWidth = RoundToInt32(editorSize.Width);
+    values.EditorHeight = RoundToInt32(editorSize.Height);
+    const TwipPoint palette = WindowPositionTwips(m_paletteWindow);
+    values.PaletteControlLeft = palette.Left;
+    values.PaletteControlTop = palette.Top;
+    const TwipPoint tile = WindowPositionTwips(m_tileWindow);
+    values.TileControlLeft = tile.Left;
+    values.TileControlTop = tile.Top;
+    const TwipPoint dialog = WindowPositionTwips(m_colorDialog.get());
+    values.ColorDialogLeft = dialog.Left;
+    values.ColorDialogTop = dialog.Top;
 }
 
-void MainForm::ApplyEditorLayout(const LayoutValues&)
+void MainForm::ApplyEditorLayout(const LayoutValues& values)
 {
+    MoveWindowTwips(m_editorControlWindow, values.EditorControlLeft, values.EditorControlTop);
+    Editor* editor = m_shell.EditorView;
+    MoveWindowTwips(editor, values.EditorLeft, values.EditorTop);
+    // Sizes below the window's minimum, zero or negative among them, give the minimum.
+    editor->resize(
+        TwipsToPixelsX(values.EditorWidth, editor), TwipsToPixelsY(values.EditorHeight, editor));
+    m_shell.Ws.MainEdZoom = ZoomWithin(values.MainEdZoom, kEditorZoomMin, kEditorZoomMax);
+    MoveWindowTwips(m_paletteWindow, values.PaletteControlLeft, values.PaletteControlTop);
+    MoveWindowTwips(m_tileWindow, values.TileControlLeft, values.TileControlTop);
+    MoveWindowTwips(m_colorDialog.get(), values.ColorDialogLeft, values.ColorDialogTop);
 }
 
-void MainForm::ApplyEditorToggles(const LayoutValues&)
+void MainForm::ApplyEditorToggles(const LayoutValues& values)
 {
+    m_shell.EditorPanel->SetGridToggle(values.EditorGrid);
+    m_shell.EditorPanel->SetNonCopiedToggle(!values.ShowNonCopied);
+    SyncNonCopiedCheck();
+    // The restored zoom and toggles show at once.
+    m_shell.EditorView->FormatEditScr();
+    m_shell.EditorView->RedrawEditor();
+}
+
+void MainForm::EnsureShown(FlatButton* toggle)
+{
+    if (!toggle->isChecked()) {
+        SetToggle(toggle, true);
+        SyncWindowToggles();
+    }
 }
 
 void MainForm::EnsureBrowserGroup()
 {
-    if (!m_fbnBrowser->isChecked()) {
-        SetToggle(m_fbnBrowser, true);
-        SyncWindowToggles();
-    }
+    EnsureShown(m_fbnBrowser);
+}
+
+void MainForm::EnsureEditorGroup()
+{
+    EnsureShown(m_fbnEditor);
+}
+
+void MainForm::EnsureTileTool()
+{
+    EnsureShown(m_fbnTile);
 }
 
 void MainForm::FillRecentMenu()
@@ -376,8 +585,7 @@ void MainForm::CloseRom()
 
 void MainForm::ToolNotAvailable()
 {
-    m_shell.Ask.ShowMessage(kToolNotAvailableText, kToolNotAvailableFlags,
-                            kToolNotAvailableTitle);
+    m_shell.Ask.ShowMessage(kToolNotAvailableText, kToolNotAvailableFlags, kToolNotAvailableTitle);
 }
 
 void MainForm::ShowFileInfo()
@@ -394,14 +602,18 @@ void MainForm::ShowFavorites()
 
 void MainForm::FileOpened()
 {
+    m_shell.TilePanel->LoadTile(-1);
 }
 
-void MainForm::ModeChanged(const ModeSelection&)
+void MainForm::ModeChanged(const ModeSelection& selection)
 {
+    m_shell.PalettePanel->SetShiftCountCaption(QString::fromStdString(selection.PalShiftCaption));
+    RedrawPalettePanel();
 }
 
 void MainForm::RedrawPalettePanel()
 {
+    m_shell.PalettePanel->RedrawPalettePanel();
 }
 
 bool MainForm::BenchmarkOn() const
@@ -450,12 +662,12 @@ void MainForm::LayoutStatusLabels()
     const int top = TwipsToPixelsY(10, this);
     const int height = m_picInfo->height() - top;
     m_lblInfo->setGeometry(0, top, TwipsToPixelsX(info, this), height);
-    m_lblAddress->setGeometry(TwipsToPixelsX(addressLeft, this), top,
-                              TwipsToPixelsX(address, this), height);
-    m_lblPosition->setGeometry(TwipsToPixelsX(positionLeft, this), top,
-                               TwipsToPixelsX(position, this), height);
-    m_lblColor->setGeometry(TwipsToPixelsX(colourLeft, this), top, TwipsToPixelsX(colour, this),
-                            height);
+    m_lblAddress->setGeometry(
+        TwipsToPixelsX(addressLeft, this), top, TwipsToPixelsX(address, this), height);
+    m_lblPosition->setGeometry(
+        TwipsToPixelsX(positionLeft, this), top, TwipsToPixelsX(position, this), height);
+    m_lblColor->setGeometry(
+        TwipsToPixelsX(colourLeft, this), top, TwipsToPixelsX(colour, this), height);
 }
 
 void MainForm::resizeEvent(QResizeEvent* event)
@@ -502,8 +714,8 @@ void MainForm::ShowAbout()
 void MainForm::OpenHelp(bool fromToolbar)
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString document = fromToolbar ? programFolder + "/Mosak2002-Help.chm"
-                                         : QString("Mosak 2002 Help file.chm");
+    const QString document
+        = fromToolbar ? programFolder + "/Mosak2002-Help.chm" : QString("Mosak 2002 Help file.chm");
     const QString path = QFileInfo::exists(document) ? document : UserGuidePath();
     if (!path.isEmpty())
         m_shell.Ask.OpenDocument(path.toStdString());

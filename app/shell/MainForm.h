@@ -17,6 +17,7 @@ class QAction;
 namespace mosak {
 
 class FlatButton;
+class ColorDialog;
 struct ModeSelection;
 
 // The multiple-document main window: toolbar, menus, status line and the
@@ -55,10 +56,22 @@ public:
 
     QMenu* BrowserMenu() const { return m_browserMenu; }
     QMenu* RecentMenu() const { return m_recentMenu; }
+    QMenu* EditorMenu() const { return m_editorMenu; }
+    QMenu* TileMenu() const { return m_tileMenu; }
     QMdiArea* Area() const { return m_area; }
     QMdiSubWindow* BrowserWindow() const { return m_browserWindow; }
     QMdiSubWindow* BrowserControlWindow() const { return m_controlWindow; }
+    QMdiSubWindow* EditorWindow() const;
+    QMdiSubWindow* EditorControlWindow() const { return m_editorControlWindow; }
+    QMdiSubWindow* PaletteControlWindow() const { return m_paletteWindow; }
+    QMdiSubWindow* TileControlWindow() const { return m_tileWindow; }
     FlatButton* BrowserToggle() const { return m_fbnBrowser; }
+    FlatButton* EditorToggle() const { return m_fbnEditor; }
+    FlatButton* TileToggle() const { return m_fbnTile; }
+
+    // The check mark of "Non-copied tiles": set exactly while the editor
+    // control panel's non-copied toggle is up.
+    void SyncNonCopiedCheck();
     Shell& Context() { return m_shell; }
 
     // Twips per screen pixel across, kept at start-up for the status line.
@@ -92,8 +105,16 @@ private:
     void BuildMenus();
     void BuildStatusLine(QWidget* strip);
     void BuildChildWindows();
+    void BuildEditorMenu(QMenu* menu);
+    void BuildTileMenu(QMenu* menu);
     void LayoutStatusLabels();
     void EnsureBrowserGroup();
+    void EnsureEditorGroup();
+    void EnsureTileTool();
+    void EnsureShown(FlatButton* toggle);
+    // Editor menu: the tool (0 select, 1 paint, 2 fill) and the mode items'
+    // check marks.
+    void ChooseEditorMode(int tool);
     void SetToggle(FlatButton* toggle, bool down);
     RecentFiles RecentMenuState() const;
     void Open(const OpenChoice& choice);
@@ -112,9 +133,17 @@ private:
     FlatButton* m_fbnTile = nullptr;
     QMenu* m_browserMenu = nullptr;
     QMenu* m_recentMenu = nullptr;
-    std::array<QAction*, 9> m_recentItems{};
+    QMenu* m_editorMenu = nullptr;
+    QMenu* m_tileMenu = nullptr;
+    std::array<QAction*, 9> m_recentItems {};
+    std::array<QAction*, 3> m_modeItems {};
+    QAction* m_mnuNonCopied = nullptr;
     QMdiSubWindow* m_browserWindow = nullptr;
     QMdiSubWindow* m_controlWindow = nullptr;
+    QMdiSubWindow* m_editorControlWindow = nullptr;
+    QMdiSubWindow* m_paletteWindow = nullptr;
+    QMdiSubWindow* m_tileWindow = nullptr;
+    std::unique_ptr<ColorDialog> m_colorDialog;
     std::unique_ptr<Options> m_options;
     std::unique_ptr<AboutWindow> m_about;
     int m_pixelTwips = 15;

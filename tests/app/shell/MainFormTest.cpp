@@ -1,8 +1,12 @@
 #include "app/browser/Browser.h"
 #include "app/core/FlatButton.h"
 #include "app/core/SurfaceView.h"
+#include "app/editor/Editor.h"
+#include "app/editor/EditorControl.h"
+#include "app/editor/TileControl.h"
 #include "lib/browser/BrowserView.h"
 #include "lib/core/FileAccess.h"
+#include "lib/editor/EditorSlots.h"
 #include "lib/tiles/TileCodec.h"
 #include "tests/support/app/AppFixture.h"
 
@@ -11,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 
 namespace mosak {
@@ -22,9 +27,32 @@ class MainFormTest : public AppFixture {
 protected:
     // The status line's labels; the browser control panel has a label of the
     // same name as the address label.
-    QLabel* Status(const char* name)
+    QLabel* Status(const char* name) { return Find<QWidget>("picInfo")->findChild<QLabel*>(name); }
+
+    // The menu's items as captions, "-" for a separator, and object names.
+    static QStringList Captions(const QMenu* menu)
     {
-        return Find<QWidget>("picInfo")->findChild<QLabel*>(name);
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            items << (action->isSeparator() ? QString("-") : action->text());
+        return items;
+    }
+    static QStringList Names(const QMenu* menu)
+    {
+        QStringList names;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                names << action->objectName();
+        return names;
+    }
+
+    // The windows of the groups: browser control, editor, editor control,
+    // palette panel, tile tool.
+    std::vector<bool> Shown()
+    {
+        return { Form->BrowserControlWindow()->isVisible(), Form->EditorWindow()->isVisible(),
+            Form->EditorControlWindow()->isVisible(), Form->PaletteControlWindow()->isVisible(),
+            Form->TileControlWindow()->isVisible() };
     }
 };
 
@@ -32,8 +60,8 @@ TEST_F(MainFormTest, FirstStartShowsGreetingAndDefaultMode)
 {
     Start();
     EXPECT_EQ(Form->windowTitle().toStdString(), "Mosak 2002 0.64");
-    EXPECT_EQ(Status("lblInfo")->text().toStdString(),
-              "Mosak 2002 0.64 - May the Mosak be with you!");
+    EXPECT_EQ(
+        Status("lblInfo")->text().toStdString(), "Mosak 2002 0.64 - May the Mosak be with you!");
     EXPECT_EQ(Status("lblAddress")->text().toStdString(), "Konnichi wa!");
     EXPECT_EQ(Find<QComboBox>("cboMode")->currentText().toStdString(), "Snes 4bpp");
     EXPECT_EQ(Ws->ModeIndex, kModeSnes4bpp);
@@ -47,6 +75,167 @@ TEST_F(MainFormTest, FirstStartShowsGreetingAndDefaultMode)
     EXPECT_TRUE(Form->BrowserControlWindow()->isVisible());
     EXPECT_FALSE(Form->BrowserWindow()->isVisible());
     EXPECT_TRUE(Find<FlatButton>("fbnGrid")->isChecked());
+    EXPECT_TRUE(Find<FlatButton>("fbnEditor")->isChecked());
+    EXPECT_TRUE(Find<FlatButton>("fbnTile")->isChecked());
+    EXPECT_EQ(Shown(), (std::vector<bool> { true, true, true, true, true }));
+    EXPECT_TRUE(Find<FlatButton>("fbnEditorGrid")->isChecked());
+    EXPECT_FALSE(Find<FlatButton>("fbnNonCopied")->isChecked());
+    EXPECT_TRUE(Find<QAction>("mnuNonCopied")->isChecked());
+    EXPECT_TRUE(Find<QAction>("mnuSelectMode")->isChecked());
+    EXPECT_EQ(Ws->MainEdZoom, 3);
+}
+
+TEST_F(MainFormTest, ToolbarTogglesStandAtTheirPlaces)
+{
+    struct Case {
+        const char* Name;
+        int X;
+        const char* Tip;
+    };
+    const Case cases[] = {
+        { "fbnBrowser", 8, "Show/Hide the Browser and its controls" },
+        { "fbnEditor", 48, "Show/Hide the Editor and its controls" },
+        { "fbnTile", 88, "Show/Hide the Tile Tool" },
+    };
+    Start();
+    for (const Case& c : cases) {
+        FlatButton* toggle = Find<FlatButton>(c.Name);
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_EQ(toggle->geometry(), QRect(c.X, 8, 36, 36)) << c.Name;
+        EXPECT_EQ(toggle->toolTip().toStdString(), c.Tip);
+        EXPECT_TRUE(toggle->isCheckable());
+    }
+}
+
+TEST_F(MainFormTest, EditorAndTileMenusStandBetweenBrowserAndHelp)
+{
+    Start();
+    QStringList menus;
+    for (const QAction* action : Form->menuBar()->actions())
+        menus << action->text();
+    EXPECT_EQ(menus, (QStringList { "Browser", "Editor", "Tile", "Help" }));
+    EXPECT_EQ(Form->EditorMenu()->objectName(), "mnuEditor");
+    EXPECT_EQ(Captions(Form->EditorMenu()),
+        (QStringList { "Select Mode", "Paint Mode", "Fill Mode", "-", "Save all", "Reload all",
+            "Clear all", "-", "Zoom in", "Zoom out", "Resize", "Grid on/off",
+            "Non-copied tiles" }));
+    EXPECT_EQ(Names(Form->EditorMenu()),
+        (QStringList { "mnuSelectMode", "mnuPaintMode", "mnuFillMode", "mnuSaveAll", "mnuReloadAll",
+            "mnuClearAll", "mnuEditorZoomIn", "mnuEditorZoomOut", "mnuResize", "mnuEditorGrid",
+            "mnuNonCopied" }));
+    EXPECT_EQ(Captions(Form->TileMenu()),
+        (QStringList { "Save tile", "Save tile to selection", "Save tile to address", "-",
+            "Reload tile", "Clear tiles", "-", "Mirror tile", "Flip tile", "Rotate tile" }));
+    EXPECT_EQ(Names(Form->TileMenu()),
+        (QStringList { "mnuTileSave", "mnuTileSaveSelected", "mnuTileSaveAddress", "mnuTileReload",
+            "mnuTileClear", "mnuTileMirror", "mnuTileFlip", "mnuTileRotate" }));
+}
+
+TEST_F(MainFormTest, TogglesDecideWhichGroupsAreShown)
+{
+    struct Case {
+        bool Browser, Editor, Tile;
+        std::vector<bool> Shown; // control, editor, editor control, palette, tile tool
+    };
+    const Case cases[] = {
+        { true, true, true, { true, true, true, true, true } },
+        { false, true, false, { false, true, true, true, false } },
+        { true, false, false, { true, false, false, true, false } },
+        { false, false, true, { false, false, false, false, true } },
+        { false, false, false, { false, false, false, false, false } },
+    };
+    Start();
+    for (const Case& c : cases) {
+        Form->SetGroupToggles(c.Browser, c.Editor, c.Tile);
+        EXPECT_EQ(Shown(), c.Shown) << c.Browser << c.Editor << c.Tile;
+    }
+}
+
+TEST_F(MainFormTest, PaletteGoesOnlyWhenBothOfItsGroupsGo)
+{
+    Start();
+    QTest::mouseClick(Find<FlatButton>("fbnBrowser"), Qt::LeftButton);
+    EXPECT_FALSE(Form->BrowserControlWindow()->isVisible());
+    EXPECT_TRUE(Form->PaletteControlWindow()->isVisible());
+    QTest::mouseClick(Find<FlatButton>("fbnEditor"), Qt::LeftButton);
+    EXPECT_FALSE(Form->EditorWindow()->isVisible());
+    EXPECT_FALSE(Form->PaletteControlWindow()->isVisible());
+    QTest::mouseClick(Find<FlatButton>("fbnEditor"), Qt::LeftButton);
+    EXPECT_TRUE(Form->PaletteControlWindow()->isVisible());
+}
+
+TEST_F(MainFormTest, TileMenuShowsTheHiddenToolAndRunsTheCommand)
+{
+    const std::string rom = MakeRom("a.gb", 4096);
+    Start();
+    Ask.ChooseFile(rom);
+    Form->OpenRom(0);
+    ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, 64, 2));
+    Form->Context().TilePanel->LoadTile(2);
+    QTest::mouseClick(Find<FlatButton>("fbnTile"), Qt::LeftButton);
+    ASSERT_FALSE(Form->TileControlWindow()->isVisible());
+    Find<QAction>("mnuTileClear")->trigger();
+    EXPECT_TRUE(Find<FlatButton>("fbnTile")->isChecked());
+    EXPECT_TRUE(Form->TileControlWindow()->isVisible());
+    EXPECT_EQ(Ws->EditorSlots[2].Address, SlotNonCopied);
+}
+
+TEST_F(MainFormTest, EditorMenuShowsTheHiddenGroupAndRunsTheCommand)
+{
+    Start();
+    Form->SetGroupToggles(true, false, false);
+    Find<QAction>("mnuEditorGrid")->trigger();
+    EXPECT_TRUE(Find<FlatButton>("fbnEditor")->isChecked());
+    EXPECT_TRUE(Form->EditorWindow()->isVisible());
+    EXPECT_FALSE(Find<FlatButton>("fbnEditorGrid")->isChecked());
+    // The toggle and the drawn canvas agree: no grid line where slot 1 begins.
+    const Surface& canvas = Form->Context().EditorView->Canvas().Window;
+    EXPECT_EQ(canvas.GetPixel(24, 40), Ws->Palette[0]);
+
+    Form->SetGroupToggles(true, false, false);
+    Find<QAction>("mnuNonCopied")->trigger();
+    EXPECT_TRUE(Form->EditorWindow()->isVisible());
+    EXPECT_TRUE(Find<FlatButton>("fbnNonCopied")->isChecked());
+    EXPECT_FALSE(Find<QAction>("mnuNonCopied")->isChecked());
+    EXPECT_EQ(canvas.GetPixel(30, 40), Ws->EmptyColor);
+
+    Form->SetGroupToggles(true, false, false);
+    Find<QAction>("mnuEditorZoomIn")->trigger();
+    EXPECT_TRUE(Form->EditorWindow()->isVisible());
+    EXPECT_EQ(Ws->MainEdZoom, 4);
+}
+
+TEST_F(MainFormTest, ModeItemsSetTheToolTheButtonsAndTheirCheckMarks)
+{
+    Start();
+    const char* const items[] = { "mnuSelectMode", "mnuPaintMode", "mnuFillMode" };
+    const char* const buttons[] = { "fbnSelect", "fbnPaint", "fbnFill" };
+    for (int tool : { 2, 1, 1, 0 }) {
+        Form->SetGroupToggles(true, false, true);
+        Find<QAction>(items[tool])->trigger();
+        EXPECT_TRUE(Form->EditorWindow()->isVisible());
+        EXPECT_EQ(Ws->EditorTool, tool);
+        for (int other = 0; other < 3; ++other) {
+            EXPECT_EQ(Find<QAction>(items[other])->isChecked(), other == tool) << items[other];
+            EXPECT_EQ(Find<FlatButton>(buttons[other])->isChecked(), other == tool);
+        }
+    }
+}
+
+TEST_F(MainFormTest, OpeningAFileMakesTheTileToolForgetItsTile)
+{
+    const std::string rom = MakeRom("a.gb", 4096);
+    Start();
+    Ask.ChooseFile(rom);
+    Form->OpenRom(0);
+    ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, 64, 2));
+    Form->Context().TilePanel->LoadTile(2);
+    ASSERT_FALSE(Form->Context().TilePanel->Tool().Idle());
+    Ask.Answer(kAnswerYes); // close the open file
+    Ask.ChooseFile(rom);
+    Form->OpenRom(0);
+    EXPECT_TRUE(Form->Context().TilePanel->Tool().Idle());
+    EXPECT_EQ(Ws->EditorSlots[2].Address, SlotUnbound);
 }
 
 TEST_F(MainFormTest, OpeningFromDialogShowsDecodedTilesInBrowser)
@@ -57,11 +246,10 @@ TEST_F(MainFormTest, OpeningFromDialogShowsDecodedTilesInBrowser)
     Form->OpenRom(0);
     ASSERT_TRUE(Ws->RomOpen);
     EXPECT_EQ(Ws->ModeIndex, kModeGameboy); // from the extension
-    EXPECT_EQ(Status("lblInfo")->text().toStdString(),
-              "Opened " + rom + " (4096 bytes)");
+    EXPECT_EQ(Status("lblInfo")->text().toStdString(), "Opened " + rom + " (4096 bytes)");
     EXPECT_TRUE(Form->BrowserWindow()->isVisible());
     EXPECT_EQ(Form->BrowserWindow()->windowTitle().toStdString(),
-              "Browser - '" + rom + "' in Gameboy mode");
+        "Browser - '" + rom + "' in Gameboy mode");
 
     // Decode the same tiles independently and compare with the window's pixels:
     // zoom 3, cell (column 1, row 2), pixel (x 4, y 5) sits inside the grid.

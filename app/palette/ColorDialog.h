@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/shell/Shell.h"
+#include "lib/palette/ColorDialogLogic.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QScrollBar;
+
+namespace mosak {
+
+// The colour dialog: one colour on three 0..255 bars (vsbColor0 to 2, red,
+// green, blue) with their values in 8 and 5 bits (lblColorValue0 to 5) and a
+// preview that confirms (lblColorPreview). A non-modal tool window that is
+// shown and hidden, never made anew; it keeps its place between uses.
+class ColorDialog : public QWidget {
+    Q_OBJECT
+public:
+    explicit ColorDialog(Shell& shell, QWidget* parent = nullptr);
+
+    // Loads entry index of Palette and shows the dialog; a dialog already
+    // shown takes the new entry.
+    void EditPaletteEntry(int index);
+
+    const ColorDialogLogic& Logic() const { return m_logic; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BarChanged(int bar, int value);
+    void ShowColour();
+    void Confirm();
+
+    Shell& m_shell;
+    ColorDialogLogic m_logic;
+    std::array<QScrollBar*, 3> m_vsbColor {};
+    std::array<QLabel*, 6> m_lblColorValue {};
+    QLabel* m_lblColorPreview = nullptr;
+};
+
+} // namespace mosak

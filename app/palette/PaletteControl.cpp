@@ -1,0 +1,174 @@
+#include "app/palette/PaletteControl.h"
+
+#include "app/browser/Browser.h"
+#include "app/core/FlatButton.h"
+#include "app/core/SurfaceView.h"
+#include "app/core/Twips.h"
+#include "app/editor/Editor.h"
+#include "app/palette/ColorDialog.h"
+#include "app/shell/MainForm.h"
+#include "lib/core/Workspace.h"
+#include "lib/palette/PalettePanel.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace mosak {
+namespace {
+
+// picColor is 1,485 twips square with a sunken border of 2 pixels a side:
+// 95 x 95 pixels inside at 15 twips per pixel, one short of the 96-pixel grid.
+constexpr int kGridTwips = 1485;
+constexpr int kBorder = 2;
+constexpr int kLeft = 8;
+
+int PanelButton(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton)
+        return kPanelLeftButton;
+    if (button == Qt::RightButton)
+        return kPanelRightButton;
+    return 0;
+}
+
+QPoint PointOf(const QMouseEvent* event)
+{
+    return event->position().toPoint();
+}
+
+} // namespace
+
+PaletteControl::PaletteControl(Shell& shell, QWidget* parent)
+    : QWidget(parent)
+    , m_shell(shell)
+{
+    setObjectName("PaletteControl");
+    setWindowTitle("Color Palette");
+    BuildControls();
+}
+
+void PaletteControl::BuildControls()
+{
+    const int outer = TwipsToPixelsX(kGridTwips, this);
+    m_shpCol = new QFrame(this);
+    m_shpCol->setObjectName("shpCol");
+    m_shpCol->setFrameShape(QFrame::Box);
+    m_shpCol->setAutoFillBackground(true);
+    m_shpCol->setGeometry(kLeft, 4, outer, 10);
+
+    auto* border = new QFrame(this);
+    border->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    border->setLineWidth(kBorder);
+    border->setGeometry(kLeft, 18, outer, outer);
+    m_picColor = new SurfaceView(m_panel, border);
+    m_picColor->setObjectName("picColor");
+    m_picColor->setToolTip("Left: Choose color for Paint or Fill mode | Right: Edit color");
+    m_picColor->move(kBorder, kBorder);
+    m_picColor->ResizeSurface(outer - 2 * kBorder, outer - 2 * kBorder);
+    m_picColor->OnMouseDown = [this](QMouseEvent* event) { GridMouseDown(event); };
+    m_picColor->OnMouseMove = [this](QMouseEvent* event) { GridMouseMove(event); };
+
+    m_lblSwitch = new QLabel("256/16/4 colors", this);
+    m_lblSwitch->setObjectName("lblSwitch");
+    m_lblSwitch->setToolTip("Switch between 256, 16 and 4 colors display");
+    m_lblSwitch->move(kLeft, 22 + outer);
+    m_lblSwitch->adjustSize();
+    m_lblSwitch->setCursor(Qt::PointingHandCursor);
+    m_lblSwitch->installEventFilter(this);
+
+    const int buttonTop = 42 + outer;
+    auto* left = new FlatButton(
+        "fbnPalShiftLeft", "Shift the selected number of colors to the left", this);
+    left->Place(kLeft, buttonTop, 30, 24);
+    connect(left, &QToolButton::clicked, this, [this] { RotateLeft(); });
+    m_fbnPalShiftNum = new FlatButton("fbnPalShiftNum", "Number of colors to shift", this);
+    m_fbnPalShiftNum->setGeometry(kLeft + 34, buttonTop, 31, 24);
+    m_fbnPalShiftNum->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_fbnPalShiftNum->setText("1");
+    connect(m_fbnPalShiftNum, &QToolButton::clicked, this, [this] {
+        SetShiftCountCaption(
+            QString::fromStdString(NextShiftCaption(m_fbnPalShiftNum->text().toStdString())));
+    });
+    auto* right = new FlatButton(
+        "fbnPalShiftRight", "Shift the selected number of colors to the right", this);
+    right->Place(kLeft + 69, buttonTop, 30, 24);
+    connect(right, &QToolButton::clicked, this, [this] { RotateRight(); });
+    setFixedSize(2 * kLeft + outer, buttonTop + 28);
+}
+
+void PaletteControl::RedrawPalettePanel()
+{
+    mosak::RedrawPalettePanel(m_shell.Ws, m_panel);
+    ShowPanel();
+}
+
+void PaletteControl::ShowPanel()
+{
+    const Colour current = m_shell.Ws.Palette[m_shell.Ws.CurrentColor];
+    QPalette colours = m_shpCol->palette();
+    colours.setColor(QPalette::Window, QColor(RedOf(current), GreenOf(current), BlueOf(current)));
+    m_shpCol->setPalette(colours);
+    m_picColor->update();
+}
+
+void PaletteControl::SetShiftCountCaption(const QString& caption)
+{
+    m_fbnPalShiftNum->setText(caption);
+}
+
+void PaletteControl::RepaintAfterPaletteChange()
+{
+    m_shell.BrowserView->RedrawBrowser();
+    m_shell.EditorView->RepaintAfterPaletteChange();
+}
+
+void PaletteControl::GridMouseDown(QMouseEvent* event)
+{
+    const QPoint at = PointOf(event);
+    const std::optional<uint8_t> edit
+        = PalettePanelMouseDown(m_shell.Ws, m_panel, at.x(), at.y(), PanelButton(event->button()));
+    if (event->button() == Qt::LeftButton)
+        ShowPanel();
+    if (edit)
+        m_shell.ColourDialog->EditPaletteEntry(*edit);
+}
+
+void PaletteControl::GridMouseMove(QMouseEvent* event)
+{
+    const QPoint at = PointOf(event);
+    m_shell.Main->SetColorText(
+        QString::fromStdString(PaletteHoverText(m_shell.Ws, m_panel, at.x(), at.y())));
+}
+
+bool PaletteControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lblSwitch && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && m_lblSwitch->rect().contains(PointOf(mouse)))
+            SwitchView();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PaletteControl::SwitchView()
+{
+    SwitchPaletteView(m_shell.Ws);
+    RedrawPalettePanel();
+}
+
+void PaletteControl::RotateLeft()
+{
+    RotatePaletteLeft(m_shell.Ws, ShiftAmountOf(m_fbnPalShiftNum->text().toStdString()));
+    RedrawPalettePanel();
+    RepaintAfterPaletteChange();
+}
+
+void PaletteControl::RotateRight()
+{
+    RotatePaletteRight(m_shell.Ws, ShiftAmountOf(m_fbnPalShiftNum->text().toStdString()));
+    RedrawPalettePanel();
+    RepaintAfterPaletteChange();
+}
+
+} // namespace mosak

@@ -1,0 +1,127 @@
+#include "tests/app/editor/EditorWindowFixture.h"
+
+#include "lib/browser/BrowserScroll.h"
+
+#include <QScrollBar>
+
+namespace mosak {
+namespace {
+
+using testing::EditorWindowFixture;
+
+class EditorDragTest : public EditorWindowFixture {
+protected:
+    // Loads the tile of a browser cell into the editor's selected slot.
+    void CopyCell(int column, int row)
+    {
+        QTest::mouseDClick(BrowserArea(), Qt::LeftButton, Qt::NoModifier, BrowserCell(column, row));
+    }
+};
+
+TEST_F(EditorDragTest, BrowserTileDroppedOnEditorLandsInTheSlotUnderThePointer)
+{
+    StartWithRom();
+    Ws->EditorSelection = { 4, 4 };
+    Drag(BrowserArea(), BrowserCell(2, 1), EditorArea(), EditorPixel(5, 2));
+    const int32_t address = (8 * 1 + 2) * 16;
+    EXPECT_EQ(Ws->BrowserSelection, (CellPosition { 2, 1 }));
+    EXPECT_EQ(Ws->EditorSlots[5 + 16 * 2].Address, address);
+    EXPECT_EQ(Ws->EditorSlots[5 + 16 * 2].Pixels, Decoded(address));
+    for (int pixel = 0; pixel < 64; ++pixel)
+        ASSERT_EQ(CanvasPixel(5, 2, pixel % 8, pixel / 8), Ws->Palette[Decoded(address)[pixel]]);
+    // Neither the editor selection nor the other slots move.
+    EXPECT_EQ(Ws->EditorSelection, (CellPosition { 4, 4 }));
+    EXPECT_EQ(Ws->EditorSlots[4 + 16 * 4].Address, SlotNonCopied);
+}
+
+TEST_F(EditorDragTest, DropFollowsTheScrolledCanvas)
+{
+    StartWithRom();
+    QScrollBar* across = EditorWindow()->HorizontalBar();
+    ASSERT_TRUE(across->isEnabled());
+    across->setValue(30);
+    // Window point (6, 6) is canvas point (36, 6): slot column 1 at zoom 3.
+    Drag(BrowserArea(), BrowserCell(0, 1), EditorArea(), QPoint(6, 6));
+    EXPECT_EQ(Ws->EditorSlots[1].Address, 8 * 16);
+}
+
+TEST_F(EditorDragTest, ReleaseInsideTheBrowserOnlySelects)
+{
+    StartWithRom();
+    Drag(BrowserArea(), BrowserCell(3, 2), BrowserArea(), BrowserCell(5, 5));
+    EXPECT_EQ(Ws->BrowserSelection, (CellPosition { 3, 2 }));
+    for (const EditorSlot& slot : Ws->EditorSlots)
+        ASSERT_EQ(slot.Address, SlotNonCopied);
+}
+
+TEST_F(EditorDragTest, EditorSlotDroppedOnBrowserIsWrittenIntoTheCellUnderThePointer)
+{
+    StartWithRom();
+    CopyCell(2, 1); // slot 0 takes the tile at 160
+    Ask.Answer(kAnswerYes);
+    Drag(EditorArea(), EditorPixel(0, 0), BrowserArea(), BrowserCell(3, 0));
+    EXPECT_EQ(Ask.Messages.back().Title, "Save?");
+
+    // The tile at 48 now holds the bytes of the tile at 160, nothing else changed.
+    std::vector<uint8_t> expected = Original;
+    std::copy_n(Original.begin() + 160, 16, expected.begin() + 48);
+    EXPECT_EQ(ReadFile(Rom), expected);
+    // The browser was reloaded: cell (3, 0) shows the tile of cell (2, 1).
+    for (int pixel = 0; pixel < 64; ++pixel)
+        ASSERT_EQ(
+            BrowserPixel(3, 0, pixel % 8, pixel / 8), BrowserPixel(2, 1, pixel % 8, pixel / 8));
+    // The slot keeps its own address.
+    EXPECT_EQ(Ws->EditorSlots[0].Address, 160);
+}
+
+TEST_F(EditorDragTest, DropBesideTheBrowserGridWritesNothing)
+{
+    StartWithRom();
+    CopyCell(2, 1);
+    // The browser's scroll bar stands right of the cells, inside the drawing area.
+    const QPoint beside(8 * 8 * Ws->MainZoom + 2, 10);
+    ASSERT_LE(beside.x(), BrowserArea()->width());
+    Drag(EditorArea(), EditorPixel(0, 0), BrowserArea(), beside);
+    EXPECT_TRUE(Ask.Messages.empty());
+    EXPECT_EQ(ReadFile(Rom), Original);
+}
+
+TEST_F(EditorDragTest, DraggingOneSlotOntoAnotherExchangesThem)
+{
+    StartWithRom();
+    Ws->EditorSelection = { 3, 0 };
+    CopyCell(1, 0); // slot 3: the tile at 16
+    Ws->EditorSelection = { 4, 1 };
+    CopyCell(2, 0); // slot 20: the tile at 32
+    QWidget* area = EditorArea();
+    Mouse(area, QEvent::MouseButtonPress, EditorPixel(3, 0), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(Ws->EditorSelection, (CellPosition { 3, 0 }));
+    Mouse(area, QEvent::MouseMove, EditorPixel(4, 1), Qt::NoButton, Qt::LeftButton);
+    Mouse(area, QEvent::MouseButtonRelease, EditorPixel(4, 1), Qt::LeftButton, Qt::NoButton);
+    // Nothing yet: the exchange waits for the first report without a button.
+    EXPECT_EQ(Ws->EditorSlots[3].Address, 16);
+    Mouse(area, QEvent::MouseMove, EditorPixel(4, 1, 4, 4), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(Ws->EditorSlots[3].Address, 32);
+    EXPECT_EQ(Ws->EditorSlots[20].Address, 16);
+    EXPECT_EQ(Ws->EditorSlots[3].Pixels, Decoded(32));
+    EXPECT_EQ(CanvasPixel(3, 0, 5, 5), Ws->Palette[Decoded(32)[5 * 8 + 5]]);
+    EXPECT_EQ(CanvasPixel(4, 1, 5, 5), Ws->Palette[Decoded(16)[5 * 8 + 5]]);
+    EXPECT_EQ(Ws->EditorSelection, (CellPosition { 3, 0 }));
+}
+
+TEST_F(EditorDragTest, SlotPulledOffTheCanvasIsNotExchanged)
+{
+    StartWithRom();
+    Ws->EditorSelection = { 3, 0 };
+    CopyCell(1, 0);
+    QWidget* area = EditorArea();
+    Mouse(area, QEvent::MouseButtonPress, EditorPixel(3, 0), Qt::LeftButton, Qt::LeftButton);
+    Mouse(area, QEvent::MouseMove, QPoint(-5, 10), Qt::NoButton, Qt::LeftButton);
+    Mouse(area, QEvent::MouseButtonRelease, EditorPixel(4, 1), Qt::LeftButton, Qt::NoButton);
+    Mouse(area, QEvent::MouseMove, EditorPixel(4, 1), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(Ws->EditorSlots[3].Address, 16);
+    EXPECT_EQ(Ws->EditorSlots[20].Address, SlotNonCopied);
+}
+
+} // namespace
+} // namespace mosak
