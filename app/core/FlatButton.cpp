@@ -251,8 +251,8 @@ void DrawBucket(QPainter& p, const QRectF& r)
     p.setBrush(QColor(200, 200, 210));
     p.drawPath(bucket);
     p.setBrush(QColor(60, 90, 200));
-    p.drawEllipse(QRectF(r.right() - r.width() * 0.3, r.top() + r.height() * 0.45,
-                         r.width() * 0.25, r.height() * 0.35));
+    p.drawEllipse(QRectF(r.right() - r.width() * 0.3, r.top() + r.height() * 0.45, r.width() * 0.25,
+        r.height() * 0.35));
 }
 
 void DrawDashedSquare(QPainter& p, const QRectF& r)

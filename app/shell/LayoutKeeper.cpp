@@ -154,13 +154,5 @@ void ConnectOptions(Shell& shell, Options& options)
         });
 }
 
-QString UserGuidePath()
-{
-    const QString installed = QString(MOSAK_DOC_DIR) + "/user-guide.html";
-    if (QFileInfo::exists(installed))
-        return installed;
-    const QString source = QString(MOSAK_SOURCE_DOC_DIR) + "/user-guide.html";
-    return QFileInfo::exists(source) ? source : QString();
-}
 
 } // namespace mosak

@@ -42,7 +42,5 @@ void ResetWindowLayout(Shell& shell);
 // The options window's commands that reach beyond it.
 void ConnectOptions(Shell& shell, Options& options);
 
-// The installed user guide (or the one beside the sources in a build tree).
-QString UserGuidePath();
 
 } // namespace mosak

@@ -10,6 +10,7 @@
 #include "app/palette/ColorDialog.h"
 #include "app/palette/PaletteControl.h"
 #include "app/shell/AboutWindow.h"
+#include "app/shell/HelpDocuments.h"
 #include "app/shell/LayoutKeeper.h"
 #include "app/shell/Options.h"
 #include "lib/core/FileAccess.h"
