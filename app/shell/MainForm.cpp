@@ -12,13 +12,16 @@
 #include "app/shell/AboutWindow.h"
 #include "app/shell/HelpDocuments.h"
 #include "app/shell/LayoutKeeper.h"
+#include "app/shell/MainMenus.h"
 #include "app/shell/Options.h"
+#include "app/shell/StatusLine.h"
 #include "lib/core/FileAccess.h"
 #include "lib/core/RomFile.h"
 #include "lib/core/Rounding.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorCommands.h"
 #include "lib/shell/ProgramSettings.h"
+#include "lib/shell/WindowGroups.h"
 #include "lib/shell/Prompter.h"
 #include "lib/tiles/ModeTable.h"
 
@@ -26,7 +29,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -41,13 +43,6 @@ namespace {
 const QString kVersionCaption = "Mosak 2002 0.64";
 const QColor kOrange(255, 128, 0);
 const QColor kPurple(128, 0, 128);
-
-QAction* AddItem(QMenu* menu, const QString& name, const QString& caption)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(name);
-    return action;
-}
 
 // The flags of the fixed tool windows inside the main window: a caption, no
 // control box, no minimize or maximize button.
@@ -86,20 +81,15 @@ MainForm::MainForm(Workspace& ws, Prompter& prompter, QWidget* parent)
     m_area = new QMdiArea(central);
     m_area->setObjectName("mdiArea");
     m_area->setBackground(kPurple);
-    m_picInfo = new QWidget(central);
-    m_picInfo->setObjectName("picInfo");
-    m_picInfo->setFixedHeight(18);
-    m_picInfo->setAutoFillBackground(true);
-    m_picInfo->setPalette(QPalette(kOrange));
+    m_status = new StatusLine(central);
     column->addWidget(toolbar);
     column->addWidget(m_area, 1);
-    column->addWidget(m_picInfo);
+    column->addWidget(m_status);
     setCentralWidget(central);
 
     BuildToolbar(toolbar);
-    BuildStatusLine(m_picInfo);
     BuildChildWindows();
-    BuildMenus();
+    m_menus = std::make_unique<MainMenus>(*this);
     resize(699, 542);
 }
 
@@ -153,27 +143,6 @@ void MainForm::BuildToolbar(QWidget* strip)
     }
 }
 
-void MainForm::BuildStatusLine(QWidget* strip)
-{
-    auto makeLabel = [strip](const char* name, const char* caption) {
-        auto* label = new QLabel(caption, strip);
-        label->setObjectName(name);
-        label->setFrameShape(QFrame::Box);
-        label->setLineWidth(1);
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, QColor(255, 255, 0));
-        colours.setColor(QPalette::Window, kOrange);
-        label->setPalette(colours);
-        label->setFont(QFont("Tahoma", 8));
-        return label;
-    };
-    m_lblInfo = makeLabel("lblInfo", "Info");
-    m_lblAddress = makeLabel("lblAddress", "Address: 0");
-    m_lblPosition = makeLabel("lblPosition", "X: 0   Y: 0");
-    m_lblPosition->setAlignment(Qt::AlignCenter);
-    m_lblColor = makeLabel("lblColor", "Color 0");
-}
-
 void MainForm::BuildChildWindows()
 {
     m_shell.BrowserView = new Browser(m_shell);
@@ -198,155 +167,24 @@ void MainForm::BuildChildWindows()
     ConnectOptions(m_shell, *m_options);
 }
 
-void MainForm::BuildMenus()
+QMenu* MainForm::BrowserMenu() const
 {
-    QMenuBar* bar = menuBar();
-    m_browserMenu = bar->addMenu("Browser");
-    m_browserMenu->setObjectName("mnuBrowser");
-    connect(AddItem(m_browserMenu, "mnuOpen", "Open file"), &QAction::triggered, this, [this] {
-        EnsureBrowserGroup();
-        OpenRom(0);
-    });
-    connect(AddItem(m_browserMenu, "mnuClose", "Close file"), &QAction::triggered, this, [this] {
-        EnsureBrowserGroup();
-        CloseRom();
-    });
-    m_recentMenu = m_browserMenu->addMenu("Recent files");
-    m_recentMenu->menuAction()->setObjectName("mnuRecentMain");
-    m_recentMenu->setObjectName("mnuRecentMainMenu");
-    for (int k = 1; k <= 9; ++k) {
-        QAction* item
-            = AddItem(m_recentMenu, QString("mnuRecent%1").arg(k), QString("Recent %1").arg(k));
-        item->setEnabled(false);
-        connect(item, &QAction::triggered, this, [this, k] { OpenRom(k); });
-        m_recentItems[static_cast<size_t>(k - 1)] = item;
-    }
-    m_browserMenu->addSeparator();
-    connect(AddItem(m_browserMenu, "mnuZoomIn", "Zoom in"), &QAction::triggered, this, [this] {
-        EnsureBrowserGroup();
-        m_shell.Control->ZoomIn();
-    });
-    connect(AddItem(m_browserMenu, "mnuZoomOut", "Zoom out"), &QAction::triggered, this, [this] {
-        EnsureBrowserGroup();
-        m_shell.Control->ZoomOut();
-    });
-    connect(AddItem(m_browserMenu, "mnuGrid", "Grid on/off"), &QAction::triggered, this, [this] {
-        EnsureBrowserGroup();
-        m_shell.Control->FlipGrid();
-    });
-    m_browserMenu->addSeparator();
-    connect(AddItem(m_browserMenu, "mnuExit", "Exit"), &QAction::triggered, this, [this] {
-        ShutDown();
-        QCoreApplication::quit();
-    });
-
-    m_editorMenu = bar->addMenu("Editor");
-    m_editorMenu->setObjectName("mnuEditor");
-    BuildEditorMenu(m_editorMenu);
-    m_tileMenu = bar->addMenu("Tile");
-    m_tileMenu->setObjectName("mnuTile");
-    BuildTileMenu(m_tileMenu);
-
-    QMenu* help = bar->addMenu("Help");
-    help->setObjectName("mnuHelp");
-    connect(AddItem(help, "mnuHelpFile", "Help"), &QAction::triggered, this,
-        [this] { OpenHelp(false); });
-    connect(AddItem(help, "mnuOption", "Options"), &QAction::triggered, this,
-        [this] { ShowOptions(); });
-    help->addSeparator();
-    connect(AddItem(help, "mnuAbout", "About"), &QAction::triggered, this, [this] { ShowAbout(); });
+    return m_menus->BrowserMenu();
 }
 
-void MainForm::BuildEditorMenu(QMenu* menu)
+QMenu* MainForm::RecentMenu() const
 {
-    const char* const modeNames[] = { "mnuSelectMode", "mnuPaintMode", "mnuFillMode" };
-    const char* const modeCaptions[] = { "Select Mode", "Paint Mode", "Fill Mode" };
-    for (int tool = 0; tool < 3; ++tool) {
-        QAction* item = AddItem(menu, modeNames[tool], modeCaptions[tool]);
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, tool] { ChooseEditorMode(tool); });
-        m_modeItems[static_cast<size_t>(tool)] = item;
-    }
-    m_modeItems[0]->setChecked(true);
-    menu->addSeparator();
-    struct Entry {
-        const char* Name;
-        const char* Caption;
-        void (EditorControl::*Run)();
-    };
-    const Entry commands[] = {
-        { "mnuSaveAll", "Save all", &EditorControl::SaveEdit },
-        { "mnuReloadAll", "Reload all", &EditorControl::Reload },
-        { "mnuClearAll", "Clear all", &EditorControl::EditClear },
-        { nullptr, nullptr, nullptr },
-        { "mnuEditorZoomIn", "Zoom in", &EditorControl::EditZoomOut },
-        { "mnuEditorZoomOut", "Zoom out", &EditorControl::EditZoomIn },
-    };
-    for (const Entry& entry : commands) {
-        if (!entry.Name) {
-            menu->addSeparator();
-            continue;
-        }
-        connect(AddItem(menu, entry.Name, entry.Caption), &QAction::triggered, this,
-            [this, run = entry.Run] {
-                EnsureEditorGroup();
-                (m_shell.EditorPanel->*run)();
-            });
-    }
-    connect(AddItem(menu, "mnuResize", "Resize"), &QAction::triggered, this, [this] {
-        EnsureEditorGroup();
-        m_shell.EditorView->Fit();
-    });
-    connect(AddItem(menu, "mnuEditorGrid", "Grid on/off"), &QAction::triggered, this, [this] {
-        EnsureEditorGroup();
-        m_shell.EditorPanel->FlipGrid();
-    });
-    m_mnuNonCopied = AddItem(menu, "mnuNonCopied", "Non-copied tiles");
-    m_mnuNonCopied->setCheckable(true);
-    connect(m_mnuNonCopied, &QAction::triggered, this, [this] {
-        EnsureEditorGroup();
-        m_shell.EditorPanel->FlipNonCopied();
-    });
+    return m_menus->RecentMenu();
 }
 
-void MainForm::BuildTileMenu(QMenu* menu)
+QMenu* MainForm::EditorMenu() const
 {
-    struct Entry {
-        const char* Name;
-        const char* Caption;
-        void (TileControl::*Run)();
-    };
-    const Entry commands[] = {
-        { "mnuTileSave", "Save tile", &TileControl::SaveTile },
-        { "mnuTileSaveSelected", "Save tile to selection", &TileControl::CopySelTile },
-        { "mnuTileSaveAddress", "Save tile to address", &TileControl::CopyToAddress },
-        { nullptr, nullptr, nullptr },
-        { "mnuTileReload", "Reload tile", &TileControl::ReloadTile },
-        { "mnuTileClear", "Clear tiles", &TileControl::DeleteSprite },
-        { nullptr, nullptr, nullptr },
-        { "mnuTileMirror", "Mirror tile", &TileControl::FlipY },
-        { "mnuTileFlip", "Flip tile", &TileControl::FlipX },
-        { "mnuTileRotate", "Rotate tile", &TileControl::Rotate },
-    };
-    for (const Entry& entry : commands) {
-        if (!entry.Name) {
-            menu->addSeparator();
-            continue;
-        }
-        connect(AddItem(menu, entry.Name, entry.Caption), &QAction::triggered, this,
-            [this, run = entry.Run] {
-                EnsureTileTool();
-                (m_shell.TilePanel->*run)();
-            });
-    }
+    return m_menus->EditorMenu();
 }
 
-void MainForm::ChooseEditorMode(int tool)
+QMenu* MainForm::TileMenu() const
 {
-    EnsureEditorGroup();
-    m_shell.EditorPanel->ChooseTool(tool);
-    for (int i = 0; i < 3; ++i)
-        m_modeItems[static_cast<size_t>(i)]->setChecked(i == tool);
+    return m_menus->TileMenu();
 }
 
 void MainForm::StartUp()
@@ -354,8 +192,8 @@ void MainForm::StartUp()
     Workspace& ws = m_shell.Ws;
     WriteProgramSetting("Copyright", "Mosak 2002, copyright (c) 2002 Quar. All rights reserved.");
     setWindowTitle(kVersionCaption);
-    m_lblInfo->setText(kVersionCaption + " - May the Mosak be with you!");
-    m_lblAddress->setText("Konnichi wa!");
+    m_status->SetInfo(kVersionCaption + " - May the Mosak be with you!");
+    m_status->SetAddress("Konnichi wa!");
     ws.ScrollSteps = 32767;
     ws.BrowserFac = 256;
     m_pixelTwips = std::clamp(qRound(TwipsPerPixelX(this)), 0, 255);
@@ -404,25 +242,18 @@ void MainForm::SetToggle(FlatButton* toggle, bool down)
 
 void MainForm::SyncWindowToggles()
 {
-    const bool browserDown = m_fbnBrowser->isChecked();
-    const bool editorDown = m_fbnEditor->isChecked();
-    if (browserDown) {
-        if (m_shell.Ws.RomOpen)
-            m_browserWindow->show();
-        m_controlWindow->show();
-        m_paletteWindow->show();
-    } else {
-        m_browserWindow->hide();
-        m_controlWindow->hide();
-    }
-    m_shell.EditorView->setVisible(editorDown);
-    m_editorControlWindow->setVisible(editorDown);
-    if (editorDown)
-        m_paletteWindow->show();
-    m_tileWindow->setVisible(m_fbnTile->isChecked());
-    // The palette panel serves both groups: it goes only when both do.
-    if (!browserDown && !editorDown)
-        m_paletteWindow->hide();
+    const WindowGroups groups = GroupsFromToggles(m_fbnBrowser->isChecked(),
+        m_fbnEditor->isChecked(), m_fbnTile->isChecked(), m_shell.Ws.RomOpen);
+    const auto apply = [](QWidget* window, Visibility visibility) {
+        if (visibility != Visibility::Keep)
+            window->setVisible(visibility == Visibility::Show);
+    };
+    apply(m_browserWindow, groups.Browser);
+    apply(m_controlWindow, groups.BrowserControl);
+    apply(m_shell.EditorView, groups.Editor);
+    apply(m_editorControlWindow, groups.EditorControl);
+    apply(m_paletteWindow, groups.PaletteControl);
+    apply(m_tileWindow, groups.TileControl);
 }
 
 QMdiSubWindow* MainForm::EditorWindow() const
@@ -432,7 +263,7 @@ QMdiSubWindow* MainForm::EditorWindow() const
 
 void MainForm::SyncNonCopiedCheck()
 {
-    m_mnuNonCopied->setChecked(!m_shell.EditorPanel->NonCopiedOn());
+    m_menus->NonCopiedItem()->setChecked(!m_shell.EditorPanel->NonCopiedOn());
 }
 
 void MainForm::SetGroupToggles(bool browser, bool editor, bool tile)
@@ -520,7 +351,7 @@ void MainForm::FillRecentMenu()
 {
     for (int k = 1; k <= 9; ++k) {
         const std::string entry = ReadProgramSetting("LastOpen" + std::to_string(k));
-        QAction* item = m_recentItems[static_cast<size_t>(k - 1)];
+        QAction* item = m_menus->RecentItem(static_cast<size_t>(k - 1));
         const bool used = entry != "-" && !entry.empty();
         item->setText(used ? QString::fromStdString(entry) : QString("Recent %1").arg(k));
         item->setEnabled(used);
@@ -531,8 +362,8 @@ RecentFiles MainForm::RecentMenuState() const
 {
     RecentFiles menu;
     for (size_t k = 0; k < kRecentCount; ++k) {
-        menu.Enabled[k] = m_recentItems[k]->isEnabled();
-        menu.Paths[k] = m_recentItems[k]->text().toStdString();
+        menu.Enabled[k] = m_menus->RecentItem(k)->isEnabled();
+        menu.Paths[k] = m_menus->RecentItem(k)->text().toStdString();
     }
     return menu;
 }
@@ -555,8 +386,8 @@ void MainForm::Open(const OpenChoice& choice)
         for (size_t k = 0; k < kRecentCount; ++k) {
             if (!choice.Recent.Enabled[k])
                 continue;
-            m_recentItems[k]->setEnabled(true);
-            m_recentItems[k]->setText(QString::fromStdString(choice.Recent.Paths[k]));
+            m_menus->RecentItem(k)->setEnabled(true);
+            m_menus->RecentItem(k)->setText(QString::fromStdString(choice.Recent.Paths[k]));
         }
     }
     if (choice.ModeListPosition)
@@ -629,46 +460,28 @@ bool MainForm::SaveWarningOn() const
 
 void MainForm::SetInfo(const QString& text)
 {
-    m_lblInfo->setText(text);
-    m_lblInfo->repaint();
+    m_status->SetInfo(text);
 }
 
 void MainForm::SetAddressText(const QString& text)
 {
-    m_lblAddress->setText(text);
+    m_status->SetAddress(text);
 }
 
 void MainForm::SetPositionText(const QString& text)
 {
-    m_lblPosition->setText(text);
+    m_status->SetPosition(text);
 }
 
 void MainForm::SetColorText(const QString& text)
 {
-    m_lblColor->setText(text);
+    m_status->SetColour(text);
 }
 
 void MainForm::LayoutStatusLabels()
 {
     // The strip spans the client area; its own width may not have followed yet.
-    const int width = PixelsToTwipsX(this->width(), this);
-    const int p = m_pixelTwips;
-    const int info = RoundToInt32(width * 0.6);
-    const int address = RoundToInt32(width * 0.2);
-    const int position = RoundToInt32(width * 0.1);
-    const int colour = width - info - address - position;
-    const int addressLeft = info + p;
-    const int positionLeft = addressLeft + address + p;
-    const int colourLeft = positionLeft + position + p;
-    const int top = TwipsToPixelsY(10, this);
-    const int height = m_picInfo->height() - top;
-    m_lblInfo->setGeometry(0, top, TwipsToPixelsX(info, this), height);
-    m_lblAddress->setGeometry(
-        TwipsToPixelsX(addressLeft, this), top, TwipsToPixelsX(address, this), height);
-    m_lblPosition->setGeometry(
-        TwipsToPixelsX(positionLeft, this), top, TwipsToPixelsX(position, this), height);
-    m_lblColor->setGeometry(
-        TwipsToPixelsX(colourLeft, this), top, TwipsToPixelsX(colour, this), height);
+    m_status->LayOut(width(), m_pixelTwips);
 }
 
 void MainForm::resizeEvent(QResizeEvent* event)

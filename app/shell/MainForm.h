@@ -8,7 +8,6 @@
 #include <array>
 #include <memory>
 
-class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -17,6 +16,8 @@ class QAction;
 namespace mosak {
 
 class FlatButton;
+class StatusLine;
+class MainMenus;
 class ColorDialog;
 struct ModeSelection;
 
@@ -54,10 +55,10 @@ public:
     void SetPositionText(const QString& text);
     void SetColorText(const QString& text);
 
-    QMenu* BrowserMenu() const { return m_browserMenu; }
-    QMenu* RecentMenu() const { return m_recentMenu; }
-    QMenu* EditorMenu() const { return m_editorMenu; }
-    QMenu* TileMenu() const { return m_tileMenu; }
+    QMenu* BrowserMenu() const;
+    QMenu* RecentMenu() const;
+    QMenu* EditorMenu() const;
+    QMenu* TileMenu() const;
     QMdiArea* Area() const { return m_area; }
     QMdiSubWindow* BrowserWindow() const { return m_browserWindow; }
     QMdiSubWindow* BrowserControlWindow() const { return m_controlWindow; }
@@ -81,6 +82,11 @@ public:
     void ShowAbout();
     void OpenHelp(bool fromToolbar);
 
+    // Make sure a window group is shown: put its toggle down when it is up.
+    void EnsureBrowserGroup();
+    void EnsureEditorGroup();
+    void EnsureTileTool();
+
     // Puts the three window-group toggles and shows the groups they name.
     void SetGroupToggles(bool browser, bool editor, bool tile);
     // The editor windows' share of the layout.
@@ -102,19 +108,9 @@ protected:
 
 private:
     void BuildToolbar(QWidget* strip);
-    void BuildMenus();
-    void BuildStatusLine(QWidget* strip);
     void BuildChildWindows();
-    void BuildEditorMenu(QMenu* menu);
-    void BuildTileMenu(QMenu* menu);
     void LayoutStatusLabels();
-    void EnsureBrowserGroup();
-    void EnsureEditorGroup();
-    void EnsureTileTool();
     void EnsureShown(FlatButton* toggle);
-    // Editor menu: the tool (0 select, 1 paint, 2 fill) and the mode items'
-    // check marks.
-    void ChooseEditorMode(int tool);
     void SetToggle(FlatButton* toggle, bool down);
     RecentFiles RecentMenuState() const;
     void Open(const OpenChoice& choice);
@@ -123,21 +119,11 @@ private:
 
     Shell m_shell;
     QMdiArea* m_area = nullptr;
-    QWidget* m_picInfo = nullptr;
-    QLabel* m_lblInfo = nullptr;
-    QLabel* m_lblAddress = nullptr;
-    QLabel* m_lblPosition = nullptr;
-    QLabel* m_lblColor = nullptr;
+    StatusLine* m_status = nullptr;
     FlatButton* m_fbnBrowser = nullptr;
     FlatButton* m_fbnEditor = nullptr;
     FlatButton* m_fbnTile = nullptr;
-    QMenu* m_browserMenu = nullptr;
-    QMenu* m_recentMenu = nullptr;
-    QMenu* m_editorMenu = nullptr;
-    QMenu* m_tileMenu = nullptr;
-    std::array<QAction*, 9> m_recentItems {};
-    std::array<QAction*, 3> m_modeItems {};
-    QAction* m_mnuNonCopied = nullptr;
+    std::unique_ptr<MainMenus> m_menus;
     QMdiSubWindow* m_browserWindow = nullptr;
     QMdiSubWindow* m_controlWindow = nullptr;
     QMdiSubWindow* m_editorControlWindow = nullptr;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <array>
+
+class QAction;
+class QMenu;
+
+namespace mosak {
+
+class MainForm;
+
+// The main window's menu bar: Browser (with the recent files), Editor, Tile
+// and Help. No item has a keyboard shortcut. Most items make sure their
+// window group is shown, then run the click of the matching control button.
+class MainMenus {
+public:
+    explicit MainMenus(MainForm& form);
+
+    QMenu* BrowserMenu() const { return m_browserMenu; }
+    QMenu* RecentMenu() const { return m_recentMenu; }
+    QMenu* EditorMenu() const { return m_editorMenu; }
+    QMenu* TileMenu() const { return m_tileMenu; }
+    // "Recent 1" ... "Recent 9"; index 0 to 8.
+    QAction* RecentItem(size_t index) const { return m_recentItems[index]; }
+    QAction* NonCopiedItem() const { return m_mnuNonCopied; }
+
+private:
+    void BuildEditorMenu(QMenu* menu);
+    void BuildTileMenu(QMenu* menu);
+    // Editor menu: the tool (0 select, 1 paint, 2 fill) and the mode items'
+    // check marks, which only these items change.
+    void ChooseEditorMode(int tool);
+
+    MainForm& m_form;
+    QMenu* m_browserMenu = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QMenu* m_editorMenu = nullptr;
+    QMenu* m_tileMenu = nullptr;
+    std::array<QAction*, 9> m_recentItems {};
+    std::array<QAction*, 3> m_modeItems {};
+    QAction* m_mnuNonCopied = nullptr;
+};
+
+} // namespace mosak
