@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const fs::path folder = [] {
-        const fs::path dir = fs::temp_directory_path() / ("mosak-fuzz-" + std::to_string(::getpid()));
+        const fs::path dir
+            = fs::temp_directory_path() / ("mosak-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         return dir;
     }();
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    for (const char* name : {"LastOpen1", "MainRows", "ShowBrowser", ""})
+    for (const char* name : { "LastOpen1", "MainRows", "ShowBrowser", "" })
         (void)store.Read(mosak::kSettingsRoot, mosak::kSettingsKey, name);
 
     const std::string text(reinterpret_cast<const char*>(data), std::min<size_t>(size, 64));

@@ -23,12 +23,12 @@ namespace {
 // Control positions are given in twips; this window is laid out in pixels.
 QRect TwipRect(int left, int top, int width, int height)
 {
-    return {TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
-            TwipsToPixelsY(height)};
+    return { TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
+        TwipsToPixelsY(height) };
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
-                  bool bold = false)
+QLabel* MakeLabel(
+    QWidget* parent, const char* name, const QString& text, int left, int top, bool bold = false)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -47,8 +47,7 @@ QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text, int 
     return label;
 }
 
-QScrollBar* MakeBar(QWidget* parent, const char* name, int top, int minimum, int maximum,
-                    int value)
+QScrollBar* MakeBar(QWidget* parent, const char* name, int top, int minimum, int maximum, int value)
 {
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
     bar->setObjectName(name);
@@ -105,15 +104,15 @@ BrowserControl::BrowserControl(Shell& shell, QWidget* parent)
 void BrowserControl::BuildControls()
 {
     MakeCaption(this, "lblFile", "File", 1155, 0);
-    m_fbnOpenFile = new FlatButton("fbnOpenFile", "Left: Open Dialog | Right: open last opened Rom", this);
+    m_fbnOpenFile
+        = new FlatButton("fbnOpenFile", "Left: Open Dialog | Right: open last opened Rom", this);
     m_fbnOpenFile->Place(8, 16, 34, 34);
     m_fbnOpenFile->installEventFilter(
         new MouseDownFilter(m_fbnOpenFile, [this](Qt::MouseButton b) { OpenFileMouseDown(b); }));
     auto* recent = new FlatButton("fbnOpenRecent", "Recent files list", this);
     recent->Place(40, 16, 10, 34);
-    connect(recent, &QToolButton::clicked, this, [this, recent] {
-        m_shell.Main->RecentMenu()->popup(recent->mapToGlobal(QPoint(0, 21)));
-    });
+    connect(recent, &QToolButton::clicked, this,
+        [this, recent] { m_shell.Main->RecentMenu()->popup(recent->mapToGlobal(QPoint(0, 21))); });
     auto* close = new FlatButton("fbnCloseFile", "Close Rom", this);
     close->Place(48, 16, 34, 34);
     connect(close, &QToolButton::clicked, this, [this] { m_shell.Main->CloseRom(); });
@@ -154,7 +153,7 @@ void BrowserControl::BuildControls()
     m_lblDiv->setToolTip("Shift amount");
     m_lblDiv->setMinimumWidth(24);
     connect(m_hsbDiv, &QScrollBar::sliderMoved, this,
-            [this](int value) { m_lblDiv->setText(QString::number(value)); });
+        [this](int value) { m_lblDiv->setText(QString::number(value)); });
     connect(m_hsbDiv, &QScrollBar::valueChanged, this, [this](int value) { ShiftChanged(value); });
 
     MakeCaption(this, "lblModes", "Modes", 975, 3120);
@@ -171,16 +170,16 @@ void BrowserControl::BuildControls()
     m_lblRows->setToolTip("Browser width");
     m_lblRows->setMinimumWidth(24);
     connect(m_hsbRows, &QScrollBar::sliderMoved, this,
-            [this](int value) { m_lblRows->setText(QString::number(value)); });
+        [this](int value) { m_lblRows->setText(QString::number(value)); });
     connect(m_hsbRows, &QScrollBar::valueChanged, this, [this](int value) { RowsChanged(value); });
     m_hsbLines = MakeBar(this, "hsbLines", 4560, 6, 32, 16);
     m_lblLines = MakeLabel(this, "lblLines", "16", 2160, 4560);
     m_lblLines->setToolTip("Browser height");
     m_lblLines->setMinimumWidth(24);
     connect(m_hsbLines, &QScrollBar::sliderMoved, this,
-            [this](int value) { m_lblLines->setText(QString::number(value)); });
-    connect(m_hsbLines, &QScrollBar::valueChanged, this,
-            [this](int value) { LinesChanged(value); });
+        [this](int value) { m_lblLines->setText(QString::number(value)); });
+    connect(
+        m_hsbLines, &QScrollBar::valueChanged, this, [this](int value) { LinesChanged(value); });
 
     MakeCaption(this, "lblBtimap", "Bitmap Mode", 735, 5040);
     m_cboBitmapMode = new QComboBox(this);
@@ -198,17 +197,15 @@ void BrowserControl::BuildControls()
     m_lblBitmapHeight = MakeLabel(this, "lblBitmapHeight", "8", 2160, 6120);
     m_lblBitmapHeight->setToolTip("Bitmap height");
     m_lblBitmapHeight->setMinimumWidth(24);
-    connect(m_hsbBitmapWidth, &QScrollBar::sliderMoved, this, [this] {
-        m_lblBitmapWidth->setText(QString::number(m_shell.Ws.BitmapWidth));
-    });
-    connect(m_hsbBitmapHeight, &QScrollBar::sliderMoved, this, [this] {
-        m_lblBitmapHeight->setText(QString::number(m_shell.Ws.BitmapHeight));
-    });
+    connect(m_hsbBitmapWidth, &QScrollBar::sliderMoved, this,
+        [this] { m_lblBitmapWidth->setText(QString::number(m_shell.Ws.BitmapWidth)); });
+    connect(m_hsbBitmapHeight, &QScrollBar::sliderMoved, this,
+        [this] { m_lblBitmapHeight->setText(QString::number(m_shell.Ws.BitmapHeight)); });
     connect(m_hsbBitmapWidth, &QScrollBar::valueChanged, this, [this] { BitmapGeometryChanged(); });
-    connect(m_hsbBitmapHeight, &QScrollBar::valueChanged, this,
-            [this] { BitmapGeometryChanged(); });
+    connect(
+        m_hsbBitmapHeight, &QScrollBar::valueChanged, this, [this] { BitmapGeometryChanged(); });
 
-    const int separatorTops[] = {840, 1800, 3000, 3840, 4920};
+    const int separatorTops[] = { 840, 1800, 3000, 3840, 4920 };
     for (int i = 0; i < 5; ++i) {
         auto* line = new QFrame(this);
         line->setObjectName(QString("fbnSeparator%1").arg(i + 1));
@@ -235,9 +232,8 @@ void BrowserControl::SelectModeAt(int listPosition)
         const QSignalBlocker blocker(m_cboMode);
         m_cboMode->setCurrentIndex(listPosition);
     }
-    const ModeSelection selection =
-        SelectMode(ws, listPosition, m_hsbBitmapWidth->value(), m_hsbBitmapHeight->value(),
-                   m_cboBitmapMode->currentIndex());
+    const ModeSelection selection = SelectMode(ws, listPosition, m_hsbBitmapWidth->value(),
+        m_hsbBitmapHeight->value(), m_cboBitmapMode->currentIndex());
     {
         const QSignalBlocker shift(m_hsbDiv);
         const QSignalBlocker rows(m_hsbRows);
@@ -293,7 +289,7 @@ void BrowserControl::GoToAddress()
     Workspace& ws = m_shell.Ws;
     const int32_t scroll = GoToAddressScrollValue(ws, m_txtAddress->text().toStdString());
     m_shell.BrowserView->AddressBar()->setValue(scroll);
-    ws.BrowserSelection = {0, 0};
+    ws.BrowserSelection = { 0, 0 };
     m_shell.BrowserView->ScrollBrowser();
     ShowAddressText(std::to_string(ws.BrowserAddress));
     m_shell.BrowserView->ReloadBrowser();
@@ -329,9 +325,8 @@ void BrowserControl::LinesChanged(int value)
 void BrowserControl::BitmapGeometryChanged()
 {
     Workspace& ws = m_shell.Ws;
-    const BitmapSettingsChange change =
-        ApplyBitmapSettings(ws, m_hsbBitmapWidth->value(), m_hsbBitmapHeight->value(),
-                            m_cboBitmapMode->currentIndex());
+    const BitmapSettingsChange change = ApplyBitmapSettings(
+        ws, m_hsbBitmapWidth->value(), m_hsbBitmapHeight->value(), m_cboBitmapMode->currentIndex());
     if (!change.Applied) {
         m_lblBitmapWidth->setText(QString::number(m_hsbBitmapWidth->value()));
         m_lblBitmapHeight->setText(QString::number(m_hsbBitmapHeight->value()));

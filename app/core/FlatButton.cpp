@@ -28,8 +28,8 @@ void DrawMagnifier(QPainter& p, const QRectF& r, bool plus)
     const QRectF lens(r.left(), r.top(), r.width() * 0.65, r.height() * 0.65);
     p.setBrush(QColor(200, 230, 255));
     p.drawEllipse(lens);
-    p.drawLine(lens.bottomRight() - QPointF(lens.width() * 0.15, lens.height() * 0.15),
-               r.bottomRight());
+    p.drawLine(
+        lens.bottomRight() - QPointF(lens.width() * 0.15, lens.height() * 0.15), r.bottomRight());
     const QPointF c = lens.center();
     const double h = lens.width() * 0.25;
     p.drawLine(c - QPointF(h, 0), c + QPointF(h, 0));
@@ -43,20 +43,20 @@ void DrawGrid(QPainter& p, const QRectF& r)
     p.drawRect(r);
     for (int i = 1; i < 3; ++i) {
         p.drawLine(QPointF(r.left() + r.width() * i / 3, r.top()),
-                   QPointF(r.left() + r.width() * i / 3, r.bottom()));
+            QPointF(r.left() + r.width() * i / 3, r.bottom()));
         p.drawLine(QPointF(r.left(), r.top() + r.height() * i / 3),
-                   QPointF(r.right(), r.top() + r.height() * i / 3));
+            QPointF(r.right(), r.top() + r.height() * i / 3));
     }
 }
 
 void DrawSwatches(QPainter& p, const QRectF& r)
 {
-    const QColor colours[4] = {QColor(255, 0, 0), QColor(0, 200, 0), QColor(0, 0, 255),
-                               QColor(255, 200, 0)};
+    const QColor colours[4]
+        = { QColor(255, 0, 0), QColor(0, 200, 0), QColor(0, 0, 255), QColor(255, 200, 0) };
     for (int i = 0; i < 4; ++i) {
         p.setBrush(colours[i]);
         p.drawRect(QRectF(r.left() + (i % 2) * r.width() / 2, r.top() + (i / 2) * r.height() / 2,
-                          r.width() / 2, r.height() / 2));
+            r.width() / 2, r.height() / 2));
     }
 }
 
@@ -116,7 +116,7 @@ void DrawTiles(QPainter& p, const QRectF& r, const QColor& colour)
     p.setBrush(colour);
     for (int i = 0; i < 4; ++i)
         p.drawRect(QRectF(r.left() + (i % 2) * r.width() / 2, r.top() + (i / 2) * r.height() / 2,
-                          r.width() / 2 - 1, r.height() / 2 - 1));
+            r.width() / 2 - 1, r.height() / 2 - 1));
 }
 
 void DrawDisk(QPainter& p, const QRectF& r)
@@ -363,8 +363,8 @@ QIcon ButtonPicture(const QString& name, QSize size)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(kInk, 1));
     const double margin = qMax(2.0, size.width() * 0.12);
-    DrawPicture(painter, name, QRectF(margin, margin, size.width() - 2 * margin,
-                                      size.height() - 2 * margin));
+    DrawPicture(painter, name,
+        QRectF(margin, margin, size.width() - 2 * margin, size.height() - 2 * margin));
     return QIcon(pixmap);
 }
 

@@ -7,8 +7,8 @@ namespace mosak {
 
 QImage SurfaceImage(const Surface& surface)
 {
-    return QImage(reinterpret_cast<const uchar*>(surface.Bits()), surface.Width(),
-                  surface.Height(), surface.BytesPerLine(), QImage::Format_RGB32);
+    return QImage(reinterpret_cast<const uchar*>(surface.Bits()), surface.Width(), surface.Height(),
+        surface.BytesPerLine(), QImage::Format_RGB32);
 }
 
 SurfaceView::SurfaceView(Surface& surface, QWidget* parent)

@@ -154,5 +154,4 @@ void ConnectOptions(Shell& shell, Options& options)
         });
 }
 
-
 } // namespace mosak

@@ -42,5 +42,4 @@ void ResetWindowLayout(Shell& shell);
 // The options window's commands that reach beyond it.
 void ConnectOptions(Shell& shell, Options& options);
 
-
 } // namespace mosak

@@ -21,8 +21,8 @@
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorCommands.h"
 #include "lib/shell/ProgramSettings.h"
-#include "lib/shell/WindowGroups.h"
 #include "lib/shell/Prompter.h"
+#include "lib/shell/WindowGroups.h"
 #include "lib/tiles/ModeTable.h"
 
 #include <QCloseEvent>

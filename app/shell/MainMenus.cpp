@@ -27,14 +27,16 @@ MainMenus::MainMenus(MainForm& form)
     QMenuBar* bar = m_form.menuBar();
     m_browserMenu = bar->addMenu("Browser");
     m_browserMenu->setObjectName("mnuBrowser");
-    QObject::connect(AddItem(m_browserMenu, "mnuOpen", "Open file"), &QAction::triggered, &m_form, [this] {
-        m_form.EnsureBrowserGroup();
-        m_form.OpenRom(0);
-    });
-    QObject::connect(AddItem(m_browserMenu, "mnuClose", "Close file"), &QAction::triggered, &m_form, [this] {
-        m_form.EnsureBrowserGroup();
-        m_form.CloseRom();
-    });
+    QObject::connect(
+        AddItem(m_browserMenu, "mnuOpen", "Open file"), &QAction::triggered, &m_form, [this] {
+            m_form.EnsureBrowserGroup();
+            m_form.OpenRom(0);
+        });
+    QObject::connect(
+        AddItem(m_browserMenu, "mnuClose", "Close file"), &QAction::triggered, &m_form, [this] {
+            m_form.EnsureBrowserGroup();
+            m_form.CloseRom();
+        });
     m_recentMenu = m_browserMenu->addMenu("Recent files");
     m_recentMenu->menuAction()->setObjectName("mnuRecentMain");
     m_recentMenu->setObjectName("mnuRecentMainMenu");
@@ -46,23 +48,27 @@ MainMenus::MainMenus(MainForm& form)
         m_recentItems[static_cast<size_t>(k - 1)] = item;
     }
     m_browserMenu->addSeparator();
-    QObject::connect(AddItem(m_browserMenu, "mnuZoomIn", "Zoom in"), &QAction::triggered, &m_form, [this] {
-        m_form.EnsureBrowserGroup();
-        m_form.Context().Control->ZoomIn();
-    });
-    QObject::connect(AddItem(m_browserMenu, "mnuZoomOut", "Zoom out"), &QAction::triggered, &m_form, [this] {
-        m_form.EnsureBrowserGroup();
-        m_form.Context().Control->ZoomOut();
-    });
-    QObject::connect(AddItem(m_browserMenu, "mnuGrid", "Grid on/off"), &QAction::triggered, &m_form, [this] {
-        m_form.EnsureBrowserGroup();
-        m_form.Context().Control->FlipGrid();
-    });
+    QObject::connect(
+        AddItem(m_browserMenu, "mnuZoomIn", "Zoom in"), &QAction::triggered, &m_form, [this] {
+            m_form.EnsureBrowserGroup();
+            m_form.Context().Control->ZoomIn();
+        });
+    QObject::connect(
+        AddItem(m_browserMenu, "mnuZoomOut", "Zoom out"), &QAction::triggered, &m_form, [this] {
+            m_form.EnsureBrowserGroup();
+            m_form.Context().Control->ZoomOut();
+        });
+    QObject::connect(
+        AddItem(m_browserMenu, "mnuGrid", "Grid on/off"), &QAction::triggered, &m_form, [this] {
+            m_form.EnsureBrowserGroup();
+            m_form.Context().Control->FlipGrid();
+        });
     m_browserMenu->addSeparator();
-    QObject::connect(AddItem(m_browserMenu, "mnuExit", "Exit"), &QAction::triggered, &m_form, [this] {
-        m_form.ShutDown();
-        QCoreApplication::quit();
-    });
+    QObject::connect(
+        AddItem(m_browserMenu, "mnuExit", "Exit"), &QAction::triggered, &m_form, [this] {
+            m_form.ShutDown();
+            QCoreApplication::quit();
+        });
 
     m_editorMenu = bar->addMenu("Editor");
     m_editorMenu->setObjectName("mnuEditor");
@@ -78,7 +84,8 @@ MainMenus::MainMenus(MainForm& form)
     QObject::connect(AddItem(help, "mnuOption", "Options"), &QAction::triggered, &m_form,
         [this] { m_form.ShowOptions(); });
     help->addSeparator();
-    QObject::connect(AddItem(help, "mnuAbout", "About"), &QAction::triggered, &m_form, [this] { m_form.ShowAbout(); });
+    QObject::connect(AddItem(help, "mnuAbout", "About"), &QAction::triggered, &m_form,
+        [this] { m_form.ShowAbout(); });
 }
 
 void MainMenus::BuildEditorMenu(QMenu* menu)
@@ -88,7 +95,8 @@ void MainMenus::BuildEditorMenu(QMenu* menu)
     for (int tool = 0; tool < 3; ++tool) {
         QAction* item = AddItem(menu, modeNames[tool], modeCaptions[tool]);
         item->setCheckable(true);
-        QObject::connect(item, &QAction::triggered, &m_form, [this, tool] { ChooseEditorMode(tool); });
+        QObject::connect(
+            item, &QAction::triggered, &m_form, [this, tool] { ChooseEditorMode(tool); });
         m_modeItems[static_cast<size_t>(tool)] = item;
     }
     m_modeItems[0]->setChecked(true);
@@ -121,10 +129,11 @@ void MainMenus::BuildEditorMenu(QMenu* menu)
         m_form.EnsureEditorGroup();
         m_form.Context().EditorView->Fit();
     });
-    QObject::connect(AddItem(menu, "mnuEditorGrid", "Grid on/off"), &QAction::triggered, &m_form, [this] {
-        m_form.EnsureEditorGroup();
-        m_form.Context().EditorPanel->FlipGrid();
-    });
+    QObject::connect(
+        AddItem(menu, "mnuEditorGrid", "Grid on/off"), &QAction::triggered, &m_form, [this] {
+            m_form.EnsureEditorGroup();
+            m_form.Context().EditorPanel->FlipGrid();
+        });
     m_mnuNonCopied = AddItem(menu, "mnuNonCopied", "Non-copied tiles");
     m_mnuNonCopied->setCheckable(true);
     QObject::connect(m_mnuNonCopied, &QAction::triggered, &m_form, [this] {

@@ -68,8 +68,8 @@ void StatusLine::LayOut(int widthPixels, int pixelTwips)
     const int top = TwipsToPixelsY(10, this);
     const int height = this->height() - top;
     const auto place = [&](QLabel* label, const StatusLabelSpan& span) {
-        label->setGeometry(TwipsToPixelsX(span.Left, this), top, TwipsToPixelsX(span.Width, this),
-                           height);
+        label->setGeometry(
+            TwipsToPixelsX(span.Left, this), top, TwipsToPixelsX(span.Width, this), height);
     };
     place(m_info, spans.Info);
     place(m_address, spans.Address);

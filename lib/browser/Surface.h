@@ -35,8 +35,8 @@ public:
     // pixel (sx + i * sw / w, sy + j * sh / h). Target pixels whose source
     // pixel lies outside the source are left as they are; a size of 0 or less
     // copies nothing.
-    void StretchCopy(int x, int y, int w, int h, const Surface& source, int sx, int sy, int sw,
-                     int sh);
+    void StretchCopy(
+        int x, int y, int w, int h, const Surface& source, int sx, int sy, int sw, int sh);
 
     // A 1-pixel line in LineColor from the current point to (x, y), the end
     // point excluded; (x, y) becomes the current point.

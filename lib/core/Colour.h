@@ -12,9 +12,18 @@ constexpr Colour MakeColour(int red, int green, int blue)
 {
     return red + 256 * green + 65536 * blue;
 }
-constexpr int RedOf(Colour c) { return c & 0xFF; }
-constexpr int GreenOf(Colour c) { return (c >> 8) & 0xFF; }
-constexpr int BlueOf(Colour c) { return (c >> 16) & 0xFF; }
+constexpr int RedOf(Colour c)
+{
+    return c & 0xFF;
+}
+constexpr int GreenOf(Colour c)
+{
+    return (c >> 8) & 0xFF;
+}
+constexpr int BlueOf(Colour c)
+{
+    return (c >> 16) & 0xFF;
+}
 
 constexpr Colour kBlack = 0;
 constexpr Colour kWhite = MakeColour(255, 255, 255);

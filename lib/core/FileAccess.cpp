@@ -11,7 +11,7 @@ namespace {
 
 bool IsRegularFile(int fd)
 {
-    struct stat info {};
+    struct stat info { };
     return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -90,8 +90,8 @@ int32_t ReadAt(int16_t handle, int64_t offset, void* buffer, int32_t n)
     auto* bytes = static_cast<unsigned char*>(buffer);
     int32_t done = 0;
     while (done < n) {
-        const ssize_t got =
-            ::pread(handle, bytes + done, static_cast<size_t>(n - done), offset + done);
+        const ssize_t got
+            = ::pread(handle, bytes + done, static_cast<size_t>(n - done), offset + done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -117,7 +117,7 @@ void CloseFile(int16_t handle)
 
 int32_t FileLength(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return -1;
     if (info.st_size > INT32_MAX)
@@ -127,7 +127,7 @@ int32_t FileLength(const std::string& path)
 
 int FileAttributes(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) != 0)
         return 0;
     int attributes = 0;

@@ -10,16 +10,16 @@ namespace mosak {
 // refused); -1 means the file could not be opened.
 enum class AccessMode {
     ExistTest, // opens and closes again at once: 0 when the file exists, -1 otherwise
-    Read,      // an existing file, reading only
+    Read, // an existing file, reading only
     ReadWrite, // an existing file, reading and writing in place; nothing is truncated
-    Create,    // creates or truncates to length 0, opened for writing
+    Create, // creates or truncates to length 0, opened for writing
 };
 
 enum SeekOrigin { SeekFromStart = 0, SeekFromCurrent = 1 };
 
 // Attribute bits. Linux has no system or archive attribute: those are never set.
 constexpr int kAttributeReadOnly = 1; // not writable by this user, or not by its owner
-constexpr int kAttributeHidden = 2;   // the name starts with a dot
+constexpr int kAttributeHidden = 2; // the name starts with a dot
 constexpr int kAttributeSystem = 4;
 constexpr int kAttributeArchive = 32;
 

@@ -38,17 +38,17 @@ RecentFiles StoreRecentFile(const RecentFiles& menu, const std::string& path)
 
 std::string FileTooLargeMessage(const std::string& path)
 {
-    return "The file " + path + " is 2 GiB or larger." + "\r\r" +
-           "Files of that size cannot be opened.";
+    return "The file " + path + " is 2 GiB or larger." + "\r\r"
+        + "Files of that size cannot be opened.";
 }
 
 OpenChoice ChooseRom(Workspace& ws, Prompter& prompter, int which, const RecentFiles& recent,
-                     const std::optional<std::string>& givenPath)
+    const std::optional<std::string>& givenPath)
 {
     OpenChoice choice;
     if (ws.RomOpen) {
-        if (prompter.ShowMessage(CloseBeforeOpenQuestion(), kCloseFileFlags, kCloseFileTitle) !=
-            kAnswerYes) {
+        if (prompter.ShowMessage(CloseBeforeOpenQuestion(), kCloseFileFlags, kCloseFileTitle)
+            != kAnswerYes) {
             choice.Stopped = true;
             return choice;
         }

@@ -15,7 +15,7 @@ class Prompter;
 // test and the recent list. What the window must do next is in the result.
 struct OpenChoice {
     bool Stopped = false; // "No" to closing the open file: nothing changed
-    std::string Path;     // empty: nothing to open (cancelled, missing or refused)
+    std::string Path; // empty: nothing to open (cancelled, missing or refused)
     bool RecentChanged = false;
     RecentFiles Recent; // the menu after the update, when RecentChanged
     std::optional<int> ModeListPosition; // the mode list position the extension asks for
@@ -25,7 +25,7 @@ struct OpenChoice {
 // line, a dropped file) that path is taken as if chosen in the dialog.
 // recent: the menu's entries and enabled states.
 OpenChoice ChooseRom(Workspace& ws, Prompter& prompter, int which, const RecentFiles& recent,
-                     const std::optional<std::string>& givenPath = std::nullopt);
+    const std::optional<std::string>& givenPath = std::nullopt);
 
 // The second half, after the mode was selected: opens the chosen path
 // (read-only when its attribute says so), sets the file fields, and unbinds

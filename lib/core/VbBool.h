@@ -10,6 +10,9 @@ using VbBool = int16_t;
 constexpr VbBool VbTrue = -1;
 constexpr VbBool VbFalse = 0;
 
-constexpr VbBool ToVbBool(bool value) { return value ? VbTrue : VbFalse; }
+constexpr VbBool ToVbBool(bool value)
+{
+    return value ? VbTrue : VbFalse;
+}
 
 } // namespace mosak

@@ -62,13 +62,13 @@ struct Workspace {
     // The Browser window's own value: file bytes of one browser line of cells.
     int32_t BrowserFac = 256;
 
-    std::array<uint8_t, kPixelBufferSize> PixelBuffer{};
-    std::array<Colour, 256> Palette{};
-    std::array<Colour, 64> NesPalette{};
-    ModeTableArray ModeTable{};
-    std::array<uint32_t, 32> PowersOfTwo{};
-    std::array<EditorSlot, kSlotCount> EditorSlots{};
-    Surface BrowserSurface{kBrowserSurfaceSide, kBrowserSurfaceSide};
+    std::array<uint8_t, kPixelBufferSize> PixelBuffer {};
+    std::array<Colour, 256> Palette {};
+    std::array<Colour, 64> NesPalette {};
+    ModeTableArray ModeTable {};
+    std::array<uint32_t, 32> PowersOfTwo {};
+    std::array<EditorSlot, kSlotCount> EditorSlots {};
+    Surface BrowserSurface { kBrowserSurfaceSide, kBrowserSurfaceSide };
 
     const ModeRecord& CurrentMode() const { return ModeTable[ModeIndex]; }
 };

@@ -35,7 +35,7 @@ struct FileDialogRequest {
 };
 
 struct FileDialogResult {
-    std::string Path;    // empty when cancelled
+    std::string Path; // empty when cancelled
     int FilterIndex = 1; // the filter chosen, 1-based
 };
 

@@ -30,12 +30,12 @@ WindowGroups GroupsFromToggles(bool browserDown, bool editorDown, bool tileDown,
 StatusLineSpans LayOutStatusLine(int widthTwips, int pixelTwips)
 {
     StatusLineSpans spans;
-    spans.Info = {0, RoundToInt32(widthTwips * 0.6)};
-    spans.Address = {spans.Info.Width + pixelTwips, RoundToInt32(widthTwips * 0.2)};
-    spans.Position = {spans.Address.Left + spans.Address.Width + pixelTwips,
-                      RoundToInt32(widthTwips * 0.1)};
-    spans.Colour = {spans.Position.Left + spans.Position.Width + pixelTwips,
-                    widthTwips - spans.Info.Width - spans.Address.Width - spans.Position.Width};
+    spans.Info = { 0, RoundToInt32(widthTwips * 0.6) };
+    spans.Address = { spans.Info.Width + pixelTwips, RoundToInt32(widthTwips * 0.2) };
+    spans.Position
+        = { spans.Address.Left + spans.Address.Width + pixelTwips, RoundToInt32(widthTwips * 0.1) };
+    spans.Colour = { spans.Position.Left + spans.Position.Width + pixelTwips,
+        widthTwips - spans.Info.Width - spans.Address.Width - spans.Position.Width };
     return spans;
 }
 

@@ -8,23 +8,23 @@ namespace mosak {
 
 void BuildModeTable(Workspace& ws)
 {
-    ws.ModeTable = {{
-        {"Gameboy", 16, 2},
-        {"Nes", 16, 2},
-        {"Neo Geo Pocket", 16, 2},
-        {"Snes 4bpp", 32, 4},
-        {"1 bit per pixel", 8, 1},
-        {"Virtual Boy", 16, 2},
-        {"Sega Mega Drive", 32, 4},
-        {"GG, MS, WSC", 32, 4},
-        {"Snes 3bpp", 24, 3},
-        {"GBA 4bpp", 32, 4},
-        {"GBA 8bpp", 64, 8},
-        {"Snes 8bpp", 64, 8},
-        {"Bitmap Mode", 8, 1},
-        {"PC Engine 8x8 char", 32, 4},
-        {"PC Engine 16x16 sprite", 32, 4},
-    }};
+    ws.ModeTable = { {
+        { "Gameboy", 16, 2 },
+        { "Nes", 16, 2 },
+        { "Neo Geo Pocket", 16, 2 },
+        { "Snes 4bpp", 32, 4 },
+        { "1 bit per pixel", 8, 1 },
+        { "Virtual Boy", 16, 2 },
+        { "Sega Mega Drive", 32, 4 },
+        { "GG, MS, WSC", 32, 4 },
+        { "Snes 3bpp", 24, 3 },
+        { "GBA 4bpp", 32, 4 },
+        { "GBA 8bpp", 64, 8 },
+        { "Snes 8bpp", 64, 8 },
+        { "Bitmap Mode", 8, 1 },
+        { "PC Engine 8x8 char", 32, 4 },
+        { "PC Engine 16x16 sprite", 32, 4 },
+    } };
 }
 
 int ModeListPosition(uint8_t modeIndex)
@@ -61,7 +61,7 @@ BrowserSizeLimits FormatBitmapMode(Workspace& ws, int widthBar, int heightBar, i
     ws.BitmapHeight = static_cast<int16_t>(std::clamp(heightBar, 1, 32));
     ws.BitmapDepthPosition = static_cast<uint8_t>(std::clamp(depthPosition, 0, 3));
     SetBitmapEntry(ws, ws.BitmapDepthPosition);
-    return {kBrowserSurfaceSide / ws.BitmapWidth, kBrowserSurfaceSide / ws.BitmapHeight};
+    return { kBrowserSurfaceSide / ws.BitmapWidth, kBrowserSurfaceSide / ws.BitmapHeight };
 }
 
 void CalculateBitmapMode(Workspace& ws, int depthPosition)
@@ -75,8 +75,8 @@ std::string ShiftCountCaption(int bitsPerPixel)
     return bitsPerPixel <= 4 ? std::to_string(1 << bitsPerPixel) : "16";
 }
 
-ModeSelection SelectMode(Workspace& ws, int listPosition, int bitmapWidthBar, int bitmapHeightBar,
-                         int depthPosition)
+ModeSelection SelectMode(
+    Workspace& ws, int listPosition, int bitmapWidthBar, int bitmapHeightBar, int depthPosition)
 {
     ws.ModeIndex = ModeListOrder[static_cast<size_t>(std::clamp(listPosition, 0, kModeCount - 1))];
     ws.ShiftAmount = 0;
@@ -87,7 +87,7 @@ ModeSelection SelectMode(Workspace& ws, int listPosition, int bitmapWidthBar, in
         ws.BitmapHeight = 8;
         ws.BitmapWidth = 8;
         CalculateBitmapMode(ws, depthPosition);
-        result.Limits = {32, 32};
+        result.Limits = { 32, 32 };
     }
     // The size bars clamp their values to the new maxima; the browser must
     // never be larger than its surface at any redraw.

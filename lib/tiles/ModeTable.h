@@ -11,12 +11,12 @@ namespace mosak {
 struct Workspace;
 
 // Mode list position -> mode index, in the order the mode list shows them.
-inline constexpr std::array<uint8_t, kModeCount> ModeListOrder = {3,  11, 8, 1, 0, 9, 10, 5,
-                                                                  6,  13, 14, 7, 2, 4, 12};
+inline constexpr std::array<uint8_t, kModeCount> ModeListOrder
+    = { 3, 11, 8, 1, 0, 9, 10, 5, 6, 13, 14, 7, 2, 4, 12 };
 
 // The Bitmap Mode depth list; position p means 2^p bits per pixel.
-inline constexpr std::array<const char*, 4> BitmapDepthNames = {"1 bpp", "2 bpp", "4 bpp",
-                                                                "8 bpp"};
+inline constexpr std::array<const char*, 4> BitmapDepthNames
+    = { "1 bpp", "2 bpp", "4 bpp", "8 bpp" };
 
 void BuildModeTable(Workspace& ws);
 
@@ -30,7 +30,7 @@ int16_t BitmapBytesPerCell(int width, int height, int bitsPerPixel);
 
 // What the browser controls take from a mode selection.
 struct BrowserSizeLimits {
-    int RowsMax = 32;  // maximum of the browser width bar
+    int RowsMax = 32; // maximum of the browser width bar
     int LinesMax = 32; // maximum of the browser height bar
 };
 
@@ -44,15 +44,15 @@ void CalculateBitmapMode(Workspace& ws, int depthPosition);
 
 struct ModeSelection {
     BrowserSizeLimits Limits;
-    int ShiftMax = 0;            // the shift bar's new maximum: bytes per tile
+    int ShiftMax = 0; // the shift bar's new maximum: bytes per tile
     std::string PalShiftCaption; // caption of the palette panel's shift-count button
 };
 
 // The state part of selecting the mode at a list position: ModeIndex, the
 // shift, the cell size, entry 12 and the browser's line size. The caller sets
 // its controls from the result and refreshes the views.
-ModeSelection SelectMode(Workspace& ws, int listPosition, int bitmapWidthBar, int bitmapHeightBar,
-                         int depthPosition);
+ModeSelection SelectMode(
+    Workspace& ws, int listPosition, int bitmapWidthBar, int bitmapHeightBar, int depthPosition);
 
 // "2", "4", "8" or "16": 2^bits for depths up to 4, else "16".
 std::string ShiftCountCaption(int bitsPerPixel);

@@ -31,14 +31,14 @@ public:
     void Answer(int code) { m_answers.push_back(code); }
     void ChooseFile(const std::string& path, int filterIndex = 1)
     {
-        m_files.push_back({path, filterIndex});
+        m_files.push_back({ path, filterIndex });
     }
-    void CancelFile() { m_files.push_back({"", 1}); }
+    void CancelFile() { m_files.push_back({ "", 1 }); }
     void PickColour(std::optional<Colour> colour) { m_colours.push_back(colour); }
 
     int ShowMessage(const std::string& prompt, int flags, const std::string& title) override
     {
-        Messages.push_back({prompt, flags, title});
+        Messages.push_back({ prompt, flags, title });
         if (m_answers.empty()) {
             ADD_FAILURE() << "unexpected message box: [" << title << "] " << prompt;
             return kAnswerNo;

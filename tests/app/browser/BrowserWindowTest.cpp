@@ -78,7 +78,7 @@ TEST_F(BrowserWindowTest, WheelMovesTheBarOnePositionPerNotch)
     QScrollBar* bar = Find<QScrollBar>("vsbAddress");
     bar->setValue(10);
     QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -240), Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
+        Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Form->Context().BrowserView, &down);
     EXPECT_EQ(bar->value(), 12);
 }
@@ -87,7 +87,7 @@ TEST_F(BrowserWindowTest, ClickSelectsCellAndShowsItsAddress)
 {
     OpenRom("a.gb", 65536);
     QTest::mouseClick(Area(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
-    EXPECT_EQ(Ws->BrowserSelection, (CellPosition{2, 1}));
+    EXPECT_EQ(Ws->BrowserSelection, (CellPosition { 2, 1 }));
     EXPECT_EQ(AddressBox(), "160");
     // The white box runs along the selected cell's left edge.
     const Surface& window = Form->Context().BrowserView->WindowSurface();
@@ -109,19 +109,19 @@ TEST_F(BrowserWindowTest, KeypadMovesSelectionWithinCells)
     OpenRom("a.gb", 65536);
     Browser* browser = Form->Context().BrowserView;
     QTest::keyClick(browser, Qt::Key_1, Qt::KeypadModifier);
-    EXPECT_EQ(Ws->BrowserSelection, (CellPosition{7, 15}));
+    EXPECT_EQ(Ws->BrowserSelection, (CellPosition { 7, 15 }));
     QTest::keyClick(browser, Qt::Key_6, Qt::KeypadModifier);
-    EXPECT_EQ(Ws->BrowserSelection, (CellPosition{7, 15}));
+    EXPECT_EQ(Ws->BrowserSelection, (CellPosition { 7, 15 }));
     QTest::keyClick(browser, Qt::Key_7, Qt::KeypadModifier);
     QTest::keyClick(browser, Qt::Key_4, Qt::KeypadModifier);
-    EXPECT_EQ(Ws->BrowserSelection, (CellPosition{0, 0}));
+    EXPECT_EQ(Ws->BrowserSelection, (CellPosition { 0, 0 }));
     QTest::keyClick(browser, Qt::Key_2, Qt::KeypadModifier);
     QTest::keyClick(browser, Qt::Key_4, Qt::KeypadModifier);
-    EXPECT_EQ(Ws->BrowserSelection, (CellPosition{7, 0}));
+    EXPECT_EQ(Ws->BrowserSelection, (CellPosition { 7, 0 }));
     EXPECT_EQ(AddressBox(), std::to_string(7 * 16));
     // The same digit off the keypad is no selection key.
     QTest::keyClick(browser, Qt::Key_7);
-    EXPECT_EQ(Ws->BrowserSelection, (CellPosition{7, 0}));
+    EXPECT_EQ(Ws->BrowserSelection, (CellPosition { 7, 0 }));
 }
 
 TEST_F(BrowserWindowTest, KeypadZoomChangesWindowSize)
@@ -158,14 +158,14 @@ TEST_F(BrowserWindowTest, GoToAddressReadsDecimalAndHexadecimal)
         int32_t Address;
     };
     // 100,000 bytes, 128 bytes a line: beyond the end gives the last full page.
-    const Case cases[] = {{"1000", 896}, {"&H400", 1024}, {"abc", 0},
-                          {"99999999", 97920}};
+    const Case cases[]
+        = { { "1000", 896 }, { "&H400", 1024 }, { "abc", 0 }, { "99999999", 97920 } };
     for (const Case& c : cases) {
         AddressEdit()->setText(c.Text);
         QTest::mouseClick(Find<FlatButton>("fbnGoToAddress"), Qt::LeftButton);
         EXPECT_EQ(Ws->BrowserAddress, c.Address) << c.Text;
         EXPECT_EQ(AddressBox(), std::to_string(c.Address)) << c.Text;
-        EXPECT_EQ(Ws->BrowserSelection, (CellPosition{0, 0}));
+        EXPECT_EQ(Ws->BrowserSelection, (CellPosition { 0, 0 }));
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(BrowserWindowTest, ModeListSelectsModeAndResetsShift)
     EXPECT_EQ(Ws->ShiftAmount, 0);
     EXPECT_EQ(Find<QScrollBar>("hsbDiv")->maximum(), 32);
     EXPECT_EQ(Form->BrowserWindow()->windowTitle().toStdString(),
-              "Browser - '" + m_rom + "' in Sega Mega Drive mode");
+        "Browser - '" + m_rom + "' in Sega Mega Drive mode");
     EXPECT_EQ(Shown(1, 0, 2, 2), Expected(32, 2 * 8 + 2));
 }
 
@@ -236,7 +236,7 @@ TEST_F(BrowserWindowTest, RightClickPopsUpBrowserMenu)
     QTest::mouseClick(Area(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_TRUE(Form->BrowserMenu()->isVisible());
     Form->BrowserMenu()->close();
-    EXPECT_EQ(Ws->BrowserSelection, (CellPosition{0, 0}));
+    EXPECT_EQ(Ws->BrowserSelection, (CellPosition { 0, 0 }));
 }
 
 } // namespace

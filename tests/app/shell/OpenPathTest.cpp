@@ -6,7 +6,7 @@
 namespace mosak {
 namespace {
 
-class OpenPathTest : public testing::AppFixture {};
+class OpenPathTest : public testing::AppFixture { };
 
 TEST_F(OpenPathTest, PathFromCommandLineOpensAsIfChosen)
 {
@@ -44,9 +44,10 @@ TEST_F(OpenPathTest, GivenPathAsksBeforeReplacingTheOpenOne)
     EXPECT_EQ(Ws->ModeIndex, kModeNes);
     ASSERT_EQ(Ask.Messages.size(), 2u);
     EXPECT_EQ(Ask.Messages[0].Title, "Close file?");
-    EXPECT_EQ(Ask.Messages[0].Prompt, "Before you can open a new file, you have to close the "
-                                      "opened file.\r\rAre you sure you want to close the "
-                                      "opened file?");
+    EXPECT_EQ(Ask.Messages[0].Prompt,
+        "Before you can open a new file, you have to close the "
+        "opened file.\r\rAre you sure you want to close the "
+        "opened file?");
 }
 
 TEST_F(OpenPathTest, ReadOnlyFileOpensForReadingOnly)

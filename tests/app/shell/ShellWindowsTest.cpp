@@ -23,13 +23,13 @@ TEST_F(ShellWindowsTest, StatusLabelsShareTheWidthAsSixTwoOneAndTheRest)
     Form->resize(800, 500); // 12,000 twips at 15 twips per pixel
     QApplication::processEvents();
     EXPECT_EQ(Status("lblInfo")->geometry().left(), 0);
-    EXPECT_EQ(Status("lblInfo")->width(), 480);     // 7,200 twips
-    EXPECT_EQ(Status("lblAddress")->x(), 481);      // 7,215
-    EXPECT_EQ(Status("lblAddress")->width(), 160);  // 2,400
-    EXPECT_EQ(Status("lblPosition")->x(), 642);     // 9,630
-    EXPECT_EQ(Status("lblPosition")->width(), 80);  // 1,200
-    EXPECT_EQ(Status("lblColor")->x(), 723);        // 10,845
-    EXPECT_EQ(Status("lblColor")->width(), 80);     // the rest: 1,200
+    EXPECT_EQ(Status("lblInfo")->width(), 480); // 7,200 twips
+    EXPECT_EQ(Status("lblAddress")->x(), 481); // 7,215
+    EXPECT_EQ(Status("lblAddress")->width(), 160); // 2,400
+    EXPECT_EQ(Status("lblPosition")->x(), 642); // 9,630
+    EXPECT_EQ(Status("lblPosition")->width(), 80); // 1,200
+    EXPECT_EQ(Status("lblColor")->x(), 723); // 10,845
+    EXPECT_EQ(Status("lblColor")->width(), 80); // the rest: 1,200
     EXPECT_EQ(Status("lblPosition")->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
 }
 
@@ -52,7 +52,8 @@ TEST_F(ShellWindowsTest, AboutShowsVersionAndHidesOnClick)
     AboutWindow* about = Find<AboutWindow>("About");
     ASSERT_TRUE(about->isVisible());
     // The window is centred over the main window.
-    EXPECT_LE((about->frameGeometry().center() - Form->frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_LE(
+        (about->frameGeometry().center() - Form->frameGeometry().center()).manhattanLength(), 2);
     QTest::mouseClick(about, Qt::LeftButton);
     EXPECT_FALSE(about->isVisible());
 }
@@ -63,8 +64,9 @@ TEST_F(ShellWindowsTest, MenusHoldTheirItemsInOrder)
     QStringList browserItems;
     for (QAction* action : Form->BrowserMenu()->actions())
         browserItems << (action->isSeparator() ? QString("-") : action->text());
-    EXPECT_EQ(browserItems, (QStringList{"Open file", "Close file", "Recent files", "-", "Zoom in",
-                                         "Zoom out", "Grid on/off", "-", "Exit"}));
+    EXPECT_EQ(browserItems,
+        (QStringList { "Open file", "Close file", "Recent files", "-", "Zoom in", "Zoom out",
+            "Grid on/off", "-", "Exit" }));
     for (QAction* action : Form->menuBar()->actions())
         EXPECT_TRUE(action->shortcut().isEmpty());
 }

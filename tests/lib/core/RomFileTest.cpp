@@ -21,9 +21,9 @@ class RomFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("mosak-rom-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path()
+            / ("mosak-rom-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_dir / "config");
         ::setenv("MOSAK_CONFIG_DIR", (m_dir / "config").c_str(), 1);
         m_ws = std::make_unique<Workspace>();
@@ -102,7 +102,7 @@ TEST_F(RomFileTest, FilesOf2GiBAreRefusedWithAMessage)
     const fs::path big = m_dir / "huge.bin";
     std::ofstream(big, std::ios::binary).put('x');
     std::error_code error;
-    fs::resize_file(big, (uintmax_t{1} << 31), error);
+    fs::resize_file(big, (uintmax_t { 1 } << 31), error);
     if (error)
         GTEST_SKIP() << "no room for a sparse file here";
     m_ask.Answer(kAnswerOk);

@@ -18,14 +18,14 @@ TEST(WindowGroups, TogglesDecideEveryWindow)
 {
     const GroupCase cases[] = {
         // No file: the browser group shows its panels but not the browser.
-        {true, false, false, false, K, S, H, H, S, H},
-        {true, false, false, true, S, S, H, H, S, H},
+        { true, false, false, false, K, S, H, H, S, H },
+        { true, false, false, true, S, S, H, H, S, H },
         // The palette panel stays while the editor group is shown...
-        {false, true, false, true, H, H, S, S, S, H},
+        { false, true, false, true, H, H, S, S, S, H },
         // ...and goes when both groups are up.
-        {false, false, false, true, H, H, H, H, H, H},
-        {false, false, true, false, H, H, H, H, H, S},
-        {true, true, true, true, S, S, S, S, S, S},
+        { false, false, false, true, H, H, H, H, H, H },
+        { false, false, true, false, H, H, H, H, H, S },
+        { true, true, true, true, S, S, S, S, S, S },
     };
     for (const GroupCase& c : cases) {
         const WindowGroups groups = GroupsFromToggles(c.Browser, c.Editor, c.Tile, c.RomOpen);
@@ -42,10 +42,10 @@ TEST(WindowGroups, TogglesDecideEveryWindow)
 TEST(StatusLine, LabelsTakeSixtyTwentyTenAndTheRest)
 {
     const StatusLineSpans spans = LayOutStatusLine(10000, 15);
-    EXPECT_EQ(spans.Info, (StatusLabelSpan{0, 6000}));
-    EXPECT_EQ(spans.Address, (StatusLabelSpan{6015, 2000}));
-    EXPECT_EQ(spans.Position, (StatusLabelSpan{8030, 1000}));
-    EXPECT_EQ(spans.Colour, (StatusLabelSpan{9045, 1000}));
+    EXPECT_EQ(spans.Info, (StatusLabelSpan { 0, 6000 }));
+    EXPECT_EQ(spans.Address, (StatusLabelSpan { 6015, 2000 }));
+    EXPECT_EQ(spans.Position, (StatusLabelSpan { 8030, 1000 }));
+    EXPECT_EQ(spans.Colour, (StatusLabelSpan { 9045, 1000 }));
 }
 
 TEST(StatusLine, SharesRoundHalvesToEven)

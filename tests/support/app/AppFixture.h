@@ -47,10 +47,11 @@ protected:
 
     std::string MakeFile(const std::string& name, const std::vector<uint8_t>& bytes)
     {
-        const std::string path = (m_files.path() + "/" + QString::fromStdString(name)).toStdString();
+        const std::string path
+            = (m_files.path() + "/" + QString::fromStdString(name)).toStdString();
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
+            static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
@@ -66,7 +67,7 @@ protected:
     std::vector<uint8_t> ReadFile(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     }
 
     template <typename T> T* Find(const char* name)
