@@ -8,9 +8,17 @@
 
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <functional>
 
 namespace mosak {
 namespace {
+
+// One menu item; an entry without a name is a separator.
+struct MenuEntry {
+    const char* Name = nullptr;
+    const char* Caption = nullptr;
+    std::function<void()> Run;
+};
 
 QAction* AddItem(QMenu* menu, const QString& name, const QString& caption)
 {
@@ -19,73 +27,94 @@ QAction* AddItem(QMenu* menu, const QString& name, const QString& caption)
     return action;
 }
 
+void AddItems(QMenu* menu, QObject* context, std::initializer_list<MenuEntry> entries)
+{
+    for (const MenuEntry& entry : entries) {
+        if (!entry.Name) {
+            menu->addSeparator();
+            continue;
+        }
+        QObject::connect(
+            AddItem(menu, entry.Name, entry.Caption), &QAction::triggered, context, entry.Run);
+    }
+}
+
+QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption)
+{
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(name);
+    return menu;
+}
+
 } // namespace
 
 MainMenus::MainMenus(MainForm& form)
     : m_form(form)
 {
     QMenuBar* bar = m_form.menuBar();
-    m_browserMenu = bar->addMenu("Browser");
-    m_browserMenu->setObjectName("mnuBrowser");
-    QObject::connect(
-        AddItem(m_browserMenu, "mnuOpen", "Open file"), &QAction::triggered, &m_form, [this] {
-            m_form.EnsureBrowserGroup();
-            m_form.OpenRom(0);
+    m_browserMenu = AddMenu(bar, "mnuBrowser", "Browser");
+    BuildBrowserMenu(m_browserMenu);
+    m_editorMenu = AddMenu(bar, "mnuEditor", "Editor");
+    BuildEditorMenu(m_editorMenu);
+    m_tileMenu = AddMenu(bar, "mnuTile", "Tile");
+    BuildTileMenu(m_tileMenu);
+
+    MainForm& main = m_form;
+    AddItems(AddMenu(bar, "mnuHelp", "Help"), &main,
+        {
+            { "mnuHelpFile", "Help", [&main] { main.OpenHelp(false); } },
+            { "mnuOption", "Options", [&main] { main.ShowOptions(); } },
+            {},
+            { "mnuAbout", "About", [&main] { main.ShowAbout(); } },
         });
-    QObject::connect(
-        AddItem(m_browserMenu, "mnuClose", "Close file"), &QAction::triggered, &m_form, [this] {
-            m_form.EnsureBrowserGroup();
-            m_form.CloseRom();
+}
+
+void MainMenus::BuildBrowserMenu(QMenu* menu)
+{
+    MainForm& main = m_form;
+    // The control panel's click, once the browser group is shown.
+    const auto control = [&main](void (BrowserControl::*run)()) {
+        return [&main, run] {
+            main.EnsureBrowserGroup();
+            (main.Context().Control->*run)();
+        };
+    };
+    AddItems(menu, &main,
+        {
+            { "mnuOpen", "Open file",
+                [&main] {
+                    main.EnsureBrowserGroup();
+                    main.OpenRom(0);
+                } },
+            { "mnuClose", "Close file",
+                [&main] {
+                    main.EnsureBrowserGroup();
+                    main.CloseRom();
+                } },
         });
-    m_recentMenu = m_browserMenu->addMenu("Recent files");
+    m_recentMenu = menu->addMenu("Recent files");
     m_recentMenu->menuAction()->setObjectName("mnuRecentMain");
     m_recentMenu->setObjectName("mnuRecentMainMenu");
     for (int k = 1; k <= 9; ++k) {
         QAction* item
             = AddItem(m_recentMenu, QString("mnuRecent%1").arg(k), QString("Recent %1").arg(k));
         item->setEnabled(false);
-        QObject::connect(item, &QAction::triggered, &m_form, [this, k] { m_form.OpenRom(k); });
+        QObject::connect(item, &QAction::triggered, &main, [&main, k] { main.OpenRom(k); });
         m_recentItems[static_cast<size_t>(k - 1)] = item;
     }
-    m_browserMenu->addSeparator();
-    QObject::connect(
-        AddItem(m_browserMenu, "mnuZoomIn", "Zoom in"), &QAction::triggered, &m_form, [this] {
-            m_form.EnsureBrowserGroup();
-            m_form.Context().Control->ZoomIn();
+    AddItems(menu, &main,
+        {
+            {},
+            { "mnuZoomIn", "Zoom in", control(&BrowserControl::ZoomIn) },
+            { "mnuZoomOut", "Zoom out", control(&BrowserControl::ZoomOut) },
+            { "mnuGrid", "Grid on/off", control(&BrowserControl::FlipGrid) },
+            {},
+            { "mnuExit", "Exit",
+                [&main] {
+                    main.ShutDown();
+                    QCoreApplication::quit();
+                } },
         });
-    QObject::connect(
-        AddItem(m_browserMenu, "mnuZoomOut", "Zoom out"), &QAction::triggered, &m_form, [this] {
-            m_form.EnsureBrowserGroup();
-            m_form.Context().Control->ZoomOut();
-        });
-    QObject::connect(
-        AddItem(m_browserMenu, "mnuGrid", "Grid on/off"), &QAction::triggered, &m_form, [this] {
-            m_form.EnsureBrowserGroup();
-            m_form.Context().Control->FlipGrid();
-        });
-    m_browserMenu->addSeparator();
-    QObject::connect(
-        AddItem(m_browserMenu, "mnuExit", "Exit"), &QAction::triggered, &m_form, [this] {
-            m_form.ShutDown();
-            QCoreApplication::quit();
-        });
-
-    m_editorMenu = bar->addMenu("Editor");
-    m_editorMenu->setObjectName("mnuEditor");
-    BuildEditorMenu(m_editorMenu);
-    m_tileMenu = bar->addMenu("Tile");
-    m_tileMenu->setObjectName("mnuTile");
-    BuildTileMenu(m_tileMenu);
-
-    QMenu* help = bar->addMenu("Help");
-    help->setObjectName("mnuHelp");
-    QObject::connect(AddItem(help, "mnuHelpFile", "Help"), &QAction::triggered, &m_form,
-        [this] { m_form.OpenHelp(false); });
-    QObject::connect(AddItem(help, "mnuOption", "Options"), &QAction::triggered, &m_form,
-        [this] { m_form.ShowOptions(); });
-    help->addSeparator();
-    QObject::connect(AddItem(help, "mnuAbout", "About"), &QAction::triggered, &m_form,
-        [this] { m_form.ShowAbout(); });
 }
 
 void MainMenus::BuildEditorMenu(QMenu* menu)
@@ -100,78 +129,60 @@ void MainMenus::BuildEditorMenu(QMenu* menu)
         m_modeItems[static_cast<size_t>(tool)] = item;
     }
     m_modeItems[0]->setChecked(true);
-    menu->addSeparator();
-    struct Entry {
-        const char* Name;
-        const char* Caption;
-        void (EditorControl::*Run)();
+
+    MainForm& main = m_form;
+    const auto panel = [&main](void (EditorControl::*run)()) {
+        return [&main, run] {
+            main.EnsureEditorGroup();
+            (main.Context().EditorPanel->*run)();
+        };
     };
-    const Entry commands[] = {
-        { "mnuSaveAll", "Save all", &EditorControl::SaveEdit },
-        { "mnuReloadAll", "Reload all", &EditorControl::Reload },
-        { "mnuClearAll", "Clear all", &EditorControl::EditClear },
-        { nullptr, nullptr, nullptr },
-        { "mnuEditorZoomIn", "Zoom in", &EditorControl::EditZoomOut },
-        { "mnuEditorZoomOut", "Zoom out", &EditorControl::EditZoomIn },
-    };
-    for (const Entry& entry : commands) {
-        if (!entry.Name) {
-            menu->addSeparator();
-            continue;
-        }
-        QObject::connect(AddItem(menu, entry.Name, entry.Caption), &QAction::triggered, &m_form,
-            [this, run = entry.Run] {
-                m_form.EnsureEditorGroup();
-                (m_form.Context().EditorPanel->*run)();
-            });
-    }
-    QObject::connect(AddItem(menu, "mnuResize", "Resize"), &QAction::triggered, &m_form, [this] {
-        m_form.EnsureEditorGroup();
-        m_form.Context().EditorView->Fit();
-    });
-    QObject::connect(
-        AddItem(menu, "mnuEditorGrid", "Grid on/off"), &QAction::triggered, &m_form, [this] {
-            m_form.EnsureEditorGroup();
-            m_form.Context().EditorPanel->FlipGrid();
+    // The zoom items run the buttons whose tooltips say what they do: the
+    // button named "zoom out" zooms in.
+    AddItems(menu, &main,
+        {
+            {},
+            { "mnuSaveAll", "Save all", panel(&EditorControl::SaveEdit) },
+            { "mnuReloadAll", "Reload all", panel(&EditorControl::Reload) },
+            { "mnuClearAll", "Clear all", panel(&EditorControl::EditClear) },
+            {},
+            { "mnuEditorZoomIn", "Zoom in", panel(&EditorControl::EditZoomOut) },
+            { "mnuEditorZoomOut", "Zoom out", panel(&EditorControl::EditZoomIn) },
+            { "mnuResize", "Resize",
+                [&main] {
+                    main.EnsureEditorGroup();
+                    main.Context().EditorView->Fit();
+                } },
+            { "mnuEditorGrid", "Grid on/off", panel(&EditorControl::FlipGrid) },
         });
     m_mnuNonCopied = AddItem(menu, "mnuNonCopied", "Non-copied tiles");
     m_mnuNonCopied->setCheckable(true);
-    QObject::connect(m_mnuNonCopied, &QAction::triggered, &m_form, [this] {
-        m_form.EnsureEditorGroup();
-        m_form.Context().EditorPanel->FlipNonCopied();
-    });
+    QObject::connect(
+        m_mnuNonCopied, &QAction::triggered, &main, panel(&EditorControl::FlipNonCopied));
 }
 
 void MainMenus::BuildTileMenu(QMenu* menu)
 {
-    struct Entry {
-        const char* Name;
-        const char* Caption;
-        void (TileControl::*Run)();
+    MainForm& main = m_form;
+    const auto tool = [&main](void (TileControl::*run)()) {
+        return [&main, run] {
+            main.EnsureTileTool();
+            (main.Context().TilePanel->*run)();
+        };
     };
-    const Entry commands[] = {
-        { "mnuTileSave", "Save tile", &TileControl::SaveTile },
-        { "mnuTileSaveSelected", "Save tile to selection", &TileControl::CopySelTile },
-        { "mnuTileSaveAddress", "Save tile to address", &TileControl::CopyToAddress },
-        { nullptr, nullptr, nullptr },
-        { "mnuTileReload", "Reload tile", &TileControl::ReloadTile },
-        { "mnuTileClear", "Clear tiles", &TileControl::DeleteSprite },
-        { nullptr, nullptr, nullptr },
-        { "mnuTileMirror", "Mirror tile", &TileControl::FlipY },
-        { "mnuTileFlip", "Flip tile", &TileControl::FlipX },
-        { "mnuTileRotate", "Rotate tile", &TileControl::Rotate },
-    };
-    for (const Entry& entry : commands) {
-        if (!entry.Name) {
-            menu->addSeparator();
-            continue;
-        }
-        QObject::connect(AddItem(menu, entry.Name, entry.Caption), &QAction::triggered, &m_form,
-            [this, run = entry.Run] {
-                m_form.EnsureTileTool();
-                (m_form.Context().TilePanel->*run)();
-            });
-    }
+    AddItems(menu, &main,
+        {
+            { "mnuTileSave", "Save tile", tool(&TileControl::SaveTile) },
+            { "mnuTileSaveSelected", "Save tile to selection", tool(&TileControl::CopySelTile) },
+            { "mnuTileSaveAddress", "Save tile to address", tool(&TileControl::CopyToAddress) },
+            {},
+            { "mnuTileReload", "Reload tile", tool(&TileControl::ReloadTile) },
+            { "mnuTileClear", "Clear tiles", tool(&TileControl::DeleteSprite) },
+            {},
+            { "mnuTileMirror", "Mirror tile", tool(&TileControl::FlipY) },
+            { "mnuTileFlip", "Flip tile", tool(&TileControl::FlipX) },
+            { "mnuTileRotate", "Rotate tile", tool(&TileControl::Rotate) },
+        });
 }
 
 void MainMenus::ChooseEditorMode(int tool)

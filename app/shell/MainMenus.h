@@ -26,6 +26,7 @@ public:
     QAction* NonCopiedItem() const { return m_mnuNonCopied; }
 
 private:
+    void BuildBrowserMenu(QMenu* menu);
     void BuildEditorMenu(QMenu* menu);
     void BuildTileMenu(QMenu* menu);
     // Editor menu: the tool (0 select, 1 paint, 2 fill) and the mode items'
