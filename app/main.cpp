@@ -1,3 +1,4 @@
+#include "app/core/AppIcon.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/QtPrompter.h"
 #include "app/shell/SingleInstanceGuard.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Mosak 2002");
     QApplication::setApplicationVersion("0.64");
+    QApplication::setWindowIcon(mosak::AppIcon());
+    QApplication::setDesktopFileName("mosak");
 
     // A second copy ends at once, without a message.
     mosak::SingleInstanceGuard guard;
