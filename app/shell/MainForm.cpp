@@ -165,6 +165,10 @@ void MainForm::BuildChildWindows()
     m_about = std::make_unique<AboutWindow>(this);
     m_shell.About = m_about.get();
     ConnectOptions(m_shell, *m_options);
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (window && window == m_browserWindow)
+            m_shell.BrowserView->Activate();
+    });
 }
 
 QMenu* MainForm::BrowserMenu() const

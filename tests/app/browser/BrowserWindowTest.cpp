@@ -230,6 +230,15 @@ TEST_F(BrowserWindowTest, BitmapModeFollowsItsBarsWhileCurrent)
     EXPECT_EQ(Ws->CurrentMode().BytesPerTile, 256);
 }
 
+TEST_F(BrowserWindowTest, ActivatingTheBrowserTakesTheLineSizeFromModeAndWidth)
+{
+    OpenRom("a.gb", 65536);
+    Ws->BrowserFac = 1;
+    Form->Area()->setActiveSubWindow(nullptr);
+    Form->Area()->setActiveSubWindow(Form->BrowserWindow());
+    EXPECT_EQ(Ws->BrowserFac, 16 * 8);
+}
+
 TEST_F(BrowserWindowTest, RightClickPopsUpBrowserMenu)
 {
     OpenRom("a.gb", 65536);
