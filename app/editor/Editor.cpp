@@ -55,6 +55,7 @@ Editor::Editor(Shell& shell, QWidget* parent)
     setObjectName("Editor");
     setWindowTitle("Editor");
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setSystemMenu(nullptr); // no control box
     setMinimumSize(TwipsToPixelsX(kMinimumTwips, this), TwipsToPixelsY(kMinimumTwips, this));
     BuildControls();
 }
@@ -79,6 +80,7 @@ void Editor::BuildControls()
     m_vsbEdit->setObjectName("vsbEdit");
     for (QScrollBar* bar : { m_hsbEdit, m_vsbEdit }) {
         bar->setRange(0, 0);
+        bar->setPageStep(1); // steps of one pixel, small and large
         bar->setFocusPolicy(Qt::NoFocus);
     }
     connect(m_hsbEdit, &QScrollBar::valueChanged, this, [this](int value) {

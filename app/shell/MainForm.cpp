@@ -55,6 +55,10 @@ QMdiSubWindow* AddChild(QMdiArea* area, QWidget* content, Qt::WindowFlags flags)
     window->setObjectName(content->objectName() + "Window");
     window->setWindowTitle(content->windowTitle());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Fixed tool windows: no frame to drag, no control box.
+    window->setSystemMenu(nullptr);
+    window->adjustSize();
+    window->setFixedSize(window->size());
     window->hide();
     return window;
 }

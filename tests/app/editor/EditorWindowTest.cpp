@@ -21,6 +21,16 @@ protected:
     QSize Inner() { return EditorWindow()->widget()->size(); }
 };
 
+TEST_F(EditorWindowTest, ScrollBarsMoveOnePixelPerStep)
+{
+    Start();
+    for (QScrollBar* bar : {Across(), Down()}) {
+        EXPECT_EQ(bar->minimum(), 0);
+        EXPECT_EQ(bar->singleStep(), 1);
+        EXPECT_EQ(bar->pageStep(), 1);
+    }
+}
+
 TEST_F(EditorWindowTest, StartsAsAnEmptyCanvasWithGridAndSelection)
 {
     Start();

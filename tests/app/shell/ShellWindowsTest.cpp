@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 
 namespace mosak {
@@ -69,6 +70,21 @@ TEST_F(ShellWindowsTest, MenusHoldTheirItemsInOrder)
             "Grid on/off", "-", "Exit" }));
     for (QAction* action : Form->menuBar()->actions())
         EXPECT_TRUE(action->shortcut().isEmpty());
+}
+
+TEST_F(ShellWindowsTest, ToolWindowsHaveFixedSizesAndNoControlBox)
+{
+    Start();
+    for (QMdiSubWindow* window : {Form->BrowserControlWindow(), Form->EditorControlWindow(),
+                                  Form->PaletteControlWindow(), Form->TileControlWindow()}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(window->minimumSize(), window->maximumSize());
+        EXPECT_EQ(window->size(), window->minimumSize());
+        EXPECT_EQ(window->systemMenu(), nullptr);
+    }
+    // The editor is sizable, but has no control box either.
+    EXPECT_EQ(Form->EditorWindow()->systemMenu(), nullptr);
+    EXPECT_NE(Form->EditorWindow()->minimumSize(), Form->EditorWindow()->maximumSize());
 }
 
 TEST_F(ShellWindowsTest, GridMenuShowsTheGroupAndSwitchesTheGrid)
