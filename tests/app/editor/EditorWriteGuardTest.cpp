@@ -15,7 +15,7 @@ struct Refusal {
 class EditorWriteGuardTest : public EditorWindowFixture,
                              public ::testing::WithParamInterface<Refusal> {
 protected:
-    // Slot 0 holds the tile at 160 with one pixel painted over.
+    // Slot 0 holds the tile at 160, filled with colour 3 from its top-left pixel.
     void PaintedSlot()
     {
         QTest::mouseDClick(BrowserArea(), Qt::LeftButton, Qt::NoModifier, BrowserCell(2, 1));
