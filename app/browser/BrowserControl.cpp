@@ -346,7 +346,10 @@ void BrowserControl::BitmapGeometryChanged()
     m_lblDiv->setText(QString::number(m_hsbDiv->value()));
     SyncSizeBars();
     m_shell.BrowserView->AddressBar()->setMaximum(change.ScrollMax);
-    m_shell.Main->RedrawPalettePanel();
+    // The depth may have changed: the palette panel's shift count follows it.
+    ModeSelection depth;
+    depth.PalShiftCaption = ShiftCountCaption(ws.CurrentMode().BitsPerPixel);
+    m_shell.Main->ModeChanged(depth);
     m_shell.BrowserView->ScrollBrowser();
     m_shell.BrowserView->LayoutBrowser();
 }

@@ -400,8 +400,12 @@ void MainForm::Open(const OpenChoice& choice)
     }
     if (choice.ModeListPosition)
         m_shell.Control->SelectModeAt(*choice.ModeListPosition);
-    if (!OpenChosenRom(m_shell.Ws, choice.Path))
+    if (!OpenChosenRom(m_shell.Ws, choice.Path)) {
+        // A file closed on the way ("Yes", then no file chosen) must not stay
+        // on show: the browser hides with no file open.
+        m_shell.BrowserView->RedrawBrowser();
         return;
+    }
     {
         const QSignalBlocker blocker(m_shell.BrowserView->AddressBar());
         m_shell.BrowserView->AddressBar()->setValue(0);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 namespace mosak {
@@ -228,6 +229,12 @@ TEST_F(BrowserWindowTest, BitmapModeFollowsItsBarsWhileCurrent)
     EXPECT_EQ(Find<QScrollBar>("hsbLines")->maximum(), 8);
     EXPECT_LE(Ws->MainLines * Ws->BitmapHeight, 256);
     EXPECT_EQ(Ws->CurrentMode().BytesPerTile, 256);
+    // A new depth reaches the palette panel's shift count.
+    EXPECT_EQ(Find<QToolButton>("fbnPalShiftNum")->text().toStdString(), "16");
+    depth->setCurrentIndex(0);
+    emit depth->activated(0);
+    EXPECT_EQ(Ws->CurrentMode().BitsPerPixel, 1);
+    EXPECT_EQ(Find<QToolButton>("fbnPalShiftNum")->text().toStdString(), "2");
 }
 
 TEST_F(BrowserWindowTest, ActivatingTheBrowserTakesTheLineSizeFromModeAndWidth)

@@ -50,6 +50,18 @@ TEST_F(OpenPathTest, GivenPathAsksBeforeReplacingTheOpenOne)
         "opened file?");
 }
 
+TEST_F(OpenPathTest, ClosingForADialogThatIsCancelledHidesTheBrowser)
+{
+    Start();
+    Form->OpenPath(MakeRom("a.gb", 4096));
+    ASSERT_TRUE(Form->BrowserWindow()->isVisible());
+    Ask.Answer(kAnswerYes);
+    Ask.CancelFile();
+    Form->OpenRom(0);
+    EXPECT_FALSE(Ws->RomOpen);
+    EXPECT_FALSE(Form->BrowserWindow()->isVisible());
+}
+
 TEST_F(OpenPathTest, ReadOnlyFileOpensForReadingOnly)
 {
     const std::string rom = MakeRom("ro.gb", 4096);

@@ -68,15 +68,27 @@ TEST_F(ShellWindowsTest, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(browserItems,
         (QStringList { "Open file", "Close file", "Recent files", "-", "Zoom in", "Zoom out",
             "Grid on/off", "-", "Exit" }));
-    for (QAction* action : Form->menuBar()->actions())
-        EXPECT_TRUE(action->shortcut().isEmpty());
+    // No item of any menu, submenus included, has a keyboard shortcut.
+    std::vector<QMenu*> menus = { Form->BrowserMenu(), Form->EditorMenu(), Form->TileMenu() };
+    int items = 0;
+    while (!menus.empty()) {
+        QMenu* menu = menus.back();
+        menus.pop_back();
+        for (QAction* action : menu->actions()) {
+            EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+            ++items;
+            if (action->menu())
+                menus.push_back(action->menu());
+        }
+    }
+    EXPECT_GT(items, 30);
 }
 
 TEST_F(ShellWindowsTest, ToolWindowsHaveFixedSizesAndNoControlBox)
 {
     Start();
-    for (QMdiSubWindow* window : {Form->BrowserControlWindow(), Form->EditorControlWindow(),
-                                  Form->PaletteControlWindow(), Form->TileControlWindow()}) {
+    for (QMdiSubWindow* window : { Form->BrowserControlWindow(), Form->EditorControlWindow(),
+             Form->PaletteControlWindow(), Form->TileControlWindow() }) {
         SCOPED_TRACE(window->objectName().toStdString());
         EXPECT_EQ(window->minimumSize(), window->maximumSize());
         EXPECT_EQ(window->size(), window->minimumSize());
