@@ -357,11 +357,12 @@ void MainForm::EnsureTileTool()
 
 void MainForm::FillRecentMenu()
 {
-    for (int k = 1; k <= 9; ++k) {
-        const std::string entry = ReadProgramSetting("LastOpen" + std::to_string(k));
-        QAction* item = m_menus->RecentItem(static_cast<size_t>(k - 1));
-        const bool used = entry != "-" && !entry.empty();
-        item->setText(used ? QString::fromStdString(entry) : QString("Recent %1").arg(k));
+    const RecentFiles stored = ReadStoredRecentFiles();
+    for (size_t k = 0; k < kRecentCount; ++k) {
+        QAction* item = m_menus->RecentItem(k);
+        const bool used = stored.Enabled[k];
+        item->setText(
+            used ? QString::fromStdString(stored.Paths[k]) : QString("Recent %1").arg(k + 1));
         item->setEnabled(used);
     }
 }

@@ -75,9 +75,6 @@ public:
     void SyncNonCopiedCheck();
     Shell& Context() { return m_shell; }
 
-    // Twips per screen pixel across, kept at start-up for the status line.
-    int PixelTwips() const { return m_pixelTwips; }
-
     void ShowOptions();
     void ShowAbout();
     void OpenHelp(bool fromToolbar);
