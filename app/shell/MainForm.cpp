@@ -85,6 +85,9 @@ MainForm::MainForm(Workspace& ws, Prompter& prompter, QWidget* parent)
     m_area = new QMdiArea(central);
     m_area->setObjectName("mdiArea");
     m_area->setBackground(kPurple);
+    // A zoomed browser or editor may be larger than the client area.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_status = new StatusLine(central);
     column->addWidget(toolbar);
     column->addWidget(m_area, 1);
