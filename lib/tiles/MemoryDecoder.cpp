@@ -7,9 +7,16 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The routines below are generic over the descriptor rows: each fixed mode's
 // instance takes its plane offsets, weights and bit order from its row as
 // compile-time constants, so every pixel row compiles to a few loads and ORs.
+// Where SSE2 is there, the modes whose rows it handles better decode with it;
+// the table-driven path stays for the others, for other targets, and as the
+// reference the vector one is tested against.
 
 namespace mosak {
 namespace {
@@ -33,6 +40,197 @@ inline constexpr int kPlaneByte = PlaneByte(kModeLayouts[Mode].Planes[Plane], Ro
 template <uint8_t Mode, size_t Plane>
 inline constexpr int kPlaneShift = kModeLayouts[Mode].Planes[Plane].Shift;
 
+#if defined(__SSE2__)
+// SSE2 is part of x86-64, so these need no run-time check. They rebuild the
+// scalar decoders' results: a planar row is an 8 x 8 bit matrix (plane x
+// column) whose transpose is the row's pixels; a chunky 4 bpp byte is two
+// nibbles to split.
+namespace simd {
+
+// Swaps the bits selected by mask with those shift places above them, in
+// each 64-bit lane.
+inline __m128i DeltaSwap(__m128i x, uint64_t mask, int shift)
+{
+    const __m128i m = _mm_set1_epi64x(static_cast<int64_t>(mask));
+    const __m128i t = _mm_and_si128(_mm_xor_si128(x, _mm_srli_epi64(x, shift)), m);
+    return _mm_xor_si128(x, _mm_xor_si128(t, _mm_slli_epi64(t, shift)));
+}
+
+// Bit (r, c) at 8r + c goes to (7 - c, 7 - r): swap the anti-diagonal 2 x 2,
+// then 4 x 4, then 8 x 8 blocks.
+// Given a row's plane bytes in a 64-bit lane, weights descending from byte 0,
+// each byte's top bit in column 0, it leaves the pixel of column c in lane
+// byte c, lane byte 7 - k giving its bit k. Gathering the planes in that order
+// costs less than reversing them afterwards.
+inline __m128i FlipAntiDiagonal(__m128i x)
+{
+    x = DeltaSwap(x, 0x0055005500550055ull, 9);
+    x = DeltaSwap(x, 0x0000333300003333ull, 18);
+    return DeltaSwap(x, 0x000000000F0F0F0Full, 36);
+}
+
+inline __m128i Load(const uint8_t* bytes)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+inline void Store(uint8_t* out, __m128i pixels)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
+}
+
+template <uint8_t Mode> constexpr int kPlaneCount = kModeLayouts[Mode].PlaneCount;
+
+template <uint8_t Mode> constexpr auto Planes()
+{
+    return std::make_index_sequence<kPlaneCount<Mode>>();
+}
+
+template <uint8_t Mode, size_t... Plane>
+constexpr bool AllPlanes(std::index_sequence<Plane...>, auto test)
+{
+    return (... && test(kModeLayouts[Mode].Planes[Plane], static_cast<int>(Plane)));
+}
+
+// The four planes of a row are consecutive bytes (Game Gear, Master System,
+// WonderSwan Color).
+template <uint8_t Mode> constexpr bool RowQuads()
+{
+    return kPlaneCount<Mode> == 4 && AllPlanes<Mode>(Planes<Mode>(), [](PlaneLayout plane, int i) {
+        return plane.Base == i && plane.RowStride == 4;
+    });
+}
+
+// Planes 2k and 2k + 1 in words of stride 2 (Snes, PC Engine char), or each
+// plane in its own block at stride 2 (PC Engine sprite).
+template <uint8_t Mode> constexpr bool PairedPlanes()
+{
+    return AllPlanes<Mode>(
+        Planes<Mode>(), [](PlaneLayout plane, int) { return plane.RowStride == 2; });
+}
+
+// Plane i weighs 1 << i (weights ascending in file order) or 1 << (i ^ 1)
+// (swapped within each pair, PC Engine char); the gathering below reverses
+// the pairs, so only ascending weights need their bytes swapped.
+template <uint8_t Mode> constexpr bool AscendingWeights()
+{
+    return AllPlanes<Mode>(
+        Planes<Mode>(), [](PlaneLayout plane, int i) { return plane.Shift == i; });
+}
+
+template <uint8_t Mode> constexpr bool PairSwappedWeights()
+{
+    return AllPlanes<Mode>(
+        Planes<Mode>(), [](PlaneLayout plane, int i) { return plane.Shift == (i ^ 1); });
+}
+
+template <uint8_t Mode> constexpr bool Supported()
+{
+    constexpr bool planes = kPlaneCount<Mode> == 8 || kPlaneCount<Mode> == 4;
+    constexpr bool weights = AscendingWeights<Mode>() || PairSwappedWeights<Mode>();
+    return planes && weights && (RowQuads<Mode>() || PairedPlanes<Mode>());
+}
+
+inline __m128i SwapBytePairs(__m128i x)
+{
+    return _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+}
+
+template <uint8_t Mode> inline __m128i WeightOrder(__m128i words)
+{
+    if constexpr (AscendingWeights<Mode>())
+        return SwapBytePairs(words);
+    else
+        return words;
+}
+
+// Planes 2k, 2k + 1 of rows 0 to 7 as 16-bit words, weights descending. Odd
+// planes are loaded one byte early so that no load reaches past the cell's
+// last plane byte.
+template <uint8_t Mode, size_t Pair> inline __m128i PairWords(const uint8_t* tile)
+{
+    constexpr int even = kModeLayouts[Mode].Planes[2 * Pair].Base;
+    constexpr int odd = kModeLayouts[Mode].Planes[2 * Pair + 1].Base;
+    if constexpr (odd == even + 1) {
+        return WeightOrder<Mode>(Load(tile + even));
+    } else {
+        const __m128i low = _mm_set1_epi16(0x00FF);
+        return WeightOrder<Mode>(_mm_or_si128(
+            _mm_and_si128(Load(tile + even), low), _mm_andnot_si128(low, Load(tile + odd - 1))));
+    }
+}
+
+// Eight planes: one row per lane, rows 0 and 1 in the first vector.
+template <uint8_t Mode> inline void EightPlaneTile(const uint8_t* tile, uint8_t* out)
+{
+    const __m128i p01 = PairWords<Mode, 0>(tile), p23 = PairWords<Mode, 1>(tile);
+    const __m128i p45 = PairWords<Mode, 2>(tile), p67 = PairWords<Mode, 3>(tile);
+    const __m128i top03 = _mm_unpacklo_epi16(p67, p45), bottom03 = _mm_unpacklo_epi16(p23, p01);
+    const __m128i top47 = _mm_unpackhi_epi16(p67, p45), bottom47 = _mm_unpackhi_epi16(p23, p01);
+    Store(out, FlipAntiDiagonal(_mm_unpacklo_epi32(top03, bottom03)));
+    Store(out + 16, FlipAntiDiagonal(_mm_unpackhi_epi32(top03, bottom03)));
+    Store(out + 32, FlipAntiDiagonal(_mm_unpacklo_epi32(top47, bottom47)));
+    Store(out + 48, FlipAntiDiagonal(_mm_unpackhi_epi32(top47, bottom47)));
+}
+
+// Four planes: two rows per lane, rows 0 to 3 in rows03.
+template <uint8_t Mode>
+inline void GatherFourPlanes(const uint8_t* tile, __m128i& rows03, __m128i& rows47)
+{
+    if constexpr (RowQuads<Mode>()) {
+        constexpr int reversePairs = _MM_SHUFFLE(2, 3, 0, 1);
+        const __m128i low = Load(tile), high = Load(tile + 16);
+        rows03 = WeightOrder<Mode>(
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, reversePairs), reversePairs));
+        rows47 = WeightOrder<Mode>(
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, reversePairs), reversePairs));
+    } else {
+        const __m128i p01 = PairWords<Mode, 0>(tile), p23 = PairWords<Mode, 1>(tile);
+        rows03 = _mm_unpacklo_epi16(p23, p01);
+        rows47 = _mm_unpackhi_epi16(p23, p01);
+    }
+}
+
+// The flip leaves the lane's first row in the high nibbles, its second row in
+// the low ones.
+inline void StoreFourRows(__m128i lanes, uint8_t* out)
+{
+    const __m128i pixels = FlipAntiDiagonal(lanes);
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i first = _mm_and_si128(_mm_srli_epi16(pixels, 4), nibble);
+    const __m128i second = _mm_and_si128(pixels, nibble);
+    Store(out, _mm_unpacklo_epi64(first, second));
+    Store(out + 16, _mm_unpackhi_epi64(first, second));
+}
+
+template <uint8_t Mode> inline void PlanarTile(const uint8_t* tile, uint8_t* out)
+{
+    if constexpr (kPlaneCount<Mode> == 8) {
+        EightPlaneTile<Mode>(tile, out);
+    } else {
+        __m128i rows03, rows47;
+        GatherFourPlanes<Mode>(tile, rows03, rows47);
+        StoreFourRows(rows03, out);
+        StoreFourRows(rows47, out + 32);
+    }
+}
+
+// Four rows of a 4 bpp chunky cell: each byte's two pixels side by side.
+template <bool LsbFirst> inline void ChunkyFourRows(const uint8_t* row, uint8_t* out)
+{
+    const __m128i bytes = Load(row);
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i low = _mm_and_si128(bytes, nibble);
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble);
+    const __m128i first = LsbFirst ? low : high;
+    const __m128i second = LsbFirst ? high : low;
+    Store(out, _mm_unpacklo_epi8(first, second));
+    Store(out + 16, _mm_unpackhi_epi8(first, second));
+}
+
+} // namespace simd
+#endif
+
 // Plane bits of different weights never share a bit, so OR adds them, and no
 // sum passes 255, so the eight pixels of a row never carry into each other.
 template <uint8_t Mode, int Row, size_t... Plane>
@@ -48,7 +246,7 @@ inline void PlanarTile(const uint8_t* tile, uint8_t* out, std::index_sequence<Ro
     (StoreEight(out + 8 * Row, PlanarRow<Mode, static_cast<int>(Row)>(tile, planes)), ...);
 }
 
-template <uint8_t Mode>
+template <uint8_t Mode, bool Vector>
 void DecodePlanarCells(const CellFormat& format, const uint8_t* span, int64_t spanFirst,
     int64_t address, int firstCell, int endCell, uint8_t* pixels)
 {
@@ -57,8 +255,14 @@ void DecodePlanarCells(const CellFormat& format, const uint8_t* span, int64_t sp
         int64_t at = address + cell * step;
         if constexpr (kModeLayouts[Mode].SpriteQuadrants)
             at += QuadrantOffset(at);
-        PlanarTile<Mode>(
-            span + (at - spanFirst), pixels + cell * 64, std::make_index_sequence<8>());
+        const uint8_t* tile = span + (at - spanFirst);
+#if defined(__SSE2__)
+        if constexpr (Vector) {
+            simd::PlanarTile<Mode>(tile, pixels + cell * 64);
+            continue;
+        }
+#endif
+        PlanarTile<Mode>(tile, pixels + cell * 64, std::make_index_sequence<8>());
     }
 }
 
@@ -70,42 +274,69 @@ inline uint64_t ChunkyEight(const uint8_t* row, std::index_sequence<Byte...>)
     return ((table[row[Reversed ? Depth - 1 - Byte : Byte]] << (64 / Depth * Byte)) | ...);
 }
 
+// Rows of a cell eight pixels wide, from the Depth bytes that hold each row.
+template <int Depth, bool Reversed, bool LsbFirst, bool Vector>
+inline void ChunkyEightWideCell(const uint8_t* row, int height, uint8_t* out)
+{
+    int r = 0;
+#if defined(__SSE2__)
+    if constexpr (Vector)
+        for (; r + 4 <= height; r += 4, row += 16, out += 32)
+            simd::ChunkyFourRows<LsbFirst>(row, out);
+#endif
+    for (; r < height; ++r, row += Depth, out += 8)
+        StoreEight(
+            out, ChunkyEight<Depth, Reversed, LsbFirst>(row, std::make_index_sequence<Depth>()));
+}
+
+// At 8 bpp a cell's pixels are its bytes, rows of Width bytes back to back,
+// and cells that follow each other in the file fill the buffer in the same
+// order: one copy for the whole call.
+void CopyEightBitCells(const CellFormat& format, const uint8_t* span, int64_t spanFirst,
+    int64_t address, int firstCell, int endCell, uint8_t* pixels)
+{
+    const int64_t cellBytes = format.CellPixels;
+    const int64_t step = format.Step;
+    if (step == cellBytes && endCell > firstCell) {
+        std::memcpy(pixels + firstCell * cellBytes, span + (address + firstCell * step - spanFirst),
+            static_cast<size_t>((endCell - firstCell) * cellBytes));
+        return;
+    }
+    for (int cell = firstCell; cell < endCell; ++cell)
+        std::memcpy(pixels + cell * cellBytes, span + (address + cell * step - spanFirst),
+            static_cast<size_t>(cellBytes));
+}
+
 // Rows of eight pixels: every fixed chunky mode, and bitmaps eight pixels wide.
-template <int Depth, bool Reversed, bool LsbFirst>
+template <int Depth, bool Reversed, bool LsbFirst, bool Vector>
 void DecodeChunkyEightWide(const CellFormat& format, const uint8_t* span, int64_t spanFirst,
     int64_t address, int firstCell, int endCell, uint8_t* pixels)
 {
-    const int height = format.Height;
-    const int64_t step = format.Step;
-    for (int cell = firstCell; cell < endCell; ++cell) {
-        const uint8_t* row = span + (address + cell * step - spanFirst);
-        uint8_t* out = pixels + static_cast<int64_t>(cell) * 8 * height;
-        for (int r = 0; r < height; ++r, row += Depth, out += 8) {
-            if constexpr (Depth == 8)
-                std::memcpy(out, row, 8);
-            else
-                StoreEight(out,
-                    ChunkyEight<Depth, Reversed, LsbFirst>(row, std::make_index_sequence<Depth>()));
-        }
+    if constexpr (Depth == 8) {
+        CopyEightBitCells(format, span, spanFirst, address, firstCell, endCell, pixels);
+    } else {
+        // Local copies: the pixel stores could otherwise alias the format.
+        const int height = format.Height;
+        const int64_t step = format.Step;
+        for (int cell = firstCell; cell < endCell; ++cell)
+            ChunkyEightWideCell<Depth, Reversed, LsbFirst, Vector>(
+                span + (address + cell * step - spanFirst), height,
+                pixels + static_cast<int64_t>(cell) * 8 * height);
     }
 }
 
-// Bitmap rows of any width, each starting on a byte boundary; the last group
-// of eight may be cut short.
+// Bitmap rows of any width below 8 bpp, each starting on a byte boundary; the
+// last group of eight may be cut short.
 template <int Depth, bool LsbFirst>
 void DecodeChunkyRow(const CellFormat& format, const uint8_t* row, uint8_t* out)
 {
-    if constexpr (Depth == 8) {
-        std::memcpy(out, row, static_cast<size_t>(format.Width));
-    } else {
-        constexpr const UnpackTable& table = UnpackTableFor(Depth, LsbFirst);
-        for (int x = 0, j = 0; x < format.Width; x += 8, j += Depth) {
-            const int bytes = std::min(Depth, format.RowBytes - j);
-            uint64_t eight = 0;
-            for (int i = 0; i < bytes; ++i)
-                eight |= table[row[j + i]] << (64 / Depth * i);
-            std::memcpy(out + x, &eight, static_cast<size_t>(std::min(8, format.Width - x)));
-        }
+    constexpr const UnpackTable& table = UnpackTableFor(Depth, LsbFirst);
+    for (int x = 0, j = 0; x < format.Width; x += 8, j += Depth) {
+        const int bytes = std::min(Depth, format.RowBytes - j);
+        uint64_t eight = 0;
+        for (int i = 0; i < bytes; ++i)
+            eight |= table[row[j + i]] << (64 / Depth * i);
+        std::memcpy(out + x, &eight, static_cast<size_t>(std::min(8, format.Width - x)));
     }
 }
 
@@ -113,66 +344,102 @@ template <int Depth, bool LsbFirst>
 void DecodeChunkyAnyWidth(const CellFormat& format, const uint8_t* span, int64_t spanFirst,
     int64_t address, int firstCell, int endCell, uint8_t* pixels)
 {
-    for (int cell = firstCell; cell < endCell; ++cell) {
-        const uint8_t* row = span + (CellAddress(format, address, cell) - spanFirst);
-        uint8_t* out = pixels + static_cast<int64_t>(cell) * format.CellPixels;
-        for (int r = 0; r < format.Height; ++r, row += format.RowBytes, out += format.Width)
-            DecodeChunkyRow<Depth, LsbFirst>(format, row, out);
+    if constexpr (Depth == 8) {
+        CopyEightBitCells(format, span, spanFirst, address, firstCell, endCell, pixels);
+    } else {
+        for (int cell = firstCell; cell < endCell; ++cell) {
+            const uint8_t* row = span + (CellAddress(format, address, cell) - spanFirst);
+            uint8_t* out = pixels + static_cast<int64_t>(cell) * format.CellPixels;
+            for (int r = 0; r < format.Height; ++r, row += format.RowBytes, out += format.Width)
+                DecodeChunkyRow<Depth, LsbFirst>(format, row, out);
+        }
     }
 }
 
 // Bitmap Mode: depth and width known only at run time; 1 bpp reads its leftmost
 // pixel from the top bit, the deeper ones from the bottom bits.
-template <int Depth> CellsDecoder BitmapDecoder(const CellFormat& format)
+template <int Depth, bool Vector> CellsDecoder BitmapDecoder(const CellFormat& format)
 {
     constexpr bool lsbFirst = Depth > 1;
+    constexpr bool vector = Vector && Depth == 4;
     if (format.Width == 8)
-        return DecodeChunkyEightWide<Depth, false, lsbFirst>;
+        return DecodeChunkyEightWide<Depth, false, lsbFirst, vector>;
     return DecodeChunkyAnyWidth<Depth, lsbFirst>;
 }
 
-CellsDecoder BitmapDecoderFor(const CellFormat& format)
+template <bool Vector> CellsDecoder BitmapDecoderFor(const CellFormat& format)
 {
     switch (format.Depth) {
     case 1:
-        return BitmapDecoder<1>(format);
+        return BitmapDecoder<1, Vector>(format);
     case 2:
-        return BitmapDecoder<2>(format);
+        return BitmapDecoder<2, Vector>(format);
     case 4:
-        return BitmapDecoder<4>(format);
+        return BitmapDecoder<4, Vector>(format);
     default:
-        return BitmapDecoder<8>(format);
+        return BitmapDecoder<8, Vector>(format);
     }
 }
 
-template <uint8_t Mode> constexpr CellsDecoder DecoderOfMode()
+// Whether the mode has a vector decoder: four or eight planes in one of the
+// gatherable layouts, or 4 bpp chunky rows in file order.
+template <uint8_t Mode> constexpr bool HasVectorPath()
+{
+#if defined(__SSE2__)
+    constexpr const TileLayout& layout = kModeLayouts[Mode];
+    if constexpr (layout.Kind == Packing::Planar)
+        return simd::Supported<Mode>();
+    else
+        return layout.Depth == 4 && !layout.PixelsFromLastByte;
+#else
+    return false;
+#endif
+}
+
+template <uint8_t Mode, bool Vector> constexpr CellsDecoder DecoderOfMode()
 {
     constexpr const TileLayout& layout = kModeLayouts[Mode];
+    constexpr bool vector = Vector && HasVectorPath<Mode>();
     if constexpr (layout.VariableGeometry)
         return nullptr;
     else if constexpr (layout.Kind == Packing::Planar)
-        return DecodePlanarCells<Mode>;
+        return DecodePlanarCells<Mode, vector>;
     else
-        return DecodeChunkyEightWide<layout.Depth, layout.PixelsFromLastByte, layout.LsbFirst>;
+        return DecodeChunkyEightWide<layout.Depth, layout.PixelsFromLastByte, layout.LsbFirst,
+            vector>;
 }
 
-template <size_t... Mode>
+template <bool Vector, size_t... Mode>
 constexpr std::array<CellsDecoder, kModeCount> MakeDecoders(std::index_sequence<Mode...>)
 {
-    return { DecoderOfMode<static_cast<uint8_t>(Mode)>()... };
+    return { DecoderOfMode<static_cast<uint8_t>(Mode), Vector>()... };
 }
 
+template <bool Vector>
 constexpr std::array<CellsDecoder, kModeCount> kDecoders
-    = MakeDecoders(std::make_index_sequence<kModeCount>());
+    = MakeDecoders<Vector>(std::make_index_sequence<kModeCount>());
+
+template <bool Vector>
+void Decode(const CellFormat& format, const uint8_t* span, int64_t spanFirst, int64_t address,
+    int firstCell, int endCell, uint8_t* pixels)
+{
+    const CellsDecoder decode = format.Layout->VariableGeometry ? BitmapDecoderFor<Vector>(format)
+                                                                : kDecoders<Vector>[format.Mode];
+    decode(format, span, spanFirst, address, firstCell, endCell, pixels);
+}
 
 } // namespace
 
 void DecodeCellsFromMemory(const CellFormat& format, const uint8_t* span, int64_t spanFirst,
     int64_t address, int firstCell, int endCell, uint8_t* pixels)
 {
-    const CellsDecoder decode
-        = format.Layout->VariableGeometry ? BitmapDecoderFor(format) : kDecoders[format.Mode];
-    decode(format, span, spanFirst, address, firstCell, endCell, pixels);
+    Decode<true>(format, span, spanFirst, address, firstCell, endCell, pixels);
+}
+
+void DecodeCellsFromMemoryByTables(const CellFormat& format, const uint8_t* span, int64_t spanFirst,
+    int64_t address, int firstCell, int endCell, uint8_t* pixels)
+{
+    Decode<false>(format, span, spanFirst, address, firstCell, endCell, pixels);
 }
 
 } // namespace mosak

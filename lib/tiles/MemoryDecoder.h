@@ -12,4 +12,10 @@ namespace mosak {
 void DecodeCellsFromMemory(const CellFormat& format, const uint8_t* span, int64_t spanFirst,
     int64_t address, int firstCell, int endCell, uint8_t* pixels);
 
+// The same from the 256-entry tables alone, never with vector instructions:
+// the path of targets without them, and the reference the vector path is
+// tested against.
+void DecodeCellsFromMemoryByTables(const CellFormat& format, const uint8_t* span, int64_t spanFirst,
+    int64_t address, int firstCell, int endCell, uint8_t* pixels);
+
 } // namespace mosak
