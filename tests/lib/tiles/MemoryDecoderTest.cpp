@@ -12,6 +12,9 @@
 namespace mosak {
 namespace {
 
+using testing::DecodeSetup;
+using testing::EveryModeAnd;
+
 class MemoryDecoderTest : public testing::TileFixture { };
 
 // The vector path against the table-driven one, each given a span holding
@@ -20,23 +23,13 @@ class MemoryDecoderTest : public testing::TileFixture { };
 // alignment; the sprite's quadrants change with the address.
 TEST_F(MemoryDecoderTest, VectorPathEqualsTablesOnExactSpans)
 {
-    struct Setup {
-        uint8_t Mode;
-        int Width = 8;
-        int Height = 8;
-        int DepthPosition = 0;
-    };
-    std::vector<Setup> setups;
-    for (uint8_t mode = 0; mode < kModeCount; ++mode)
-        if (mode != kModeBitmap)
-            setups.push_back({ mode });
-    for (const Setup bitmap : { Setup { kModeBitmap, 8, 8, 2 }, Setup { kModeBitmap, 8, 7, 2 },
-             Setup { kModeBitmap, 8, 13, 2 }, Setup { kModeBitmap, 8, 3, 3 },
-             Setup { kModeBitmap, 8, 8, 3 }, Setup { kModeBitmap, 12, 3, 2 } })
-        setups.push_back(bitmap);
+    const std::vector<DecodeSetup> setups
+        = EveryModeAnd({ DecodeSetup { kModeBitmap, 8, 8, 2 }, DecodeSetup { kModeBitmap, 8, 7, 2 },
+            DecodeSetup { kModeBitmap, 8, 13, 2 }, DecodeSetup { kModeBitmap, 8, 3, 3 },
+            DecodeSetup { kModeBitmap, 8, 8, 3 }, DecodeSetup { kModeBitmap, 12, 3, 2 } });
 
     std::mt19937 random(2002);
-    for (const Setup& setup : setups) {
+    for (const DecodeSetup& setup : setups) {
         UseMode(setup.Mode, setup.Width, setup.Height, setup.DepthPosition);
         const CellFormat format = ResolveCellFormat(*Ws);
         const int cells = CellsToDecode(format, 9);

@@ -11,6 +11,9 @@
 namespace mosak {
 namespace {
 
+using testing::DecodeSetup;
+using testing::EveryModeAnd;
+
 using testing::Bytes;
 using Row = std::array<int, 8>;
 
@@ -240,24 +243,14 @@ TEST_F(TileDecodeTest, BitmapEightBitCellsReadWidthTimesHeightBytes)
 // that they end mid-tile and mid-row: the fast path equals byte-by-byte reading.
 TEST_F(TileDecodeTest, FastPathEqualsByteByByteOnTruncatedFiles)
 {
-    struct Setup {
-        uint8_t Mode;
-        int Width = 8;
-        int Height = 8;
-        int DepthPosition = 0;
-    };
-    std::vector<Setup> setups;
-    for (uint8_t mode = 0; mode < kModeCount; ++mode)
-        if (mode != kModeBitmap)
-            setups.push_back({ mode });
-    for (const Setup bitmap : { Setup { kModeBitmap, 8, 8, 0 }, Setup { kModeBitmap, 12, 3, 0 },
-             Setup { kModeBitmap, 3, 5, 1 }, Setup { kModeBitmap, 16, 4, 1 },
-             Setup { kModeBitmap, 5, 2, 2 }, Setup { kModeBitmap, 16, 3, 2 },
-             Setup { kModeBitmap, 7, 3, 3 }, Setup { kModeBitmap, 32, 2, 3 } })
-        setups.push_back(bitmap);
+    const std::vector<DecodeSetup> setups = EveryModeAnd(
+        { DecodeSetup { kModeBitmap, 8, 8, 0 }, DecodeSetup { kModeBitmap, 12, 3, 0 },
+            DecodeSetup { kModeBitmap, 3, 5, 1 }, DecodeSetup { kModeBitmap, 16, 4, 1 },
+            DecodeSetup { kModeBitmap, 5, 2, 2 }, DecodeSetup { kModeBitmap, 16, 3, 2 },
+            DecodeSetup { kModeBitmap, 7, 3, 3 }, DecodeSetup { kModeBitmap, 32, 2, 3 } });
 
     std::mt19937 random(2002);
-    for (const Setup& setup : setups) {
+    for (const DecodeSetup& setup : setups) {
         UseMode(setup.Mode, setup.Width, setup.Height, setup.DepthPosition);
         const int bytesPerTile = BytesPerTile();
         SCOPED_TRACE(Ws->CurrentMode().Name + " " + std::to_string(setup.Width) + "x"

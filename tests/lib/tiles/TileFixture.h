@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -19,6 +20,25 @@
 #include <vector>
 
 namespace mosak::testing {
+
+// A mode to decode in, with the cell shape and depth Bitmap Mode takes.
+struct DecodeSetup {
+    uint8_t Mode;
+    int Width = 8;
+    int Height = 8;
+    int DepthPosition = 0;
+};
+
+// Every mode of fixed geometry, then the Bitmap Mode shapes given.
+inline std::vector<DecodeSetup> EveryModeAnd(std::initializer_list<DecodeSetup> bitmaps)
+{
+    std::vector<DecodeSetup> setups;
+    for (uint8_t mode = 0; mode < kModeCount; ++mode)
+        if (mode != kModeBitmap)
+            setups.push_back({ mode });
+    setups.insert(setups.end(), bitmaps.begin(), bitmaps.end());
+    return setups;
+}
 
 using Bytes = std::vector<uint8_t>;
 
