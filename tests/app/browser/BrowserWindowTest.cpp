@@ -50,7 +50,6 @@ protected:
     }
 
     QWidget* Area() { return Find<SurfaceView>("picBrowser"); }
-    QLabel* Status(const char* name) { return Find<QWidget>("picInfo")->findChild<QLabel*>(name); }
     // The tile tool has an address box of the same name.
     QLineEdit* AddressEdit()
     {

@@ -63,7 +63,6 @@ protected:
     FlatButton* PanelButton(const char* name) { return In<FlatButton>("EditorControl", name); }
     void ClickPanel(const char* name) { QTest::mouseClick(PanelButton(name), Qt::LeftButton); }
 
-    QLabel* Status(const char* name) { return Find<QWidget>("picInfo")->findChild<QLabel*>(name); }
     std::string StatusText(const char* name) { return Status(name)->text().toStdString(); }
 
     // A point inside browser cell (column, row), away from the grid lines.

@@ -25,9 +25,16 @@ using testing::AppFixture;
 
 class MainFormTest : public AppFixture {
 protected:
-    // The status line's labels; the browser control panel has a label of the
-    // same name as the address label.
-    QLabel* Status(const char* name) { return Find<QWidget>("picInfo")->findChild<QLabel*>(name); }
+    // A started program with rom open and the tile tool on slot 2, which
+    // holds the tile at 64.
+    void StartWithToolTile(const std::string& rom)
+    {
+        Start();
+        Ask.ChooseFile(rom);
+        Form->OpenRom(0);
+        ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, 64, 2));
+        Form->Context().TilePanel->LoadTile(2);
+    }
 
     // The menu's items as captions, "-" for a separator, and object names.
     static QStringList Captions(const QMenu* menu)
@@ -167,11 +174,7 @@ TEST_F(MainFormTest, PaletteGoesOnlyWhenBothOfItsGroupsGo)
 TEST_F(MainFormTest, TileMenuShowsTheHiddenToolAndRunsTheCommand)
 {
     const std::string rom = MakeRom("a.gb", 4096);
-    Start();
-    Ask.ChooseFile(rom);
-    Form->OpenRom(0);
-    ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, 64, 2));
-    Form->Context().TilePanel->LoadTile(2);
+    StartWithToolTile(rom);
     QTest::mouseClick(Find<FlatButton>("fbnTile"), Qt::LeftButton);
     ASSERT_FALSE(Form->TileControlWindow()->isVisible());
     Find<QAction>("mnuTileClear")->trigger();
@@ -225,11 +228,7 @@ TEST_F(MainFormTest, ModeItemsSetTheToolTheButtonsAndTheirCheckMarks)
 TEST_F(MainFormTest, OpeningAFileMakesTheTileToolForgetItsTile)
 {
     const std::string rom = MakeRom("a.gb", 4096);
-    Start();
-    Ask.ChooseFile(rom);
-    Form->OpenRom(0);
-    ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, 64, 2));
-    Form->Context().TilePanel->LoadTile(2);
+    StartWithToolTile(rom);
     ASSERT_FALSE(Form->Context().TilePanel->Tool().Idle());
     Ask.Answer(kAnswerYes); // close the open file
     Ask.ChooseFile(rom);

@@ -24,8 +24,8 @@ TEST(SecondCopy, EndsAtOnceWhileTheFirstRuns)
     QTemporaryDir runtime;
     QTemporaryDir config;
     ASSERT_TRUE(runtime.isValid() && config.isValid());
-    QFile::setPermissions(runtime.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString lock = QDir(runtime.path()).filePath("Mosak2002.lock");
 
     QProcess first;

@@ -13,10 +13,7 @@
 namespace mosak {
 namespace {
 
-class ShellWindowsTest : public testing::AppFixture {
-protected:
-    QLabel* Status(const char* name) { return Find<QWidget>("picInfo")->findChild<QLabel*>(name); }
-};
+class ShellWindowsTest : public testing::AppFixture {};
 
 TEST_F(ShellWindowsTest, StatusLabelsShareTheWidthAsSixTwoOneAndTheRest)
 {

@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -82,6 +83,10 @@ protected:
         EXPECT_NE(widget, nullptr) << "no widget named " << name;
         return widget;
     }
+
+    // A label of the main window's status line; the browser control panel has
+    // a label of the same name as its address label.
+    QLabel* Status(const char* name) { return Find<QWidget>("picInfo")->findChild<QLabel*>(name); }
 
     QString ConfigPath() const { return m_config.path(); }
 
