@@ -5,6 +5,7 @@
 #include "app/core/SurfaceView.h"
 #include "app/core/Twips.h"
 #include "app/editor/Editor.h"
+#include "app/editor/TileControl.h"
 #include "app/shell/MainForm.h"
 #include "lib/browser/BrowserInteraction.h"
 #include "lib/browser/BrowserScroll.h"
@@ -184,11 +185,9 @@ void Browser::DoubleClick(QMouseEvent* event)
 
 void Browser::CopyToEditor()
 {
-    Workspace& ws = m_shell.Ws;
-    const EditorCopyTarget target = TakeEditorCopyTarget(ws);
-    ClearSlot(ws, target.Slot);
-    LoadSlotFromFile(ws, m_shell.Ask, target.Address, target.Slot);
+    mosak::CopyToEditor(m_shell.Ws, m_shell.Ask);
     m_shell.EditorView->RedrawEditor();
+    m_shell.TilePanel->FollowSlot();
 }
 
 void Browser::DragToBrowser(int x, int y)
@@ -196,7 +195,14 @@ void Browser::DragToBrowser(int x, int y)
     const WriteOutcome outcome = mosak::DragToBrowser(m_shell.Ws, m_shell.Ask,
         m_shell.Main->SaveWarningOn(), x, y, m_view->width(), m_view->height());
     if (outcome != WriteOutcome::NotWritten)
-        ReloadBrowser();
+        ReloadAfterWrite();
+}
+
+void Browser::ReloadAfterWrite()
+{
+    // A write past the end of the file made it longer.
+    UpdateScrollRange();
+    ReloadBrowser();
 }
 
 void Browser::HandleKey(int keyCode, int modifiers)

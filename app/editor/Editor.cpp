@@ -13,6 +13,7 @@
 #include "lib/core/Workspace.h"
 #include "lib/palette/PalettePanel.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
@@ -68,8 +69,17 @@ void Editor::BuildControls()
     m_area->setFocusPolicy(Qt::StrongFocus);
     m_view = new SurfaceView(m_canvas.Window, m_area);
     m_view->setObjectName("picEditor");
-    m_view->OnMouseDown = [this](QMouseEvent* e) { MouseReport(e); };
-    m_view->OnMouseMove = [this](QMouseEvent* e) { MouseReport(e); };
+    m_view->OnMouseDown = [this](QMouseEvent* e) {
+        const QPoint point = PointOf(e);
+        EditorMousePressed(m_shell.Ws, m_canvas, point.x(), point.y(), HeldButtons(e->buttons()));
+        MouseReport(e);
+    };
+    m_view->OnMouseMove = [this](QMouseEvent* e) {
+        const QPoint point = PointOf(e);
+        EditorMouseMoved(m_canvas, point.x(), point.y(), HeldButtons(e->buttons()),
+            QApplication::startDragDistance());
+        MouseReport(e);
+    };
     // A quick second press paints or picks as the first did.
     m_view->OnDoubleClick = [this](QMouseEvent* e) { MouseReport(e); };
     m_view->OnMouseUp = [this](QMouseEvent* e) { MouseUp(e); };
@@ -189,6 +199,8 @@ void Editor::MouseReport(QMouseEvent* event)
     }
     if (result.LoadTileSlot)
         m_shell.TilePanel->LoadTile(*result.LoadTileSlot);
+    else
+        m_shell.TilePanel->FollowSlot(); // after a slot exchange
     if (result.RedrawPalettePanel)
         m_shell.Main->RedrawPalettePanel();
     if (mayDraw)
@@ -220,6 +232,7 @@ void Editor::DragToEditor(int x, int y)
     Workspace& ws = m_shell.Ws;
     mosak::DragToEditor(ws, m_shell.Ask, m_canvas, CurrentOptions(), x, y, SelectedTileAddress(ws));
     Refresh();
+    m_shell.TilePanel->FollowSlot();
 }
 
 void Editor::ShowEditorMenu(QPoint globalPoint)

@@ -83,6 +83,12 @@ void TileControl::LoadTile(int slot)
     ShowAddress();
 }
 
+void TileControl::FollowSlot()
+{
+    if (m_tool.FollowSlot(m_shell.Ws))
+        ShowAddress();
+}
+
 void TileControl::AddressEdited(const QString& text)
 {
     m_tool.AddressTextChanged(m_shell.Ws, text.toStdString());
@@ -102,7 +108,7 @@ void TileControl::ShowAddress()
 void TileControl::FinishWrite(const TileCommandResult& result)
 {
     if (result.ReloadBrowser)
-        m_shell.BrowserView->ReloadBrowser();
+        m_shell.BrowserView->ReloadAfterWrite();
 }
 
 void TileControl::ShowEditor()
@@ -112,22 +118,26 @@ void TileControl::ShowEditor()
 
 void TileControl::SaveTile()
 {
+    FollowSlot();
     FinishWrite(m_tool.SaveTile(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn()));
 }
 
 void TileControl::CopySelTile()
 {
+    FollowSlot();
     FinishWrite(m_tool.CopySelTile(
         m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn(), SelectedTileAddress(m_shell.Ws)));
 }
 
 void TileControl::CopyToAddress()
 {
+    FollowSlot();
     FinishWrite(m_tool.CopyToAddress(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn()));
 }
 
 void TileControl::ReloadTile()
 {
+    FollowSlot();
     Editor& editor = *m_shell.EditorView;
     if (m_tool.ReloadTile(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
         ShowEditor();
@@ -135,6 +145,7 @@ void TileControl::ReloadTile()
 
 void TileControl::DeleteSprite()
 {
+    FollowSlot();
     Editor& editor = *m_shell.EditorView;
     if (!m_tool.DeleteTile(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
         return;
@@ -144,6 +155,7 @@ void TileControl::DeleteSprite()
 
 void TileControl::FlipX()
 {
+    FollowSlot();
     Editor& editor = *m_shell.EditorView;
     if (m_tool.FlipX(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
         ShowEditor();
@@ -151,6 +163,7 @@ void TileControl::FlipX()
 
 void TileControl::FlipY()
 {
+    FollowSlot();
     Editor& editor = *m_shell.EditorView;
     if (m_tool.FlipY(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
         ShowEditor();
@@ -158,6 +171,7 @@ void TileControl::FlipY()
 
 void TileControl::Rotate()
 {
+    FollowSlot();
     Editor& editor = *m_shell.EditorView;
     if (m_tool.Rotate(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
         ShowEditor();

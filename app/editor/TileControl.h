@@ -23,6 +23,9 @@ public:
     // slot 0 to 255, or a negative value for none.
     void LoadTile(int slot);
     TileTool& Tool() { return m_tool; }
+    // After the tool's slot may have been bound to another address (a copy or
+    // drop into it, a slot exchange): the tool follows it and shows it.
+    void FollowSlot();
 
     void SaveTile();
     void CopySelTile();

@@ -33,7 +33,7 @@ int32_t HighestStart(const Workspace& ws)
 
 int32_t GoToAddressScrollValue(const Workspace& ws, std::string_view text)
 {
-    const double wanted = std::min(ReadNumber(text), static_cast<double>(HighestStart(ws)));
+    const double wanted = std::min(ReadTypedNumber(text), static_cast<double>(HighestStart(ws)));
     // Limited before the conversion: a typed number may lie far outside 32 bits.
     const int32_t address = RoundToInt32(std::max(wanted, 0.0));
     const int32_t fac = ws.BrowserFac;

@@ -35,14 +35,21 @@ int16_t OpenForAccess(const std::string& path, AccessMode mode)
 {
     if (path.empty())
         return -1;
+    // Opening a named pipe would wait for a writer, and a device may wait
+    // for anything: the open never blocks, and only a regular file is kept.
     int fd;
     do {
-        fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
     // A directory opens for reading on Linux, but it is not a file.
     if (!IsRegularFile(fd) || fd > INT16_MAX) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return -1;
     }
@@ -113,6 +120,14 @@ void CloseFile(int16_t handle)
 {
     if (handle >= 0)
         ::close(handle);
+}
+
+PathKind KindOfPath(const std::string& path)
+{
+    struct stat info { };
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return PathKind::Missing;
+    return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::NotAFile;
 }
 
 int32_t FileLength(const std::string& path)

@@ -23,7 +23,18 @@ constexpr int kAttributeHidden = 2; // the name starts with a dot
 constexpr int kAttributeSystem = 4;
 constexpr int kAttributeArchive = 32;
 
+// Never blocks: a named pipe, a device or a folder is refused (-1) without
+// waiting for another process.
 int16_t OpenForAccess(const std::string& path, AccessMode mode);
+
+enum class PathKind {
+    Missing, // nothing there, or it cannot be looked at
+    RegularFile,
+    NotAFile, // a folder, a named pipe, a device or a socket
+};
+
+// What the path names, following links; nothing is opened.
+PathKind KindOfPath(const std::string& path);
 
 // Reads n bytes at the current position: the count read, 0 at end of file,
 // -1 on error. Bytes of the buffer that were not read keep their values.

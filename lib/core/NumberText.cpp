@@ -71,12 +71,8 @@ double ReadDecimal(std::string_view text)
     return error == std::errc() ? value : 0;
 }
 
-} // namespace
-
-double ReadNumber(std::string_view text)
+double ReadNumberAtStart(std::string_view rest)
 {
-    const std::string compact = WithoutBlanks(text);
-    const std::string_view rest(compact);
     if (rest.size() >= 2 && rest[0] == '&' && (rest[1] == 'h' || rest[1] == 'H'))
         return ReadHex(rest.substr(2));
     if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) {
@@ -84,6 +80,21 @@ double ReadNumber(std::string_view text)
         return rest[0] == '-' && magnitude != 0 ? -magnitude : magnitude;
     }
     return ReadDecimal(rest);
+}
+
+} // namespace
+
+double ReadNumber(std::string_view text)
+{
+    return ReadNumberAtStart(WithoutBlanks(text));
+}
+
+double ReadTypedNumber(std::string_view text)
+{
+    size_t start = 0;
+    while (start < text.size() && IsBlank(text[start]))
+        ++start;
+    return ReadNumberAtStart(text.substr(start));
 }
 
 std::string IntegerText(long long value)

@@ -5,6 +5,9 @@
 #include "lib/shell/ProgramSettings.h"
 #include "lib/shell/Prompter.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace mosak {
 namespace {
 
@@ -42,6 +45,24 @@ std::string FileTooLargeMessage(const std::string& path)
         + "Files of that size cannot be opened.";
 }
 
+std::string NotAFileMessage(const std::string& path)
+{
+    return path + " is not a file." + "\r\r" + "Folders, named pipes and devices cannot be opened.";
+}
+
+std::string CannotOpenMessage(const std::string& path, bool exists)
+{
+    return "The file " + path + " could not be opened." + "\r\r"
+        + (exists ? "You may not have permission to read it." : "It does not exist.");
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
 OpenChoice ChooseRom(Workspace& ws, Prompter& prompter, int which, const RecentFiles& recent,
     const std::optional<std::string>& givenPath)
 {
@@ -57,7 +78,8 @@ OpenChoice ChooseRom(Workspace& ws, Prompter& prompter, int which, const RecentF
     const std::string romPath = ReadProgramSetting("RomPath");
     std::string path;
     if (givenPath) {
-        path = *givenPath;
+        // Kept in the recent list, which is read from other folders.
+        path = givenPath->empty() ? std::string() : AbsolutePath(*givenPath);
     } else if (const auto fromList = RecentPathFor(recent, which)) {
         path = ReadProgramSetting(LastOpenName(static_cast<size_t>(which - 1)));
     } else {
@@ -67,12 +89,25 @@ OpenChoice ChooseRom(Workspace& ws, Prompter& prompter, int which, const RecentF
         request.MustExist = true;
         path = prompter.OpenFileDialog(request).Path;
     }
-    if (path.empty() || OpenForAccess(path, AccessMode::ExistTest) < 0) {
+    if (path.empty()) {
+        ws.RomOpen = VbFalse;
+        return choice;
+    }
+    // Only a regular file opens; a pipe or a device is refused whoever named
+    // it. A chosen or recent file that is missing is passed over without a
+    // word, but a path the user gave by hand or by a drop is answered.
+    const PathKind kind = KindOfPath(path);
+    if (kind == PathKind::NotAFile)
+        prompter.ShowMessage(NotAFileMessage(path), kMbExclamation, kCannotOpenTitle);
+    if (kind != PathKind::RegularFile || OpenForAccess(path, AccessMode::ExistTest) < 0) {
+        if (givenPath && kind != PathKind::NotAFile)
+            prompter.ShowMessage(CannotOpenMessage(path, kind == PathKind::RegularFile),
+                kMbExclamation, kCannotOpenTitle);
         ws.RomOpen = VbFalse;
         return choice;
     }
     if (FileLength(path) == kFileTooLarge) {
-        prompter.ShowMessage(FileTooLargeMessage(path), kMbExclamation, kFileTooLargeTitle);
+        prompter.ShowMessage(FileTooLargeMessage(path), kMbExclamation, kCannotOpenTitle);
         ws.RomOpen = VbFalse;
         return choice;
     }

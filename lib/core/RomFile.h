@@ -44,8 +44,13 @@ CloseOutcome CloseRom(Workspace& ws, Prompter& prompter);
 // The recent list as the store holds it.
 RecentFiles ReadStoredRecentFiles();
 
-// The message when a file is too large for 32-bit offsets.
-constexpr const char* kFileTooLargeTitle = "Could not open file";
+// Why a file was not opened, shown with an exclamation mark under this title:
+// too large for 32-bit offsets, not a regular file (a pipe would block the
+// program), or a path given on the command line or dropped that could not be
+// opened.
+constexpr const char* kCannotOpenTitle = "Could not open file";
 std::string FileTooLargeMessage(const std::string& path);
+std::string NotAFileMessage(const std::string& path);
+std::string CannotOpenMessage(const std::string& path, bool exists);
 
 } // namespace mosak

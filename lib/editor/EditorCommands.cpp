@@ -17,20 +17,14 @@ bool AskYes(Prompter& prompter, const std::string& prompt, const std::string& ti
     return prompter.ShowMessage(prompt, kMbQuestion | kMbYesNo, title) == kAnswerYes;
 }
 
-// The strict bound of saving: a tile that would end exactly at the end of
-// the file is left out, as are unbound and non-copied slots.
-bool SavableAddress(const Workspace& ws, int32_t address)
-{
-    return address >= 0 && address < ws.RomSize - ws.CurrentMode().BytesPerTile;
-}
-
 void WriteBoundSlots(Workspace& ws, SaveAllResult& result)
 {
     // Bitmap Mode cells are never written back: nothing there counts as saved.
     if (ws.ModeIndex == kModeBitmap)
         return;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (!SavableAddress(ws, ws.EditorSlots[slot].Address))
+        // Unbound (-1) and non-copied (-2) slots fail this too.
+        if (!TileInsideFile(ws, ws.EditorSlots[slot].Address))
             continue;
         if (WriteTile(ws, ws.RomHandle, ws.EditorSlots[slot].Address, slot))
             ++result.Saved;

@@ -21,10 +21,9 @@ struct SaveAllResult {
 };
 
 // fbnSaveEdit: with a file open and ConfirmWrite's consent (asked once), every
-// slot bound to an address below RomSize - BytesPerTile is written, in slot
-// order; a tile ending exactly at the end of the file is not. Only tiles
-// actually written count. The browser is to be reloaded afterwards in every
-// case.
+// slot bound to a tile that lies wholly inside the file is written, in slot
+// order, the file's last tile included. Only tiles actually written count. The browser is to be
+// reloaded afterwards in every case.
 SaveAllResult SaveAllTiles(Workspace& ws, Prompter& prompter, bool saveWarningOn);
 
 // fbnReload: asks first; with Yes and a file open every bound slot is decoded

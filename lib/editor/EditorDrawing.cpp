@@ -124,6 +124,23 @@ void DrawSlot(const Workspace& ws, EditorCanvas& canvas, int slot, int column, i
         CopyZoomed(canvas.Window, left, top, source.SlotSurface, ws.MainEdZoom);
 }
 
+void SyncSameAddressSlots(Workspace& ws, EditorCanvas& canvas, int slot)
+{
+    const EditorSlot& source = ws.EditorSlots[slot];
+    if (source.Address < 0)
+        return;
+    for (int i = 0; i < kSlotCount; ++i) {
+        EditorSlot& partner = ws.EditorSlots[i];
+        if (partner.Address != source.Address)
+            continue;
+        if (i != slot) {
+            partner.Pixels = source.Pixels;
+            partner.SlotSurface = source.SlotSurface;
+        }
+        DrawSlot(ws, canvas, slot, i % kSlotsPerRow, i / kSlotsPerRow);
+    }
+}
+
 void DrawEditorGridAndSelection(
     const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options)
 {

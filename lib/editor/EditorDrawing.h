@@ -17,6 +17,13 @@ struct EditorOptions {
 // The Editor window's own state. Window is its drawing area, sized to the
 // window's inner area; the widget only blits it. ScrollX and ScrollY are the
 // values of hsbEdit and vsbEdit: scroll offsets in window pixels.
+struct SlotDragState {
+    bool Pressed = false;
+    int PressX = 0;
+    int PressY = 0;
+    bool Moved = false;
+};
+
 struct EditorCanvas {
     Surface Window;
     int ScrollX = 0;
@@ -25,6 +32,10 @@ struct EditorCanvas {
     Colour NonCopiedDrawColor = kBlack;
     // A slot picked with the select tool is being dragged.
     bool Dragging = false;
+    // The press that may carry the selected slot out to the browser: only a
+    // press on a slot followed by a move beyond the drag distance ends in a
+    // write there.
+    SlotDragState SlotDrag;
 };
 
 // Fills the window area right of and below the canvas.
@@ -41,6 +52,12 @@ void RedrawEditor(const Workspace& ws, EditorCanvas& canvas, const EditorOptions
 // not be its own. A non-copied slot is a square one pixel larger than the
 // slot each way, so that it also covers the grid line positions around it.
 void DrawSlot(const Workspace& ws, EditorCanvas& canvas, int slot, int column, int row);
+
+// Copies the slot's pixels and surface into every slot bound to the same
+// address (itself included) and draws its image at their grid positions, so
+// that what they show and what saving writes stay one tile. Unbound and
+// non-copied slots have no partners.
+void SyncSameAddressSlots(Workspace& ws, EditorCanvas& canvas, int slot);
 
 // The grid lines in GridColor when the grid is on, then the selection box in
 // SelectionColor on the grid lines around the selected slot.

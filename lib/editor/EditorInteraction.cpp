@@ -1,11 +1,13 @@
 #include "lib/editor/EditorInteraction.h"
 
+#include "lib/browser/BrowserInteraction.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorDrawing.h"
 #include "lib/editor/EditorSlots.h"
 #include "lib/tiles/WriteGuard.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -44,25 +46,6 @@ void SelectSlot(Workspace& ws, EditorCanvas& canvas, const EditorOptions& option
     DrawEditorGridAndSelection(ws, canvas, options);
 }
 
-// Every slot bound to the painted slot's address (itself included) takes the
-// change and shows the painted slot's image. Unbound and non-copied slots have
-// no partners.
-template <typename Change>
-void UpdatePartners(Workspace& ws, EditorCanvas& canvas, int painted, Change change)
-{
-    const int32_t address = ws.EditorSlots[painted].Address;
-    if (address < 0)
-        return;
-    for (int i = 0; i < kSlotCount; ++i) {
-        if (ws.EditorSlots[i].Address != address)
-            continue;
-        change(ws.EditorSlots[i]);
-        if (i != painted)
-            ws.EditorSlots[i].SlotSurface = ws.EditorSlots[painted].SlotSurface;
-        DrawSlot(ws, canvas, painted, i % kSlotsPerRow, i / kSlotsPerRow);
-    }
-}
-
 template <typename Change>
 void PaintSlot(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options,
     const CanvasPoint& point, Change change)
@@ -73,7 +56,9 @@ void PaintSlot(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options
         slot.Address = SlotUnbound;
     RenderSlot(ws, point.Slot);
     DrawSlot(ws, canvas, point.Slot, point.Column, point.Row);
-    UpdatePartners(ws, canvas, point.Slot, change);
+    // Partners take the whole tile, not just the change: a partner whose
+    // pixels differed would otherwise show and save another picture.
+    SyncSameAddressSlots(ws, canvas, point.Slot);
     DrawEditorGridAndSelection(ws, canvas, options);
 }
 
@@ -236,13 +221,30 @@ EditorMouseResult EditorMouse(
     return result;
 }
 
+void EditorMousePressed(const Workspace& ws, EditorCanvas& canvas, int x, int y, int buttons)
+{
+    canvas.SlotDrag = {};
+    if (ws.EditorTool == kSelectTool && buttons == kLeftButton && CanvasToSlot(ws, canvas, x, y))
+        canvas.SlotDrag = { true, x, y, false };
+}
+
+void EditorMouseMoved(EditorCanvas& canvas, int x, int y, int buttons, int dragDistance)
+{
+    SlotDragState& drag = canvas.SlotDrag;
+    if (drag.Pressed && (buttons & kLeftButton)
+        && std::abs(x - drag.PressX) + std::abs(y - drag.PressY) >= dragDistance)
+        drag.Moved = true;
+}
+
 bool EditorMouseUp(
     const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x, int y)
 {
+    const bool dragged = canvas.SlotDrag.Moved;
+    canvas.SlotDrag = {};
     if (InsideArea(canvas.Window, x, y))
         return false;
     RedrawEditor(ws, canvas, options);
-    return ws.EditorTool == kSelectTool;
+    return ws.EditorTool == kSelectTool && dragged;
 }
 
 EditorKeyAction EditorKey(Workspace& ws, int keyCode)
@@ -287,10 +289,15 @@ bool DragToEditor(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
     if (column > 15 || row > 15)
         return false;
     const int slot = column + kSlotsPerRow * row;
-    ClearSlot(ws, slot);
     const bool loaded = LoadSlotFromFile(ws, prompter, selectedTileAddress, slot);
     RedrawEditor(ws, canvas, options);
     return loaded;
+}
+
+bool CopyToEditor(Workspace& ws, Prompter& prompter)
+{
+    const EditorCopyTarget target = TakeEditorCopyTarget(ws);
+    return LoadSlotFromFile(ws, prompter, target.Address, target.Slot);
 }
 
 WriteOutcome DragToBrowser(Workspace& ws, Prompter& prompter, bool saveWarningOn, int x, int y,

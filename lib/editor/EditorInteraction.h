@@ -83,9 +83,20 @@ struct EditorMouseResult {
 EditorMouseResult EditorMouse(
     Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x, int y, int buttons);
 
+// A mouse press at (x, y) with the buttons held: a left press on a slot with
+// the select tool may become a drag of the selected slot towards the browser.
+// Call it before EditorMouse for the same press.
+void EditorMousePressed(const Workspace& ws, EditorCanvas& canvas, int x, int y, int buttons);
+
+// A mouse move with the buttons held: once the pointer has moved dragDistance
+// pixels or more (Manhattan length, the platform's measure) from that press,
+// the press is a drag.
+void EditorMouseMoved(EditorCanvas& canvas, int x, int y, int buttons, int dragDistance);
+
 // A mouse release at (x, y). True when it lay outside the inner area with the
-// select tool active: the selected slot is then offered to the browser cell
-// under the point (DragToBrowser), if the Browser window is visible.
+// select tool active and ends a real drag of a slot: the selected slot is
+// then offered to the browser cell under the point (DragToBrowser), if the
+// Browser window is visible. A release without such a drag writes nothing.
 bool EditorMouseUp(
     const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x, int y);
 
@@ -126,11 +137,18 @@ enum class EditorCtrlKeyAction {
 EditorCtrlKeyAction EditorCtrlKey(int keyCode);
 
 // A browser tile dropped at (x, y) of the Editor's drawing area: the slot
-// under the point is cleared and loaded with the tile at selectedTileAddress,
+// under the point takes the tile at selectedTileAddress (CopyTileToSlot),
 // then the editor is redrawn. Selection and tile tool stay. True when loaded;
-// false beside the canvas or when the address is already in the editor.
+// false beside the canvas or when the address is already in the editor, and
+// then the slot keeps what it held.
 bool DragToEditor(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
     const EditorOptions& options, int x, int y, int32_t selectedTileAddress);
+
+// Double-click or Enter in the browser: the selected tile goes into the
+// editor's selected slot (LoadSlotFromFile), and the editor selection moves on
+// as TakeEditorCopyTarget says. A refused copy leaves the slot as it was. The
+// editor is to be redrawn afterwards.
+bool CopyToEditor(Workspace& ws, Prompter& prompter);
 
 // The selected slot dropped at (x, y) of the Browser's drawing area, of
 // browserWidth x browserHeight pixels: after ConfirmWrite it is written over

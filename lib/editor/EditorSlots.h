@@ -27,10 +27,12 @@ bool AddressInEditor(const Workspace& ws, int32_t address);
 // PixelBuffer holds.
 void ReadSlotFromFile(Workspace& ws, int32_t address, int slot);
 
-// Binds the slot to the tile at address and loads it. Refused, with a message
-// and nothing changed, when some slot already carries the address: two loads
-// of one tile would be written back in an order the user cannot see. True
-// when loaded. The window is not redrawn.
+// Binds the slot to the tile at address and loads it, replacing what the slot
+// held. Refused, with a message and nothing changed, when some slot (the
+// target itself included) already carries the address: two loads of one tile
+// would be written back in an order the user cannot see, and reloading a
+// slot's own tile would drop its unsaved pixels. True when loaded. The window
+// is not redrawn.
 bool LoadSlotFromFile(Workspace& ws, Prompter& prompter, int32_t address, int slot);
 
 // The argument the tile tool's LoadTile takes for a slot: the slot itself, or

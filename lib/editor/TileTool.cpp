@@ -72,23 +72,6 @@ std::string FormatHexAddress(int32_t value)
     return digits;
 }
 
-void SyncSameAddressSlots(Workspace& ws, EditorCanvas& canvas, int slot)
-{
-    const EditorSlot& source = ws.EditorSlots[slot];
-    if (source.Address < 0)
-        return;
-    for (int i = 0; i < kSlotCount; ++i) {
-        EditorSlot& partner = ws.EditorSlots[i];
-        if (partner.Address != source.Address)
-            continue;
-        if (i != slot) {
-            partner.Pixels = source.Pixels;
-            partner.SlotSurface = source.SlotSurface;
-        }
-        DrawSlot(ws, canvas, slot, i % kSlotsPerRow, i / kSlotsPerRow);
-    }
-}
-
 void TileTool::LoadTile(const Workspace& ws, int slot)
 {
     const bool none = slot < 0 || slot >= kSlotCount;
@@ -103,6 +86,14 @@ void TileTool::LoadTile(const Workspace& ws, int slot)
     m_addressEnabled = true;
 }
 
+bool TileTool::FollowSlot(const Workspace& ws)
+{
+    if (m_toolSlot < 0 || ws.EditorSlots[m_toolSlot].Address == m_toolAddress)
+        return false;
+    LoadTile(ws, m_toolSlot);
+    return true;
+}
+
 void TileTool::AddressTextChanged(const Workspace& ws, std::string_view text)
 {
     m_addressText = m_toolAddress < 0 ? std::string(kNotAvailable) : std::string(text);
@@ -110,29 +101,31 @@ void TileTool::AddressTextChanged(const Workspace& ws, std::string_view text)
         m_hexText = kNotAvailable;
         return;
     }
-    if (ReadNumber(m_addressText) > LastTileStart(ws))
+    if (ReadTypedNumber(m_addressText) > LastTileStart(ws))
         m_addressText = std::to_string(LastTileStart(ws));
     m_hexText = FormatHexAddress(TypedAddress());
 }
 
 int32_t TileTool::TypedAddress() const
 {
-    return NearestInt32(ReadNumber(m_addressText));
+    return NearestInt32(ReadTypedNumber(m_addressText));
 }
 
 TileCommandResult TileTool::SaveTile(Workspace& ws, Prompter& prompter, bool saveWarningOn)
 {
+    FollowSlot(ws);
     if (Idle())
         return {};
     TileCommandResult result { WriteOutcome::NotWritten, true };
     const int32_t address = ws.EditorSlots[m_toolSlot].Address;
-    if (address >= 0 && address < LastTileStart(ws) && ConfirmWrite(ws, prompter, saveWarningOn))
+    if (TileInsideFile(ws, address) && ConfirmWrite(ws, prompter, saveWarningOn))
         result.Write = WriteSlotTile(ws, prompter, address, m_toolSlot);
     return result;
 }
 
 bool TileTool::ReloadTile(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options)
 {
+    FollowSlot(ws);
     if (Idle() || !ws.RomOpen || m_toolAddress < 0)
         return false;
     ReadSlotFromFile(ws, m_toolAddress, m_toolSlot);
@@ -142,6 +135,7 @@ bool TileTool::ReloadTile(Workspace& ws, EditorCanvas& canvas, const EditorOptio
 
 bool TileTool::DeleteTile(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options)
 {
+    FollowSlot(ws);
     if (Idle())
         return false;
     ClearSlot(ws, m_toolSlot);
@@ -153,6 +147,7 @@ bool TileTool::DeleteTile(Workspace& ws, EditorCanvas& canvas, const EditorOptio
 TileCommandResult TileTool::CopySelTile(
     Workspace& ws, Prompter& prompter, bool saveWarningOn, int32_t selectedTileAddress)
 {
+    FollowSlot(ws);
     if (Idle() || !ConfirmWrite(ws, prompter, saveWarningOn))
         return {};
     return { WriteSlotTile(ws, prompter, selectedTileAddress, m_toolSlot), true };
@@ -160,6 +155,7 @@ TileCommandResult TileTool::CopySelTile(
 
 TileCommandResult TileTool::CopyToAddress(Workspace& ws, Prompter& prompter, bool saveWarningOn)
 {
+    FollowSlot(ws);
     TileCommandResult result { WriteOutcome::NotWritten, true };
     if (!Idle() && ConfirmWrite(ws, prompter, saveWarningOn) && TypedAddress() >= 0)
         result.Write = WriteSlotTile(ws, prompter, TypedAddress(), m_toolSlot);
@@ -169,6 +165,7 @@ TileCommandResult TileTool::CopyToAddress(Workspace& ws, Prompter& prompter, boo
 template <typename Transform>
 bool TileTool::Reshape(Workspace& ws, EditorCanvas& canvas, Transform transform)
 {
+    FollowSlot(ws);
     if (Idle())
         return false;
     EditorSlot& slot = ws.EditorSlots[m_toolSlot];

@@ -16,11 +16,6 @@ class Prompter;
 // 8 upper-case hexadecimal digits and "h"; a negative value shows as 0.
 std::string FormatHexAddress(int32_t value);
 
-// Copies the slot's pixels and surface into every slot bound to the same
-// address (itself included) and draws its image at their grid positions.
-// Unbound and non-copied slots have no partners.
-void SyncSameAddressSlots(Workspace& ws, EditorCanvas& canvas, int slot);
-
 struct TileCommandResult {
     WriteOutcome Write = WriteOutcome::NotWritten;
     bool ReloadBrowser = false; // the window reloads the browser
@@ -35,6 +30,12 @@ class TileTool {
 public:
     // slot 0 to 255, or any negative value for none.
     void LoadTile(const Workspace& ws, int slot);
+    // The tool always acts on its slot's current address: when the slot was
+    // bound to another address since LoadTile (a copy or drop into it, a slot
+    // exchange), the slot is loaded again. True when it was; the window then
+    // shows the new address. Every command does this first, so a stale tool
+    // never reloads or writes the tile of another address.
+    bool FollowSlot(const Workspace& ws);
     // The txtAddress Change handling: "n/a" without a bound slot, a number
     // past the last tile start of the file corrected to it, lblHex updated.
     // Running it again on its own result changes nothing.

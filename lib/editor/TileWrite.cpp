@@ -1,12 +1,28 @@
 #include "lib/editor/TileWrite.h"
 
+#include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
 #include "lib/shell/Prompter.h"
 #include "lib/tiles/TileCodec.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 namespace mosak {
+namespace {
+
+// One past the last byte the slot's tile occupies at address; address itself
+// when the mode writes nothing.
+int64_t TileEnd(const Workspace& ws, int32_t address, int slot)
+{
+    const EncodedTile tile = EncodeTile(ws, ws.EditorSlots[slot].Pixels, address);
+    if (tile.Count == 0)
+        return address;
+    return *std::max_element(tile.Offsets.begin(), tile.Offsets.begin() + tile.Count) + 1;
+}
+
+} // namespace
 
 void ReportWriteFailures(Prompter& prompter, int count)
 {
@@ -18,9 +34,38 @@ void ReportWriteFailures(Prompter& prompter, int count)
         kMbExclamation, "Could not write to file");
 }
 
+std::string ExtendFileQuestion(int64_t newLength)
+{
+    return "This tile lies past the end of the file. Extend the file to "
+        + std::to_string(newLength) + " bytes?";
+}
+
+bool TileInsideFile(const Workspace& ws, int32_t address)
+{
+    return address >= 0
+        && int64_t { address } + ws.CurrentMode().BytesPerTile <= int64_t { ws.RomSize };
+}
+
 WriteOutcome WriteSlotTile(Workspace& ws, Prompter& prompter, int32_t address, int slot)
 {
-    if (WriteTile(ws, ws.RomHandle, address, slot))
+    const int64_t end = TileEnd(ws, address, slot);
+    const bool extends = end > ws.RomSize;
+    if (extends) {
+        // Files of 2 GiB or more cannot be opened again.
+        if (end > std::numeric_limits<int32_t>::max())
+            return WriteOutcome::NotWritten;
+        if (prompter.ShowMessage(ExtendFileQuestion(end), kExtendFileFlags, kExtendFileTitle)
+            != kAnswerYes)
+            return WriteOutcome::NotWritten;
+    }
+    const bool written = WriteTile(ws, ws.RomHandle, address, slot);
+    if (extends) {
+        // What the file really holds now, even after a failed write.
+        const int32_t length = FileLength(ws.RomFileName);
+        if (length >= 0)
+            ws.RomSize = length;
+    }
+    if (written)
         return WriteOutcome::Written;
     ReportWriteFailures(prompter, 1);
     return WriteOutcome::Failed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace mosak {
 
@@ -17,8 +18,21 @@ enum class WriteOutcome {
 // 0. A failed write is never reported as saved.
 void ReportWriteFailures(Prompter& prompter, int count);
 
+// The question before a tile is written past the end of the file, which would
+// grow it to newLength bytes.
+constexpr int kExtendFileFlags = 36;
+constexpr const char* kExtendFileTitle = "Extend file?";
+std::string ExtendFileQuestion(int64_t newLength);
+
+// True when the tile at address lies wholly inside the file, so that writing
+// it changes no length.
+bool TileInsideFile(const Workspace& ws, int32_t address);
+
 // WriteTile of the slot at address through the open file's handle; a failure
-// is reported at once. The caller has asked ConfirmWrite.
+// is reported at once. The caller has asked ConfirmWrite. A tile that reaches
+// past the end of the file is written only when the user agrees to extend the
+// file, and then RomSize follows; none is written that would take the file to
+// 2 GiB. The caller updates the browser's scroll range after a write.
 WriteOutcome WriteSlotTile(Workspace& ws, Prompter& prompter, int32_t address, int slot);
 
 } // namespace mosak

@@ -1,6 +1,7 @@
 #include "lib/tiles/TileCodec.h"
 
 #include "lib/core/FileAccess.h"
+#include "lib/core/RomWrite.h"
 #include "lib/core/Workspace.h"
 #include "lib/tiles/ExactDecoder.h"
 #include "lib/tiles/MemoryDecoder.h"
@@ -141,9 +142,8 @@ bool WriteTile(Workspace& ws, int16_t handle, int32_t address, int slot)
         int end = start + 1;
         while (end < tile.Count && tile.Offsets[end] == tile.Offsets[end - 1] + 1)
             ++end;
-        const int length = end - start;
-        if (Seek(handle, tile.Offsets[start], SeekFromStart) != tile.Offsets[start]
-            || WriteBytes(handle, &tile.Bytes[start], length) != length)
+        const std::span<const uint8_t> run(&tile.Bytes[start], static_cast<size_t>(end - start));
+        if (!WriteRomBytes(handle, tile.Offsets[start], run))
             return false;
         start = end;
     }

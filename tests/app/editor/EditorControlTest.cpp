@@ -81,30 +81,35 @@ TEST_F(EditorControlTest, SaveAllWritesTheBoundSlotsWithinTheFileAndCountsThem)
     StartWithRom(4096);
     Bind(0, 0);
     Bind(17, 512);
-    Bind(2, 4096 - 16); // would end exactly at the end of the file
+    Bind(2, 4096 - 16); // the file's last tile
     Ws->EditorSlots[0].Pixels[0] = 3;
     Ws->EditorSlots[17].Pixels[0] = 3;
     Ws->EditorSlots[2].Pixels[0] = static_cast<uint8_t>(Ws->EditorSlots[2].Pixels[0] ^ 3);
+    const std::array<uint8_t, 64> lastTile = Ws->EditorSlots[2].Pixels;
     Ws->EditorSlots[3].Pixels.fill(3); // painted, but of no address
     Ws->EditorSlots[3].Address = SlotUnbound;
 
     Ask.Answer(kAnswerYes);
     ClickPanel("fbnSaveEdit");
     ASSERT_EQ(Ask.Messages.size(), 1u); // one question for the whole save
-    EXPECT_EQ(StatusText("lblInfo"), "Saved2 tiles to file");
+    EXPECT_EQ(StatusText("lblInfo"), "Saved3 tiles to file");
+    const std::vector<uint8_t> written = ReadFile(Rom);
     std::vector<uint8_t> expected = Original;
     expected[0] |= 0x80;
     expected[1] |= 0x80;
     expected[512] |= 0x80;
     expected[513] |= 0x80;
-    EXPECT_EQ(ReadFile(Rom), expected);
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(std::equal(written.begin(), written.end() - 16, expected.begin()));
+    EXPECT_EQ(Decoded(4096 - 16), lastTile);
 
-    // Reload all brings back the slot that saving left out.
+    // Reload all brings back what the file holds.
+    Ws->EditorSlots[2].Pixels.fill(0);
     Ask.Answer(kAnswerYes);
     ClickPanel("fbnReload");
     EXPECT_EQ(Ask.Messages.back().Prompt, "Do you really want to reload all tiles?");
-    EXPECT_EQ(Ws->EditorSlots[2].Pixels, Decoded(4096 - 16));
-    EXPECT_EQ(CanvasPixel(2, 0, 0, 0), Ws->Palette[Decoded(4096 - 16)[0]]);
+    EXPECT_EQ(Ws->EditorSlots[2].Pixels, lastTile);
+    EXPECT_EQ(CanvasPixel(2, 0, 0, 0), Ws->Palette[lastTile[0]]);
     EXPECT_EQ(Ws->EditorSlots[3].Pixels[0], 3);
 }
 

@@ -74,6 +74,56 @@ TEST_F(EditorDragTest, EditorSlotDroppedOnBrowserIsWrittenIntoTheCellUnderThePoi
     EXPECT_EQ(Ws->EditorSlots[0].Address, 160);
 }
 
+TEST_F(EditorDragTest, AReleaseOverTheBrowserWithoutASlotDraggedWritesNothing)
+{
+    StartWithRom();
+    CopyCell(2, 1); // slot 0 is selected and holds a tile
+    QTest::mouseClick(In<FlatButton>("Editor", "fbnFit"), Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* area = EditorArea();
+    const QPoint overBrowser = Map(BrowserArea(), BrowserCell(3, 0), area);
+    // Pressed on the grey beside the canvas and carried over the browser.
+    const QPoint beside(area->width() - 2, 5);
+    ASSERT_GT(beside.x(), 128 * Ws->MainEdZoom);
+    Mouse(area, QEvent::MouseButtonPress, beside, Qt::LeftButton, Qt::LeftButton);
+    Mouse(area, QEvent::MouseMove, overBrowser, Qt::NoButton, Qt::LeftButton);
+    Mouse(area, QEvent::MouseButtonRelease, overBrowser, Qt::LeftButton, Qt::NoButton);
+    // Pressed on a slot and released at once, out there, without a move.
+    Mouse(area, QEvent::MouseButtonPress, EditorPixel(0, 0), Qt::LeftButton, Qt::LeftButton);
+    Mouse(area, QEvent::MouseButtonRelease, overBrowser, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(Ask.Messages.empty());
+    EXPECT_EQ(ReadFile(Rom), Original);
+}
+
+TEST_F(EditorDragTest, ATileDroppedPastTheEndOfTheFileExtendsItOnlyWhenTheUserAgrees)
+{
+    StartWithRom(40); // two and a half tiles: cells 2 onwards lie past the end
+    CopyCell(0, 0);
+    QScrollBar* bar = Form->Context().BrowserView->AddressBar();
+    const int maximumBefore = bar->maximum();
+
+    Ask.Answer(kAnswerYes); // save warning
+    Ask.Answer(kAnswerNo); // extend?
+    Drag(EditorArea(), EditorPixel(0, 0), BrowserArea(), BrowserCell(4, 0));
+    ASSERT_EQ(Ask.Messages.size(), 2u);
+    EXPECT_EQ(Ask.Messages[1].Prompt,
+        "This tile lies past the end of the file. Extend the file to 80 bytes?");
+    EXPECT_EQ(Ask.Messages[1].Flags, 36);
+    EXPECT_EQ(ReadFile(Rom), Original);
+    EXPECT_EQ(Ws->RomSize, 40);
+
+    Ask.Answer(kAnswerYes);
+    Ask.Answer(kAnswerYes);
+    Drag(EditorArea(), EditorPixel(0, 0), BrowserArea(), BrowserCell(4, 0));
+    const std::vector<uint8_t> grown = ReadFile(Rom);
+    ASSERT_EQ(grown.size(), 80u);
+    EXPECT_EQ(Ws->RomSize, 80);
+    EXPECT_TRUE(std::equal(Original.begin(), Original.end(), grown.begin()));
+    EXPECT_TRUE(std::equal(grown.begin() + 64, grown.end(), Original.begin()));
+    EXPECT_EQ(bar->maximum(), UpdateScrollRange(*Ws));
+    EXPECT_GE(bar->maximum(), maximumBefore);
+}
+
 TEST_F(EditorDragTest, DropBesideTheBrowserGridWritesNothing)
 {
     StartWithRom();

@@ -295,6 +295,36 @@ INSTANTIATE_TEST_SUITE_P(TileControl, TileWriteTest,
         WriteCase { "NegativeAddressWritesNothing", "fbnCopyToAddress", "-5", -1 }),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return info.param.Name; });
 
+// The tool took slot kSlot at one address; the slot is then bound to another
+// by a copy from the browser. Reload and save must act on the new address,
+// never decode the old tile into the slot or write it over the new one.
+TEST_F(TileControlTest, TheToolFollowsItsSlotWhenTheSlotIsBoundElsewhere)
+{
+    StartWithRom(kModeGba8bpp);
+    LoadSlot(kSlot, kSource);
+    ASSERT_EQ(AddressBox()->text(), "192");
+    Ws->EditorSelection = { kSlot, 0 };
+    Form->Context().BrowserView->SelectCellAt(2 * 24 + 5, 5); // cell 2: address 128
+    QTest::keyClick(Form->Context().BrowserView, Qt::Key_Return);
+    ASSERT_EQ(Ws->EditorSlots[kSlot].Address, 128);
+    EXPECT_EQ(AddressBox()->text(), "128");
+    EXPECT_EQ(HexText(), "00000080h");
+
+    Ws->EditorSlots[kSlot].Pixels.fill(7);
+    Click("fbnReloadTile");
+    TilePixels tileAt128;
+    std::copy_n(m_original.begin() + 128, 64, tileAt128.begin());
+    EXPECT_EQ(Pixels(kSlot), tileAt128);
+
+    Ws->EditorSlots[kSlot].Pixels.fill(9);
+    Ask.Answer(kAnswerYes);
+    Click("fbnSaveTile");
+    const std::vector<uint8_t> saved = ReadFile(m_rom);
+    EXPECT_TRUE(
+        std::all_of(saved.begin() + 128, saved.begin() + 192, [](uint8_t b) { return b == 9; }));
+    EXPECT_TRUE(std::equal(saved.begin() + 192, saved.begin() + 256, m_original.begin() + 192));
+}
+
 TEST_F(TileControlTest, AnsweringNoWritesNothing)
 {
     StartWithRom(kModeGba8bpp);

@@ -19,12 +19,16 @@ TEST_F(OpenPathTest, PathFromCommandLineOpensAsIfChosen)
     EXPECT_EQ(Form->RecentMenu()->actions()[0]->text().toStdString(), rom);
 }
 
-TEST_F(OpenPathTest, MissingPathOpensNothingWithoutAMessage)
+TEST_F(OpenPathTest, AMissingPathOpensNothingAndSaysSo)
 {
     Start();
+    Ask.Answer(kAnswerOk);
     Form->OpenPath("/nonexistent/mosak/none.gb");
     EXPECT_FALSE(Ws->RomOpen);
-    EXPECT_TRUE(Ask.Messages.empty());
+    ASSERT_EQ(Ask.Messages.size(), 1u);
+    EXPECT_EQ(Ask.Messages[0].Prompt,
+        "The file /nonexistent/mosak/none.gb could not be opened.\r\rIt does not exist.");
+    EXPECT_EQ(Ask.Messages[0].Title, "Could not open file");
 }
 
 TEST_F(OpenPathTest, GivenPathAsksBeforeReplacingTheOpenOne)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,6 +46,31 @@ TEST_F(FileAccessTest, ExistTestAcceptsFilesOnly)
     EXPECT_EQ(OpenForAccess((m_dir / "missing").string(), AccessMode::ExistTest), -1);
     EXPECT_EQ(OpenForAccess(m_dir.string(), AccessMode::ExistTest), -1);
     EXPECT_EQ(OpenForAccess("", AccessMode::ExistTest), -1);
+}
+
+// Without a writer on the other end, opening a named pipe for reading would
+// wait for ever; it is refused at once in every mode, and so is a device.
+TEST_F(FileAccessTest, NamedPipesAndDevicesAreRefusedWithoutBlocking)
+{
+    const fs::path pipe = m_dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (AccessMode mode :
+        { AccessMode::ExistTest, AccessMode::Read, AccessMode::ReadWrite, AccessMode::Create })
+        EXPECT_EQ(OpenForAccess(pipe.string(), mode), -1);
+    EXPECT_EQ(OpenForAccess("/dev/zero", AccessMode::Read), -1);
+    EXPECT_EQ(KindOfPath(pipe.string()), PathKind::NotAFile);
+    EXPECT_EQ(KindOfPath(m_dir.string()), PathKind::NotAFile);
+    EXPECT_EQ(KindOfPath(Make("a.bin", "abc")), PathKind::RegularFile);
+    EXPECT_EQ(KindOfPath((m_dir / "missing").string()), PathKind::Missing);
+    EXPECT_EQ(KindOfPath(""), PathKind::Missing);
+}
+
+TEST_F(FileAccessTest, AnOpenedFileReadsAndWritesBlockingAsUsual)
+{
+    const int16_t h = OpenForAccess(Make("a.bin", "abc"), AccessMode::ReadWrite);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(::fcntl(h, F_GETFL) & O_NONBLOCK, 0);
+    CloseFile(h);
 }
 
 TEST_F(FileAccessTest, ReadAtEndLeavesBufferByte)

@@ -62,6 +62,34 @@ const NumberCase kNumberCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(NumberText, ReadNumberTable, ::testing::ValuesIn(kNumberCases));
 
+// What a user types into an address box: leading blanks are skipped, and any
+// other blank ends the number.
+const NumberCase kTypedNumberCases[] = {
+    { "1000", 1000 },
+    { "1 000", 1 },
+    { "  1000", 1000 },
+    { "\t8", 8 },
+    { "8 ", 8 },
+    { "- 5", 0 },
+    { "-5", -5 },
+    { "&h 10", 0 },
+    { " &H400", 1024 },
+    { "&H4 00", 4 },
+    { "2.5 1", 2.5 },
+    { "", 0 },
+    { "   ", 0 },
+};
+
+class ReadTypedNumberTable : public ::testing::TestWithParam<NumberCase> { };
+
+TEST_P(ReadTypedNumberTable, StopsAtTheFirstBlankAfterTheNumberStarts)
+{
+    EXPECT_DOUBLE_EQ(ReadTypedNumber(GetParam().Text), GetParam().Expected)
+        << '"' << GetParam().Text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberText, ReadTypedNumberTable, ::testing::ValuesIn(kTypedNumberCases));
+
 TEST(NumberText, HugeDigitRunsStayNumbers)
 {
     EXPECT_GT(ReadNumber(std::string(400, '9')), 1e300);

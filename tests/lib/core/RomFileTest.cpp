@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mosak {
@@ -110,8 +111,68 @@ TEST_F(RomFileTest, FilesOf2GiBAreRefusedWithAMessage)
     EXPECT_TRUE(choice.Path.empty());
     EXPECT_FALSE(m_ws->RomOpen);
     ASSERT_EQ(m_ask.Messages.size(), 1u);
-    EXPECT_EQ(m_ask.Messages[0].Title, kFileTooLargeTitle);
+    EXPECT_EQ(m_ask.Messages[0].Title, kCannotOpenTitle);
     EXPECT_EQ(ReadProgramSetting("LastOpen1"), "");
+}
+
+// A named pipe would block the program inside the open until another
+// process wrote to it: it is refused at once, however it was chosen.
+TEST_F(RomFileTest, ANamedPipeIsRefusedWithAMessageFromEveryWay)
+{
+    const fs::path pipe = m_dir / "pipe.gb";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    WriteProgramSetting("LastOpen1", pipe.string());
+    RecentFiles menu;
+    menu.Enabled[0] = true;
+    menu.Paths[0] = pipe.string();
+    for (int way = 0; way < 3; ++way) {
+        testing::ScriptedPrompter ask;
+        if (way == 0)
+            ask.ChooseFile(pipe.string());
+        ask.Answer(kAnswerOk);
+        const OpenChoice choice = way == 2 ? ChooseRom(*m_ws, ask, 0, menu, pipe.string())
+                                           : ChooseRom(*m_ws, ask, way, menu);
+        EXPECT_TRUE(choice.Path.empty()) << "way " << way;
+        EXPECT_FALSE(m_ws->RomOpen);
+        ASSERT_EQ(ask.Messages.size(), 1u) << "way " << way;
+        EXPECT_EQ(ask.Messages[0].Prompt,
+            pipe.string()
+                + " is not a file.\r\rFolders, named pipes and devices cannot be opened.");
+        EXPECT_EQ(ask.Messages[0].Title, "Could not open file");
+        EXPECT_EQ(ask.Messages[0].Flags, kMbExclamation);
+    }
+    EXPECT_FALSE(OpenChosenRom(*m_ws, pipe.string()));
+}
+
+TEST_F(RomFileTest, AGivenPathThatCannotBeOpenedIsAnswered)
+{
+    const std::string missing = (m_dir / "missing.gb").string();
+    m_ask.Answer(kAnswerOk);
+    EXPECT_TRUE(ChooseRom(*m_ws, m_ask, 0, {}, missing).Path.empty());
+    ASSERT_EQ(m_ask.Messages.size(), 1u);
+    EXPECT_EQ(m_ask.Messages[0].Prompt,
+        "The file " + missing + " could not be opened.\r\rIt does not exist.");
+    EXPECT_EQ(ReadProgramSetting("LastOpen1"), "");
+
+    // A missing recent entry is passed over without a word, as before.
+    WriteProgramSetting("LastOpen1", missing);
+    RecentFiles menu;
+    menu.Enabled[0] = true;
+    menu.Paths[0] = missing;
+    testing::ScriptedPrompter quiet;
+    EXPECT_TRUE(ChooseRom(*m_ws, quiet, 1, menu).Path.empty());
+}
+
+TEST_F(RomFileTest, AGivenRelativePathIsKeptAsAnAbsolutePath)
+{
+    Make("rel.gb", 32);
+    const fs::path before = fs::current_path();
+    fs::current_path(m_dir);
+    const OpenChoice choice = ChooseRom(*m_ws, m_ask, 0, {}, "rel.gb");
+    fs::current_path(before);
+    EXPECT_EQ(choice.Path, (m_dir / "rel.gb").string());
+    EXPECT_EQ(ReadProgramSetting("LastOpen1"), (m_dir / "rel.gb").string());
+    EXPECT_EQ(ReadProgramSetting("RomPath"), m_dir.string());
 }
 
 TEST_F(RomFileTest, CloseAsksAndForgetsTheName)

@@ -42,17 +42,26 @@ TEST_F(EditorCommandsTest, SaveAllWritesEveryBoundSlotAndCountsThem)
     EXPECT_EQ(bytes.substr(544), original.substr(544));
 }
 
-TEST_F(EditorCommandsTest, SaveAllSkipsATileEndingExactlyAtTheEndOfTheFile)
+TEST_F(EditorCommandsTest, SaveAllWritesTheLastTileButNoneReachingPastTheEnd)
 {
     const std::string path = MakeRom(4096);
     OpenRom(path);
-    BindSlot(3, 4096 - 64, 1);
-    BindSlot(4, 4096 - 65, 2);
+    BindSlot(3, 4096 - 64, 1); // the file's last tile
+    BindSlot(4, 4096 - 63, 2); // one byte past the end
     const SaveAllResult result = SaveAllTiles(m_ws, m_prompter, false);
     EXPECT_EQ(result.Saved, 1);
     const std::string bytes = FileBytes(path);
-    EXPECT_EQ(bytes.substr(4096 - 65, 64), SlotBytes(4));
-    EXPECT_EQ(bytes.back(), static_cast<char>(testing::RomByte(4095)));
+    ASSERT_EQ(bytes.size(), 4096u);
+    EXPECT_EQ(bytes.substr(4096 - 64), SlotBytes(3));
+}
+
+TEST_F(EditorCommandsTest, SaveAllWritesTheOnlyTileOfAFileOfOneTile)
+{
+    const std::string path = MakeRom(64);
+    OpenRom(path);
+    BindSlot(0, 0, 5);
+    EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, false).Saved, 1);
+    EXPECT_EQ(FileBytes(path), SlotBytes(0));
 }
 
 TEST_F(EditorCommandsTest, SaveAllWithEverySlotBoundWrites256Tiles)

@@ -84,7 +84,7 @@ TEST_F(EditorInteractionTest, ARefusedPointEndsADragAndReportsNothing)
     EXPECT_EQ(result.ColorText, "");
 }
 
-TEST_F(EditorInteractionTest, PaintingCopiesThePixelIntoSlotsOfTheSameAddress)
+TEST_F(EditorInteractionTest, PaintingGivesSlotsOfTheSameAddressTheWholeTile)
 {
     m_ws.EditorTool = kPaint;
     m_ws.CurrentColor = 200;
@@ -96,8 +96,9 @@ TEST_F(EditorInteractionTest, PaintingCopiesThePixelIntoSlotsOfTheSameAddress)
     Press(At(3, 2), At(0, 4));
     const int m = 2 + 8 * 4;
     EXPECT_EQ(m_ws.EditorSlots[3].Pixels[m], 200);
-    EXPECT_EQ(m_ws.EditorSlots[40].Pixels[m], 200);
-    EXPECT_EQ(m_ws.EditorSlots[40].Pixels[0], 2);
+    // The partner's other pixels differed: it takes all 64, so that what it
+    // shows and what saving writes are the painted tile.
+    EXPECT_EQ(m_ws.EditorSlots[40].Pixels, m_ws.EditorSlots[3].Pixels);
     EXPECT_EQ(m_ws.EditorSlots[41].Pixels[m], 1);
     EXPECT_EQ(m_ws.EditorSlots[42].Pixels[m], 1);
     // The partner takes the painted slot's image: surface and picture.
@@ -234,13 +235,38 @@ TEST_F(EditorInteractionTest, DraggingOffTheCanvasCancelsTheExchange)
     EXPECT_EQ(m_ws.EditorSlots[20].Address, 960);
 }
 
-TEST_F(EditorInteractionTest, AReleaseOutsideWithTheSelectToolOffersTheSlotToTheBrowser)
+TEST_F(EditorInteractionTest, OnlyASlotDraggedOutWithTheSelectToolIsOfferedToTheBrowser)
 {
-    EXPECT_FALSE(EditorMouseUp(m_ws, m_canvas, m_options, 401, 401));
+    constexpr int kDragDistance = 10;
+    // A release outside without a press on a slot, or without a move beyond
+    // the drag distance, writes nothing.
+    EXPECT_FALSE(EditorMouseUp(m_ws, m_canvas, m_options, 402, 10));
+    EditorMousePressed(m_ws, m_canvas, 10, 10, kLeftButton);
+    EditorMouseMoved(m_canvas, 15, 14, kLeftButton, kDragDistance);
+    EXPECT_FALSE(EditorMouseUp(m_ws, m_canvas, m_options, 402, 10));
+
+    EditorMousePressed(m_ws, m_canvas, 10, 10, kLeftButton);
+    EditorMouseMoved(m_canvas, 15, 15, kLeftButton, kDragDistance);
+    EXPECT_FALSE(EditorMouseUp(m_ws, m_canvas, m_options, 401, 401)); // inside: no offer
+
+    EditorMousePressed(m_ws, m_canvas, 10, 10, kLeftButton);
+    EditorMouseMoved(m_canvas, 300, 10, kLeftButton, kDragDistance);
     m_canvas.Window.FillRect(0, 0, 401, 401, kWhite);
     EXPECT_TRUE(EditorMouseUp(m_ws, m_canvas, m_options, 402, 10));
     EXPECT_EQ(m_canvas.Window.GetPixel(10, 10), m_ws.Palette[0]); // redrawn
+    // The drag ended with that release.
+    EXPECT_FALSE(EditorMouseUp(m_ws, m_canvas, m_options, 402, 10));
+
+    // A press beside the canvas, a right press or another tool starts none.
+    EditorMousePressed(m_ws, m_canvas, 450, 10, kLeftButton);
+    EditorMouseMoved(m_canvas, 600, 10, kLeftButton, kDragDistance);
+    EXPECT_FALSE(EditorMouseUp(m_ws, m_canvas, m_options, 602, 10));
+    EditorMousePressed(m_ws, m_canvas, 10, 10, kRightButton);
+    EditorMouseMoved(m_canvas, 300, 10, kRightButton, kDragDistance);
+    EXPECT_FALSE(EditorMouseUp(m_ws, m_canvas, m_options, 402, 10));
     m_ws.EditorTool = kPaint;
+    EditorMousePressed(m_ws, m_canvas, 10, 10, kLeftButton);
+    EditorMouseMoved(m_canvas, 300, 10, kLeftButton, kDragDistance);
     EXPECT_FALSE(EditorMouseUp(m_ws, m_canvas, m_options, -1, 10));
 }
 
@@ -363,14 +389,29 @@ TEST_F(EditorInteractionTest, ADropBesideTheCanvasLoadsNothing)
     EXPECT_FALSE(AddressInEditor(m_ws, 256));
 }
 
-TEST_F(EditorInteractionTest, ADroppedTileAlreadyInTheEditorLeavesTheTargetEmpty)
+TEST_F(EditorInteractionTest, ADroppedTileAlreadyInTheEditorLeavesTheTargetAsItWas)
 {
     OpenNewRom(4096);
     BindSlot(100, 256, 1);
-    BindSlot(0, SlotUnbound, 4);
+    BindSlot(0, 512, 4); // unsaved pixels of another tile
     m_prompter.Answer(kAnswerOk);
     EXPECT_FALSE(DragToEditor(m_ws, m_prompter, m_canvas, m_options, 5, 5, 256));
-    EXPECT_EQ(m_ws.EditorSlots[0].Address, SlotNonCopied);
+    EXPECT_EQ(m_ws.EditorSlots[0].Address, 512);
+    EXPECT_EQ(m_ws.EditorSlots[0].Pixels[0], 4);
+    EXPECT_EQ(m_prompter.Messages.size(), 1u);
+}
+
+TEST_F(EditorInteractionTest, CopyingATileAlreadyInTheEditorKeepsTheTargetSlot)
+{
+    OpenNewRom(4096);
+    BindSlot(100, 0, 1); // the browser's selected tile, at address 0
+    BindSlot(0, 512, 4);
+    m_ws.EditorSelection = { 0, 0 };
+    m_prompter.Answer(kAnswerOk);
+    EXPECT_FALSE(CopyToEditor(m_ws, m_prompter));
+    EXPECT_EQ(m_ws.EditorSlots[0].Address, 512);
+    EXPECT_EQ(m_ws.EditorSlots[0].Pixels[0], 4);
+    EXPECT_EQ(m_ws.EditorSelection.Column, 1); // the selection moves on all the same
     EXPECT_EQ(m_prompter.Messages.size(), 1u);
 }
 

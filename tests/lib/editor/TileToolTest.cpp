@@ -2,6 +2,9 @@
 
 #include "tests/lib/editor/EditorFixture.h"
 
+#include <limits>
+#include <utility>
+
 namespace mosak {
 namespace {
 
@@ -190,7 +193,7 @@ TEST_F(TileToolTest, AnIdleToolDoesNothing)
     EXPECT_EQ(FileBytes(path), FileBytes(MakeRom(4096, "same.bin")));
 }
 
-TEST_F(TileToolTest, SaveWritesTheSlotToItsOwnAddressWithinTheStrictBound)
+TEST_F(TileToolTest, SaveWritesTheSlotToItsOwnAddressInsideTheFile)
 {
     const std::string path = MakeRom(4096);
     OpenRom(path);
@@ -201,12 +204,23 @@ TEST_F(TileToolTest, SaveWritesTheSlotToItsOwnAddressWithinTheStrictBound)
     EXPECT_TRUE(saved.ReloadBrowser);
     EXPECT_EQ(FileBytes(path).substr(256, 64), SlotBytes(9));
 
+    // The file's last tile is saved too.
     BindNumbered(10, 4096 - 64, 30);
+    m_tool.LoadTile(m_ws, 10);
+    EXPECT_EQ(m_tool.SaveTile(m_ws, m_prompter, false).Write, WriteOutcome::Written);
+    EXPECT_EQ(FileBytes(path).substr(4096 - 64), SlotBytes(10));
+}
+
+TEST_F(TileToolTest, SaveSkipsATileReachingPastTheEnd)
+{
+    const std::string path = MakeRom(4096);
+    OpenRom(path);
+    BindNumbered(10, 4096 - 63, 30);
     m_tool.LoadTile(m_ws, 10);
     const TileCommandResult skipped = m_tool.SaveTile(m_ws, m_prompter, true);
     EXPECT_EQ(skipped.Write, WriteOutcome::NotWritten); // and nothing asked
     EXPECT_TRUE(skipped.ReloadBrowser);
-    EXPECT_EQ(FileBytes(path).substr(4096 - 64), FileBytes(MakeRom(4096, "o.bin")).substr(4032));
+    EXPECT_EQ(FileBytes(path), FileBytes(MakeRom(4096, "o.bin")));
 }
 
 TEST_F(TileToolTest, AFailedSaveIsReported)
@@ -235,6 +249,80 @@ TEST_F(TileToolTest, CopiesGoToTheBrowserSelectionOrTheTypedAddressAndKeepTheSlo
     EXPECT_EQ(bytes.substr(2048, 64), SlotBytes(9));
     EXPECT_EQ(bytes.substr(256, 64), FileBytes(MakeRom(8192, "o.bin")).substr(256, 64));
     EXPECT_EQ(m_ws.EditorSlots[9].Address, 256);
+}
+
+struct ExtendCase {
+    const char* Name;
+    int Answer; // to the question whether to extend
+    size_t Length; // of the file afterwards
+};
+
+class TileToolExtendTest : public TileToolTest,
+                           public ::testing::WithParamInterface<ExtendCase> { };
+
+// A 100-byte file of 64-byte tiles: the tile at 128 lies past its end.
+TEST_P(TileToolExtendTest, ACopyPastTheEndAsksBeforeTheFileGrows)
+{
+    const ExtendCase& c = GetParam();
+    const std::string path = MakeRom(100);
+    OpenRom(path);
+    BindNumbered(9, 0, 100);
+    m_tool.LoadTile(m_ws, 9);
+    m_prompter.Answer(c.Answer);
+    const TileCommandResult result = m_tool.CopySelTile(m_ws, m_prompter, false, 128);
+    ASSERT_EQ(m_prompter.Messages.size(), 1u);
+    EXPECT_EQ(m_prompter.Messages[0].Prompt,
+        "This tile lies past the end of the file. Extend the file to 192 bytes?");
+    EXPECT_EQ(m_prompter.Messages[0].Flags, 36);
+    const std::string bytes = FileBytes(path);
+    ASSERT_EQ(bytes.size(), c.Length);
+    EXPECT_EQ(m_ws.RomSize, static_cast<int32_t>(c.Length));
+    EXPECT_EQ(bytes.substr(0, 100), FileBytes(MakeRom(100, "o.bin")));
+    if (c.Length == 192) {
+        EXPECT_EQ(result.Write, WriteOutcome::Written);
+        EXPECT_EQ(bytes.substr(100, 28), std::string(28, '\0'));
+        EXPECT_EQ(bytes.substr(128), SlotBytes(9));
+    } else {
+        EXPECT_EQ(result.Write, WriteOutcome::NotWritten);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TileTool, TileToolExtendTest,
+    ::testing::Values(ExtendCase { "Yes", kAnswerYes, 192 }, ExtendCase { "No", kAnswerNo, 100 }),
+    [](const ::testing::TestParamInfo<ExtendCase>& info) { return info.param.Name; });
+
+TEST_F(TileToolTest, NoCopyTakesTheFileTo2GiB)
+{
+    const std::string path = MakeRom(100);
+    OpenRom(path);
+    BindNumbered(9, 0, 100);
+    m_tool.LoadTile(m_ws, 9);
+    const TileCommandResult result
+        = m_tool.CopySelTile(m_ws, m_prompter, false, std::numeric_limits<int32_t>::max() - 63);
+    EXPECT_EQ(result.Write, WriteOutcome::NotWritten);
+    EXPECT_EQ(FileBytes(path).size(), 100u);
+}
+
+TEST_F(TileToolTest, CommandsActOnTheSlotsCurrentAddressAfterAnExchange)
+{
+    const std::string path = MakeRom(4096);
+    OpenRom(path);
+    BindNumbered(9, 256, 100);
+    BindNumbered(10, 512, 10);
+    m_tool.LoadTile(m_ws, 9);
+    // The two slots exchange pixels and addresses, as a drag in the editor does.
+    std::swap(m_ws.EditorSlots[9].Pixels, m_ws.EditorSlots[10].Pixels);
+    std::swap(m_ws.EditorSlots[9].Address, m_ws.EditorSlots[10].Address);
+    EXPECT_TRUE(m_tool.FollowSlot(m_ws));
+    EXPECT_EQ(m_tool.AddressText(), "512");
+    EXPECT_FALSE(m_tool.FollowSlot(m_ws));
+
+    // Without the window's call the commands still follow the slot.
+    std::swap(m_ws.EditorSlots[9].Address, m_ws.EditorSlots[10].Address);
+    m_ws.EditorSlots[9].Pixels.fill(3);
+    ASSERT_TRUE(m_tool.ReloadTile(m_ws, m_canvas, m_options));
+    EXPECT_EQ(SlotBytes(9), FileBytes(path).substr(256, 64));
+    EXPECT_EQ(m_tool.ToolAddress(), 256);
 }
 
 TEST_F(TileToolTest, ANegativeTypedAddressIsAskedForButNotWritten)

@@ -1,0 +1,86 @@
+#include "lib/core/RomWrite.h"
+
+#include "lib/core/FileAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace mosak {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RomWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_path = fs::temp_directory_path()
+            / ("mosak-romwrite-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bin");
+        std::ofstream(m_path, std::ios::binary) << "0123456789";
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove(m_path, ignored);
+    }
+    std::string Contents() const
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        return { std::istreambuf_iterator<char>(in), {} };
+    }
+    static std::vector<uint8_t> Bytes(const std::string& text)
+    {
+        return { text.begin(), text.end() };
+    }
+
+    fs::path m_path;
+};
+
+TEST_F(RomWriteTest, RecordsTheBytesItReplacedAndLeavesThePositionAlone)
+{
+    const int16_t handle = OpenForAccess(m_path.string(), AccessMode::ReadWrite);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(Seek(handle, 2, SeekFromStart), 2);
+    const std::vector<uint8_t> bytes = Bytes("abc");
+    const std::optional<RomWrite> record = WriteRomBytes(handle, 4, bytes);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Offset, 4);
+    EXPECT_EQ(record->Old, Bytes("456"));
+    EXPECT_EQ(record->New, bytes);
+    EXPECT_EQ(record->OldLength, 10);
+    EXPECT_EQ(Seek(handle, 0, SeekFromCurrent), 2);
+    CloseFile(handle);
+    EXPECT_EQ(Contents(), "0123abc789");
+}
+
+TEST_F(RomWriteTest, AWritePastTheEndRecordsOnlyTheBytesThatExisted)
+{
+    const int16_t handle = OpenForAccess(m_path.string(), AccessMode::ReadWrite);
+    ASSERT_GE(handle, 0);
+    const std::optional<RomWrite> record = WriteRomBytes(handle, 8, Bytes("wxyz"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Old, Bytes("89"));
+    EXPECT_EQ(record->OldLength, 10);
+    CloseFile(handle);
+    EXPECT_EQ(Contents(), "01234567wxyz");
+}
+
+TEST_F(RomWriteTest, AFailedWriteGivesNoRecordAndChangesNothing)
+{
+    const int16_t handle = OpenForAccess(m_path.string(), AccessMode::Read);
+    ASSERT_GE(handle, 0);
+    EXPECT_FALSE(WriteRomBytes(handle, 0, Bytes("zz")));
+    EXPECT_FALSE(WriteRomBytes(handle, -1, Bytes("zz")));
+    CloseFile(handle);
+    EXPECT_FALSE(WriteRomBytes(-1, 0, Bytes("zz")));
+    EXPECT_EQ(Contents(), "0123456789");
+}
+
+} // namespace
+} // namespace mosak
