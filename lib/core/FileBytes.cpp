@@ -1,0 +1,171 @@
+#include "lib/core/FileBytes.h"
+
+#include "lib/core/FileAccess.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace mosak {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTemporarySuffix = ".XXXXXX";
+
+bool WriteAll(int fd, ByteView bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes = bytes.subspan(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+std::string Because(const char* what, int error)
+{
+    return std::string(what) + ": " + std::strerror(error) + ".";
+}
+
+// The permissions a new file of ours gets: what the user's umask allows.
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+FileContents ReadFileBytes(const std::string& path, size_t limit)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return { FileReadState::Absent, {} };
+        return { KindOfPath(path) == PathKind::NotAFile ? FileReadState::NotAFile
+                                                        : FileReadState::Unreadable,
+            {} };
+    }
+    FileContents contents { FileReadState::Unreadable, {} };
+    struct stat info { };
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return contents;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return { FileReadState::NotAFile, {} };
+    }
+    if (static_cast<uintmax_t>(info.st_size) > limit) {
+        ::close(fd);
+        return { FileReadState::TooLarge, {} };
+    }
+    // The size is only a hint: the file may change while it is read, and it
+    // never yields more than the limit.
+    Bytes data(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    for (;;) {
+        if (done == data.size()) {
+            if (data.size() >= limit)
+                break;
+            data.resize(std::min(limit, data.size() + 4096));
+        }
+        const ssize_t got = ::read(fd, data.data() + done, data.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return contents;
+        }
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    data.resize(done);
+    return { FileReadState::Loaded, std::move(data) };
+}
+
+std::optional<Bytes> ReadGzipSpan(const std::string& path, int64_t offset, size_t length)
+{
+    // gzopen would wait on a named pipe like any open.
+    if (offset < 0 || KindOfPath(path) != PathKind::RegularFile)
+        return std::nullopt;
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (!file)
+        return std::nullopt;
+    std::optional<Bytes> result;
+    if (gzseek(file, static_cast<z_off_t>(offset), SEEK_SET) == static_cast<z_off_t>(offset)) {
+        Bytes data(length);
+        size_t done = 0;
+        bool failed = false;
+        while (done < length) {
+            const unsigned chunk = static_cast<unsigned>(std::min<size_t>(length - done, 1u << 30));
+            const int got = gzread(file, data.data() + done, chunk);
+            if (got < 0)
+                failed = true;
+            if (got <= 0)
+                break;
+            done += static_cast<size_t>(got);
+        }
+        if (!failed) {
+            data.resize(done);
+            result = std::move(data);
+        }
+    }
+    gzclose(file);
+    return result;
+}
+
+WriteStatus ReplaceFileBytes(const std::string& path, ByteView bytes)
+{
+    std::error_code error;
+    fs::path target(path);
+    if (fs::is_symlink(target, error)) {
+        const fs::path resolved = fs::weakly_canonical(target, error);
+        if (error)
+            return { false, Because("The link could not be followed", error.value()) };
+        target = resolved;
+    }
+    mode_t mode = NewFileMode();
+    struct stat info { };
+    if (::stat(target.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode))
+            return { false, "It is not a file." };
+        if ((info.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
+            return { false, "The file is read-only." };
+        mode = info.st_mode & 07777;
+    }
+    std::string temporary = target.string() + kTemporarySuffix;
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return { false, Because("No file could be made in its folder", errno) };
+    WriteStatus status { true, {} };
+    if (!WriteAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+        status = { false, Because("Writing failed", errno) };
+    if (::close(fd) != 0 && status.Ok)
+        status = { false, Because("Writing failed", errno) };
+    if (status.Ok && ::rename(temporary.c_str(), target.c_str()) != 0)
+        status = { false, Because("The file could not be replaced", errno) };
+    if (!status.Ok)
+        ::unlink(temporary.c_str());
+    return status;
+}
+
+bool IsTemporaryOf(const std::string& path, const std::string& candidate)
+{
+    const size_t suffix = std::strlen(kTemporarySuffix);
+    return candidate.size() == path.size() + suffix && candidate.compare(0, path.size(), path) == 0
+        && candidate[path.size()] == '.';
+}
+
+} // namespace mosak

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "lib/core/Bytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mosak {
+
+// Every file other than the open ROM comes in and goes out through here, so
+// that each reader of a format works on bytes in memory and each writer hands
+// over complete bytes.
+
+enum class FileReadState {
+    Loaded,
+    Absent, // nothing of that name
+    NotAFile, // a folder, a named pipe or a device: never opened for reading
+    TooLarge, // more bytes than the caller's limit
+    Unreadable, // there, but it could not be read
+};
+
+struct FileContents {
+    FileReadState State = FileReadState::Absent;
+    Bytes Data; // the whole file when Loaded
+};
+
+// The whole file, when it is a regular file of at most limit bytes. The open
+// never blocks, whatever the path names.
+FileContents ReadFileBytes(const std::string& path, size_t limit);
+
+// length bytes from offset of the uncompressed data of a gzip file, read with
+// zlib's gzip reader (a file that is not compressed reads as it stands).
+// Fewer bytes where the data ends early; nothing when the file cannot be
+// opened, is not a regular file, or the offset lies beyond the data.
+std::optional<Bytes> ReadGzipSpan(const std::string& path, int64_t offset, size_t length);
+
+struct WriteStatus {
+    bool Ok = false;
+    std::string Reason; // for the user, when not Ok
+    explicit operator bool() const { return Ok; }
+};
+
+// Writes bytes under path through a temporary file in the same folder,
+// checking every write, and renames it over the target only when it is
+// complete and on disk: a failed or interrupted save never leaves a
+// half-written file where a good one was. A file that exists keeps its
+// permissions; one that its owner may not write (read-only) is not replaced.
+// A link is followed, so the file it names is replaced.
+WriteStatus ReplaceFileBytes(const std::string& path, ByteView bytes);
+
+// The temporary files ReplaceFileBytes makes for path are named path + "." and
+// six more characters; these are what an interrupted save left behind.
+bool IsTemporaryOf(const std::string& path, const std::string& candidate);
+
+} // namespace mosak

@@ -1,0 +1,143 @@
+#include "lib/core/FileBytes.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+namespace mosak {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileBytesTest : public ::testing::Test {
+protected:
+    std::string Make(const std::string& name, const std::string& text, mode_t mode = 0644)
+    {
+        const fs::path path = m_folder.Path() / name;
+        std::ofstream(path, std::ios::binary) << text;
+        ::chmod(path.c_str(), mode);
+        return path.string();
+    }
+    static std::string Contents(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return { std::istreambuf_iterator<char>(in), {} };
+    }
+    static Bytes BytesOf(const std::string& text) { return { text.begin(), text.end() }; }
+    size_t FilesInFolder() const
+    {
+        return static_cast<size_t>(
+            std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()));
+    }
+
+    testing::TempFolder m_folder;
+};
+
+TEST_F(FileBytesTest, ReadsAWholeFileWithinTheLimit)
+{
+    const std::string path = Make("a.bin", "hello");
+    const FileContents read = ReadFileBytes(path, 5);
+    EXPECT_EQ(read.State, FileReadState::Loaded);
+    EXPECT_EQ(read.Data, BytesOf("hello"));
+    EXPECT_EQ(ReadFileBytes(path, 4).State, FileReadState::TooLarge);
+    EXPECT_EQ(ReadFileBytes(Make("empty.bin", ""), 0).State, FileReadState::Loaded);
+}
+
+TEST_F(FileBytesTest, RefusesWhatIsNotAFileWithoutBlocking)
+{
+    const fs::path pipe = m_folder.Path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(ReadFileBytes(pipe.string(), 100).State, FileReadState::NotAFile);
+    EXPECT_EQ(ReadFileBytes(m_folder.Path().string(), 100).State, FileReadState::NotAFile);
+    EXPECT_EQ(ReadFileBytes((m_folder.Path() / "none").string(), 100).State, FileReadState::Absent);
+    EXPECT_FALSE(ReadGzipSpan(pipe.string(), 0, 10));
+}
+
+TEST_F(FileBytesTest, ReadsASpanOfTheUncompressedData)
+{
+    const std::string path = (m_folder.Path() / "state.gz").string();
+    gzFile out = gzopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    const std::string data = "0123456789abcdef";
+    gzwrite(out, data.data(), static_cast<unsigned>(data.size()));
+    gzclose(out);
+    EXPECT_EQ(ReadGzipSpan(path, 10, 4), BytesOf("abcd"));
+    EXPECT_EQ(ReadGzipSpan(path, 14, 10), BytesOf("ef")); // the data ends early
+    EXPECT_EQ(ReadGzipSpan(Make("plain.bin", "plain bytes"), 6, 5), BytesOf("bytes"));
+    EXPECT_FALSE(ReadGzipSpan(path, -1, 4));
+    EXPECT_FALSE(ReadGzipSpan((m_folder.Path() / "none.gz").string(), 0, 4));
+}
+
+TEST_F(FileBytesTest, ReplacesAFileKeepingItsPermissions)
+{
+    const std::string path = Make("set.palette", "old", 0640);
+    ASSERT_TRUE(ReplaceFileBytes(path, BytesOf("new content")));
+    EXPECT_EQ(Contents(path), "new content");
+    struct stat info { };
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(FilesInFolder(), 1u); // no temporary left
+
+    const std::string fresh = (m_folder.Path() / "fresh.bin").string();
+    ASSERT_TRUE(ReplaceFileBytes(fresh, BytesOf("x")));
+    EXPECT_EQ(Contents(fresh), "x");
+}
+
+TEST_F(FileBytesTest, AReadOnlyFileIsNotReplaced)
+{
+    const std::string path = Make("ro.bin", "keep", 0444);
+    const WriteStatus status = ReplaceFileBytes(path, BytesOf("lost"));
+    EXPECT_FALSE(status);
+    EXPECT_EQ(status.Reason, "The file is read-only.");
+    EXPECT_EQ(Contents(path), "keep");
+    EXPECT_FALSE(ReplaceFileBytes(m_folder.Path().string(), BytesOf("x")));
+    EXPECT_FALSE(ReplaceFileBytes((m_folder.Path() / "no" / "folder.bin").string(), BytesOf("x")));
+}
+
+TEST_F(FileBytesTest, ALinkIsFollowedToTheFileItNames)
+{
+    const std::string real = Make("real.bin", "old");
+    const fs::path link = m_folder.Path() / "link.bin";
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(ReplaceFileBytes(link.string(), BytesOf("new")));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Contents(real), "new");
+}
+
+// A disk that fills up mid-write, made with the file size limit: the old file
+// stays whole and the temporary goes.
+TEST_F(FileBytesTest, AWriteThatFailsHalfwayLeavesTheOldFile)
+{
+    const std::string path = Make("big.bin", "the good old file");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const WriteStatus status = ReplaceFileBytes(path, Bytes(5000, 'z'));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.Reason.find("Writing failed"), std::string::npos) << status.Reason;
+    EXPECT_EQ(Contents(path), "the good old file");
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST(FileBytes, TemporariesAreNamedAfterTheirTarget)
+{
+    EXPECT_TRUE(IsTemporaryOf("/a/set.palette", "/a/set.palette.Ab12Cd"));
+    EXPECT_FALSE(IsTemporaryOf("/a/set.palette", "/a/set.palette"));
+    EXPECT_FALSE(IsTemporaryOf("/a/set.palette", "/a/set.palette.Ab12C"));
+    EXPECT_FALSE(IsTemporaryOf("/a/set.palette", "/a/set.paletteXAb12Cd"));
+    EXPECT_FALSE(IsTemporaryOf("/a/set.palette", "/a/other.palette.Ab12Cd"));
+}
+
+} // namespace
+} // namespace mosak
