@@ -24,7 +24,7 @@ protected:
 TEST_F(EditorWindowTest, ScrollBarsMoveOnePixelPerStep)
 {
     Start();
-    for (QScrollBar* bar : {Across(), Down()}) {
+    for (QScrollBar* bar : { Across(), Down() }) {
         EXPECT_EQ(bar->minimum(), 0);
         EXPECT_EQ(bar->singleStep(), 1);
         EXPECT_EQ(bar->pageStep(), 1);

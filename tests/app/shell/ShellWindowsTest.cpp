@@ -13,7 +13,7 @@
 namespace mosak {
 namespace {
 
-class ShellWindowsTest : public testing::AppFixture {};
+class ShellWindowsTest : public testing::AppFixture { };
 
 TEST_F(ShellWindowsTest, StatusLabelsShareTheWidthAsSixTwoOneAndTheRest)
 {
