@@ -22,6 +22,13 @@ struct CellPosition {
 constexpr int kPixelBufferSize = 65537;
 constexpr int kBrowserSurfaceSide = 256;
 
+// The editor's tools, as EditorTool holds them.
+enum EditorToolValue : uint8_t {
+    kSelectTool = 0,
+    kPaintTool = 1,
+    kFillTool = 2,
+};
+
 // The one record of program state. One instance lives from start-up to
 // shut-down; every window reads and writes its fields directly and calls the
 // redraw of the views concerned itself. Field names and widths are those the
@@ -54,7 +61,7 @@ struct Workspace {
     uint8_t CurrentColor = 0;
     uint8_t ShiftAmount = 0;
     uint8_t ModeIndex = 0;
-    uint8_t EditorTool = 0; // 0 select, 1 paint, 2 fill
+    uint8_t EditorTool = kSelectTool;
 
     CellPosition BrowserSelection;
     CellPosition EditorSelection;

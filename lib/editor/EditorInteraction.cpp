@@ -14,10 +14,6 @@
 namespace mosak {
 namespace {
 
-constexpr int kSelectTool = 0;
-constexpr int kPaintTool = 1;
-constexpr int kFillTool = 2;
-
 bool InsideArea(const Surface& area, int x, int y)
 {
     return x >= 0 && y >= 0 && x <= area.Width() && y <= area.Height();

@@ -5,10 +5,6 @@
 namespace mosak {
 namespace {
 
-constexpr int kSelect = 0;
-constexpr int kPaint = 1;
-constexpr int kFill = 2;
-
 class EditorInteractionTest : public testing::EditorFixture {
 protected:
     // The window point of pixel (px, py) of slot (column, row) at zoom 3.
@@ -86,7 +82,7 @@ TEST_F(EditorInteractionTest, ARefusedPointEndsADragAndReportsNothing)
 
 TEST_F(EditorInteractionTest, PaintingGivesSlotsOfTheSameAddressTheWholeTile)
 {
-    m_ws.EditorTool = kPaint;
+    m_ws.EditorTool = kPaintTool;
     m_ws.CurrentColor = 200;
     BindSlot(3, 128, 1);
     BindSlot(40, 128, 2); // a partner whose other pixels differ
@@ -110,7 +106,7 @@ TEST_F(EditorInteractionTest, PaintingGivesSlotsOfTheSameAddressTheWholeTile)
 
 TEST_F(EditorInteractionTest, UnboundSlotsHaveNoPartners)
 {
-    m_ws.EditorTool = kPaint;
+    m_ws.EditorTool = kPaintTool;
     m_ws.CurrentColor = 9;
     BindSlot(5, SlotUnbound, 1);
     BindSlot(6, SlotUnbound, 1);
@@ -121,7 +117,7 @@ TEST_F(EditorInteractionTest, UnboundSlotsHaveNoPartners)
 
 TEST_F(EditorInteractionTest, PaintingANonCopiedSlotMakesItUnbound)
 {
-    m_ws.EditorTool = kPaint;
+    m_ws.EditorTool = kPaintTool;
     m_ws.CurrentColor = 12;
     Press(At(7, 1), At(0, 6));
     const EditorSlot& slot = m_ws.EditorSlots[7];
@@ -133,7 +129,7 @@ TEST_F(EditorInteractionTest, PaintingANonCopiedSlotMakesItUnbound)
 
 TEST_F(EditorInteractionTest, ThePaintToolRestsWhileNonCopiedSlotsAreShown)
 {
-    m_ws.EditorTool = kPaint;
+    m_ws.EditorTool = kPaintTool;
     m_ws.CurrentColor = 12;
     m_options.ShowNonCopied = true;
     BindSlot(2, 0, 3);
@@ -149,7 +145,7 @@ TEST_F(EditorInteractionTest, ThePaintToolRestsWhileNonCopiedSlotsAreShown)
 
 TEST_F(EditorInteractionTest, FillingSetsTheWholeSlotAndItsPartners)
 {
-    m_ws.EditorTool = kFill;
+    m_ws.EditorTool = kFillTool;
     m_ws.CurrentColor = 33;
     m_options.ShowNonCopied = true; // the fill tool works either way
     BindSlot(10, 640, 1);
@@ -169,13 +165,13 @@ TEST_F(EditorInteractionTest, TheRightButtonPicksTheColourOrAsksForTheMenu)
 {
     BindSlot(4, 0, 0);
     m_ws.EditorSlots[4].Pixels[3] = 150;
-    m_ws.EditorTool = kFill;
+    m_ws.EditorTool = kFillTool;
     EditorMouseResult result = Press(At(4, 3), At(0, 0), kRightButton);
     EXPECT_EQ(m_ws.CurrentColor, 150);
     EXPECT_TRUE(result.RedrawPalettePanel);
     EXPECT_EQ(m_ws.EditorSlots[4].Pixels[0], 0);
 
-    m_ws.EditorTool = kSelect;
+    m_ws.EditorTool = kSelectTool;
     result = Press(At(4, 3), At(0, 0), kRightButton);
     EXPECT_TRUE(result.ShowEditorMenu);
     EXPECT_FALSE(result.RedrawPalettePanel);
@@ -183,7 +179,7 @@ TEST_F(EditorInteractionTest, TheRightButtonPicksTheColourOrAsksForTheMenu)
 
 TEST_F(EditorInteractionTest, TheLeftButtonTakesPrecedenceOverTheRight)
 {
-    m_ws.EditorTool = kPaint;
+    m_ws.EditorTool = kPaintTool;
     m_ws.CurrentColor = 5;
     const EditorMouseResult result = Press(At(0, 0), At(0, 0), kLeftButton | kRightButton);
     EXPECT_EQ(m_ws.EditorSlots[0].Pixels[0], 5);
@@ -264,7 +260,7 @@ TEST_F(EditorInteractionTest, OnlyASlotDraggedOutWithTheSelectToolIsOfferedToThe
     EditorMousePressed(m_ws, m_canvas, 10, 10, kRightButton);
     EditorMouseMoved(m_canvas, 300, 10, kRightButton, kDragDistance);
     EXPECT_FALSE(EditorMouseUp(m_ws, m_canvas, m_options, 402, 10));
-    m_ws.EditorTool = kPaint;
+    m_ws.EditorTool = kPaintTool;
     EditorMousePressed(m_ws, m_canvas, 10, 10, kLeftButton);
     EditorMouseMoved(m_canvas, 300, 10, kLeftButton, kDragDistance);
     EXPECT_FALSE(EditorMouseUp(m_ws, m_canvas, m_options, -1, 10));
