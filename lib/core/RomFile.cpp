@@ -4,6 +4,7 @@
 #include "lib/core/Workspace.h"
 #include "lib/shell/ProgramSettings.h"
 #include "lib/shell/Prompter.h"
+#include "lib/shell/SettingsStore.h"
 
 #include <filesystem>
 #include <system_error>
@@ -24,20 +25,30 @@ void CloseOpenFile(Workspace& ws)
 
 RecentFiles StoreRecentFile(const RecentFiles& menu, const std::string& path)
 {
+    return StoreRecentFile(SettingsStore::FromEnvironment(), menu, path);
+}
+
+} // namespace
+
+RecentFiles StoreRecentFile(
+    const SettingsStore& store, const RecentFiles& menu, const std::string& path)
+{
     // Only enabled entries are read; the update says which ones move.
     RecentFiles current = menu;
     for (size_t k = 0; k < kRecentCount; ++k)
         if (current.Enabled[k])
-            current.Paths[k] = ReadProgramSetting(LastOpenName(k));
+            current.Paths[k] = store.Read(kSettingsRoot, kSettingsKey, LastOpenName(k));
     const RecentFilesUpdate update = AddRecentFile(current, path);
+    // One replacement of the store: written value by value, an interruption
+    // between two of them would leave one path twice and another lost.
+    std::vector<std::pair<std::string, std::string>> values;
     for (size_t k = 0; k < kRecentCount; ++k)
         if (update.Written[k])
-            WriteProgramSetting(LastOpenName(k), update.Files.Paths[k]);
-    WriteProgramSetting("RomPath", update.RomPath);
+            values.emplace_back(LastOpenName(k), update.Files.Paths[k]);
+    values.emplace_back("RomPath", update.RomPath);
+    store.WriteMany(kSettingsRoot, kSettingsKey, values);
     return update.Files;
 }
-
-} // namespace
 
 std::string FileTooLargeMessage(const std::string& path)
 {

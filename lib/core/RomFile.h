@@ -9,6 +9,7 @@ namespace mosak {
 
 struct Workspace;
 class Prompter;
+class SettingsStore;
 
 // The first half of opening a file: the question when one is open, the choice
 // of path (dialog, recent entry, or a path given by the caller), the exist
@@ -43,6 +44,15 @@ CloseOutcome CloseRom(Workspace& ws, Prompter& prompter);
 
 // The recent list as the store holds it.
 RecentFiles ReadStoredRecentFiles();
+
+// Puts path at the top of the recent list in store, as opening it does: the
+// entries in use (menu's enabled items) are read from the store, and the moved
+// entries, "LastOpen1" and "RomPath" are written in one replacement, so an
+// interrupted update leaves the old list or the new one. The result is the
+// menu after the update; as the rest of opening, it does not depend on whether
+// the store could be written.
+RecentFiles StoreRecentFile(
+    const SettingsStore& store, const RecentFiles& menu, const std::string& path);
 
 // Why a file was not opened, shown with an exclamation mark under this title:
 // too large for 32-bit offsets, not a regular file (a pipe would block the

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <pwd.h>
@@ -20,6 +21,13 @@ namespace fs = std::filesystem;
 // Far above anything the program writes (a few dozen values of at most a
 // kilobyte); a bigger file is not a store and is never read into memory.
 constexpr off_t kMaxStoreBytes = 8 << 20;
+
+// A write takes milliseconds; a temporary whose time is this far from now,
+// either way (the clock may have been set back), belongs to no running write.
+constexpr time_t kStaleTemporarySeconds = 30;
+
+// mkostemp turns the six X into letters and digits.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
 
 constexpr std::string_view kFileHeading = "REGEDIT4";
 constexpr std::string_view kDwordPrefix = "dword:";
@@ -42,6 +50,7 @@ enum class LoadState { Absent, Loaded, Unreadable };
 struct LoadedFile {
     LoadState State = LoadState::Absent;
     std::string Content;
+    bool ReadOnly = false; // loaded, but its owner may not write it
 };
 
 char FoldCase(char c)
@@ -322,7 +331,9 @@ LoadedFile Load(const fs::path& path)
         }
         if (got >= 0) {
             content.resize(done);
-            loaded = { LoadState::Loaded, std::move(content) };
+            // The file's own flag, not access(): root may write anything, and
+            // the user's wish to keep the file holds for root too.
+            loaded = { LoadState::Loaded, std::move(content), (info.st_mode & S_IWUSR) == 0 };
         }
     }
     ::close(fd);
@@ -342,20 +353,61 @@ bool WriteAll(int fd, std::string_view content)
     return true;
 }
 
-// The new content is complete on disk before it takes the store's name.
-bool ReplaceFile(const fs::path& path, std::string_view content)
+bool IsTemporaryName(std::string_view name, std::string_view keyFileName)
 {
+    if (name.size() != keyFileName.size() + kTemporarySuffix.size()
+        || name.substr(0, keyFileName.size()) != keyFileName || name[keyFileName.size()] != '.')
+        return false;
+    name.remove_prefix(keyFileName.size() + 1);
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
+
+// A write killed between creating its temporary and the rename leaves the
+// temporary behind; nothing else would ever remove it. Only regular files of
+// the exact name mkostemp makes from this key's file go, never another file
+// of the folder. The lock keeps a second running copy out, but should one
+// run all the same, a temporary as young as a write in progress stays; and
+// even removing a live one would only make that other write fail cleanly (its
+// rename finds nothing), never damage the store.
+void RemoveStaleTemporaries(const fs::path& keyFile)
+{
+    const std::string keyFileName = keyFile.filename().string();
+    const time_t now = ::time(nullptr);
+    std::error_code error;
+    for (fs::directory_iterator entry(keyFile.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const fs::path& path = entry->path();
+        struct stat info { };
+        if (!IsTemporaryName(path.filename().string(), keyFileName)
+            || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const time_t age = now - info.st_mtime;
+        if (age > kStaleTemporarySeconds || age < -kStaleTemporarySeconds)
+            ::unlink(path.c_str());
+    }
+}
+
+// The new content is complete on disk before it takes the store's name. Every
+// failure removes the temporary again.
+bool ReplaceFile(const fs::path& path, std::string_view content, const ReplaceFault& fault)
+{
+    auto fails = [&fault](ReplaceStep step) { return fault && fault(step); };
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    if (error)
+    if (error || fails(ReplaceStep::Create))
         return false;
-    std::string temporary = path.string() + ".XXXXXX";
+    std::string temporary = path.string() + std::string(kTemporarySuffix);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool done = WriteAll(fd, content) && ::fsync(fd) == 0;
+    const size_t half = content.size() / 2;
+    bool done = WriteAll(fd, content.substr(0, half)) && !fails(ReplaceStep::Write)
+        && WriteAll(fd, content.substr(half));
+    done = done && !fails(ReplaceStep::Sync) && ::fsync(fd) == 0;
     done = ::close(fd) == 0 && done;
-    done = done && ::rename(temporary.c_str(), path.c_str()) == 0;
+    done = done && !fails(ReplaceStep::Rename) && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!done)
         ::unlink(temporary.c_str());
     return done;
@@ -388,6 +440,21 @@ void SetValue(RegSection& section, const std::string& name, const std::string& d
 std::string SectionName(std::string_view root, std::string_view keyPath)
 {
     return std::string(root) + "\\" + std::string(keyPath);
+}
+
+std::string ContentWith(std::string_view content, std::string_view root, std::string_view keyPath,
+    const std::vector<std::pair<std::string, std::string>>& rawValues)
+{
+    RegFile file = Parse(content);
+    const std::string sectionName = SectionName(root, keyPath);
+    RegSection* section = FindSection(file, sectionName);
+    if (!section) {
+        file.push_back({ sectionName, {} });
+        section = &file.back();
+    }
+    for (const auto& [name, data] : rawValues)
+        SetValue(*section, name, data);
+    return Serialise(file);
 }
 
 fs::path ConfigFolderOfEnvironment()
@@ -427,8 +494,9 @@ std::string DwordData(uint32_t number)
 
 } // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path folder)
+SettingsStore::SettingsStore(std::filesystem::path folder, ReplaceFault fault)
     : m_folder(std::move(folder))
+    , m_fault(std::move(fault))
 {
 }
 
@@ -464,15 +532,7 @@ std::string SettingsStore::Read(
     const LoadedFile loaded = Load(path);
     if (loaded.State != LoadState::Loaded)
         return "";
-    RegFile file = Parse(loaded.Content);
-    const RegSection* section = FindSection(file, SectionName(root, keyPath));
-    if (!section)
-        return "";
-    for (const RegValue& value : section->Values) {
-        if (SameName(value.Name, name))
-            return ReadData(value.Data);
-    }
-    return "";
+    return ReadSettingsText(loaded.Content, root, keyPath, name);
 }
 
 bool SettingsStore::Write(std::string_view root, std::string_view keyPath, std::string_view name,
@@ -507,21 +567,33 @@ bool SettingsStore::Replace(std::string_view root, std::string_view keyPath,
     const fs::path path = KeyFile(keyPath);
     if (path.empty())
         return false;
+    RemoveStaleTemporaries(path);
     const LoadedFile loaded = Load(path);
     // A store that exists but cannot be read is kept rather than replaced by
     // one that would lack all its other values.
-    if (loaded.State == LoadState::Unreadable)
+    if (loaded.State == LoadState::Unreadable || loaded.ReadOnly)
         return false;
-    RegFile file = Parse(loaded.Content);
-    const std::string sectionName = SectionName(root, keyPath);
-    RegSection* section = FindSection(file, sectionName);
-    if (!section) {
-        file.push_back({ sectionName, {} });
-        section = &file.back();
+    return ReplaceFile(path, ContentWith(loaded.Content, root, keyPath, rawValues), m_fault);
+}
+
+std::string ReadSettingsText(std::string_view content, std::string_view root,
+    std::string_view keyPath, std::string_view name)
+{
+    RegFile file = Parse(content);
+    const RegSection* section = FindSection(file, SectionName(root, keyPath));
+    if (!section)
+        return "";
+    for (const RegValue& value : section->Values) {
+        if (SameName(value.Name, name))
+            return ReadData(value.Data);
     }
-    for (const auto& [name, data] : rawValues)
-        SetValue(*section, name, data);
-    return ReplaceFile(path, Serialise(file));
+    return "";
+}
+
+std::string SettingsTextWith(std::string_view content, std::string_view root,
+    std::string_view keyPath, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    return ContentWith(content, root, keyPath, QuotedValues(values));
 }
 
 std::string ReadSetting(std::string_view root, std::string_view keyPath, std::string_view name)

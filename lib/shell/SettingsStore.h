@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,19 @@ inline constexpr const char* kConfigDirVariable = "MOSAK_CONFIG_DIR";
 // not fit the readers' buffer and reads as missing.
 constexpr size_t kSettingReadLimit = 1024;
 
+// The steps of replacing a key's file. Tests make one fail, as a full disk, a
+// lost device or a kill would, to see what such a failure leaves behind.
+enum class ReplaceStep {
+    Create, // the temporary file
+    Write, // its content; a failure here leaves half of it written
+    Sync,
+    Rename, // over the key's file
+};
+
+// Asked before each step (after half the content, for Write); true makes the
+// step fail. The program itself passes none.
+using ReplaceFault = std::function<bool(ReplaceStep)>;
+
 // Named text values under registry-style keys, kept as one file per key path:
 // <folder>/SOFTWARE/Quar/Mosak2002/Settings.reg for the program's key. The
 // file is in the registry's export format (REGEDIT4), one line per value,
@@ -34,15 +48,18 @@ constexpr size_t kSettingReadLimit = 1024;
 // unchanged. Value names compare without regard to ASCII letter case. Every
 // write replaces the file atomically (a temporary file in the same folder,
 // then a rename), so a crash leaves the old store or the new one, never half
-// of one. Lines that cannot be read are skipped; a file that is not a regular
-// file or is implausibly large counts as absent.
+// of one; temporaries that a killed write left behind go at the key's next
+// write. A key file without its owner's write permission is the user's wish
+// to keep it: writes to it fail. Lines that cannot be read are skipped; a file
+// that is not a regular file or is implausibly large counts as absent for
+// reading and is never replaced.
 //
 // Each operation opens and closes the file within the call; nothing is kept.
 class SettingsStore {
 public:
     // A store whose files live under folder; an empty folder gives a store
     // without a place: every read misses, every write fails.
-    explicit SettingsStore(std::filesystem::path folder);
+    explicit SettingsStore(std::filesystem::path folder, ReplaceFault fault = {});
 
     // $MOSAK_CONFIG_DIR when set, else $XDG_CONFIG_HOME (when absolute), else
     // ~/.config.
@@ -67,8 +84,8 @@ public:
     bool Write(std::string_view root, std::string_view keyPath, std::string_view name,
         std::string_view text) const;
 
-    // Stores several string values in one replacement of the file: either all
-    // of them are stored or none is.
+    // Stores several string values ("" as " ") in one replacement of the
+    // file: either all of them are stored or none is.
     bool WriteMany(std::string_view root, std::string_view keyPath,
         const std::vector<std::pair<std::string, std::string>>& values) const;
 
@@ -85,7 +102,17 @@ private:
         const std::vector<std::pair<std::string, std::string>>& rawValues) const;
 
     std::filesystem::path m_folder;
+    ReplaceFault m_fault;
 };
+
+// The file format without the file, so that readers of outside bytes (fuzz
+// targets among them) need no disk. content is a key file's whole text, as
+// hostile as it comes. ReadSettingsText gives what Read would give for that
+// file; SettingsTextWith gives the file that WriteMany would leave.
+std::string ReadSettingsText(std::string_view content, std::string_view root,
+    std::string_view keyPath, std::string_view name);
+std::string SettingsTextWith(std::string_view content, std::string_view root,
+    std::string_view keyPath, const std::vector<std::pair<std::string, std::string>>& values);
 
 // The four operations of the program, on the store of the environment. The
 // integer operations hold 16 bits: values outside -32,768 ... 32,767 are

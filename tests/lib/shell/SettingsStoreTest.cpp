@@ -1,19 +1,27 @@
 #include "lib/shell/SettingsStore.h"
 
+#include "tests/lib/shell/ReplaceSteps.h"
 #include "tests/lib/shell/TempConfigDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace mosak {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kEveryReplaceStep;
+using testing::ReplaceStepName;
 using testing::ScopedEnvironment;
 using testing::TempConfigDir;
 
@@ -400,6 +408,173 @@ TEST_F(SettingsStoreTest, FolderThatIsAFileMakesEveryWriteFail)
     EXPECT_FALSE(WriteSettingInt(kSettingsRoot, kSettingsKey, "MainRows", 8));
     EXPECT_EQ(Read("Grid"), "");
     EXPECT_EQ(FileText(blocker), "not a folder");
+}
+
+// Every entry of the key's folder but the key's file itself.
+std::vector<std::string> OtherFiles(const fs::path& keyFile)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(keyFile.parent_path()))
+        if (entry.path() != keyFile)
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets a file's times (a link's own, not its target's) to now + seconds.
+void SetAge(const fs::path& path, time_t seconds)
+{
+    const timespec when { ::time(nullptr) - seconds, 0 };
+    const timespec times[2] = { when, when };
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+class SettingsStoreFailureTest : public ::testing::TestWithParam<ReplaceStep> {
+protected:
+    TempConfigDir m_config;
+};
+
+TEST_P(SettingsStoreFailureTest, FailedStepLeavesTheOldStoreAndNoTemporary)
+{
+    ASSERT_TRUE(Write("Grid", "Yes"));
+    const std::string before = FileText(m_config.KeyFile());
+    std::vector<ReplaceStep> asked;
+    const SettingsStore failing(m_config.Folder(), [&](ReplaceStep step) {
+        asked.push_back(step);
+        return step == GetParam();
+    });
+    EXPECT_FALSE(failing.WriteMany(kSettingsRoot, kSettingsKey,
+        { { "Grid", "No" }, { "LastOpen1", std::string(5000, 'x') } }));
+    EXPECT_EQ(asked.back(), GetParam()) << "no step after the failed one";
+    EXPECT_EQ(FileText(m_config.KeyFile()), before);
+    EXPECT_EQ(OtherFiles(m_config.KeyFile()), std::vector<std::string> {});
+    EXPECT_EQ(Read("Grid"), "Yes");
+    EXPECT_EQ(Read("LastOpen1"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsStore, SettingsStoreFailureTest, kEveryReplaceStep, ReplaceStepName);
+
+TEST_F(SettingsStoreTest, EveryStepIsAskedInOrderOncePerReplacement)
+{
+    std::vector<ReplaceStep> asked;
+    const SettingsStore store(m_config.Folder(), [&](ReplaceStep step) {
+        asked.push_back(step);
+        return false;
+    });
+    EXPECT_TRUE(store.WriteMany(kSettingsRoot, kSettingsKey, { { "A", "1" }, { "B", "2" } }));
+    const std::vector<ReplaceStep> once
+        = { ReplaceStep::Create, ReplaceStep::Write, ReplaceStep::Sync, ReplaceStep::Rename };
+    EXPECT_EQ(asked, once);
+    EXPECT_EQ(Read("B"), "2");
+}
+
+TEST_F(SettingsStoreTest, StaleTemporariesOfTheKeyGoAtItsNextWrite)
+{
+    ASSERT_TRUE(Write("Grid", "Yes"));
+    const fs::path folder = m_config.KeyFile().parent_path();
+    const fs::path outside = m_config.Folder() / "outside";
+    PutFile(outside, "someone else's");
+    const std::pair<const char*, time_t> files[] = {
+        { "Settings.reg.Ab12Cd", 3600 }, // killed an hour ago
+        { "Settings.reg.zzzzzz", 31 },
+        { "Settings.reg.Fut9re", -3600 }, // the clock was set back since
+        { "Settings.reg.Live01", 0 }, // as young as a write in progress
+        { "Settings.reg.Ab12C", 3600 }, // not the six characters mkostemp makes
+        { "Settings.reg.Ab12Cd7", 3600 },
+        { "Settings.reg.Ab-2Cd", 3600 },
+        { "Settings.reg.bak", 3600 },
+        { "Other.reg.Ab12Cd", 3600 }, // another key's
+        { "settings.reg.Ab12Cd", 3600 },
+    };
+    for (const auto& [name, age] : files) {
+        PutFile(folder / name, "REGEDIT4\n");
+        SetAge(folder / name, age);
+    }
+    fs::create_directory(folder / "Settings.reg.Dir123");
+    SetAge(folder / "Settings.reg.Dir123", 3600);
+    fs::create_symlink(outside, folder / "Settings.reg.Lnk123");
+    SetAge(folder / "Settings.reg.Lnk123", 3600);
+
+    EXPECT_TRUE(Write("Grid", "No"));
+    const std::vector<std::string> kept = { "Other.reg.Ab12Cd", "Settings.reg.Ab-2Cd",
+        "Settings.reg.Ab12C", "Settings.reg.Ab12Cd7", "Settings.reg.Dir123", "Settings.reg.Live01",
+        "Settings.reg.Lnk123", "Settings.reg.bak", "settings.reg.Ab12Cd" };
+    EXPECT_EQ(OtherFiles(m_config.KeyFile()), kept);
+    EXPECT_EQ(FileText(outside), "someone else's");
+    EXPECT_EQ(Read("Grid"), "No");
+}
+
+TEST_F(SettingsStoreTest, StaleTemporariesGoEvenWhenTheWriteFails)
+{
+    ASSERT_TRUE(Write("Grid", "Yes"));
+    const fs::path stale = m_config.KeyFile().string() + ".Ab12Cd";
+    PutFile(stale, "half a store");
+    SetAge(stale, 3600);
+    const SettingsStore failing(
+        m_config.Folder(), [](ReplaceStep step) { return step == ReplaceStep::Rename; });
+    EXPECT_FALSE(failing.Write(kSettingsRoot, kSettingsKey, "Grid", "No"));
+    EXPECT_EQ(OtherFiles(m_config.KeyFile()), std::vector<std::string> {});
+    EXPECT_EQ(Read("Grid"), "Yes");
+}
+
+// The owner's write bit is the file's read-only flag; tests run as root, for
+// whom access() would allow the write anyway.
+TEST_F(SettingsStoreTest, StoreWithoutItsOwnersWriteBitIsKept)
+{
+    const std::pair<mode_t, bool> modes[] = {
+        { 0444, false },
+        { 0400, false },
+        { 0464, false },
+        { 0644, true },
+        { 0600, true },
+    };
+    const SettingsStore store(m_config.Folder());
+    for (const auto& [mode, writable] : modes) {
+        fs::remove(m_config.KeyFile());
+        ASSERT_TRUE(Write("Grid", "Yes"));
+        ASSERT_EQ(::chmod(m_config.KeyFile().c_str(), mode), 0);
+        const std::string before = FileText(m_config.KeyFile());
+        EXPECT_EQ(Write("Grid", "No"), writable) << std::oct << mode;
+        EXPECT_EQ(store.WriteMany(kSettingsRoot, kSettingsKey, { { "A", "1" } }), writable);
+        EXPECT_EQ(store.WriteDword(kSettingsRoot, kSettingsKey, "B", 2), writable);
+        EXPECT_EQ(store.WriteRawData(kSettingsRoot, kSettingsKey, "C", "hex(2):41,00"), writable);
+        if (writable)
+            continue;
+        EXPECT_EQ(FileText(m_config.KeyFile()), before);
+        EXPECT_EQ(fs::status(m_config.KeyFile()).permissions(), static_cast<fs::perms>(mode));
+        EXPECT_EQ(Read("Grid"), "Yes") << "a read-only store still reads";
+        EXPECT_EQ(OtherFiles(m_config.KeyFile()), std::vector<std::string> {});
+    }
+}
+
+TEST(SettingsText, ReadsAndWritesWithoutAFile)
+{
+    const std::string content = "REGEDIT4\r\n"
+                                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quar\\Mosak2002\\Settings]\r\n"
+                                "\"RomPath\"=\"D:\\\\Roms\"\r\n"
+                                "\"Number\"=dword:00000108\r\n";
+    EXPECT_EQ(ReadSettingsText(content, kSettingsRoot, kSettingsKey, "rompath"), "D:\\Roms");
+    EXPECT_EQ(ReadSettingsText(content, kSettingsRoot, kSettingsKey, "Number"), "&h108");
+    EXPECT_EQ(ReadSettingsText(content, kSettingsRoot, "SOFTWARE\\Other", "RomPath"), "");
+    EXPECT_EQ(ReadSettingsText("", kSettingsRoot, kSettingsKey, "RomPath"), "");
+
+    const std::string changed = SettingsTextWith(
+        content, kSettingsRoot, kSettingsKey, { { "ROMPATH", "/roms" }, { "Grid", "" } });
+    EXPECT_EQ(ReadSettingsText(changed, kSettingsRoot, kSettingsKey, "RomPath"), "/roms");
+    EXPECT_EQ(ReadSettingsText(changed, kSettingsRoot, kSettingsKey, "Grid"), " ");
+    EXPECT_EQ(ReadSettingsText(changed, kSettingsRoot, kSettingsKey, "Number"), "&h108");
+}
+
+TEST_F(SettingsStoreTest, TextWithValuesIsTheFileAWriteLeaves)
+{
+    const std::string start = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n\"A\"=\"1\"\n";
+    PutFile(m_config.KeyFile(), start);
+    const std::vector<std::pair<std::string, std::string>> values
+        = { { "LastOpen1", "/roms/a \"b\".gb" }, { "RomPath", "/roms" } };
+    ASSERT_TRUE(SettingsStore(m_config.Folder()).WriteMany(kSettingsRoot, kSettingsKey, values));
+    EXPECT_EQ(
+        FileText(m_config.KeyFile()), SettingsTextWith(start, kSettingsRoot, kSettingsKey, values));
 }
 
 TEST(SettingsStoreWithoutFolder, ReadsNothingAndWritesNothing)
