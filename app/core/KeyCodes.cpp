@@ -1,6 +1,6 @@
 #include "app/core/KeyCodes.h"
 
-#include "lib/browser/BrowserInteraction.h"
+#include "lib/core/KeyCodes.h"
 
 #include <QKeyEvent>
 
@@ -11,29 +11,29 @@ int ClassicKeyCode(const QKeyEvent& event)
     const int key = event.key();
     const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return 13;
+        return kKeyEnter;
     if (key == Qt::Key_Space)
-        return 32;
+        return kKeySpace;
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return key; // Qt's letter keys carry the same codes
+        return kKeyA + (key - Qt::Key_A);
     if (keypad) {
         if (key >= Qt::Key_0 && key <= Qt::Key_9)
-            return 96 + (key - Qt::Key_0);
+            return kKeyNumpad0 + (key - Qt::Key_0);
         switch (key) {
         case Qt::Key_Asterisk:
-            return 106;
+            return kKeyMultiply;
         case Qt::Key_Plus:
-            return 107;
+            return kKeyAdd;
         case Qt::Key_Minus:
-            return 109;
+            return kKeySubtract;
         case Qt::Key_Slash:
-            return 111;
+            return kKeyDivide;
         default:
             return 0;
         }
     }
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return 48 + (key - Qt::Key_0);
+        return kKey0 + (key - Qt::Key_0);
     return 0;
 }
 

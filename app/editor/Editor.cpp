@@ -246,14 +246,12 @@ void Editor::ShowEditorMenu(QPoint globalPoint)
 
 void Editor::HandleKey(int keyCode, int modifiers)
 {
-    if (modifiers == kCtrlMask) {
-        RunCtrlKeyAction(EditorCtrlKey(keyCode));
-        return;
-    }
-    if (modifiers != 0)
-        return;
     Workspace& ws = m_shell.Ws;
-    RunKeyAction(EditorKey(ws, keyCode));
+    const EditorKeyCommand command = HandleEditorKey(ws, keyCode, modifiers);
+    RunCtrlKeyAction(command.CtrlAction);
+    RunKeyAction(command.Action);
+    if (!command.Finish)
+        return;
     m_shell.TilePanel->LoadTile(FinishEditorKey(ws, m_canvas, CurrentOptions()));
     Refresh();
 }

@@ -227,10 +227,7 @@ void MainForm::ShutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    if (m_shell.Ws.RomOpen) {
-        CloseFile(m_shell.Ws.RomHandle);
-        m_shell.Ws.RomOpen = VbFalse;
-    }
+    CloseRomHandle(m_shell.Ws);
     if (m_about)
         m_about->hide();
     if (m_colorDialog)

@@ -2,6 +2,7 @@
 
 #include "app/shell/NewMsgBox.h"
 #include "lib/shell/Layout.h"
+#include "lib/shell/OptionsQuestions.h"
 #include "lib/shell/Prompter.h"
 
 #include <QCloseEvent>
@@ -348,16 +349,14 @@ void Options::LoadNow()
 
 void Options::ResetToDefaults()
 {
-    if (m_prompter.ShowMessage("Really reset the current layout to defaults?", 36, "Please confirm")
-        == kAnswerYes)
+    if (ConfirmResetLayout(m_prompter))
         emit ResetLayoutRequested();
     Ok();
 }
 
 void Options::ClearRecent()
 {
-    if (m_prompter.ShowMessage("Are you sure to clear the recent files?", 36, "Please confirm")
-        == kAnswerYes)
+    if (ConfirmClearRecent(m_prompter))
         ClearRecentFiles();
     emit FillRecentMenuRequested();
 }

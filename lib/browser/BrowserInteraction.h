@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/core/KeyCodes.h"
 #include "lib/core/Workspace.h"
 
 #include <cstdint>
@@ -7,27 +8,6 @@
 #include <string>
 
 namespace mosak {
-
-// Classic key codes of the Browser's keys, and the modifier bits that come
-// with them.
-constexpr int kKeyEnter = 13;
-constexpr int kKeySpace = 32;
-constexpr int kKeyC = 67;
-constexpr int kKeyE = 69;
-constexpr int kKeyG = 71;
-constexpr int kKeyO = 79;
-constexpr int kKeyNumpad1 = 97;
-constexpr int kKeyNumpad2 = 98;
-constexpr int kKeyNumpad4 = 100;
-constexpr int kKeyNumpad6 = 102;
-constexpr int kKeyNumpad7 = 103;
-constexpr int kKeyNumpad8 = 104;
-constexpr int kKeyAdd = 107;
-constexpr int kKeySubtract = 109;
-
-constexpr int kShiftMask = 1;
-constexpr int kCtrlMask = 2;
-constexpr int kAltMask = 4;
 
 // The cell under a drawing-area point: column floor(x / zoom / W), row
 // floor(y / zoom / H). Not limited to the cells on show.

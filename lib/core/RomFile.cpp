@@ -17,12 +17,6 @@ std::string LastOpenName(size_t index)
     return "LastOpen" + std::to_string(index + 1);
 }
 
-void CloseOpenFile(Workspace& ws)
-{
-    CloseFile(ws.RomHandle);
-    ws.RomOpen = VbFalse;
-}
-
 RecentFiles StoreRecentFile(const RecentFiles& menu, const std::string& path)
 {
     return StoreRecentFile(SettingsStore::FromEnvironment(), menu, path);
@@ -84,7 +78,7 @@ OpenChoice ChooseRom(Workspace& ws, Prompter& prompter, int which, const RecentF
             choice.Stopped = true;
             return choice;
         }
-        CloseOpenFile(ws);
+        CloseRomHandle(ws);
     }
     const std::string romPath = ReadProgramSetting("RomPath");
     std::string path;
@@ -153,6 +147,16 @@ bool OpenChosenRom(Workspace& ws, const std::string& path)
     return ws.RomOpen != VbFalse;
 }
 
+void CloseRomHandle(Workspace& ws)
+{
+    // The handle is only ours while a file is open; closed again, it could
+    // belong to a file opened since.
+    if (!ws.RomOpen)
+        return;
+    CloseFile(ws.RomHandle);
+    ws.RomOpen = VbFalse;
+}
+
 CloseOutcome CloseRom(Workspace& ws, Prompter& prompter)
 {
     CloseOutcome outcome;
@@ -160,7 +164,7 @@ CloseOutcome CloseRom(Workspace& ws, Prompter& prompter)
         return outcome;
     if (prompter.ShowMessage(CloseFileQuestion(), kCloseFileFlags, kCloseFileTitle) != kAnswerYes)
         return outcome;
-    CloseOpenFile(ws);
+    CloseRomHandle(ws);
     outcome.Closed = true;
     outcome.InfoText = ClosedMessage(ws.RomFileName);
     ws.RomFileName.clear();

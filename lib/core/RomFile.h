@@ -39,6 +39,10 @@ struct CloseOutcome {
     std::string InfoText; // "Closed file <path>"
 };
 
+// Closes the open file's handle without a question (a confirmed close, a new
+// open, shut-down); nothing when no file is open. The other file fields stay.
+void CloseRomHandle(Workspace& ws);
+
 // Asks, then closes the open file. Editor slots keep their addresses.
 CloseOutcome CloseRom(Workspace& ws, Prompter& prompter);
 

@@ -1,6 +1,7 @@
 #include "lib/editor/EditorInteraction.h"
 
 #include "lib/browser/BrowserInteraction.h"
+#include "lib/core/KeyCodes.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorDrawing.h"
 #include "lib/editor/EditorSlots.h"
@@ -99,17 +100,17 @@ struct KeyBinding {
 
 // The keys whose command belongs to another window, by classic key code.
 constexpr KeyBinding kEditorKeys[] = {
-    { 32, EditorKeyAction::FocusEditorControl }, // Space
-    { 65, EditorKeyAction::CopyToAddress }, // A
-    { 67, EditorKeyAction::CopySelTile }, // C
-    { 68, EditorKeyAction::DeleteTile }, // D
-    { 82, EditorKeyAction::ReloadTile }, // R
-    { 83, EditorKeyAction::SaveTile }, // S
-    { 105, EditorKeyAction::Rotate }, // keypad 9
-    { 106, EditorKeyAction::FlipY }, // keypad *
-    { 107, EditorKeyAction::ZoomIn }, // keypad +
-    { 109, EditorKeyAction::ZoomOut }, // keypad -
-    { 111, EditorKeyAction::FlipX }, // keypad /
+    { kKeySpace, EditorKeyAction::FocusEditorControl },
+    { kKeyA, EditorKeyAction::CopyToAddress },
+    { kKeyC, EditorKeyAction::CopySelTile },
+    { kKeyD, EditorKeyAction::DeleteTile },
+    { kKeyR, EditorKeyAction::ReloadTile },
+    { kKeyS, EditorKeyAction::SaveTile },
+    { kKeyNumpad9, EditorKeyAction::Rotate },
+    { kKeyMultiply, EditorKeyAction::FlipY },
+    { kKeyAdd, EditorKeyAction::ZoomIn },
+    { kKeySubtract, EditorKeyAction::ZoomOut },
+    { kKeyDivide, EditorKeyAction::FlipX },
 };
 
 // The keypad moves the selection within the 16 x 16 slots; true for a
@@ -117,22 +118,22 @@ constexpr KeyBinding kEditorKeys[] = {
 bool MoveSelection(CellPosition& selection, int keyCode)
 {
     switch (keyCode) {
-    case 98: // keypad 2
+    case kKeyNumpad2:
         if (selection.Row < 15)
             ++selection.Row;
         return true;
-    case 100: // keypad 4
+    case kKeyNumpad4:
         if (selection.Column > 0)
             --selection.Column;
         return true;
-    case 102: // keypad 6
+    case kKeyNumpad6:
         if (selection.Column < 15)
             ++selection.Column;
         return true;
-    case 103: // keypad 7
+    case kKeyNumpad7:
         selection = { 0, 0 };
         return true;
-    case 104: // keypad 8
+    case kKeyNumpad8:
         if (selection.Row > 0)
             --selection.Row;
         return true;
@@ -263,15 +264,27 @@ int16_t FinishEditorKey(const Workspace& ws, EditorCanvas& canvas, const EditorO
 EditorCtrlKeyAction EditorCtrlKey(int keyCode)
 {
     switch (keyCode) {
-    case 66: // B
+    case kKeyB:
         return EditorCtrlKeyAction::FocusBrowser;
-    case 71: // G
+    case kKeyG:
         return EditorCtrlKeyAction::ToggleGrid;
-    case 78: // N
+    case kKeyN:
         return EditorCtrlKeyAction::ToggleNonCopied;
     default:
         return EditorCtrlKeyAction::None;
     }
+}
+
+EditorKeyCommand HandleEditorKey(Workspace& ws, int keyCode, int modifiers)
+{
+    EditorKeyCommand command;
+    if (modifiers == kCtrlMask) {
+        command.CtrlAction = EditorCtrlKey(keyCode);
+    } else if (modifiers == 0) {
+        command.Action = EditorKey(ws, keyCode);
+        command.Finish = true;
+    }
+    return command;
 }
 
 bool DragToEditor(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,

@@ -136,6 +136,20 @@ enum class EditorCtrlKeyAction {
 // A key with Ctrl alone held.
 EditorCtrlKeyAction EditorCtrlKey(int keyCode);
 
+// What one key press asks of the windows.
+struct EditorKeyCommand {
+    EditorKeyAction Action = EditorKeyAction::None;
+    EditorCtrlKeyAction CtrlAction = EditorCtrlKeyAction::None;
+    // A key without modifier: after its action the window calls
+    // FinishEditorKey, whatever the key was.
+    bool Finish = false;
+};
+
+// A key with the modifier bits held (kShiftMask, kCtrlMask, kAltMask): Ctrl
+// alone gives a Ctrl command (EditorCtrlKey), no modifier a plain key
+// (EditorKey); any other combination does nothing.
+EditorKeyCommand HandleEditorKey(Workspace& ws, int keyCode, int modifiers);
+
 // A browser tile dropped at (x, y) of the Editor's drawing area: the slot
 // under the point takes the tile at selectedTileAddress (CopyTileToSlot),
 // then the editor is redrawn. Selection and tile tool stay. True when loaded;

@@ -1,5 +1,7 @@
 #include "lib/editor/EditorInteraction.h"
 
+#include "lib/core/KeyCodes.h"
+
 #include "tests/lib/editor/EditorFixture.h"
 
 namespace mosak {
@@ -491,6 +493,38 @@ TEST_F(DragToBrowserTest, AFailedWriteIsReportedAndNotDone)
     EXPECT_EQ(m_prompter.Messages[0].Flags, kMbExclamation);
     EXPECT_EQ(FileBytes(path), FileBytes(MakeRom(8192, "same.bin")));
 }
+
+struct ModifierCase {
+    int Code;
+    int Modifiers;
+    EditorKeyAction Action;
+    EditorCtrlKeyAction CtrlAction;
+    bool Finish;
+};
+
+class EditorKeyModifiers : public testing::EditorFixture,
+                           public ::testing::WithParamInterface<ModifierCase> { };
+
+TEST_P(EditorKeyModifiers, PickTheCommandTable)
+{
+    const ModifierCase& c = GetParam();
+    const EditorKeyCommand command = HandleEditorKey(m_ws, c.Code, c.Modifiers);
+    EXPECT_EQ(command.Action, c.Action);
+    EXPECT_EQ(command.CtrlAction, c.CtrlAction);
+    EXPECT_EQ(command.Finish, c.Finish);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EditorKeyModifiers,
+    ::testing::Values(
+        ModifierCase { kKeyS, 0, EditorKeyAction::SaveTile, EditorCtrlKeyAction::None, true },
+        ModifierCase { kKeyG, 0, EditorKeyAction::None, EditorCtrlKeyAction::None, true },
+        ModifierCase {
+            kKeyG, kCtrlMask, EditorKeyAction::None, EditorCtrlKeyAction::ToggleGrid, false },
+        ModifierCase { kKeyS, kCtrlMask, EditorKeyAction::None, EditorCtrlKeyAction::None, false },
+        ModifierCase { kKeyG, kCtrlMask | kShiftMask, EditorKeyAction::None,
+            EditorCtrlKeyAction::None, false },
+        ModifierCase { kKeyS, kShiftMask, EditorKeyAction::None, EditorCtrlKeyAction::None, false },
+        ModifierCase { kKeyS, kAltMask, EditorKeyAction::None, EditorCtrlKeyAction::None, false }));
 
 } // namespace
 } // namespace mosak
