@@ -1,5 +1,7 @@
 #include "app/shell/AboutWindow.h"
 
+#include "lib/core/Version.h"
+
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -43,7 +45,8 @@ void AboutWindow::paintEvent(QPaintEvent*)
     painter.drawText(QRect(0, 64, width(), 40), Qt::AlignCenter, "Mosak 2002");
     painter.setFont(QFont("Tahoma", 10));
     painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 112, width(), 24), Qt::AlignCenter, "Version 0.64 build 2600");
+    painter.drawText(QRect(0, 112, width(), 24), Qt::AlignCenter,
+        QString("Version %1 build 2600").arg(kVersionText));
 }
 
 void AboutWindow::mousePressEvent(QMouseEvent*)

@@ -11,7 +11,6 @@ QString UserGuidePath()
     const QString candidates[] = {
         QCoreApplication::applicationDirPath() + "/../share/doc/Mosak2002" + name,
         QString(MOSAK_DOC_DIR) + name,
-        QString(MOSAK_SOURCE_DOC_DIR) + name,
     };
     for (const QString& candidate : candidates)
         if (QFileInfo::exists(candidate))

@@ -18,6 +18,7 @@
 #include "lib/core/FileAccess.h"
 #include "lib/core/RomFile.h"
 #include "lib/core/Rounding.h"
+#include "lib/core/Version.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorCommands.h"
 #include "lib/shell/ProgramSettings.h"
@@ -40,7 +41,7 @@
 namespace mosak {
 namespace {
 
-const QString kVersionCaption = "Mosak 2002 0.64";
+const QString kVersionCaption = QString("Mosak 2002 ") + kVersionText;
 const QColor kOrange(255, 128, 0);
 const QColor kPurple(128, 0, 128);
 
