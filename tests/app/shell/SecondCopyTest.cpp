@@ -1,5 +1,5 @@
 // The program itself, started twice: the second copy ends at once, without a
-// window or a message, while the first goes on.
+// window, while the first goes on.
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
