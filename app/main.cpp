@@ -4,6 +4,7 @@
 #include "app/shell/MainForm.h"
 #include "app/shell/QtPrompter.h"
 #include "app/shell/SingleInstanceGuard.h"
+#include "lib/core/Version.h"
 #include "lib/core/Workspace.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Mosak 2002");
-    QApplication::setApplicationVersion("0.64");
+    QApplication::setApplicationVersion(mosak::kVersionText);
     QApplication::setWindowIcon(mosak::AppIcon());
     QApplication::setDesktopFileName("mosak");
 
