@@ -36,7 +36,7 @@ std::optional<int> NumberIn(std::string_view text, int low, int high)
 std::optional<uint8_t> FindMode(const ModeTableArray& modes, std::string_view name)
 {
     for (size_t i = 0; i < modes.size(); ++i) {
-        if (SameIgnoringCase(name, ModeAliases[i]) || SameIgnoringCase(name, modes[i].Name))
+        if (SameIgnoringCase(name, kModeRows[i].Alias) || SameIgnoringCase(name, modes[i].Name))
             return static_cast<uint8_t>(i);
     }
     return std::nullopt;
@@ -72,7 +72,7 @@ std::vector<std::string> ModeListing(const ModeTableArray& modes)
         const ModeRecord& mode = modes[index];
         lines.push_back(std::to_string(position) + "\t" + mode.Name + "\t"
             + std::to_string(mode.BytesPerTile) + "\t" + std::to_string(mode.BitsPerPixel) + "\t"
-            + ModeAliases[index]);
+            + kModeRows[index].Alias);
     }
     return lines;
 }

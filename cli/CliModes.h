@@ -15,10 +15,6 @@ struct Workspace;
 
 namespace mosak::cli {
 
-// Short names for scripts, by mode index.
-inline constexpr std::array<const char*, kModeCount> ModeAliases = { "gb", "nes", "ngp", "snes4",
-    "1bpp", "vb", "md", "sms", "snes3", "gba4", "gba8", "snes8", "bitmap", "pce", "pce-sprite" };
-
 // The mode index for an alias or a full mode name, in any letter case.
 std::optional<uint8_t> FindMode(const ModeTableArray& modes, std::string_view name);
 

@@ -7,29 +7,6 @@ namespace {
 
 constexpr const char* kCloseFileQuestion = "Are you sure you want to close the opened file?";
 
-struct ExtensionMode {
-    const char* Extension;
-    int ListPosition;
-};
-
-constexpr std::array<ExtensionMode, 15> kExtensionModes = { {
-    { "nes", 3 },
-    { "fds", 3 },
-    { "gb", 4 },
-    { "gbc", 4 },
-    { "gba", 5 },
-    { "agb", 5 },
-    { "vb", 7 },
-    { "bin", 8 },
-    { "pce", 9 },
-    { "gg", 11 },
-    { "sms", 11 },
-    { "ws", 11 },
-    { "wsc", 11 },
-    { "ngp", 12 },
-    { "npc", 12 },
-} };
-
 constexpr std::array<std::pair<const char*, const char*>, 15> kOpenRomFilters = { {
     { "All compatible Roms",
         "*.gb;*.gbc;*.ngp;*.npc;*.smc;*.swc;*.fig;*.nes;*.fds;*.vb;*.bin;*.gg;"
@@ -93,17 +70,6 @@ std::string RomPathOf(const std::string& path)
 {
     const size_t separator = path.rfind('/');
     return separator == std::string::npos ? std::string() : path.substr(0, separator);
-}
-
-std::optional<int> ModeListPositionForPath(const std::string& path)
-{
-    const size_t dot = path.rfind('.');
-    const std::string extension = dot == std::string::npos ? path : path.substr(dot + 1);
-    for (const ExtensionMode& entry : kExtensionModes) {
-        if (extension == entry.Extension)
-            return entry.ListPosition;
-    }
-    return std::nullopt;
 }
 
 std::optional<std::string> RecentPathFor(const RecentFiles& files, int which)

@@ -40,11 +40,6 @@ RecentFilesUpdate AddRecentFile(const RecentFiles& files, const std::string& pat
 // system's paths, without a trailing separator; empty when there is none.
 std::string RomPathOf(const std::string& path);
 
-// The mode list position guessed from the text after the last "." of the path
-// (the whole path when it has none), compared with case; nothing for an
-// extension that names no mode, and then the current mode stays.
-std::optional<int> ModeListPositionForPath(const std::string& path);
-
 // Which path an open request takes without asking: entry which (1 to 9) when
 // its item is enabled; nothing means the open-file dialog is shown.
 std::optional<std::string> RecentPathFor(const RecentFiles& files, int which);

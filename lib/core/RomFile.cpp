@@ -5,6 +5,7 @@
 #include "lib/shell/ProgramSettings.h"
 #include "lib/shell/Prompter.h"
 #include "lib/shell/SettingsStore.h"
+#include "lib/tiles/ModeTable.h"
 
 #include <filesystem>
 #include <system_error>

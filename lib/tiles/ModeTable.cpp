@@ -8,29 +8,26 @@ namespace mosak {
 
 void BuildModeTable(Workspace& ws)
 {
-    ws.ModeTable = { {
-        { "Gameboy", 16, 2 },
-        { "Nes", 16, 2 },
-        { "Neo Geo Pocket", 16, 2 },
-        { "Snes 4bpp", 32, 4 },
-        { "1 bit per pixel", 8, 1 },
-        { "Virtual Boy", 16, 2 },
-        { "Sega Mega Drive", 32, 4 },
-        { "GG, MS, WSC", 32, 4 },
-        { "Snes 3bpp", 24, 3 },
-        { "GBA 4bpp", 32, 4 },
-        { "GBA 8bpp", 64, 8 },
-        { "Snes 8bpp", 64, 8 },
-        { "Bitmap Mode", 8, 1 },
-        { "PC Engine 8x8 char", 32, 4 },
-        { "PC Engine 16x16 sprite", 32, 4 },
-    } };
+    for (size_t mode = 0; mode < kModeCount; ++mode)
+        ws.ModeTable[mode]
+            = { kModeRows[mode].Name, kModeRows[mode].BytesPerTile, kModeRows[mode].BitsPerPixel };
 }
 
 int ModeListPosition(uint8_t modeIndex)
 {
     const auto* found = std::find(ModeListOrder.begin(), ModeListOrder.end(), modeIndex);
     return found == ModeListOrder.end() ? -1 : static_cast<int>(found - ModeListOrder.begin());
+}
+
+std::optional<int> ModeListPositionForPath(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const std::string extension = dot == std::string::npos ? path : path.substr(dot + 1);
+    for (const ModeRow& row : kModeRows)
+        for (const char* listed : row.Extensions)
+            if (listed && extension == listed)
+                return row.ListPosition;
+    return std::nullopt;
 }
 
 int16_t BitmapBytesPerCell(int width, int height, int bitsPerPixel)

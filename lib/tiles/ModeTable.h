@@ -1,9 +1,11 @@
 #pragma once
 
+#include "lib/tiles/ModeLayouts.h"
 #include "lib/tiles/ModeRecord.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace mosak {
@@ -11,8 +13,12 @@ namespace mosak {
 struct Workspace;
 
 // Mode list position -> mode index, in the order the mode list shows them.
-inline constexpr std::array<uint8_t, kModeCount> ModeListOrder
-    = { 3, 11, 8, 1, 0, 9, 10, 5, 6, 13, 14, 7, 2, 4, 12 };
+inline constexpr std::array<uint8_t, kModeCount> ModeListOrder = [] {
+    std::array<uint8_t, kModeCount> order {};
+    for (size_t mode = 0; mode < kModeCount; ++mode)
+        order[kModeRows[mode].ListPosition] = static_cast<uint8_t>(mode);
+    return order;
+}();
 
 // The Bitmap Mode depth list; position p means 2^p bits per pixel.
 inline constexpr std::array<const char*, 4> BitmapDepthNames
@@ -22,6 +28,11 @@ void BuildModeTable(Workspace& ws);
 
 // List position of a mode index (the inverse of ModeListOrder).
 int ModeListPosition(uint8_t modeIndex);
+
+// The mode list position guessed from the text after the last "." of the path
+// (the whole path when it has none), compared with case; nothing for an
+// extension that names no mode, and then the current mode stays.
+std::optional<int> ModeListPositionForPath(const std::string& path);
 
 // Bytes of one Bitmap Mode cell: each cell row starts on a byte boundary and
 // takes ceil(width * bpp / 8) bytes, so a cell is never 0 bytes and cells never
