@@ -25,13 +25,13 @@ std::optional<std::string> RomRefusal(const std::string& path)
 }
 
 // The tiles to write, or the reason there are none.
-std::optional<std::string> ReadTilesOfImage(
-    const CliOptions& options, int bytesPerTile, std::vector<TilePixels>& tiles)
+std::optional<std::string> ReadTilesOfImage(const CliOptions& options,
+    const std::array<Colour, 256>& palette, int bytesPerTile, std::vector<TilePixels>& tiles)
 {
     QImage image;
     if (!image.load(QFile::decodeName(options.InPath.c_str()), "PNG"))
         return "could not read " + options.InPath + " as a PNG image";
-    if (auto refusal = EncodeImageRefusal(image.width(), image.height(), IsIndexed(image)))
+    if (auto refusal = EncodeImageRefusal(image.width(), image.height()))
         return *refusal + ": nothing was written";
     const SheetLayout sheet = SheetOfImage(image.width(), image.height());
     const int64_t available = sheet.Columns * sheet.Rows;
@@ -43,7 +43,10 @@ std::optional<std::string> ReadTilesOfImage(
     if (!TileAddressesFit(options.Offset, count, bytesPerTile))
         return std::string("the tiles would reach past the largest file offset, 2 GiB: "
                            "nothing was written");
-    tiles = CutTiles(image, count);
+    CutTilesResult cut = CutTiles(image, palette, count);
+    if (cut.Foreign)
+        return ForeignPixelText(*cut.Foreign) + ": nothing was written";
+    tiles = std::move(cut.Tiles);
     return std::nullopt;
 }
 
@@ -62,7 +65,7 @@ int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
     const int bytesPerTile = ws->CurrentMode().BytesPerTile;
     auto refusal = RomRefusal(options.RomPath);
     if (!refusal)
-        refusal = ReadTilesOfImage(options, bytesPerTile, tiles);
+        refusal = ReadTilesOfImage(options, ws->Palette, bytesPerTile, tiles);
     if (refusal) {
         err << "mosak-cli: " << *refusal << '\n';
         return kExitFailure;

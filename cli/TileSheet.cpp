@@ -34,10 +34,8 @@ std::optional<std::string> SheetSizeRefusal(const SheetLayout& layout)
         + " on a side: use fewer tiles or other --columns";
 }
 
-std::optional<std::string> EncodeImageRefusal(int width, int height, bool indexed)
+std::optional<std::string> EncodeImageRefusal(int width, int height)
 {
-    if (!indexed)
-        return std::string("the image is not an indexed (palette) PNG");
     if (width <= 0 || height <= 0 || width % 8 != 0 || height % 8 != 0)
         return "the image is " + std::to_string(width) + " x " + std::to_string(height)
             + " pixels: both sides must be multiples of 8";

@@ -38,7 +38,7 @@ CellOrigin CellAt(const SheetLayout& layout, int64_t cell);
 std::optional<std::string> SheetSizeRefusal(const SheetLayout& layout);
 
 // Why an image cannot be encoded, for standard error; no value when it can.
-std::optional<std::string> EncodeImageRefusal(int width, int height, bool indexed);
+std::optional<std::string> EncodeImageRefusal(int width, int height);
 
 // Tiles encode writes without --count: the count stored in a sheet decode
 // made, when the image still holds that many, else every tile of the image.

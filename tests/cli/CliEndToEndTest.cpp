@@ -179,7 +179,8 @@ protected:
         WriteFile(m_rom, m_original);
         m_indexed = Path("tiles.png");
         QImage image(16, 8, QImage::Format_Indexed8);
-        image.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
+        // Entries 0 and 1 of the start-up palette: encode reads pixels by colour.
+        image.setColorTable({ qRgb(255, 128, 0), qRgb(192, 64, 0) });
         image.fill(1);
         ASSERT_TRUE(image.save(QString::fromStdString(m_indexed.string()), "PNG"));
     }
@@ -208,7 +209,7 @@ TEST_F(CliEncode, RefusalsLeaveTheRomUntouched)
     const fs::path rgbPng = Path("rgb.png");
     ASSERT_TRUE(rgb.save(QString::fromStdString(rgbPng.string()), "PNG"));
     QImage odd(12, 8, QImage::Format_Indexed8);
-    odd.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
+    odd.setColorTable({ qRgb(255, 128, 0), qRgb(192, 64, 0) });
     odd.fill(1);
     const fs::path oddPng = Path("odd.png");
     ASSERT_TRUE(odd.save(QString::fromStdString(oddPng.string()), "PNG"));
@@ -218,7 +219,7 @@ TEST_F(CliEncode, RefusalsLeaveTheRomUntouched)
     ASSERT_TRUE(QImage(QString::fromStdString(m_indexed.string()))
                     .save(QString::fromStdString(bmp.string()), "BMP"));
 
-    ExpectRefused(Encode(m_rom, rgbPng), "not indexed");
+    ExpectRefused(Encode(m_rom, rgbPng), "white, which the palette lacks");
     ExpectRefused(Encode(m_rom, oddPng), "width not a multiple of 8");
     ExpectRefused(Encode(m_rom, notPng), "not a PNG");
     ExpectRefused(Encode(m_rom, bmp), "a BMP image");
