@@ -55,6 +55,18 @@ bool TileAddressesFit(int64_t offset, int64_t count, int bytesPerTile)
     return count - 1 <= (kMax - offset) / bytesPerTile;
 }
 
+std::optional<std::string> TileRunRefusal(int64_t end, int64_t fileSize, bool extend)
+{
+    if (end > std::numeric_limits<int32_t>::max())
+        return "the tiles need a file of at least " + std::to_string(end)
+            + " bytes, 2 GiB or more, and files that large do not open";
+    if (end > fileSize && !extend)
+        return "the tiles would reach " + std::to_string(end - fileSize)
+            + " bytes past the end of the file (" + std::to_string(fileSize)
+            + " bytes long) and --extend was not given";
+    return std::nullopt;
+}
+
 int TilesPerChunk(int cellPixels)
 {
     return std::clamp(65536 / std::max(cellPixels, 1), 1, 32767);

@@ -48,6 +48,12 @@ int64_t DefaultEncodeCount(int64_t available, std::optional<int64_t> stored);
 // can hold: offset + (count - 1) * bytesPerTile.
 bool TileAddressesFit(int64_t offset, int64_t count, int bytesPerTile);
 
+// Why a run of tiles that needs the file to be end bytes long may not be
+// written to a file of fileSize bytes, for standard error; no value when it
+// may. Tiles lie wholly inside the file unless extend lets the file grow, and
+// no file grows to 2 GiB: the editor could not open it any more.
+std::optional<std::string> TileRunRefusal(int64_t end, int64_t fileSize, bool extend);
+
 // Tiles per ReadTiles call: its count is 16-bit and PixelBuffer holds 65,536
 // decoded pixels.
 int TilesPerChunk(int cellPixels);

@@ -230,7 +230,7 @@ TEST_F(CliEncode, RefusalsLeaveTheRomUntouched)
     ExpectRefused(tooMany, "more tiles than the image holds");
     auto farOffset = Encode(m_rom, m_indexed);
     farOffset[5] = "2147483640";
-    ExpectRefused(farOffset, "second tile past 2 GiB");
+    ExpectRefused(farOffset, "tiles past the end and past 2 GiB");
 }
 
 TEST_F(CliEncode, AReadOnlyRomIsNotWritten)
@@ -256,6 +256,7 @@ TEST_F(CliEncode, AFailedWriteIsAnErrorNotReportedAsDone)
     // The second tile starts at the 1,024-byte limit: its write fails.
     auto args = Encode(m_rom, m_indexed);
     args[5] = "1008";
+    args.push_back("--extend");
     const RunResult result = Run(args, LimitFileSize(1024));
     EXPECT_NE(result.Status, 0);
     EXPECT_NE(result.Err.find("failed"), std::string::npos) << result.Err;

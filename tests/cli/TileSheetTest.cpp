@@ -89,6 +89,30 @@ TEST(CliTileSheet, TileAddressesMustFitThirtyTwoBits)
     EXPECT_FALSE(TileAddressesFit(0, 0, 16));
 }
 
+TEST(CliTileSheet, TileRunsStayInsideTheFileAndBelowTwoGibibytes)
+{
+    constexpr int64_t kLargest = INT32_MAX; // bytes a file may have and still open
+    const struct {
+        int64_t End, FileSize;
+        bool Extend, Refused;
+    } cases[] = {
+        { 16, 16, false, false },
+        { 17, 16, false, true },
+        { 17, 16, true, false },
+        { 100512, 65536, true, false },
+        { kLargest, kLargest, false, false },
+        { kLargest, 16, true, false },
+        { kLargest + 1, 16, true, true },
+        { kLargest + 1, kLargest + 1, false, true },
+        { kLargest + 1, int64_t { 4 } << 30, false, true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TileRunRefusal(c.End, c.FileSize, c.Extend).has_value(), c.Refused)
+            << c.End << " in " << c.FileSize << (c.Extend ? " with --extend" : "");
+    EXPECT_NE(TileRunRefusal(17, 16, false)->find("--extend"), std::string::npos);
+    EXPECT_NE(TileRunRefusal(kLargest + 1, 16, true)->find("2 GiB"), std::string::npos);
+}
+
 TEST(CliTileSheet, ChunksFitThePixelBufferAndTheSixteenBitCount)
 {
     EXPECT_EQ(TilesPerChunk(64), 1024);
