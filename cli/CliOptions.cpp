@@ -27,6 +27,7 @@ const std::vector<OptionSpec>& OptionSpecs()
         { "--out", true, { C::Decode } },
         { "--columns", true, { C::Decode } },
         { "--in", true, { C::Encode } },
+        { "--extend", false, { C::Encode } },
     };
     return specs;
 }
@@ -188,6 +189,7 @@ std::optional<std::string> ReadCommand(
     if (in == words.Options.end())
         return std::string("missing --in FILE.png");
     options.InPath = in->second;
+    options.Extend = words.Options.count("--extend") != 0;
     return std::nullopt;
 }
 

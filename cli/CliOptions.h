@@ -27,6 +27,7 @@ struct CliOptions {
     std::string OutPath;
     int32_t Columns = 16;
     std::string InPath;
+    bool Extend = false; // encode may write past the end of the file
 };
 
 struct ParsedCommandLine {

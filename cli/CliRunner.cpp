@@ -15,22 +15,45 @@ const char* UsageText()
            "  mosak-cli modes [--bitmap WxH@BPP]\n"
            "  mosak-cli decode ROM --mode M --offset N [--count N] [--bitmap WxH@BPP]\n"
            "                   (--text | --out FILE.png [--columns N])\n"
-           "  mosak-cli encode ROM --mode M --offset N --in FILE.png [--count N]\n"
+           "  mosak-cli encode ROM --mode M --offset N --in FILE.png [--count N] [--extend]\n"
            "\n"
            "modes     lists the tile modes: list position, name, bytes per tile, bits per\n"
            "          pixel and the short name --mode accepts besides the full name.\n"
            "decode    decodes --count tiles (1 when not given) from --offset: --text prints\n"
            "          one line of pixel indices per tile, --out writes an 8-bit indexed PNG\n"
            "          with --columns tiles to a row (16 when not given).\n"
-           "encode    cuts an indexed PNG whose sides are multiples of 8 into 8 x 8 tiles,\n"
-           "          row by row, and writes them from --offset on, one tile after the\n"
-           "          other: --count tiles, else as many as decode put into the image\n"
-           "          (its last row may hold unused cells), else every tile of it.\n"
+           "encode    cuts a PNG whose sides are multiples of 8 into 8 x 8 tiles, row by\n"
+           "          row, and writes them from --offset on, one tile after the other:\n"
+           "          --count tiles, else as many as decode put into the image (its last\n"
+           "          row may hold unused cells), else every tile of it. Pixels are read\n"
+           "          by colour, so every colour must be one of the palette decode uses.\n"
+           "          The tiles must lie inside the ROM; --extend lets them grow it (never\n"
+           "          to 2 GiB).\n"
            "\n"
            "--bitmap  the Bitmap Mode cell: width and height 1 to 32, 1, 2, 4 or 8 bits per\n"
            "          pixel, for example 16x16@4 (8x8@1 when not given).\n"
            "Numbers are decimal, 0x hexadecimal or &H hexadecimal.\n";
 }
+
+namespace {
+
+int RunCommand(const CliOptions& options, std::ostream& out, std::ostream& err)
+{
+    switch (options.Command) {
+    case CliCommand::Help:
+        out << UsageText();
+        return kExitOk;
+    case CliCommand::Modes:
+        return RunModes(options, out);
+    case CliCommand::Decode:
+        return RunDecode(options, out, err);
+    case CliCommand::Encode:
+        return RunEncode(options, out, err);
+    }
+    return kExitUsage;
+}
+
+} // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -41,18 +64,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "mosak-cli: " << parsed.Error << "\n(mosak-cli --help shows the usage)\n";
         return kExitUsage;
     }
-    switch (parsed.Options->Command) {
-    case CliCommand::Help:
-        out << UsageText();
-        return kExitOk;
-    case CliCommand::Modes:
-        return RunModes(*parsed.Options, out);
-    case CliCommand::Decode:
-        return RunDecode(*parsed.Options, out, err);
-    case CliCommand::Encode:
-        return RunEncode(*parsed.Options, out, err);
+    const int status = RunCommand(*parsed.Options, out, err);
+    // A full disk or a closed pipe shows only when the buffered text is
+    // written out: what could not be printed was not done.
+    out.flush();
+    if (!out) {
+        err << "mosak-cli: could not write the output\n";
+        return kExitFailure;
     }
-    return kExitUsage;
+    return status;
 }
 
 } // namespace mosak::cli

@@ -1,12 +1,10 @@
 #include "cli/Commands.h"
 
+#include "cli/SafeFiles.h"
 #include "cli/SheetImage.h"
 #include "cli/TileSheet.h"
 #include "cli/TileTransfer.h"
-#include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
-
-#include <QFile>
 
 #include <memory>
 #include <string>
@@ -46,8 +44,8 @@ int DecodeToImage(Workspace& ws, int16_t handle, const CliOptions& options, std:
         [&](int64_t first, int cells, const uint8_t* pixels) {
             PaintCells(sheet, layout, first, cells, pixels);
         });
-    if (!sheet.save(QFile::decodeName(options.OutPath.c_str()), "PNG")) {
-        err << "mosak-cli: could not write " << options.OutPath << '\n';
+    if (const auto failure = WritePngFile(options.OutPath, sheet)) {
+        err << "mosak-cli: " << *failure << '\n';
         return kExitFailure;
     }
     return kExitOk;
@@ -64,28 +62,20 @@ int RunDecode(const CliOptions& options, std::ostream& out, std::ostream& err)
         err << "mosak-cli: the tiles would reach past the largest file offset, 2 GiB\n";
         return kExitUsage;
     }
-    const int16_t handle = OpenForAccess(options.RomPath, AccessMode::Read);
-    if (handle < 0) {
-        err << "mosak-cli: could not open " << options.RomPath << '\n';
+    FileHandle rom;
+    if (const auto refusal = OpenRegularFile(options.RomPath, FileUse::Read, rom)) {
+        err << "mosak-cli: " << *refusal << '\n';
         return kExitFailure;
     }
-    int status = kExitOk;
-    if (options.Text) {
-        const int cellPixels = ws->BitmapWidth * ws->BitmapHeight;
-        DecodeInChunks(*ws, handle, options.Offset, *options.Count,
-            [&](int64_t, int cells, const uint8_t* pixels) {
-                PrintCells(out, cells, cellPixels, pixels);
-            });
-        out.flush();
-        if (!out) {
-            err << "mosak-cli: could not write the output\n";
-            status = kExitFailure;
-        }
-    } else {
-        status = DecodeToImage(*ws, handle, options, err);
-    }
-    CloseFile(handle);
-    return status;
+    if (!options.Text)
+        return DecodeToImage(*ws, rom.Handle(), options, err);
+    // Standard output is checked once everything is printed (RunCli).
+    const int cellPixels = ws->BitmapWidth * ws->BitmapHeight;
+    DecodeInChunks(*ws, rom.Handle(), options.Offset, *options.Count,
+        [&](int64_t, int cells, const uint8_t* pixels) {
+            PrintCells(out, cells, cellPixels, pixels);
+        });
+    return kExitOk;
 }
 
 } // namespace mosak::cli

@@ -1,12 +1,10 @@
 #include "cli/Commands.h"
 
+#include "cli/SafeFiles.h"
 #include "cli/SheetImage.h"
 #include "cli/TileSheet.h"
 #include "cli/TileTransfer.h"
-#include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
-
-#include <QFile>
 
 #include <memory>
 #include <optional>
@@ -15,36 +13,46 @@
 namespace mosak::cli {
 namespace {
 
-std::optional<std::string> RomRefusal(const std::string& path)
-{
-    if (OpenForAccess(path, AccessMode::ExistTest) != 0)
-        return "could not open " + path;
-    if ((FileAttributes(path) & kAttributeReadOnly) != 0)
-        return path + " is read-only: nothing was written";
-    return std::nullopt;
-}
-
 // The tiles to write, or the reason there are none.
-std::optional<std::string> ReadTilesOfImage(
-    const CliOptions& options, int bytesPerTile, std::vector<TilePixels>& tiles)
+std::optional<std::string> ReadTilesOfImage(const CliOptions& options,
+    const std::array<Colour, 256>& palette, std::vector<TilePixels>& tiles)
 {
     QImage image;
-    if (!image.load(QFile::decodeName(options.InPath.c_str()), "PNG"))
-        return "could not read " + options.InPath + " as a PNG image";
-    if (auto refusal = EncodeImageRefusal(image.width(), image.height(), IsIndexed(image)))
-        return *refusal + ": nothing was written";
+    if (auto refusal = ReadPngFile(options.InPath, image))
+        return refusal;
+    if (auto refusal = EncodeImageRefusal(image.width(), image.height()))
+        return refusal;
     const SheetLayout sheet = SheetOfImage(image.width(), image.height());
     const int64_t available = sheet.Columns * sheet.Rows;
     const int64_t count
         = options.Count.value_or(DefaultEncodeCount(available, StoredTileCount(image)));
     if (count > available)
         return "the image holds " + std::to_string(available) + " tiles, not "
-            + std::to_string(count) + ": nothing was written";
-    if (!TileAddressesFit(options.Offset, count, bytesPerTile))
-        return std::string("the tiles would reach past the largest file offset, 2 GiB: "
-                           "nothing was written");
-    tiles = CutTiles(image, count);
+            + std::to_string(count);
+    CutTilesResult cut = CutTiles(image, palette, count);
+    if (cut.Foreign)
+        return ForeignPixelText(*cut.Foreign);
+    tiles = std::move(cut.Tiles);
     return std::nullopt;
+}
+
+// Opens the ROM and reads the tiles; the reason when nothing may be written.
+// The ROM is opened once, before the image is read: the file its checks pass is
+// the file that is written.
+std::optional<std::string> PrepareEncode(
+    const CliOptions& options, const Workspace& ws, FileHandle& rom, std::vector<TilePixels>& tiles)
+{
+    if (ws.ModeIndex == kModeBitmap)
+        return std::string("tiles are not written in Bitmap Mode");
+    if (auto refusal = OpenRegularFile(options.RomPath, FileUse::ReadWrite, rom))
+        return refusal;
+    if (auto refusal = ReadTilesOfImage(options, ws.Palette, tiles))
+        return refusal;
+    const int64_t size = rom.Size();
+    if (size < 0)
+        return "could not tell the length of " + options.RomPath;
+    const ByteRange bytes = TileRunBytes(ws, options.Offset, static_cast<int64_t>(tiles.size()));
+    return TileRunRefusal(bytes.End, size, options.Extend);
 }
 
 } // namespace
@@ -54,30 +62,24 @@ int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
     const auto ws = std::make_unique<Workspace>();
     InitDefaults(*ws);
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
-    if (ws->ModeIndex == kModeBitmap) {
-        err << "mosak-cli: tiles are not written in Bitmap Mode: nothing was written\n";
-        return kExitFailure;
-    }
+    FileHandle rom;
     std::vector<TilePixels> tiles;
+    if (auto refusal = PrepareEncode(options, *ws, rom, tiles)) {
+        err << "mosak-cli: " << *refusal << ": nothing was written\n";
+        return kExitFailure;
+    }
     const int bytesPerTile = ws->CurrentMode().BytesPerTile;
-    auto refusal = RomRefusal(options.RomPath);
-    if (!refusal)
-        refusal = ReadTilesOfImage(options, bytesPerTile, tiles);
-    if (refusal) {
-        err << "mosak-cli: " << *refusal << '\n';
-        return kExitFailure;
-    }
-    const int16_t handle = OpenForAccess(options.RomPath, AccessMode::ReadWrite);
-    if (handle < 0) {
-        err << "mosak-cli: could not open " << options.RomPath << " for writing\n";
-        return kExitFailure;
-    }
-    const size_t written = WriteTiles(*ws, handle, options.Offset, tiles);
-    CloseFile(handle);
+    const size_t written = WriteTiles(*ws, rom.Handle(), options.Offset, tiles);
+    const bool closed = rom.Close();
     if (written < tiles.size()) {
         err << "mosak-cli: writing tile " << written << " at offset "
             << options.Offset + static_cast<int64_t>(written) * bytesPerTile << " failed; "
             << written << " of " << tiles.size() << " tiles were written before it\n";
+        return kExitFailure;
+    }
+    if (!closed) {
+        err << "mosak-cli: closing " << options.RomPath
+            << " failed: the tiles may not have reached the disk\n";
         return kExitFailure;
     }
     out << "wrote " << tiles.size() << " tiles (" << tiles.size() * bytesPerTile

@@ -1,6 +1,8 @@
 #include "cli/SheetImage.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <unordered_map>
 
 namespace mosak::cli {
 
@@ -60,19 +62,107 @@ bool IsIndexed(const QImage& image)
         || format == QImage::Format_MonoLSB;
 }
 
-std::vector<TilePixels> CutTiles(const QImage& image, int64_t count)
-{
-    const SheetLayout layout = SheetOfImage(image.width(), image.height());
-    std::vector<TilePixels> tiles(static_cast<size_t>(count));
-    for (int64_t k = 0; k < count; ++k) {
-        const CellOrigin origin = CellAt(layout, k);
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                tiles[static_cast<size_t>(k)][static_cast<size_t>(y * 8 + x)]
-                    = static_cast<uint8_t>(image.pixelIndex(
-                        static_cast<int>(origin.X) + x, static_cast<int>(origin.Y) + y));
+namespace {
+
+constexpr int kNotInPalette = -1;
+
+// Palette entries by colour, opaque, as QImage gives colours.
+class PaletteIndexer {
+public:
+    explicit PaletteIndexer(const std::array<Colour, 256>& palette)
+    {
+        for (size_t i = 0; i < palette.size(); ++i) {
+            m_rgb[i] = qRgb(RedOf(palette[i]), GreenOf(palette[i]), BlueOf(palette[i]));
+            m_first.emplace(m_rgb[i], static_cast<int>(i)); // keeps the first entry
+        }
     }
-    return tiles;
+    // own: the pixel's index in its own image, kNotInPalette when it has none.
+    int IndexOf(QRgb rgb, int own) const
+    {
+        rgb = qRgb(qRed(rgb), qGreen(rgb), qBlue(rgb));
+        if (own >= 0 && own < static_cast<int>(m_rgb.size())
+            && m_rgb[static_cast<size_t>(own)] == rgb)
+            return own;
+        const auto found = m_first.find(rgb);
+        return found == m_first.end() ? kNotInPalette : found->second;
+    }
+
+private:
+    std::array<QRgb, 256> m_rgb {};
+    std::unordered_map<QRgb, int> m_first;
+};
+
+// Colours and palette indices of the pixels of one image, looked up per
+// colour table entry when the image has one.
+class PixelColours {
+public:
+    PixelColours(const QImage& image, const PaletteIndexer& indexer)
+        : m_indexed(IsIndexed(image))
+        , m_indexer(indexer)
+        , m_image(
+              image.convertToFormat(m_indexed ? QImage::Format_Indexed8 : QImage::Format_ARGB32))
+    {
+        if (!m_indexed)
+            return;
+        for (int entry = 0; entry < 256; ++entry) {
+            // An index past a short table has no colour: black, as QImage::pixel gives it.
+            m_entryRgb[entry] = entry < m_image.colorCount() ? m_image.color(entry) : qRgb(0, 0, 0);
+            m_entryIndex[entry] = indexer.IndexOf(m_entryRgb[entry], entry);
+        }
+    }
+    int IndexAt(int x, int y, QRgb& rgb) const
+    {
+        const uchar* line = m_image.constScanLine(y);
+        if (m_indexed) {
+            rgb = m_entryRgb[line[x]];
+            return m_entryIndex[line[x]];
+        }
+        rgb = reinterpret_cast<const QRgb*>(line)[x];
+        return m_indexer.IndexOf(rgb, kNotInPalette);
+    }
+
+private:
+    bool m_indexed;
+    const PaletteIndexer& m_indexer;
+    QImage m_image;
+    std::array<QRgb, 256> m_entryRgb {};
+    std::array<int, 256> m_entryIndex {};
+};
+
+} // namespace
+
+std::string ForeignPixelText(const ForeignPixel& pixel)
+{
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", qRed(pixel.Rgb), qGreen(pixel.Rgb),
+        qBlue(pixel.Rgb));
+    return "pixel (" + std::to_string(pixel.X) + ", " + std::to_string(pixel.Y)
+        + ") has the colour " + colour + ", which is not in the palette";
+}
+
+CutTilesResult CutTiles(const QImage& image, const std::array<Colour, 256>& palette, int64_t count)
+{
+    const PaletteIndexer indexer(palette);
+    const PixelColours colours(image, indexer);
+    const SheetLayout layout = SheetOfImage(image.width(), image.height());
+    count = std::clamp<int64_t>(count, 0, layout.Columns * layout.Rows);
+    CutTilesResult result;
+    result.Tiles.resize(static_cast<size_t>(count));
+    const int64_t height = (count + layout.Columns - 1) / layout.Columns * 8;
+    for (int y = 0; y < height; ++y) {
+        const int64_t firstTile = y / 8 * layout.Columns;
+        const int64_t width = std::min(layout.Columns, count - firstTile) * 8;
+        for (int x = 0; x < width; ++x) {
+            QRgb rgb = 0;
+            const int index = colours.IndexAt(x, y, rgb);
+            if (index == kNotInPalette)
+                return { {}, ForeignPixel { x, y, rgb & RGB_MASK } };
+            result.Tiles[static_cast<size_t>(firstTile + x / 8)]
+                        [static_cast<size_t>(y % 8 * 8 + x % 8)]
+                = static_cast<uint8_t>(index);
+        }
+    }
+    return result;
 }
 
 } // namespace mosak::cli

@@ -34,10 +34,8 @@ std::optional<std::string> SheetSizeRefusal(const SheetLayout& layout)
         + " on a side: use fewer tiles or other --columns";
 }
 
-std::optional<std::string> EncodeImageRefusal(int width, int height, bool indexed)
+std::optional<std::string> EncodeImageRefusal(int width, int height)
 {
-    if (!indexed)
-        return std::string("the image is not an indexed (palette) PNG");
     if (width <= 0 || height <= 0 || width % 8 != 0 || height % 8 != 0)
         return "the image is " + std::to_string(width) + " x " + std::to_string(height)
             + " pixels: both sides must be multiples of 8";
@@ -55,6 +53,18 @@ bool TileAddressesFit(int64_t offset, int64_t count, int bytesPerTile)
         return false;
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
     return count - 1 <= (kMax - offset) / bytesPerTile;
+}
+
+std::optional<std::string> TileRunRefusal(int64_t end, int64_t fileSize, bool extend)
+{
+    if (end > std::numeric_limits<int32_t>::max())
+        return "the tiles need a file of at least " + std::to_string(end)
+            + " bytes, 2 GiB or more, and files that large do not open";
+    if (end > fileSize && !extend)
+        return "the tiles would reach " + std::to_string(end - fileSize)
+            + " bytes past the end of the file (" + std::to_string(fileSize)
+            + " bytes long) and --extend was not given";
+    return std::nullopt;
 }
 
 int TilesPerChunk(int cellPixels)

@@ -38,7 +38,7 @@ CellOrigin CellAt(const SheetLayout& layout, int64_t cell);
 std::optional<std::string> SheetSizeRefusal(const SheetLayout& layout);
 
 // Why an image cannot be encoded, for standard error; no value when it can.
-std::optional<std::string> EncodeImageRefusal(int width, int height, bool indexed);
+std::optional<std::string> EncodeImageRefusal(int width, int height);
 
 // Tiles encode writes without --count: the count stored in a sheet decode
 // made, when the image still holds that many, else every tile of the image.
@@ -47,6 +47,12 @@ int64_t DefaultEncodeCount(int64_t available, std::optional<int64_t> stored);
 // Whether every tile of a run starts at an offset a 32-bit signed file offset
 // can hold: offset + (count - 1) * bytesPerTile.
 bool TileAddressesFit(int64_t offset, int64_t count, int bytesPerTile);
+
+// Why a run of tiles that needs the file to be end bytes long may not be
+// written to a file of fileSize bytes, for standard error; no value when it
+// may. Tiles lie wholly inside the file unless extend lets the file grow, and
+// no file grows to 2 GiB: the editor could not open it any more.
+std::optional<std::string> TileRunRefusal(int64_t end, int64_t fileSize, bool extend);
 
 // Tiles per ReadTiles call: its count is 16-bit and PixelBuffer holds 65,536
 // decoded pixels.

@@ -22,6 +22,19 @@ void DecodeInChunks(
     }
 }
 
+ByteRange TileRunBytes(const Workspace& ws, int32_t offset, int64_t count)
+{
+    const CellFormat format = ResolveCellFormat(ws);
+    // Cell ranges move on by a fixed step, sprite quadrants by a sprite every
+    // four cells: the run's ends lie among its first and its last four cells.
+    constexpr int kEdge = 4;
+    if (count <= 2 * kEdge)
+        return CallSpan(format, offset, static_cast<int>(count));
+    const ByteRange head = CallSpan(format, offset, kEdge);
+    const ByteRange tail = CallSpan(format, offset + (count - kEdge) * format.Step, kEdge);
+    return { std::min(head.First, tail.First), std::max(head.End, tail.End) };
+}
+
 size_t WriteTiles(
     Workspace& ws, int16_t handle, int32_t offset, const std::vector<TilePixels>& tiles)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/tiles/TileLayout.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,11 @@ void DecodeInChunks(
     Workspace& ws, int16_t handle, int32_t offset, int64_t count, const ChunkVisitor& visit);
 
 using TilePixels = std::array<uint8_t, 64>;
+
+// The file bytes that count tiles of the workspace's mode from offset on
+// cover, [First, End). A PC Engine sprite cell's bytes spread over its whole
+// sprite, past the cell's 32-byte step.
+ByteRange TileRunBytes(const Workspace& ws, int32_t offset, int64_t count);
 
 // Writes tile k at offset + k * BytesPerTile through editor slot 0 and stops
 // at the first write that fails. Gives the number of tiles written.

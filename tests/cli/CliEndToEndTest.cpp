@@ -7,61 +7,15 @@
 
 #include <QImage>
 
-#include <csignal>
-#include <fcntl.h>
 #include <memory>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace mosak::cli {
 namespace {
 
 using namespace mosak::cli::testing;
 
-struct RunResult {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
-class CliEndToEnd : public TempFolder {
+class CliEndToEnd : public CliRun {
 protected:
-    // Runs the built program; fileSizeLimit (bytes, 0 for none) makes writes
-    // beyond it fail the way a full disk does.
-    RunResult Run(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) const
-    {
-        const std::string outPath = Path("stdout.txt").string();
-        const std::string errPath = Path("stderr.txt").string();
-        std::vector<std::string> words = { MOSAK_CLI_PATH };
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            if (fileSizeLimit != 0) {
-                std::signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit = { fileSizeLimit, fileSizeLimit };
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        RunResult result;
-        result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.Out = ReadText(outPath);
-        result.Err = ReadText(errPath);
-        return result;
-    }
-
     // The pixels of tile k as ReadTiles gives them, one tile per call.
     std::vector<std::string> ReferenceLines(const fs::path& rom, uint8_t mode,
         const BitmapGeometry& bitmap, int32_t offset, int count) const
@@ -225,7 +179,8 @@ protected:
         WriteFile(m_rom, m_original);
         m_indexed = Path("tiles.png");
         QImage image(16, 8, QImage::Format_Indexed8);
-        image.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
+        // Entries 0 and 1 of the start-up palette: encode reads pixels by colour.
+        image.setColorTable({ qRgb(255, 128, 0), qRgb(192, 64, 0) });
         image.fill(1);
         ASSERT_TRUE(image.save(QString::fromStdString(m_indexed.string()), "PNG"));
     }
@@ -254,7 +209,7 @@ TEST_F(CliEncode, RefusalsLeaveTheRomUntouched)
     const fs::path rgbPng = Path("rgb.png");
     ASSERT_TRUE(rgb.save(QString::fromStdString(rgbPng.string()), "PNG"));
     QImage odd(12, 8, QImage::Format_Indexed8);
-    odd.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
+    odd.setColorTable({ qRgb(255, 128, 0), qRgb(192, 64, 0) });
     odd.fill(1);
     const fs::path oddPng = Path("odd.png");
     ASSERT_TRUE(odd.save(QString::fromStdString(oddPng.string()), "PNG"));
@@ -264,7 +219,7 @@ TEST_F(CliEncode, RefusalsLeaveTheRomUntouched)
     ASSERT_TRUE(QImage(QString::fromStdString(m_indexed.string()))
                     .save(QString::fromStdString(bmp.string()), "BMP"));
 
-    ExpectRefused(Encode(m_rom, rgbPng), "not indexed");
+    ExpectRefused(Encode(m_rom, rgbPng), "white, which the palette lacks");
     ExpectRefused(Encode(m_rom, oddPng), "width not a multiple of 8");
     ExpectRefused(Encode(m_rom, notPng), "not a PNG");
     ExpectRefused(Encode(m_rom, bmp), "a BMP image");
@@ -275,7 +230,7 @@ TEST_F(CliEncode, RefusalsLeaveTheRomUntouched)
     ExpectRefused(tooMany, "more tiles than the image holds");
     auto farOffset = Encode(m_rom, m_indexed);
     farOffset[5] = "2147483640";
-    ExpectRefused(farOffset, "second tile past 2 GiB");
+    ExpectRefused(farOffset, "tiles past the end and past 2 GiB");
 }
 
 TEST_F(CliEncode, AReadOnlyRomIsNotWritten)
@@ -301,7 +256,8 @@ TEST_F(CliEncode, AFailedWriteIsAnErrorNotReportedAsDone)
     // The second tile starts at the 1,024-byte limit: its write fails.
     auto args = Encode(m_rom, m_indexed);
     args[5] = "1008";
-    const RunResult result = Run(args, 1024);
+    args.push_back("--extend");
+    const RunResult result = Run(args, LimitFileSize(1024));
     EXPECT_NE(result.Status, 0);
     EXPECT_NE(result.Err.find("failed"), std::string::npos) << result.Err;
     EXPECT_EQ(result.Out.find("wrote"), std::string::npos) << result.Out;

@@ -145,10 +145,12 @@ TEST_F(CliCommandLine, EncodeCountsAllTilesUnlessGiven)
     EXPECT_EQ(parsed.Options->Offset, 2147483647);
     EXPECT_EQ(parsed.Options->InPath, "t.png");
     EXPECT_FALSE(parsed.Options->Count.has_value());
+    EXPECT_FALSE(parsed.Options->Extend);
     parsed = Parse({ "encode", "rom.smc", "--mode", "snes4", "--offset", "0", "--in", "t.png",
-        "--count", "3" });
+        "--count", "3", "--extend" });
     ASSERT_TRUE(parsed.Options) << parsed.Error;
     EXPECT_EQ(parsed.Options->Count, 3);
+    EXPECT_TRUE(parsed.Options->Extend);
 }
 
 TEST_F(CliCommandLine, HelpAndModes)
@@ -196,12 +198,15 @@ TEST_F(CliCommandLine, WrongLinesAreRefusedWithAReason)
         with({ "--text", "--in", "a.png" }),
         with({ "--text", "--text" }),
         with({ "--text", "--verbose" }),
+        with({ "--text", "--extend" }),
         with({ "--out" }),
         { "decode", "rom", "--mode", "bitmap", "--offset", "0", "--text", "--bitmap", "40x8@1" },
         { "encode", "rom", "--mode", "gb", "--offset", "0" },
         { "encode", "rom", "--mode", "gb", "--offset", "0", "--in", "a.png", "--text" },
         { "encode", "rom", "--mode", "gb", "--offset", "0", "--in", "a.png", "--count", "-2" },
         { "encode", "rom", "--mode", "gb", "--offset", "0", "--in", "a.png", "--columns", "2" },
+        { "encode", "rom", "--mode", "gb", "--offset", "0", "--in", "a.png", "--extend",
+            "--extend" },
     };
     for (const auto& args : wrong) {
         std::string line;

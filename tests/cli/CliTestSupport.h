@@ -1,16 +1,22 @@
 #pragma once
 
-// Temporary folders, files and child runs for the command-line tests.
+// Temporary folders, files and runs of the program for the command-line tests.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -102,6 +108,87 @@ protected:
     fs::path Path(const std::string& name) const { return m_dir / name; }
 
     fs::path m_dir;
+};
+
+struct RunResult {
+    int Status = -1; // -1 when the program did not exit by itself
+    std::string Out;
+    std::string Err;
+};
+
+struct RunSetup {
+    // Bytes, 0 for none: writes beyond it fail the way they do on a full disk.
+    rlim_t FileSizeLimit = 0;
+    // Where standard output goes instead of the captured file, e.g. /dev/full.
+    std::string StandardOutput;
+};
+
+inline RunSetup LimitFileSize(rlim_t bytes)
+{
+    RunSetup setup;
+    setup.FileSizeLimit = bytes;
+    return setup;
+}
+
+inline RunSetup OutputTo(const std::string& path)
+{
+    RunSetup setup;
+    setup.StandardOutput = path;
+    return setup;
+}
+
+// Runs the built program in a private folder. A run that has not ended after a
+// minute is killed: a program that blocks must fail its test, not hang it.
+class CliRun : public TempFolder {
+protected:
+    RunResult Run(const std::vector<std::string>& args, const RunSetup& setup = {}) const
+    {
+        const std::string outPath
+            = setup.StandardOutput.empty() ? Path("stdout.txt").string() : setup.StandardOutput;
+        const std::string errPath = Path("stderr.txt").string();
+        std::vector<std::string> words = { MOSAK_CLI_PATH };
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            if (setup.FileSizeLimit != 0) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit = { setup.FileSizeLimit, setup.FileSizeLimit };
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        RunResult result;
+        result.Status = WaitForExit(child);
+        result.Out = setup.StandardOutput.empty() ? ReadText(outPath) : "";
+        result.Err = ReadText(errPath);
+        return result;
+    }
+
+private:
+    static int WaitForExit(pid_t child)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                ADD_FAILURE() << "the program was still running after a minute";
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
 };
 
 } // namespace mosak::cli::testing

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <numeric>
+#include <tuple>
 
 namespace mosak::cli {
 namespace {
@@ -59,14 +60,13 @@ TEST(CliTileSheet, OversizedSheetsAreRefused)
     EXPECT_TRUE(SheetSizeRefusal(LayoutSheet(INT32_MAX, INT32_MAX, 32, 32)).has_value());
 }
 
-TEST(CliTileSheet, EncodeImageNeedsIndexedSidesOfEight)
+TEST(CliTileSheet, EncodeImageNeedsSidesOfEight)
 {
-    EXPECT_FALSE(EncodeImageRefusal(8, 8, true).has_value());
-    EXPECT_FALSE(EncodeImageRefusal(128, 64, true).has_value());
-    EXPECT_TRUE(EncodeImageRefusal(8, 8, false).has_value());
+    EXPECT_FALSE(EncodeImageRefusal(8, 8).has_value());
+    EXPECT_FALSE(EncodeImageRefusal(128, 64).has_value());
     for (const auto& [width, height] :
         { std::pair { 12, 8 }, { 8, 12 }, { 0, 8 }, { 8, 0 }, { 7, 7 } })
-        EXPECT_TRUE(EncodeImageRefusal(width, height, true).has_value()) << width << "x" << height;
+        EXPECT_TRUE(EncodeImageRefusal(width, height).has_value()) << width << "x" << height;
 }
 
 TEST(CliTileSheet, EncodeCountTrustsTheStoredCountOnlyWhenTheImageHoldsIt)
@@ -87,6 +87,30 @@ TEST(CliTileSheet, TileAddressesMustFitThirtyTwoBits)
     EXPECT_TRUE(TileAddressesFit(0, int64_t { 1 } << 27, 16));
     EXPECT_FALSE(TileAddressesFit(0, (int64_t { 1 } << 27) + 1, 16));
     EXPECT_FALSE(TileAddressesFit(0, 0, 16));
+}
+
+TEST(CliTileSheet, TileRunsStayInsideTheFileAndBelowTwoGibibytes)
+{
+    constexpr int64_t kLargest = INT32_MAX; // bytes a file may have and still open
+    const struct {
+        int64_t End, FileSize;
+        bool Extend, Refused;
+    } cases[] = {
+        { 16, 16, false, false },
+        { 17, 16, false, true },
+        { 17, 16, true, false },
+        { 100512, 65536, true, false },
+        { kLargest, kLargest, false, false },
+        { kLargest, 16, true, false },
+        { kLargest + 1, 16, true, true },
+        { kLargest + 1, kLargest + 1, false, true },
+        { kLargest + 1, int64_t { 4 } << 30, false, true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TileRunRefusal(c.End, c.FileSize, c.Extend).has_value(), c.Refused)
+            << c.End << " in " << c.FileSize << (c.Extend ? " with --extend" : "");
+    EXPECT_NE(TileRunRefusal(17, 16, false)->find("--extend"), std::string::npos);
+    EXPECT_NE(TileRunRefusal(kLargest + 1, 16, true)->find("2 GiB"), std::string::npos);
 }
 
 TEST(CliTileSheet, ChunksFitThePixelBufferAndTheSixteenBitCount)
@@ -123,12 +147,108 @@ TEST(CliSheetImage, PaintedCellsCutBackIntoTheSameTiles)
     PaintCells(sheet, layout, 2, 4, pixels.data() + 2 * 64);
     // Cell 4: second row, second column; its pixel (x 5, y 3) is entry 29.
     EXPECT_EQ(sheet.pixelIndex(8 + 5, 8 + 3), static_cast<uint8_t>(4 * 64 + 29));
-    const auto tiles = CutTiles(sheet, 6);
+    // Every entry of this palette is black: each pixel must keep its own index.
+    const auto cut = CutTiles(sheet, ws->Palette, 6);
+    ASSERT_FALSE(cut.Foreign.has_value());
+    const auto& tiles = cut.Tiles;
     ASSERT_EQ(tiles.size(), 6u);
     for (size_t k = 0; k < tiles.size(); ++k)
         for (size_t i = 0; i < 64; ++i)
             EXPECT_EQ(tiles[k][i], pixels[k * 64 + i]) << "tile " << k << " pixel " << i;
-    EXPECT_EQ(CutTiles(sheet, 2).size(), 2u);
+    EXPECT_EQ(CutTiles(sheet, ws->Palette, 2).Tiles.size(), 2u);
+}
+
+// A palette whose entries 2, 5 and 9 share one colour.
+std::array<Colour, 256> PaletteWithARepeat()
+{
+    std::array<Colour, 256> palette {};
+    for (int i = 0; i < 256; ++i)
+        palette[static_cast<size_t>(i)] = MakeColour(i, 255 - i, 7);
+    palette[5] = palette[9] = palette[2];
+    return palette;
+}
+
+QRgb RgbOf(Colour colour)
+{
+    return qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
+
+TEST(CliSheetImage, PixelsAreCutByColour)
+{
+    const auto palette = PaletteWithARepeat();
+    const QRgb shared = RgbOf(palette[2]);
+    QImage indexed(8, 8, QImage::Format_Indexed8);
+    QList<QRgb> table(256, qRgb(1, 2, 3));
+    table[5] = shared; // the palette's own entry: kept
+    table[7] = shared; // the palette holds it at 2, 5 and 9: the first wins
+    table[40] = RgbOf(palette[200]);
+    table[41] = qRgba(qRed(shared), qGreen(shared), qBlue(shared), 0); // alpha does not count
+    indexed.setColorTable(table);
+    const QImage rgb = QImage(8, 8, QImage::Format_ARGB32);
+    const struct {
+        int Entry; // pixel value in the indexed image
+        QRgb Rgb; // the same pixel in an image without a colour table
+        int Expected, ExpectedRgb;
+    } cases[] = {
+        { 5, shared, 5, 2 },
+        { 7, shared, 2, 2 },
+        { 40, RgbOf(palette[200]), 200, 200 },
+        { 41, qRgba(qRed(shared), qGreen(shared), qBlue(shared), 128), 2, 2 },
+    };
+    for (const auto& c : cases) {
+        QImage image = indexed;
+        image.fill(static_cast<uint>(c.Entry));
+        QImage direct = rgb;
+        direct.fill(c.Rgb);
+        for (const auto& [what, sheet, expected] :
+            { std::tuple { "indexed", image, c.Expected }, { "RGBA", direct, c.ExpectedRgb } }) {
+            const auto cut = CutTiles(sheet, palette, 1);
+            ASSERT_FALSE(cut.Foreign.has_value()) << what << " entry " << c.Entry;
+            EXPECT_EQ(cut.Tiles[0][37], expected) << what << " entry " << c.Entry;
+        }
+    }
+}
+
+TEST(CliSheetImage, OneBitImagesAreCutByColourToo)
+{
+    const auto palette = PaletteWithARepeat();
+    QImage mono(8, 8, QImage::Format_Mono);
+    mono.setColorTable({ RgbOf(palette[9]), RgbOf(palette[30]) });
+    mono.fill(0);
+    mono.setPixel(3, 1, 1);
+    const auto cut = CutTiles(mono, palette, 1);
+    ASSERT_FALSE(cut.Foreign.has_value());
+    EXPECT_EQ(cut.Tiles[0][0], 2); // entry 0 of the image holds palette 9's colour, first at 2
+    EXPECT_EQ(cut.Tiles[0][1 * 8 + 3], 30);
+}
+
+TEST(CliSheetImage, TheFirstForeignPixelOfTheTilesCutIsNamed)
+{
+    const auto palette = PaletteWithARepeat();
+    QImage sheet(24, 16, QImage::Format_RGB32); // tiles 0 to 2 above 3 to 5
+    sheet.fill(RgbOf(palette[3]));
+    sheet.setPixel(1, 5, qRgb(1, 2, 3)); // tile 0
+    sheet.setPixel(20, 3, qRgb(4, 5, 6)); // tile 2, but higher up
+    sheet.setPixel(8, 9, qRgb(7, 8, 9)); // tile 4
+    const struct {
+        int64_t Count;
+        const char* Named;
+    } cases[] = {
+        { 1, "pixel (1, 5) has the colour #010203, which is not in the palette" },
+        { 3, "pixel (20, 3) has the colour #040506, which is not in the palette" },
+        { 6, "pixel (20, 3) has the colour #040506, which is not in the palette" },
+    };
+    for (const auto& c : cases) {
+        const auto cut = CutTiles(sheet, palette, c.Count);
+        ASSERT_TRUE(cut.Foreign.has_value()) << c.Count;
+        EXPECT_TRUE(cut.Tiles.empty()) << c.Count;
+        EXPECT_EQ(ForeignPixelText(*cut.Foreign), c.Named) << c.Count;
+    }
+    // Pixels outside the tiles cut do not matter.
+    sheet.setPixel(1, 5, RgbOf(palette[3]));
+    sheet.setPixel(20, 3, RgbOf(palette[3]));
+    EXPECT_FALSE(CutTiles(sheet, palette, 4).Foreign.has_value());
+    EXPECT_TRUE(CutTiles(sheet, palette, 5).Foreign.has_value());
 }
 
 TEST(CliSheetImage, WideCellsKeepTheirRows)

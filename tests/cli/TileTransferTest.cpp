@@ -92,6 +92,33 @@ TEST_F(CliTileTransfer, WritesTileAfterTileAtTheModeStride)
     EXPECT_EQ(FirstDifference(ReadFile(rom), expected), "");
 }
 
+TEST_F(CliTileTransfer, RunBytesAreTheBytesTheEncoderWrites)
+{
+    for (uint8_t mode = 0; mode < kModeCount; ++mode) {
+        if (mode == kModeBitmap)
+            continue;
+        SelectCliMode(*m_ws, mode, {});
+        const int step = m_ws->CurrentMode().BytesPerTile;
+        for (const int32_t offset : { 0, 5, 32, 64, 96, 200 }) {
+            for (const int64_t count : { 1, 2, 3, 4, 5, 9, 13 }) {
+                int64_t first = INT64_MAX;
+                int64_t end = 0;
+                for (int64_t k = 0; k < count; ++k) {
+                    const EncodedTile tile
+                        = EncodeTile(*m_ws, TilePixels {}, static_cast<int32_t>(offset + k * step));
+                    first = std::min(first, tile.Offsets[0]);
+                    end = std::max(end, tile.Offsets[tile.Count - 1] + 1);
+                }
+                const ByteRange bytes = TileRunBytes(*m_ws, offset, count);
+                EXPECT_EQ(bytes.First, first)
+                    << m_ws->CurrentMode().Name << " " << offset << " x " << count;
+                EXPECT_EQ(bytes.End, end)
+                    << m_ws->CurrentMode().Name << " " << offset << " x " << count;
+            }
+        }
+    }
+}
+
 TEST_F(CliTileTransfer, AFailedWriteStopsAndIsCounted)
 {
     const fs::path rom = Path("rom.bin");

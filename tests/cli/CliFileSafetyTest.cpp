@@ -1,0 +1,209 @@
+#include "tests/cli/CliTestSupport.h"
+
+#include <QImage>
+
+#include <set>
+#include <sys/stat.h>
+
+namespace mosak::cli {
+namespace {
+
+using namespace mosak::cli::testing;
+
+class CliFileSafety : public CliRun {
+protected:
+    void SetUp() override
+    {
+        CliRun::SetUp();
+        m_rom = Path("rom.bin");
+        m_original = RandomBytes(65536, 31);
+        WriteFile(m_rom, m_original);
+        // 32 tiles in two colours of the start-up palette (entries 0 and 1).
+        m_sheet = Path("sheet.png");
+        QImage sheet(128, 16, QImage::Format_Indexed8);
+        sheet.setColorTable({ qRgb(255, 128, 0), qRgb(192, 64, 0) });
+        sheet.fill(1);
+        ASSERT_TRUE(sheet.save(QString::fromStdString(m_sheet.string()), "PNG"));
+    }
+
+    std::vector<std::string> Decode(const std::string& rom, const std::string& out, int count) const
+    {
+        return { "decode", rom, "--mode", "gb", "--offset", "0", "--count", std::to_string(count),
+            "--out", out };
+    }
+
+    // The files of the folder but the captured output.
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            names.insert(entry.path().filename().string());
+        names.erase("stdout.txt");
+        names.erase("stderr.txt");
+        return names;
+    }
+
+    fs::path m_rom;
+    Bytes m_original;
+    fs::path m_sheet;
+};
+
+TEST_F(CliFileSafety, EncodeWritesOnlyTilesThatLieWhollyInsideTheFile)
+{
+    const struct {
+        const char* What;
+        const char* Mode;
+        const char* Offset;
+        const char* Count;
+        size_t RomSize;
+        bool Extend;
+        bool Written;
+        size_t SizeAfter;
+        const char* Says;
+    } cases[] = {
+        { "far past the end", "gb", "100000", "32", 65536, false, false, 65536, "--extend" },
+        { "last tile across the end", "gb", "65520", "2", 65536, false, false, 65536, "--extend" },
+        { "last tile ends at the end", "gb", "65504", "2", 65536, false, true, 65536, "" },
+        { "below 2 GiB without --extend", "gb", "0x7fffff00", "1", 65536, false, false, 65536,
+            "--extend" },
+        { "reaching 2 GiB without --extend", "gb", "0x7ffffff0", "1", 65536, false, false, 65536,
+            "2 GiB" },
+        { "grown with --extend", "gb", "100000", "32", 65536, true, true, 100512, "" },
+        { "reaching 2 GiB even with --extend", "gb", "0x7ffffff0", "1", 65536, true, false, 65536,
+            "2 GiB" },
+        // A sprite cell's bytes reach 80 bytes past where its 32-byte step ends.
+        { "sprite quadrant past the end", "pce-sprite", "65408", "1", 65440, false, false, 65440,
+            "--extend" },
+        { "sprite quadrant inside", "pce-sprite", "65408", "1", 65520, false, true, 65520, "" },
+    };
+    for (const auto& c : cases) {
+        const Bytes rom(m_original.begin(), m_original.begin() + c.RomSize);
+        WriteFile(m_rom, rom);
+        std::vector<std::string> args = { "encode", m_rom.string(), "--mode", c.Mode, "--offset",
+            c.Offset, "--count", c.Count, "--in", m_sheet.string() };
+        if (c.Extend)
+            args.push_back("--extend");
+        const RunResult result = Run(args);
+        EXPECT_EQ(result.Status, c.Written ? 0 : 1) << c.What << ": " << result.Err;
+        EXPECT_EQ(fs::file_size(m_rom), c.SizeAfter) << c.What;
+        if (c.Written) {
+            EXPECT_NE(ReadFile(m_rom), rom) << c.What;
+        } else {
+            EXPECT_EQ(FirstDifference(ReadFile(m_rom), rom), "") << c.What;
+            EXPECT_EQ(result.Out, "") << c.What;
+            EXPECT_NE(result.Err.find(c.Says), std::string::npos) << c.What << ": " << result.Err;
+        }
+    }
+}
+
+TEST_F(CliFileSafety, AFailedDecodeKeepsTheImageThatWasThere)
+{
+    const fs::path out = Path("tiles.png");
+    ASSERT_EQ(Run(Decode(m_rom.string(), out.string(), 4)).Status, 0);
+    const Bytes before = ReadFile(out);
+    const auto namesBefore = Names();
+    // Random tiles do not compress: 4,096 of them cannot fit 16 KiB.
+    const RunResult result = Run(Decode(m_rom.string(), out.string(), 4096), LimitFileSize(16384));
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Err.find("could not write " + out.string()), std::string::npos) << result.Err;
+    EXPECT_EQ(FirstDifference(ReadFile(out), before), "");
+    EXPECT_EQ(Names(), namesBefore) << "a temporary file was left behind";
+}
+
+TEST_F(CliFileSafety, DecodeReplacesAnImageKeepingItsPermissionsButNotAReadOnlyOne)
+{
+    const fs::path out = Path("tiles.png");
+    ASSERT_EQ(Run(Decode(m_rom.string(), out.string(), 1)).Status, 0);
+    fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(Run(Decode(m_rom.string(), out.string(), 8)).Status, 0);
+    EXPECT_EQ(QImage(QString::fromStdString(out.string())).width(), 64);
+    EXPECT_EQ(fs::status(out).permissions(),
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    fs::permissions(out, fs::perms::owner_read | fs::perms::group_read);
+    const Bytes before = ReadFile(out);
+    const RunResult result = Run(Decode(m_rom.string(), out.string(), 1));
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Err.find("read-only"), std::string::npos) << result.Err;
+    EXPECT_EQ(FirstDifference(ReadFile(out), before), "");
+}
+
+TEST_F(CliFileSafety, FileNamesAreTheBytesTheUserGave)
+{
+    const std::string rom = Path("rom\xe9.bin").string();
+    const std::string out = Path("out\xff\xfe.png").string();
+    WriteFile(rom, m_original);
+    const auto namesBefore = Names();
+    RunResult result = Run(Decode(rom, out, 4));
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    ASSERT_TRUE(fs::is_regular_file(out));
+    auto expected = namesBefore;
+    expected.insert(fs::path(out).filename().string());
+    EXPECT_EQ(Names(), expected);
+
+    WriteFile(rom, Bytes(1024));
+    result = Run({ "encode", rom, "--mode", "gb", "--offset", "0", "--in", out });
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    const Bytes written = ReadFile(rom);
+    EXPECT_EQ(FirstDifference(Bytes(written.begin(), written.begin() + 64),
+                  Bytes(m_original.begin(), m_original.begin() + 64)),
+        "");
+}
+
+TEST_F(CliFileSafety, OutputThatCannotBeWrittenIsAFailure)
+{
+    const std::string decodedPng = Path("decoded.png").string();
+    const std::vector<std::vector<std::string>> commands = {
+        { "modes" },
+        { "--help" },
+        { "decode", m_rom.string(), "--mode", "gb", "--offset", "0", "--count", "3", "--text" },
+        { "encode", m_rom.string(), "--mode", "gb", "--offset", "0", "--in", m_sheet.string() },
+    };
+    for (const auto& args : commands) {
+        const RunResult result = Run(args, OutputTo("/dev/full"));
+        EXPECT_EQ(result.Status, 1) << args[0];
+        EXPECT_NE(result.Err.find("could not write the output"), std::string::npos)
+            << args[0] << ": " << result.Err;
+    }
+}
+
+TEST_F(CliFileSafety, OnlyRegularFilesAreOpened)
+{
+    const std::string fifo = Path("pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = Path("folder").string();
+    fs::create_directory(folder);
+    const std::string rom = m_rom.string();
+    const std::string sheet = m_sheet.string();
+    const struct {
+        const char* What;
+        std::vector<std::string> Args;
+    } cases[] = {
+        { "decode from a pipe", Decode(fifo, Path("a.png").string(), 1) },
+        { "decode text from a pipe",
+            { "decode", fifo, "--mode", "gb", "--offset", "0", "--text" } },
+        { "decode into a pipe", Decode(rom, fifo, 1) },
+        { "decode into a folder", Decode(rom, folder, 1) },
+        { "encode into a pipe",
+            { "encode", fifo, "--mode", "gb", "--offset", "0", "--in", sheet } },
+        { "encode from a pipe", { "encode", rom, "--mode", "gb", "--offset", "0", "--in", fifo } },
+        { "encode into a device",
+            { "encode", "/dev/zero", "--mode", "gb", "--offset", "0", "--in", sheet } },
+        { "encode from a folder",
+            { "encode", rom, "--mode", "gb", "--offset", "0", "--in", folder } },
+    };
+    for (const auto& c : cases) {
+        const RunResult result = Run(c.Args);
+        EXPECT_EQ(result.Status, 1) << c.What;
+        EXPECT_NE(result.Err.find("not a regular file"), std::string::npos)
+            << c.What << ": " << result.Err;
+        EXPECT_EQ(result.Out, "") << c.What;
+    }
+    struct stat info { };
+    ASSERT_EQ(::stat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(FirstDifference(ReadFile(m_rom), m_original), "");
+}
+
+} // namespace
+} // namespace mosak::cli
