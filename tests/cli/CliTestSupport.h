@@ -2,6 +2,8 @@
 
 // Temporary folders, files and runs of the program for the command-line tests.
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,28 +88,10 @@ inline std::vector<std::string> SplitLines(const std::string& text)
 // A private folder per test, removed afterwards.
 class TempFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '-';
-        m_dir
-            = fs::temp_directory_path() / ("mosak-cli-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        for (const auto& entry : fs::directory_iterator(m_dir, ignored))
-            fs::permissions(entry.path(), fs::perms::owner_all, ignored);
-        fs::remove_all(m_dir, ignored);
-    }
     fs::path Path(const std::string& name) const { return m_dir / name; }
 
-    fs::path m_dir;
+    mosak::testing::TempFolder m_folder;
+    const std::filesystem::path& m_dir = m_folder.Path();
 };
 
 struct RunResult {

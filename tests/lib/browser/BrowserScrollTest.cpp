@@ -4,6 +4,7 @@
 #include "lib/core/FileAccess.h"
 #include "lib/tiles/TileCodec.h"
 #include "tests/lib/browser/BrowserTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -164,19 +165,11 @@ TEST(BrowserScroll, BenchmarkMessageCutsToWholeMilliseconds)
 
 class ScrollBrowserFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path()
-            / ("mosak-scroll-" + std::to_string(::getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-    }
+    void SetUp() override { }
     void TearDown() override
     {
         if (m_handle > 0)
             CloseFile(m_handle);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
     }
     void Open(Workspace& ws, const std::string& bytes)
     {
@@ -189,7 +182,8 @@ protected:
         ws.RomFileName = path.string();
         ws.RomSize = static_cast<int32_t>(bytes.size());
     }
-    std::filesystem::path m_dir;
+    testing::TempFolder m_folder;
+    const std::filesystem::path& m_dir = m_folder.Path();
     int16_t m_handle = -1;
 };
 

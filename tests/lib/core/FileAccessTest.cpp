@@ -1,5 +1,7 @@
 #include "lib/core/FileAccess.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,26 +19,15 @@ namespace fs = std::filesystem;
 
 class FileAccessTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-            / ("mosak-fa-" + std::to_string(::getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::permissions(m_dir / "ro.bin", fs::perms::owner_all, ignored);
-        fs::remove_all(m_dir, ignored);
-    }
+    void SetUp() override { }
     std::string Make(const std::string& name, const std::string& bytes)
     {
         const fs::path path = m_dir / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
-    fs::path m_dir;
+    testing::TempFolder m_folder;
+    const std::filesystem::path& m_dir = m_folder.Path();
 };
 
 TEST_F(FileAccessTest, ExistTestAcceptsFilesOnly)

@@ -4,6 +4,7 @@
 #include "lib/core/Workspace.h"
 #include "lib/shell/ProgramSettings.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,6 @@ class RomFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path()
-            / ("mosak-rom-" + std::to_string(::getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_dir / "config");
         ::setenv("MOSAK_CONFIG_DIR", (m_dir / "config").c_str(), 1);
         m_ws = std::make_unique<Workspace>();
@@ -34,8 +32,6 @@ protected:
     {
         if (m_ws->RomOpen)
             CloseFile(m_ws->RomHandle);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
     std::string Make(const std::string& name, size_t size)
     {
@@ -43,7 +39,8 @@ protected:
         std::ofstream(path, std::ios::binary) << std::string(size, 'x');
         return path.string();
     }
-    fs::path m_dir;
+    testing::TempFolder m_folder;
+    const std::filesystem::path& m_dir = m_folder.Path();
     std::unique_ptr<Workspace> m_ws;
     testing::ScriptedPrompter m_ask;
 };

@@ -1,6 +1,7 @@
 #include "lib/core/RomWrite.h"
 
 #include "lib/core/FileAccess.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,7 @@ namespace fs = std::filesystem;
 
 class RomWriteTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_path = fs::temp_directory_path()
-            / ("mosak-romwrite-" + std::to_string(::getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bin");
-        std::ofstream(m_path, std::ios::binary) << "0123456789";
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove(m_path, ignored);
-    }
+    void SetUp() override { std::ofstream(m_path, std::ios::binary) << "0123456789"; }
     std::string Contents() const
     {
         std::ifstream in(m_path, std::ios::binary);
@@ -39,7 +29,8 @@ protected:
         return { text.begin(), text.end() };
     }
 
-    fs::path m_path;
+    testing::TempFolder m_folder;
+    const fs::path m_path = m_folder.Path() / "rom.bin";
 };
 
 TEST_F(RomWriteTest, RecordsTheBytesItReplacedAndLeavesThePositionAlone)

@@ -9,6 +9,7 @@
 #include "lib/editor/EditorSlots.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/SurfaceChecks.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,6 @@ class EditorFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path()
-            / ("mosak-editor-" + std::to_string(::getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
         InitDefaults(m_ws);
         ClearAllSlots(m_ws);
         // One byte per pixel: a tile's pixels are its bytes.
@@ -47,8 +44,6 @@ protected:
     {
         if (m_ws.RomOpen)
             CloseFile(m_ws.RomHandle);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
     }
 
     std::string MakeRom(int size, const std::string& name = "rom.bin")
@@ -96,7 +91,8 @@ protected:
     EditorCanvas m_canvas;
     EditorOptions m_options;
     ScriptedPrompter m_prompter;
-    std::filesystem::path m_dir;
+    testing::TempFolder m_folder;
+    const std::filesystem::path& m_dir = m_folder.Path();
 };
 
 } // namespace mosak::testing
