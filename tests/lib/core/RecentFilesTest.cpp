@@ -33,59 +33,53 @@ std::vector<std::string> InUse(const RecentFiles& files)
 
 using Paths = std::vector<std::string>;
 
-TEST(RecentFiles, OpenedEntryMovesToTheTop)
+struct AddCase {
+    const char* Name;
+    Paths Before;
+    const char* Opened;
+    Paths After;
+    // How many entries from the top are rewritten; the rest keep their values.
+    int Written;
+};
+
+void PrintTo(const AddCase& c, std::ostream* out)
 {
-    const RecentFilesUpdate update = AddRecentFile(ListOf({ "a", "b", "c" }), "b");
-    EXPECT_EQ(InUse(update.Files), (Paths { "b", "a", "c" }));
-    EXPECT_TRUE(update.Written[0]);
-    EXPECT_TRUE(update.Written[1]);
-    EXPECT_FALSE(update.Written[2]);
-    EXPECT_FALSE(update.Written[3]);
+    *out << c.Name;
 }
 
-TEST(RecentFiles, TopEntryStaysAlone)
+class AddRecentFileTable : public ::testing::TestWithParam<AddCase> { };
+
+TEST_P(AddRecentFileTable, PutsThePathOnTopAndMovesTheEntriesAboveItsOldPlace)
 {
-    const RecentFilesUpdate update = AddRecentFile(ListOf({ "a", "b", "c" }), "a");
-    EXPECT_EQ(InUse(update.Files), (Paths { "a", "b", "c" }));
-    EXPECT_TRUE(update.Written[0]);
-    EXPECT_FALSE(update.Written[1]);
+    const AddCase& c = GetParam();
+    const RecentFilesUpdate update = AddRecentFile(ListOf(c.Before), c.Opened);
+    EXPECT_EQ(InUse(update.Files), c.After);
+    for (int k = 0; k < kRecentCount; ++k)
+        EXPECT_EQ(update.Written[k], k < c.Written) << "entry " << k + 1;
 }
 
-TEST(RecentFiles, NewPathOnAFullListDropsTheNinth)
-{
-    const Paths nine = { "1", "2", "3", "4", "5", "6", "7", "8", "9" };
-    const RecentFilesUpdate update = AddRecentFile(ListOf(nine), "new");
-    EXPECT_EQ(InUse(update.Files), (Paths { "new", "1", "2", "3", "4", "5", "6", "7", "8" }));
-    for (bool written : update.Written)
-        EXPECT_TRUE(written);
-}
+const Paths kNine = { "1", "2", "3", "4", "5", "6", "7", "8", "9" };
 
-// Only entries 1 to 8 are searched: the ninth is treated as a new path and
-// comes out once, at the top.
-TEST(RecentFiles, NinthEntryReopened)
-{
-    const Paths nine = { "1", "2", "3", "4", "5", "6", "7", "8", "9" };
-    const RecentFilesUpdate update = AddRecentFile(ListOf(nine), "9");
-    EXPECT_EQ(InUse(update.Files), (Paths { "9", "1", "2", "3", "4", "5", "6", "7", "8" }));
-}
+INSTANTIATE_TEST_SUITE_P(RecentFiles, AddRecentFileTable,
+    ::testing::Values(
+        AddCase { "OpenedEntryMovesToTheTop", { "a", "b", "c" }, "b", { "b", "a", "c" }, 2 },
+        AddCase { "TopEntryStaysAlone", { "a", "b", "c" }, "a", { "a", "b", "c" }, 1 },
+        AddCase { "NewPathOnAFullListDropsTheNinth", kNine, "new",
+            { "new", "1", "2", "3", "4", "5", "6", "7", "8" }, 9 },
+        // Only entries 1 to 8 are searched: the ninth is treated as a new
+        // path and comes out once, at the top.
+        AddCase {
+            "NinthEntryReopened", kNine, "9", { "9", "1", "2", "3", "4", "5", "6", "7", "8" }, 9 },
+        AddCase { "EmptyListTakesTheFirstEntry", {}, "/roms/game.gb", { "/roms/game.gb" }, 1 },
+        AddCase { "PathsCompareExactly", { "/r/A.gb", "/r/a.gb" }, "/r/a.GB",
+            { "/r/a.GB", "/r/A.gb", "/r/a.gb" }, 3 },
+        AddCase {
+            "FirstOfTwoEqualEntriesWins", { "a", "b", "a", "c" }, "a", { "a", "b", "a", "c" }, 1 }),
+    [](const ::testing::TestParamInfo<AddCase>& info) { return info.param.Name; });
 
-TEST(RecentFiles, EmptyListTakesTheFirstEntry)
+TEST(RecentFiles, TheNewRomPathIsTheOpenedFilesFolder)
 {
-    const RecentFilesUpdate update = AddRecentFile(RecentFiles {}, "/roms/game.gb");
-    EXPECT_EQ(InUse(update.Files), (Paths { "/roms/game.gb" }));
-    EXPECT_EQ(update.RomPath, "/roms");
-}
-
-TEST(RecentFiles, PathsCompareExactly)
-{
-    const RecentFilesUpdate update = AddRecentFile(ListOf({ "/r/A.gb", "/r/a.gb" }), "/r/a.GB");
-    EXPECT_EQ(InUse(update.Files), (Paths { "/r/a.GB", "/r/A.gb", "/r/a.gb" }));
-}
-
-TEST(RecentFiles, FirstOfTwoEqualEntriesWins)
-{
-    const RecentFilesUpdate update = AddRecentFile(ListOf({ "a", "b", "a", "c" }), "a");
-    EXPECT_EQ(InUse(update.Files), (Paths { "a", "b", "a", "c" }));
+    EXPECT_EQ(AddRecentFile(RecentFiles {}, "/roms/game.gb").RomPath, "/roms");
 }
 
 // Disabled entries are neither read nor moved: entry 2 keeps its value and
