@@ -1,6 +1,7 @@
 #include "app/editor/Editor.h"
 
 #include "app/browser/Browser.h"
+#include "app/core/ApplyRedraws.h"
 #include "app/core/FlatButton.h"
 #include "app/core/KeyCodes.h"
 #include "app/core/SurfaceView.h"
@@ -201,8 +202,7 @@ void Editor::MouseReport(QMouseEvent* event)
         m_shell.TilePanel->LoadTile(*result.LoadTileSlot);
     else
         m_shell.TilePanel->FollowSlot(); // after a slot exchange
-    if (result.RedrawPalettePanel)
-        m_shell.Main->RedrawPalettePanel();
+    ApplyRedraws(m_shell, result.Redraw);
     if (mayDraw)
         Refresh();
     if (result.ShowEditorMenu)

@@ -1,5 +1,7 @@
 #include "app/editor/TileControl.h"
 
+#include "app/core/ApplyRedraws.h"
+
 #include "app/browser/Browser.h"
 #include "app/core/FlatButton.h"
 #include "app/editor/Editor.h"
@@ -107,8 +109,7 @@ void TileControl::ShowAddress()
 
 void TileControl::FinishWrite(const TileCommandResult& result)
 {
-    if (result.ReloadBrowser)
-        m_shell.BrowserView->ReloadAfterWrite();
+    ApplyRedraws(m_shell, result.Redraw);
 }
 
 void TileControl::ShowEditor()

@@ -1,5 +1,7 @@
 #include "app/palette/ColorDialog.h"
 
+#include "app/core/ApplyRedraws.h"
+
 #include "app/core/FlatButton.h"
 #include "app/palette/PaletteControl.h"
 #include "lib/core/Workspace.h"
@@ -117,11 +119,7 @@ void ColorDialog::ShowColour()
 
 void ColorDialog::Confirm()
 {
-    const ColorConfirmation result = m_logic.Confirm(m_shell.Ws);
-    if (result.PaletteChanged) {
-        m_shell.PalettePanel->RepaintAfterPaletteChange();
-        m_shell.PalettePanel->RedrawPalettePanel();
-    }
+    ApplyRedraws(m_shell, m_logic.Confirm(m_shell.Ws).Redraw);
     hide();
 }
 

@@ -1,5 +1,7 @@
 #include "app/palette/PaletteControl.h"
 
+#include "app/core/ApplyRedraws.h"
+
 #include "app/browser/Browser.h"
 #include "app/core/FlatButton.h"
 #include "app/core/SurfaceView.h"
@@ -116,12 +118,6 @@ void PaletteControl::SetShiftCountCaption(const QString& caption)
     m_fbnPalShiftNum->setText(caption);
 }
 
-void PaletteControl::RepaintAfterPaletteChange()
-{
-    m_shell.BrowserView->RedrawBrowser();
-    m_shell.EditorView->RepaintAfterPaletteChange();
-}
-
 void PaletteControl::GridMouseDown(QMouseEvent* event)
 {
     const QPoint at = PointOf(event);
@@ -159,16 +155,14 @@ void PaletteControl::SwitchView()
 
 void PaletteControl::RotateLeft()
 {
-    RotatePaletteLeft(m_shell.Ws, ShiftAmountOf(m_fbnPalShiftNum->text().toStdString()));
-    RedrawPalettePanel();
-    RepaintAfterPaletteChange();
+    ApplyRedraws(m_shell,
+        RotatePaletteLeft(m_shell.Ws, ShiftAmountOf(m_fbnPalShiftNum->text().toStdString())));
 }
 
 void PaletteControl::RotateRight()
 {
-    RotatePaletteRight(m_shell.Ws, ShiftAmountOf(m_fbnPalShiftNum->text().toStdString()));
-    RedrawPalettePanel();
-    RepaintAfterPaletteChange();
+    ApplyRedraws(m_shell,
+        RotatePaletteRight(m_shell.Ws, ShiftAmountOf(m_fbnPalShiftNum->text().toStdString())));
 }
 
 } // namespace mosak

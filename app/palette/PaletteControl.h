@@ -27,9 +27,6 @@ public:
     void RedrawPalettePanel();
     // The shift amount; a mode selection sets it to the colours of its depth.
     void SetShiftCountCaption(const QString& caption);
-    // What follows a change of Palette: the browser, every editor slot and
-    // the editor drawn again. The panel is the caller's to redraw.
-    void RepaintAfterPaletteChange();
 
     SurfaceView* Grid() const { return m_picColor; }
 

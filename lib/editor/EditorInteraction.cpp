@@ -87,7 +87,7 @@ void RightButton(Workspace& ws, const CanvasPoint& point, EditorMouseResult& res
 {
     if (ws.EditorTool == kPaintTool || ws.EditorTool == kFillTool) {
         ws.CurrentColor = ws.EditorSlots[point.Slot].Pixels[point.Pixel];
-        result.RedrawPalettePanel = true;
+        result.Redraw = Redraws::PalettePanel;
     } else if (ws.EditorTool == kSelectTool) {
         result.ShowEditorMenu = true;
     }

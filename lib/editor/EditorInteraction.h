@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/core/Redraws.h"
 #include "lib/editor/TileWrite.h"
 
 #include <cstdint>
@@ -72,7 +73,7 @@ struct EditorMouseResult {
     std::string PositionText; // lblPosition; set when OnCanvas
     // The tile tool's LoadTile is to be called with this slot (or -1).
     std::optional<int16_t> LoadTileSlot;
-    bool RedrawPalettePanel = false; // CurrentColor was picked
+    Redraws Redraw; // the palette panel, when CurrentColor was picked
     bool ShowEditorMenu = false; // pop up mnuEditor, then SyncWindowToggles
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/core/Redraws.h"
 #include "lib/editor/TileWrite.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ std::string FormatHexAddress(int32_t value);
 
 struct TileCommandResult {
     WriteOutcome Write = WriteOutcome::NotWritten;
-    bool ReloadBrowser = false; // the window reloads the browser
+    Redraws Redraw; // after a write: the browser's scroll range and a reload
 };
 
 // The TileControl window's logic: one editor slot at a time, the one last

@@ -40,11 +40,11 @@ Colour ColorDialogLogic::PreviewTextColour() const
 
 ColorConfirmation ColorDialogLogic::Confirm(Workspace& ws) const
 {
-    ColorConfirmation result { m_targetSet, m_targetIndex, PreviewColour(), false };
+    ColorConfirmation result { m_targetSet, m_targetIndex, PreviewColour(), {} };
     // Entries outside the palette have no colour to change.
     if (m_targetSet == -1 && m_targetIndex >= 0 && m_targetIndex < 256) {
         ws.Palette[m_targetIndex] = result.Chosen;
-        result.PaletteChanged = true;
+        result.Redraw = kPaletteChanged;
     }
     return result;
 }

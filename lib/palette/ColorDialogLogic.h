@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/core/Redraws.h"
+
 #include "lib/core/Colour.h"
 
 #include <array>
@@ -15,11 +17,10 @@ struct ColorConfirmation {
     int16_t TargetSet = -1; // -1: the working palette; else a colour set
     int16_t TargetIndex = 0;
     Colour Chosen = kBlack;
-    // True when Palette changed: the window then calls RedrawBrowser,
-    // RepaintAfterPaletteChange and RedrawPalettePanel. Otherwise, for a
-    // TargetSet of 0 or more, it hands the colour to
+    // kPaletteChanged when Palette changed. Otherwise, for a TargetSet of 0
+    // or more, the window hands the colour to
     // ColorSet.SetColor(TargetSet, TargetIndex, Chosen).
-    bool PaletteChanged = false;
+    Redraws Redraw;
 };
 
 // The ColorDialog window's logic: three 0..255 bars for red, green and blue

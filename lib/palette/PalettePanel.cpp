@@ -102,16 +102,18 @@ std::string NextShiftCaption(std::string_view caption)
     return amount == 16 ? "1" : std::to_string(2 * amount);
 }
 
-void RotatePaletteLeft(Workspace& ws, int count)
+Redraws RotatePaletteLeft(Workspace& ws, int count)
 {
     if (count > 0)
         std::rotate(ws.Palette.begin(), ws.Palette.begin() + count % 256, ws.Palette.end());
+    return kPaletteChanged;
 }
 
-void RotatePaletteRight(Workspace& ws, int count)
+Redraws RotatePaletteRight(Workspace& ws, int count)
 {
     if (count > 0)
         std::rotate(ws.Palette.rbegin(), ws.Palette.rbegin() + count % 256, ws.Palette.rend());
+    return kPaletteChanged;
 }
 
 void RepaintAfterPaletteChange(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options)

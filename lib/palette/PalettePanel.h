@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/core/Redraws.h"
+
 #include "lib/core/Colour.h"
 
 #include <cstdint>
@@ -53,13 +55,13 @@ std::string NextShiftCaption(std::string_view caption);
 
 // fbnPalShiftLeft: Palette[j] = old Palette[(j + n) mod 256]. fbnPalShiftRight:
 // Palette[j] = old Palette[(j - n) mod 256]. A count of 0 or less changes
-// nothing. The window then redraws the panel and repaints after the change.
-void RotatePaletteLeft(Workspace& ws, int count);
-void RotatePaletteRight(Workspace& ws, int count);
+// nothing. Either way the views drawn through the palette are redrawn.
+Redraws RotatePaletteLeft(Workspace& ws, int count);
+Redraws RotatePaletteRight(Workspace& ws, int count);
 
-// What follows every change of Palette outside start-up, in lib/'s part:
-// every editor slot rendered again, in slot order, then the editor redrawn.
-// The window calls RedrawBrowser first: the browser's picture is the app's.
+// The editor's part of every change of Palette outside start-up (the
+// SlotImages redraw): every editor slot rendered again, in slot order, then
+// the editor redrawn.
 void RepaintAfterPaletteChange(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options);
 
 } // namespace mosak

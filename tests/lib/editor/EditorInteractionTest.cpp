@@ -170,13 +170,13 @@ TEST_F(EditorInteractionTest, TheRightButtonPicksTheColourOrAsksForTheMenu)
     m_ws.EditorTool = kFillTool;
     EditorMouseResult result = Press(At(4, 3), At(0, 0), kRightButton);
     EXPECT_EQ(m_ws.CurrentColor, 150);
-    EXPECT_TRUE(result.RedrawPalettePanel);
+    EXPECT_EQ(result.Redraw, Redraws::PalettePanel);
     EXPECT_EQ(m_ws.EditorSlots[4].Pixels[0], 0);
 
     m_ws.EditorTool = kSelectTool;
     result = Press(At(4, 3), At(0, 0), kRightButton);
     EXPECT_TRUE(result.ShowEditorMenu);
-    EXPECT_FALSE(result.RedrawPalettePanel);
+    EXPECT_TRUE(result.Redraw.None());
 }
 
 TEST_F(EditorInteractionTest, TheLeftButtonTakesPrecedenceOverTheRight)
@@ -185,7 +185,7 @@ TEST_F(EditorInteractionTest, TheLeftButtonTakesPrecedenceOverTheRight)
     m_ws.CurrentColor = 5;
     const EditorMouseResult result = Press(At(0, 0), At(0, 0), kLeftButton | kRightButton);
     EXPECT_EQ(m_ws.EditorSlots[0].Pixels[0], 5);
-    EXPECT_FALSE(result.RedrawPalettePanel);
+    EXPECT_TRUE(result.Redraw.None());
 }
 
 TEST_F(EditorInteractionTest, SelectingASlotStartsADragAndHandsItToTheTileTool)

@@ -182,11 +182,11 @@ TEST_F(TileToolTest, AnIdleToolDoesNothing)
     EXPECT_FALSE(m_tool.Rotate(m_ws, m_canvas, m_options));
     EXPECT_FALSE(m_tool.ReloadTile(m_ws, m_canvas, m_options));
     EXPECT_FALSE(m_tool.DeleteTile(m_ws, m_canvas, m_options));
-    EXPECT_FALSE(m_tool.SaveTile(m_ws, m_prompter, true).ReloadBrowser);
-    EXPECT_FALSE(m_tool.CopySelTile(m_ws, m_prompter, true, 0).ReloadBrowser);
+    EXPECT_TRUE(m_tool.SaveTile(m_ws, m_prompter, true).Redraw.None());
+    EXPECT_TRUE(m_tool.CopySelTile(m_ws, m_prompter, true, 0).Redraw.None());
     // Copy to address reloads the browser even when idle.
     const TileCommandResult copied = m_tool.CopyToAddress(m_ws, m_prompter, true);
-    EXPECT_TRUE(copied.ReloadBrowser);
+    EXPECT_TRUE(copied.Redraw.Has(Redraws::BrowserReload));
     EXPECT_EQ(copied.Write, WriteOutcome::NotWritten);
     EXPECT_EQ(m_ws.EditorSlots[4].Pixels, pixels);
     EXPECT_EQ(m_ws.EditorSlots[4].Address, SlotUnbound);
@@ -201,7 +201,7 @@ TEST_F(TileToolTest, SaveWritesTheSlotToItsOwnAddressInsideTheFile)
     m_tool.LoadTile(m_ws, 9);
     const TileCommandResult saved = m_tool.SaveTile(m_ws, m_prompter, false);
     EXPECT_EQ(saved.Write, WriteOutcome::Written);
-    EXPECT_TRUE(saved.ReloadBrowser);
+    EXPECT_TRUE(saved.Redraw.Has(Redraws::BrowserReload));
     EXPECT_EQ(FileBytes(path).substr(256, 64), SlotBytes(9));
 
     // The file's last tile is saved too.
@@ -219,7 +219,7 @@ TEST_F(TileToolTest, SaveSkipsATileReachingPastTheEnd)
     m_tool.LoadTile(m_ws, 10);
     const TileCommandResult skipped = m_tool.SaveTile(m_ws, m_prompter, true);
     EXPECT_EQ(skipped.Write, WriteOutcome::NotWritten); // and nothing asked
-    EXPECT_TRUE(skipped.ReloadBrowser);
+    EXPECT_TRUE(skipped.Redraw.Has(Redraws::BrowserReload));
     EXPECT_EQ(FileBytes(path), FileBytes(MakeRom(4096, "o.bin")));
 }
 
@@ -335,7 +335,7 @@ TEST_F(TileToolTest, ANegativeTypedAddressIsAskedForButNotWritten)
     m_prompter.Answer(kAnswerYes);
     const TileCommandResult result = m_tool.CopyToAddress(m_ws, m_prompter, true);
     EXPECT_EQ(result.Write, WriteOutcome::NotWritten);
-    EXPECT_TRUE(result.ReloadBrowser);
+    EXPECT_TRUE(result.Redraw.Has(Redraws::BrowserReload));
     EXPECT_EQ(FileBytes(path), FileBytes(MakeRom(4096, "same.bin")));
 }
 

@@ -45,7 +45,7 @@ TEST(ColorDialogLogic, ConfirmingForThePaletteChangesThatEntryOnly)
     dialog.SetColor(-1, 5, ws->Palette[5]);
     dialog.SetBar(0, 10);
     const ColorConfirmation result = dialog.Confirm(*ws);
-    EXPECT_TRUE(result.PaletteChanged);
+    EXPECT_EQ(result.Redraw, kPaletteChanged);
     EXPECT_EQ(result.TargetIndex, 5);
     EXPECT_EQ(ws->Palette[5], MakeColour(10, GreenOf(before[5]), BlueOf(before[5])));
     auto expected = before;
@@ -61,7 +61,7 @@ TEST(ColorDialogLogic, ConfirmingForAColourSetLeavesThePaletteAlone)
     ColorDialogLogic dialog;
     dialog.SetColor(3, 17, MakeColour(1, 2, 3));
     const ColorConfirmation result = dialog.Confirm(*ws);
-    EXPECT_FALSE(result.PaletteChanged);
+    EXPECT_TRUE(result.Redraw.None());
     EXPECT_EQ(result.TargetSet, 3);
     EXPECT_EQ(result.TargetIndex, 17);
     EXPECT_EQ(result.Chosen, MakeColour(1, 2, 3));

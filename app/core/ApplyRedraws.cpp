@@ -1,0 +1,33 @@
+#include "app/core/ApplyRedraws.h"
+
+#include "app/browser/Browser.h"
+#include "app/editor/Editor.h"
+#include "app/editor/TileControl.h"
+#include "app/palette/PaletteControl.h"
+#include "app/shell/Shell.h"
+
+namespace mosak {
+
+void ApplyRedraws(Shell& shell, Redraws redraws)
+{
+    if (shell.BrowserView) {
+        if (redraws.Has(Redraws::ScrollRange))
+            shell.BrowserView->UpdateScrollRange();
+        if (redraws.Has(Redraws::BrowserReload))
+            shell.BrowserView->ReloadBrowser();
+        else if (redraws.Has(Redraws::Browser))
+            shell.BrowserView->RedrawBrowser();
+    }
+    if (shell.EditorView) {
+        if (redraws.Has(Redraws::SlotImages))
+            shell.EditorView->RepaintAfterPaletteChange();
+        else if (redraws.Has(Redraws::Editor))
+            shell.EditorView->RedrawEditor();
+    }
+    if (shell.PalettePanel && redraws.Has(Redraws::PalettePanel))
+        shell.PalettePanel->RedrawPalettePanel();
+    if (shell.TilePanel && redraws.Has(Redraws::TileTool))
+        shell.TilePanel->FollowSlot();
+}
+
+} // namespace mosak
