@@ -2,8 +2,10 @@
 
 #include "lib/core/FileAccess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -16,6 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTemporarySuffix = ".XXXXXX";
+
+// A replacement takes milliseconds; a temporary whose time is this far from
+// now, either way (the clock may have been set back), belongs to no write in
+// progress.
+constexpr time_t kStaleTemporarySeconds = 30;
 
 bool WriteAll(int fd, ByteView bytes)
 {
@@ -41,6 +48,31 @@ mode_t NewFileMode()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// A replacement killed between making its temporary and the rename leaves the
+// temporary behind; nothing else would ever remove it. Only regular files of
+// the exact name mkostemp makes from the target's go, never another file of
+// the folder. A second running copy is not expected, but should one write
+// the same file, its young temporary stays; and even removing a live one
+// would only make that write fail cleanly (its rename finds nothing).
+void RemoveStaleTemporaries(const fs::path& target)
+{
+    const time_t now = ::time(nullptr);
+    std::error_code error;
+    for (fs::directory_iterator
+             entry(target.parent_path().empty() ? "." : target.parent_path(), error),
+         end;
+         !error && entry != end; entry.increment(error)) {
+        const fs::path& candidate = entry->path();
+        struct stat info { };
+        if (!IsTemporaryOf(target.filename().string(), candidate.filename().string())
+            || ::lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const time_t age = now - info.st_mtime;
+        if (age > kStaleTemporarySeconds || age < -kStaleTemporarySeconds)
+            ::unlink(candidate.c_str());
+    }
 }
 
 } // namespace
@@ -126,8 +158,9 @@ std::optional<Bytes> ReadGzipSpan(const std::string& path, int64_t offset, size_
     return result;
 }
 
-WriteStatus ReplaceFileBytes(const std::string& path, ByteView bytes)
+WriteStatus ReplaceFileBytes(const std::string& path, ByteView bytes, const ReplaceFault& fault)
 {
+    const auto fails = [&fault](ReplaceStep step) { return fault && fault(step); };
     std::error_code error;
     fs::path target(path);
     if (fs::is_symlink(target, error)) {
@@ -145,16 +178,21 @@ WriteStatus ReplaceFileBytes(const std::string& path, ByteView bytes)
             return { false, "The file is read-only." };
         mode = info.st_mode & 07777;
     }
+    RemoveStaleTemporaries(target);
     std::string temporary = target.string() + kTemporarySuffix;
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = fails(ReplaceStep::Create) ? -1 : ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return { false, Because("No file could be made in its folder", errno) };
     WriteStatus status { true, {} };
-    if (!WriteAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+    const size_t half = bytes.size() / 2;
+    if (!WriteAll(fd, bytes.first(half)) || fails(ReplaceStep::Write)
+        || !WriteAll(fd, bytes.subspan(half)) || ::fchmod(fd, mode) != 0 || fails(ReplaceStep::Sync)
+        || ::fsync(fd) != 0)
         status = { false, Because("Writing failed", errno) };
     if (::close(fd) != 0 && status.Ok)
         status = { false, Because("Writing failed", errno) };
-    if (status.Ok && ::rename(temporary.c_str(), target.c_str()) != 0)
+    if (status.Ok
+        && (fails(ReplaceStep::Rename) || ::rename(temporary.c_str(), target.c_str()) != 0))
         status = { false, Because("The file could not be replaced", errno) };
     if (!status.Ok)
         ::unlink(temporary.c_str());
@@ -164,8 +202,13 @@ WriteStatus ReplaceFileBytes(const std::string& path, ByteView bytes)
 bool IsTemporaryOf(const std::string& path, const std::string& candidate)
 {
     const size_t suffix = std::strlen(kTemporarySuffix);
-    return candidate.size() == path.size() + suffix && candidate.compare(0, path.size(), path) == 0
-        && candidate[path.size()] == '.';
+    if (candidate.size() != path.size() + suffix || candidate.compare(0, path.size(), path) != 0
+        || candidate[path.size()] != '.')
+        return false;
+    return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(path.size()) + 1,
+        candidate.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
 }
 
 } // namespace mosak

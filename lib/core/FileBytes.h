@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,19 @@ FileContents ReadFileBytes(const std::string& path, size_t limit);
 // opened, is not a regular file, or the offset lies beyond the data.
 std::optional<Bytes> ReadGzipSpan(const std::string& path, int64_t offset, size_t length);
 
+// The steps of replacing a file. Tests make one fail, as a full disk, a lost
+// device or a kill would, to see what such a failure leaves behind.
+enum class ReplaceStep {
+    Create, // the temporary file
+    Write, // its content; a failure here leaves half of it written
+    Sync,
+    Rename, // over the target
+};
+
+// Asked before each step (after half the content, for Write); true makes the
+// step fail. The program itself passes none.
+using ReplaceFault = std::function<bool(ReplaceStep)>;
+
 struct WriteStatus {
     bool Ok = false;
     std::string Reason; // for the user, when not Ok
@@ -47,11 +61,13 @@ struct WriteStatus {
 // complete and on disk: a failed or interrupted save never leaves a
 // half-written file where a good one was. A file that exists keeps its
 // permissions; one that its owner may not write (read-only) is not replaced.
-// A link is followed, so the file it names is replaced.
-WriteStatus ReplaceFileBytes(const std::string& path, ByteView bytes);
+// A link is followed, so the file it names is replaced. Temporaries that an
+// interrupted replacement of the same file left behind are removed first.
+WriteStatus ReplaceFileBytes(
+    const std::string& path, ByteView bytes, const ReplaceFault& fault = {});
 
 // The temporary files ReplaceFileBytes makes for path are named path + "." and
-// six more characters; these are what an interrupted save left behind.
+// six letters or digits; these are what an interrupted save left behind.
 bool IsTemporaryOf(const std::string& path, const std::string& candidate);
 
 } // namespace mosak

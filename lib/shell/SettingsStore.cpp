@@ -1,5 +1,6 @@
 #include "lib/shell/SettingsStore.h"
 
+#include "lib/core/FileBytes.h"
 #include "lib/core/NumberText.h"
 #include "lib/core/Rounding.h"
 
@@ -20,14 +21,7 @@ namespace fs = std::filesystem;
 
 // Far above anything the program writes (a few dozen values of at most a
 // kilobyte); a bigger file is not a store and is never read into memory.
-constexpr off_t kMaxStoreBytes = 8 << 20;
-
-// A write takes milliseconds; a temporary whose time is this far from now,
-// either way (the clock may have been set back), belongs to no running write.
-constexpr time_t kStaleTemporarySeconds = 30;
-
-// mkostemp turns the six X into letters and digits.
-constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+constexpr size_t kMaxStoreBytes = 8 << 20;
 
 constexpr std::string_view kFileHeading = "REGEDIT4";
 constexpr std::string_view kDwordPrefix = "dword:";
@@ -50,7 +44,6 @@ enum class LoadState { Absent, Loaded, Unreadable };
 struct LoadedFile {
     LoadState State = LoadState::Absent;
     std::string Content;
-    bool ReadOnly = false; // loaded, but its owner may not write it
 };
 
 char FoldCase(char c)
@@ -312,105 +305,19 @@ std::string ReadData(std::string_view data)
     return "";
 }
 
+// A file that is there but is not a regular file, is implausibly large or
+// cannot be read is no store to read, and never one to replace.
 LoadedFile Load(const fs::path& path)
 {
-    // Non-blocking, so that a pipe put in the store's place cannot hang the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return { errno == ENOENT ? LoadState::Absent : LoadState::Unreadable, {} };
-    LoadedFile loaded { LoadState::Unreadable, {} };
-    struct stat info { };
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxStoreBytes) {
-        std::string content(static_cast<size_t>(info.st_size), '\0');
-        size_t done = 0;
-        ssize_t got = 1;
-        while (done < content.size() && got > 0) {
-            got = ::read(fd, content.data() + done, content.size() - done);
-            if (got > 0)
-                done += static_cast<size_t>(got);
-        }
-        if (got >= 0) {
-            content.resize(done);
-            // The file's own flag, not access(): root may write anything, and
-            // the user's wish to keep the file holds for root too.
-            loaded = { LoadState::Loaded, std::move(content), (info.st_mode & S_IWUSR) == 0 };
-        }
+    FileContents contents = ReadFileBytes(path.string(), kMaxStoreBytes);
+    switch (contents.State) {
+    case FileReadState::Loaded:
+        return { LoadState::Loaded, std::string(contents.Data.begin(), contents.Data.end()) };
+    case FileReadState::Absent:
+        return { LoadState::Absent, {} };
+    default:
+        return { LoadState::Unreadable, {} };
     }
-    ::close(fd);
-    return loaded;
-}
-
-bool WriteAll(int fd, std::string_view content)
-{
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        content.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-bool IsTemporaryName(std::string_view name, std::string_view keyFileName)
-{
-    if (name.size() != keyFileName.size() + kTemporarySuffix.size()
-        || name.substr(0, keyFileName.size()) != keyFileName || name[keyFileName.size()] != '.')
-        return false;
-    name.remove_prefix(keyFileName.size() + 1);
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    });
-}
-
-// A write killed between creating its temporary and the rename leaves the
-// temporary behind; nothing else would ever remove it. Only regular files of
-// the exact name mkostemp makes from this key's file go, never another file
-// of the folder. The lock keeps a second running copy out, but should one
-// run all the same, a temporary as young as a write in progress stays; and
-// even removing a live one would only make that other write fail cleanly (its
-// rename finds nothing), never damage the store.
-void RemoveStaleTemporaries(const fs::path& keyFile)
-{
-    const std::string keyFileName = keyFile.filename().string();
-    const time_t now = ::time(nullptr);
-    std::error_code error;
-    for (fs::directory_iterator entry(keyFile.parent_path(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        const fs::path& path = entry->path();
-        struct stat info { };
-        if (!IsTemporaryName(path.filename().string(), keyFileName)
-            || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        const time_t age = now - info.st_mtime;
-        if (age > kStaleTemporarySeconds || age < -kStaleTemporarySeconds)
-            ::unlink(path.c_str());
-    }
-}
-
-// The new content is complete on disk before it takes the store's name. Every
-// failure removes the temporary again.
-bool ReplaceFile(const fs::path& path, std::string_view content, const ReplaceFault& fault)
-{
-    auto fails = [&fault](ReplaceStep step) { return fault && fault(step); };
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (error || fails(ReplaceStep::Create))
-        return false;
-    std::string temporary = path.string() + std::string(kTemporarySuffix);
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const size_t half = content.size() / 2;
-    bool done = WriteAll(fd, content.substr(0, half)) && !fails(ReplaceStep::Write)
-        && WriteAll(fd, content.substr(half));
-    done = done && !fails(ReplaceStep::Sync) && ::fsync(fd) == 0;
-    done = ::close(fd) == 0 && done;
-    done = done && !fails(ReplaceStep::Rename) && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!done)
-        ::unlink(temporary.c_str());
-    return done;
 }
 
 RegSection* FindSection(RegFile& file, std::string_view name)
@@ -567,13 +474,20 @@ bool SettingsStore::Replace(std::string_view root, std::string_view keyPath,
     const fs::path path = KeyFile(keyPath);
     if (path.empty())
         return false;
-    RemoveStaleTemporaries(path);
     const LoadedFile loaded = Load(path);
     // A store that exists but cannot be read is kept rather than replaced by
     // one that would lack all its other values.
-    if (loaded.State == LoadState::Unreadable || loaded.ReadOnly)
+    if (loaded.State == LoadState::Unreadable)
         return false;
-    return ReplaceFile(path, ContentWith(loaded.Content, root, keyPath, rawValues), m_fault);
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error)
+        return false;
+    // The replacement keeps a key file its owner may not write, and removes
+    // temporaries that killed writes left beside it.
+    const std::string content = ContentWith(loaded.Content, root, keyPath, rawValues);
+    const ByteView bytes(reinterpret_cast<const uint8_t*>(content.data()), content.size());
+    return ReplaceFileBytes(path.string(), bytes, m_fault).Ok;
 }
 
 std::string ReadSettingsText(std::string_view content, std::string_view root,

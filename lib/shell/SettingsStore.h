@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/core/FileBytes.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,19 +22,6 @@ inline constexpr const char* kConfigDirVariable = "MOSAK_CONFIG_DIR";
 // A value that needs this many bytes or more (with its terminating zero) does
 // not fit the readers' buffer and reads as missing.
 constexpr size_t kSettingReadLimit = 1024;
-
-// The steps of replacing a key's file. Tests make one fail, as a full disk, a
-// lost device or a kill would, to see what such a failure leaves behind.
-enum class ReplaceStep {
-    Create, // the temporary file
-    Write, // its content; a failure here leaves half of it written
-    Sync,
-    Rename, // over the key's file
-};
-
-// Asked before each step (after half the content, for Write); true makes the
-// step fail. The program itself passes none.
-using ReplaceFault = std::function<bool(ReplaceStep)>;
 
 // Named text values under registry-style keys, kept as one file per key path:
 // <folder>/SOFTWARE/Quar/Mosak2002/Settings.reg for the program's key. The
