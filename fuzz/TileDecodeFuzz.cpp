@@ -3,15 +3,18 @@
 // mid-tile included. The fast path must give exactly what the byte-by-byte
 // reference gives for every mode and Bitmap Mode geometry, write every entry
 // of the cells it decodes and nothing after them, and leave the handle where
-// it was.
+// it was. Where the whole run lies in the file, the vector decoder must also
+// equal the table decoder that machines without vector instructions use.
 #include "fuzz/FuzzSupport.h"
 #include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
+#include "lib/tiles/MemoryDecoder.h"
 #include "lib/tiles/ModeTable.h"
 #include "lib/tiles/TileCodec.h"
 #include "lib/tiles/TileLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <sys/mman.h>
@@ -78,6 +81,20 @@ void ReadTilesFrom(mosak::Workspace& ws, int16_t handle, int64_t position, int32
         "ReadTiles leaves the handle's position as it was");
 }
 
+void CompareMemoryDecoders(const mosak::CellFormat& format, std::string_view rom, int32_t address,
+    int cells, const std::array<uint8_t, mosak::kPixelBufferSize>& fast)
+{
+    const mosak::ByteRange span = mosak::CallSpan(format, address, cells);
+    if (cells == 0 || span.First < 0 || span.End > static_cast<int64_t>(rom.size()))
+        return;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(rom.data());
+    static std::array<uint8_t, mosak::kPixelBufferSize> byTables;
+    mosak::DecodeCellsFromMemoryByTables(format, bytes, 0, address, 0, cells, byTables.data());
+    const auto end = static_cast<ptrdiff_t>(cells) * format.CellPixels;
+    Require(std::equal(fast.begin(), fast.begin() + end, byTables.begin()),
+        "the vector decoder equals the table decoder");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -110,8 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ReadTilesFrom(*ws, handle, position, address, count, fill);
     const auto fast = ws->PixelBuffer;
-    const auto decodedEnd = fast.begin()
-        + static_cast<ptrdiff_t>(mosak::CellsToDecode(format, count)) * format.CellPixels;
+    const int cells = mosak::CellsToDecode(format, count);
+    const auto decodedEnd = fast.begin() + static_cast<ptrdiff_t>(cells) * format.CellPixels;
     Require(std::all_of(decodedEnd, fast.end(), [fill](uint8_t p) { return p == fill; }),
         "entries after the decoded cells keep their content");
     Require(format.Depth >= 8
@@ -122,6 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadTilesFrom(*ws, handle, position, address, count, static_cast<uint8_t>(~fill));
     Require(std::equal(fast.begin(), decodedEnd, ws->PixelBuffer.begin()),
         "every entry of a decoded cell is written, whatever PixelBuffer held");
+
+    CompareMemoryDecoders(format, rom, address, cells, fast);
 
     ws->PixelBuffer.fill(fill);
     mosak::ReadTilesByteByByte(*ws, handle, address, count);
