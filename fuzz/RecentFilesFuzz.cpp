@@ -6,6 +6,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "lib/core/RecentFiles.h"
 #include "lib/tiles/ModeRecord.h"
+#include "lib/tiles/ModeTable.h"
 
 #include <algorithm>
 #include <array>

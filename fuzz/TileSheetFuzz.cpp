@@ -6,6 +6,7 @@
 #include "cli/SheetImage.h"
 #include "cli/TileSheet.h"
 #include "fuzz/FuzzSupport.h"
+#include "lib/core/Colour.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -24,6 +25,16 @@ using mosak::fuzz::Require;
 
 constexpr std::array<QImage::Format, 5> kFormats = { QImage::Format_Indexed8, QImage::Format_Mono,
     QImage::Format_MonoLSB, QImage::Format_Grayscale8, QImage::Format_RGB32 };
+
+// The palette the sheets are mapped through: the indexed images' own colour
+// table with a repeated entry, so that both rules of the mapping are reached.
+const std::array<mosak::Colour, 256> kPalette = [] {
+    std::array<mosak::Colour, 256> palette {};
+    for (int i = 0; i < 256; ++i)
+        palette[static_cast<size_t>(i)] = mosak::MakeColour(i, 255 - i, i / 2);
+    palette[200] = palette[100];
+    return palette;
+}();
 
 // Bytes per tile of the modes encode writes.
 constexpr std::array<int, 5> kTileSizes = { 8, 16, 24, 32, 64 };
@@ -85,8 +96,7 @@ QImage MakeImage(mosak::fuzz::FuzzInput& input, int width, int height, QImage::F
 void CheckEncode(const QImage& image, std::optional<int64_t> givenCount, int32_t offset,
     int bytesPerTile, std::optional<std::string_view> tilesText)
 {
-    const auto refusal = mosak::cli::EncodeImageRefusal(
-        image.width(), image.height(), mosak::cli::IsIndexed(image));
+    const auto refusal = mosak::cli::EncodeImageRefusal(image.width(), image.height());
     if (refusal) {
         Require(!refusal->empty(), "a refused sheet says why");
         return;
@@ -118,17 +128,37 @@ void CheckEncode(const QImage& image, std::optional<int64_t> givenCount, int32_t
     if (!fits)
         return;
 
-    const std::vector<mosak::cli::TilePixels> tiles = mosak::cli::CutTiles(image, count);
-    Require(tiles.size() == static_cast<size_t>(count), "every tile asked for is cut");
+    const mosak::cli::CutTilesResult cut = mosak::cli::CutTiles(image, kPalette, count);
     const int columns = image.width() / 8;
+    const auto colourAt = [&](int x, int y) {
+        const QRgb rgb = image.pixel(x, y);
+        return mosak::MakeColour(qRed(rgb), qGreen(rgb), qBlue(rgb));
+    };
+    if (cut.Foreign) {
+        Require(cut.Tiles.empty(), "a sheet with a foreign colour gives no tiles");
+        const int64_t cell = int64_t { cut.Foreign->Y / 8 } * columns + cut.Foreign->X / 8;
+        Require(cell < count, "the foreign pixel lies in a tile asked for");
+        const mosak::Colour colour = colourAt(cut.Foreign->X, cut.Foreign->Y);
+        Require(std::find(kPalette.begin(), kPalette.end(), colour) == kPalette.end(),
+            "the foreign pixel's colour is not in the palette");
+        return;
+    }
+    Require(cut.Tiles.size() == static_cast<size_t>(count), "every tile asked for is cut");
+    const bool indexed = mosak::cli::IsIndexed(image);
     for (int64_t k = 0; k < count; ++k) {
         const int left = static_cast<int>(k % columns) * 8;
         const int top = static_cast<int>(k / columns) * 8;
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                Require(tiles[static_cast<size_t>(k)][static_cast<size_t>(y * 8 + x)]
-                        == image.pixelIndex(left + x, top + y),
-                    "tile k is the k-th 8 x 8 block in reading order");
+            for (int x = 0; x < 8; ++x) {
+                const uint8_t index
+                    = cut.Tiles[static_cast<size_t>(k)][static_cast<size_t>(y * 8 + x)];
+                const mosak::Colour colour = colourAt(left + x, top + y);
+                Require(kPalette[index] == colour,
+                    "tile k is the k-th 8 x 8 block in reading order, in the palette's colours");
+                const int own = indexed ? image.pixelIndex(left + x, top + y) : -1;
+                if (own >= 0 && kPalette[static_cast<size_t>(own)] == colour)
+                    Require(index == own, "a pixel whose own index holds its colour keeps it");
+            }
     }
 }
 
