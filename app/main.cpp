@@ -1,4 +1,5 @@
 #include "app/core/AppIcon.h"
+#include "app/core/Fonts.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/QtPrompter.h"
 #include "app/shell/SingleInstanceGuard.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    mosak::LoadInterfaceFont();
     QApplication::setApplicationName("Mosak 2002");
     QApplication::setApplicationVersion("0.64");
     QApplication::setWindowIcon(mosak::AppIcon());

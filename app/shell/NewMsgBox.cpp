@@ -1,5 +1,7 @@
 #include "app/shell/NewMsgBox.h"
 
+#include "app/core/Fonts.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -269,11 +271,7 @@ QPixmap NewMsgBox::IconPicture(MessageIcon icon)
 
 QFont NewMsgBox::ToolFont(double pointSize)
 {
-    QFont font;
-    font.setFamilies({ "Tahoma", "DejaVu Sans", "Liberation Sans Narrow", "Sans Serif" });
-    font.setStretch(QFont::Condensed);
-    font.setPointSizeF(pointSize);
-    return font;
+    return InterfaceFont(pointSize);
 }
 
 QPixmap NewMsgBox::ToolBackground()

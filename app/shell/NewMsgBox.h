@@ -44,9 +44,7 @@ public:
     static QPixmap ButtonFace(ButtonRole role);
     static QPixmap MarkPicture(ButtonMark mark);
     static QPixmap IconPicture(MessageIcon icon);
-    // The tool windows' common background, and their font: Tahoma, or the
-    // nearest narrow sans serif where Tahoma is missing, so texts fit the
-    // fixed layouts.
+    // The tool windows' common background, and their font (InterfaceFont).
     static QPixmap ToolBackground();
     static QFont ToolFont(double pointSize);
 

@@ -1,5 +1,6 @@
 #include "app/shell/StatusLine.h"
 
+#include "app/core/Fonts.h"
 #include "app/core/Twips.h"
 #include "lib/shell/WindowGroups.h"
 
@@ -21,7 +22,7 @@ QLabel* MakeLabel(QWidget* strip, const char* name, const char* caption)
     colours.setColor(QPalette::WindowText, kYellow);
     colours.setColor(QPalette::Window, kOrange);
     label->setPalette(colours);
-    label->setFont(QFont("Tahoma", 8));
+    label->setFont(InterfaceFont(8.25));
     return label;
 }
 
