@@ -306,9 +306,6 @@ void MainForm::AddEditorLayout(LayoutValues& values) const
     const TwipPoint tile = WindowPositionTwips(m_tileWindow);
     values.TileControlLeft = tile.Left;
     values.TileControlTop = tile.Top;
-    const TwipPoint dialog = WindowPositionTwips(m_colorDialog.get());
-    values.ColorDialogLeft = dialog.Left;
-    values.ColorDialogTop = dialog.Top;
 }
 
 void MainForm::ApplyEditorLayout(const LayoutValues& values)
@@ -322,7 +319,6 @@ void MainForm::ApplyEditorLayout(const LayoutValues& values)
     m_shell.Ws.MainEdZoom = ZoomWithin(values.MainEdZoom, kEditorZoomMin, kEditorZoomMax);
     MoveWindowTwips(m_paletteWindow, values.PaletteControlLeft, values.PaletteControlTop);
     MoveWindowTwips(m_tileWindow, values.TileControlLeft, values.TileControlTop);
-    MoveWindowTwips(m_colorDialog.get(), values.ColorDialogLeft, values.ColorDialogTop);
 }
 
 void MainForm::ApplyEditorToggles(const LayoutValues& values)
