@@ -358,11 +358,10 @@ void MainForm::FillRecentMenu()
 {
     const RecentFiles stored = ReadStoredRecentFiles();
     for (size_t k = 0; k < kRecentCount; ++k) {
-        QAction* item = m_menus->RecentItem(k);
-        const bool used = stored.Enabled[k];
-        item->setText(
-            used ? QString::fromStdString(stored.Paths[k]) : QString("Recent %1").arg(k + 1));
-        item->setEnabled(used);
+        if (stored.Enabled[k])
+            m_menus->ShowRecentFile(k, stored.Paths[k]);
+        else
+            m_menus->ShowFreeRecentPlace(k);
     }
 }
 
@@ -371,7 +370,7 @@ RecentFiles MainForm::RecentMenuState() const
     RecentFiles menu;
     for (size_t k = 0; k < kRecentCount; ++k) {
         menu.Enabled[k] = m_menus->RecentItem(k)->isEnabled();
-        menu.Paths[k] = m_menus->RecentItem(k)->text().toStdString();
+        menu.Paths[k] = m_menus->RecentPath(k);
     }
     return menu;
 }
@@ -392,10 +391,8 @@ void MainForm::Open(const OpenChoice& choice)
         return;
     if (choice.RecentChanged) {
         for (size_t k = 0; k < kRecentCount; ++k) {
-            if (!choice.Recent.Enabled[k])
-                continue;
-            m_menus->RecentItem(k)->setEnabled(true);
-            m_menus->RecentItem(k)->setText(QString::fromStdString(choice.Recent.Paths[k]));
+            if (choice.Recent.Enabled[k])
+                m_menus->ShowRecentFile(k, choice.Recent.Paths[k]);
         }
     }
     if (choice.ModeListPosition)

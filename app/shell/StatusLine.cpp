@@ -16,6 +16,8 @@ QLabel* MakeLabel(QWidget* strip, const char* name, const char* caption)
 {
     auto* label = new QLabel(caption, strip);
     label->setObjectName(name);
+    // The labels show file names, and a name such as "<b>.gb" is no markup.
+    label->setTextFormat(Qt::PlainText);
     label->setFrameShape(QFrame::Box);
     label->setLineWidth(1);
     QPalette colours = label->palette();
