@@ -1,4 +1,5 @@
 #include "app/core/AppIcon.h"
+#include "app/core/Fonts.h"
 #include "app/shell/CommandLinePath.h"
 #include "app/shell/LockFolder.h"
 #include "app/shell/MainForm.h"
@@ -55,6 +56,7 @@ int HandToRunningCopy(const mosak::SingleInstanceGuard& guard, const std::string
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    mosak::LoadInterfaceFont();
     QApplication::setApplicationName("Mosak 2002");
     QApplication::setApplicationVersion(mosak::kVersionText);
     QApplication::setWindowIcon(mosak::AppIcon());

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, naming only the
-# missing ones (naming installed ones would upgrade them).
+# missing ones (naming installed ones would upgrade them). fonts-wine brings a
+# free font with Tahoma's metrics, the font the windows are laid out for.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-          clang libclang-rt-14-dev clang-format)
+          clang libclang-rt-14-dev clang-format fonts-wine)
 
 missing=()
 for package in "${packages[@]}"; do

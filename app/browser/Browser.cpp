@@ -76,7 +76,9 @@ void Browser::ShowRedraw(const BrowserRedraw& redraw)
         frame->hide();
         return;
     }
-    frame->setWindowTitle(QString::fromStdString(redraw.Title));
+    // A title bar takes "[*]" for its modified mark and "[*][*]" for the text
+    // itself; the title holds a file name, which may contain it.
+    frame->setWindowTitle(QString::fromStdString(redraw.Title).replace("[*]", "[*][*]"));
     frame->show();
     RepaintWindow();
 }

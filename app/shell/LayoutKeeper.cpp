@@ -4,20 +4,142 @@
 #include "app/browser/BrowserControl.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Twips.h"
-#include "app/palette/ColorDialog.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/Options.h"
 #include "lib/browser/BrowserControlLogic.h"
 #include "lib/core/Rounding.h"
 #include "lib/core/Workspace.h"
 
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QMdiArea>
+#include <QApplication>
+#include <QEvent>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <array>
 
 namespace mosak {
+namespace {
+
+using L = LayoutValues;
+
+// The top-level tool windows with a stored place. They are found by their
+// names, so a window takes part in the layout as soon as it exists; until
+// then the place the store holds for it is kept as it is.
+struct ToolWindowPlace {
+    const char* Name;
+    int L::*Left;
+    int L::*Top;
+    TwipSize LayoutScreen::*Size;
+};
+
+constexpr std::array<ToolWindowPlace, 6> kToolWindows { {
+    { "FavoritesTool", &L::FavoritesToolLeft, &L::FavoritesToolTop, &LayoutScreen::FavoritesTool },
+    { "ColorSet", &L::ColorSetLeft, &L::ColorSetTop, &LayoutScreen::ColorSet },
+    { "Pattern", &L::PatternLeft, &L::PatternTop, &LayoutScreen::Pattern },
+    { "Options", &L::OptionsLeft, &L::OptionsTop, &LayoutScreen::Options },
+    { "FileInfo", &L::FileInfoLeft, &L::FileInfoTop, &LayoutScreen::FileInfo },
+    { "ColorDialog", &L::ColorDialogLeft, &L::ColorDialogTop, &LayoutScreen::ColorDialog },
+} };
+
+QWidget* FindToolWindow(const char* name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name)
+            return window;
+    }
+    return nullptr;
+}
+
+QMargins FrameMargins(const QWidget* window)
+{
+    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+}
+
+// Long enough for any window manager to have framed a window it shows.
+constexpr int kFrameWaitMs = 2000;
+
+// The rectangle a window is still to be given once its frame is known; a child
+// of the window, watching its events.
+class PendingFrame : public QObject {
+public:
+    PendingFrame(QWidget* window, const QRect& frame)
+        : QObject(window)
+        , m_window(window)
+        , m_frame(frame)
+    {
+        m_window->installEventFilter(this);
+        if (m_window->isVisible())
+            StopWaitingSoon();
+    }
+
+    void Apply()
+    {
+        if (m_applying)
+            return;
+        m_applying = true;
+        const QMargins frame = FrameMargins(m_window);
+        m_window->resize(std::max(1, m_frame.width() - frame.left() - frame.right()),
+            std::max(1, m_frame.height() - frame.top() - frame.bottom()));
+        m_window->move(m_frame.topLeft());
+        m_applying = false;
+        if (m_window->isVisible() && !frame.isNull())
+            Finish();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window) {
+            switch (event->type()) {
+            case QEvent::Show:
+                StopWaitingSoon();
+                [[fallthrough]];
+            case QEvent::Move:
+            case QEvent::Resize:
+                Apply();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    // A window still without a frame a while after it is shown has none (no
+    // window manager, or one that draws none): the wait ends, so that later
+    // moves and resizes are the user's own.
+    void StopWaitingSoon()
+    {
+        if (m_stopping)
+            return;
+        m_stopping = true;
+        QTimer::singleShot(kFrameWaitMs, this, [this] { Finish(); });
+    }
+
+    void Finish()
+    {
+        m_window->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget* m_window;
+    QRect m_frame;
+    bool m_applying = false;
+    bool m_stopping = false;
+};
+
+} // namespace
+
+void PlaceWindowFrame(QWidget* window, const QRect& frame)
+{
+    const QObjectList children = window->children();
+    for (QObject* child : children)
+        delete dynamic_cast<PendingFrame*>(child);
+    (new PendingFrame(window, frame))->Apply();
+}
 
 TwipPoint WindowPositionTwips(const QWidget* window)
 {
@@ -49,10 +171,12 @@ LayoutScreen CurrentScreen(Shell& shell)
     LayoutScreen screen;
     const QScreen* display
         = shell.Main->screen() ? shell.Main->screen() : QGuiApplication::primaryScreen();
-    const int height = display ? display->geometry().height() : 768;
-    screen.ScreenHeight = height * TwipsPerPixelY(shell.Main);
-    screen.Options = WindowSizeTwips(shell.OptionsWindow);
-    screen.ColorDialog = WindowSizeTwips(shell.ColourDialog);
+    const QRect area = display ? display->availableGeometry() : QRect(0, 0, 1024, 768);
+    const double x = TwipsPerPixelX(shell.Main);
+    const double y = TwipsPerPixelY(shell.Main);
+    screen.WorkArea = { area.x() * x, area.y() * y, area.width() * x, area.height() * y };
+    for (const ToolWindowPlace& tool : kToolWindows)
+        screen.*tool.Size = WindowSizeTwips(FindToolWindow(tool.Name));
     return screen;
 }
 
@@ -60,7 +184,7 @@ LayoutValues CurrentLayout(Shell& shell)
 {
     MainForm& main = *shell.Main;
     const Workspace& ws = shell.Ws;
-    LayoutValues values;
+    LayoutValues values = LoadStoredLayout().Values;
     values.ShowBrowser = main.BrowserToggle()->isChecked();
     values.Grid = shell.Control->GridToggle()->isChecked();
     values.SaveWarning = shell.OptionsWindow->SaveWarning();
@@ -81,10 +205,14 @@ LayoutValues CurrentLayout(Shell& shell)
     values.MainLines = ws.MainLines;
     values.MainZoom = ws.MainZoom;
     values.MainEdZoom = ws.MainEdZoom;
-    const TwipPoint options = WindowPositionTwips(shell.OptionsWindow);
-    values.OptionsLeft = options.Left;
-    values.OptionsTop = options.Top;
     main.AddEditorLayout(values);
+    for (const ToolWindowPlace& tool : kToolWindows) {
+        if (const QWidget* window = FindToolWindow(tool.Name)) {
+            const TwipPoint at = WindowPositionTwips(window);
+            values.*tool.Left = at.Left;
+            values.*tool.Top = at.Top;
+        }
+    }
     return values;
 }
 
@@ -94,11 +222,10 @@ void ApplyLayout(Shell& shell, const LayoutValues& values)
     Workspace& ws = shell.Ws;
     main.SetGroupToggles(false, false, false);
 
-    const int frameWidth = main.frameGeometry().width() - main.width();
-    const int frameHeight = main.frameGeometry().height() - main.height();
-    main.resize(std::max(1, TwipsToPixelsX(values.MainFormWidth, &main) - frameWidth),
-        std::max(1, TwipsToPixelsY(values.MainFormHeight, &main) - frameHeight));
-    MoveWindowTwips(&main, values.MainFormLeft, values.MainFormTop);
+    PlaceWindowFrame(&main,
+        QRect(TwipsToPixelsX(values.MainFormLeft, &main), TwipsToPixelsY(values.MainFormTop, &main),
+            TwipsToPixelsX(values.MainFormWidth, &main),
+            TwipsToPixelsY(values.MainFormHeight, &main)));
     MoveWindowTwips(
         main.BrowserControlWindow(), values.BrowserControlLeft, values.BrowserControlTop);
     MoveWindowTwips(main.BrowserWindow(), values.BrowserLeft, values.BrowserTop);
@@ -107,7 +234,10 @@ void ApplyLayout(Shell& shell, const LayoutValues& values)
     ws.MainLines = static_cast<int16_t>(values.MainLines);
     ws.MainZoom = ZoomWithin(values.MainZoom, kMinBrowserZoom, kMaxBrowserZoom);
     main.ApplyEditorLayout(values);
-    MoveWindowTwips(shell.OptionsWindow, values.OptionsLeft, values.OptionsTop);
+    for (const ToolWindowPlace& tool : kToolWindows) {
+        if (QWidget* window = FindToolWindow(tool.Name))
+            MoveWindowTwips(window, values.*tool.Left, values.*tool.Top);
+    }
     shell.Control->SyncSizeBars();
 
     main.SetGroupToggles(values.ShowBrowser, values.ShowEditor, values.ShowTileTool);

@@ -2,6 +2,7 @@
 
 #include "lib/shell/Layout.h"
 
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -24,6 +25,14 @@ struct TwipPoint {
 TwipPoint WindowPositionTwips(const QWidget* window);
 TwipSize WindowSizeTwips(const QWidget* window);
 void MoveWindowTwips(QWidget* window, int left, int top);
+
+// Gives a top-level window an outer rectangle, title bar and borders
+// included, as the layout stores it. The window manager tells the size of the
+// frame only once the window is shown; until then the window takes the
+// rectangle as its inner size, and it is given the rectangle again, less the
+// frame, as soon as the frame is known. Placing the window again replaces
+// what is still pending.
+void PlaceWindowFrame(QWidget* window, const QRect& frame);
 
 // A stored zoom is kept within what the zoom commands reach: a zoom of 0 or
 // less has no cells to point at, and a very large one a window no screen holds.

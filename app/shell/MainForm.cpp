@@ -304,9 +304,6 @@ void MainForm::AddEditorLayout(LayoutValues& values) const
     const TwipPoint tile = WindowPositionTwips(m_tileWindow);
     values.TileControlLeft = tile.Left;
     values.TileControlTop = tile.Top;
-    const TwipPoint dialog = WindowPositionTwips(m_colorDialog.get());
-    values.ColorDialogLeft = dialog.Left;
-    values.ColorDialogTop = dialog.Top;
 }
 
 void MainForm::ApplyEditorLayout(const LayoutValues& values)
@@ -320,7 +317,6 @@ void MainForm::ApplyEditorLayout(const LayoutValues& values)
     m_shell.Ws.MainEdZoom = ZoomWithin(values.MainEdZoom, kEditorZoomMin, kEditorZoomMax);
     MoveWindowTwips(m_paletteWindow, values.PaletteControlLeft, values.PaletteControlTop);
     MoveWindowTwips(m_tileWindow, values.TileControlLeft, values.TileControlTop);
-    MoveWindowTwips(m_colorDialog.get(), values.ColorDialogLeft, values.ColorDialogTop);
 }
 
 void MainForm::ApplyEditorToggles(const LayoutValues& values)
@@ -360,11 +356,10 @@ void MainForm::FillRecentMenu()
 {
     const RecentFiles stored = ReadStoredRecentFiles();
     for (size_t k = 0; k < kRecentCount; ++k) {
-        QAction* item = m_menus->RecentItem(k);
-        const bool used = stored.Enabled[k];
-        item->setText(
-            used ? QString::fromStdString(stored.Paths[k]) : QString("Recent %1").arg(k + 1));
-        item->setEnabled(used);
+        if (stored.Enabled[k])
+            m_menus->ShowRecentFile(k, stored.Paths[k]);
+        else
+            m_menus->ShowFreeRecentPlace(k);
     }
 }
 
@@ -373,7 +368,7 @@ RecentFiles MainForm::RecentMenuState() const
     RecentFiles menu;
     for (size_t k = 0; k < kRecentCount; ++k) {
         menu.Enabled[k] = m_menus->RecentItem(k)->isEnabled();
-        menu.Paths[k] = m_menus->RecentItem(k)->text().toStdString();
+        menu.Paths[k] = m_menus->RecentPath(k);
     }
     return menu;
 }
@@ -394,10 +389,8 @@ void MainForm::Open(const OpenChoice& choice)
         return;
     if (choice.RecentChanged) {
         for (size_t k = 0; k < kRecentCount; ++k) {
-            if (!choice.Recent.Enabled[k])
-                continue;
-            m_menus->RecentItem(k)->setEnabled(true);
-            m_menus->RecentItem(k)->setText(QString::fromStdString(choice.Recent.Paths[k]));
+            if (choice.Recent.Enabled[k])
+                m_menus->ShowRecentFile(k, choice.Recent.Paths[k]);
         }
     }
     if (choice.ModeListPosition)

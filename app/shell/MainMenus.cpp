@@ -117,6 +117,29 @@ void MainMenus::BuildBrowserMenu(QMenu* menu)
         });
 }
 
+void MainMenus::ShowRecentFile(size_t index, const std::string& path)
+{
+    QAction* item = m_recentItems[index];
+    // A menu reads "&" as the mark of a shortcut letter; "&&" shows one "&".
+    item->setText(QString::fromStdString(path).replace('&', "&&"));
+    // The bytes themselves: a name that is not valid UTF-8 must still open.
+    item->setData(QByteArray::fromStdString(path));
+    item->setEnabled(true);
+}
+
+void MainMenus::ShowFreeRecentPlace(size_t index)
+{
+    QAction* item = m_recentItems[index];
+    item->setText(QString("Recent %1").arg(index + 1));
+    item->setData(QVariant());
+    item->setEnabled(false);
+}
+
+std::string MainMenus::RecentPath(size_t index) const
+{
+    return m_recentItems[index]->data().toByteArray().toStdString();
+}
+
 void MainMenus::BuildEditorMenu(QMenu* menu)
 {
     const char* const modeNames[] = { "mnuSelectMode", "mnuPaintMode", "mnuFillMode" };

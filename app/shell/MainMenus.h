@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <array>
+#include <string>
 
 class QAction;
 class QMenu;
@@ -23,6 +24,12 @@ public:
     QMenu* TileMenu() const { return m_tileMenu; }
     // "Recent 1" ... "Recent 9"; index 0 to 8.
     QAction* RecentItem(size_t index) const { return m_recentItems[index]; }
+    // A recent place in use shows its path exactly and is enabled; a free one
+    // shows "Recent k" and is disabled. RecentPath gives back the path itself
+    // (empty for a free place), whatever the caption had to escape.
+    void ShowRecentFile(size_t index, const std::string& path);
+    void ShowFreeRecentPlace(size_t index);
+    std::string RecentPath(size_t index) const;
     QAction* NonCopiedItem() const { return m_mnuNonCopied; }
 
 private:

@@ -1,5 +1,7 @@
 #include "app/shell/NewMsgBox.h"
 
+#include "app/core/Fonts.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,6 +9,9 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QToolButton>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace mosak {
 namespace {
@@ -16,7 +21,6 @@ const QColor kOrange(255, 128, 0);
 const QColor kGold(255, 204, 0);
 const QColor kGrey(176, 176, 176);
 
-constexpr QSize kClientSize(359, 129);
 constexpr QSize kFaceSize(80, 32);
 constexpr QSize kMarkSize(32, 32);
 constexpr QSize kIconSize(48, 48);
@@ -73,11 +77,20 @@ void DrawCritical(QPainter& p)
     p.drawLine(QPointF(32, 16), QPointF(16, 32));
 }
 
+constexpr int kPromptLeft = 64;
+constexpr int kPromptTop = 8;
+
+// The top of button row index (0 to 2), and of the mark beside it.
+int RowTop(int index)
+{
+    return 8 + 40 * index;
+}
+
 QToolButton* MakeButton(QWidget* parent, int index)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString("fbnButton%1").arg(index + 1));
-    button->setGeometry(QRect(QPoint(272, 8 + 40 * index), kFaceSize));
+    button->setGeometry(QRect(QPoint(MessageBoxGeometry().ButtonLeft, RowTop(index)), kFaceSize));
     button->setIconSize(kFaceSize);
     button->setFocusPolicy(Qt::NoFocus);
     // The face is the whole button: no frame or padding may shrink it.
@@ -102,7 +115,8 @@ NewMsgBox::NewMsgBox(QWidget* owner)
             | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName("NewMsgBox");
-    setFixedSize(kClientSize);
+    const MessageBoxGeometry designed;
+    setFixedSize(designed.Width, designed.Height);
     setFocusPolicy(Qt::StrongFocus);
     QPalette palette = this->palette();
     palette.setBrush(QPalette::Window, QBrush(ToolBackground()));
@@ -111,10 +125,12 @@ NewMsgBox::NewMsgBox(QWidget* owner)
     setFont(ToolFont(8.25));
 
     m_icon = MakeImage(this, "imgMsgBox", QRect(QPoint(8, 8), kIconSize));
-    // The prompt may use the whole height below its top: at 65 pixels the
-    // save question lost its last line ("Do you want to save?"), so the user
-    // answered a question that was not on the screen. The window keeps its size.
-    m_prompt = MakeImage(this, "lblMsg", QRect(64, 8, 177, kClientSize.height() - 16));
+    // The prompt uses the whole height below its top, and the box grows to
+    // show all of it (FitToPrompt): at the designed 65 pixels the save question
+    // lost its last line ("Do you want to save?") in fonts wider than Tahoma,
+    // and the user answered a question that was not on the screen.
+    m_prompt = MakeImage(this, "lblMsg",
+        QRect(kPromptLeft, kPromptTop, designed.PromptWidth, designed.PromptHeight));
     m_prompt->setTextFormat(Qt::PlainText);
     m_prompt->setWordWrap(true);
     m_prompt->setFont(ToolFont(9.75));
@@ -126,8 +142,8 @@ NewMsgBox::NewMsgBox(QWidget* owner)
         m_buttons[i] = MakeButton(this, i);
         connect(m_buttons[i], &QToolButton::clicked, this, [this, i] { Press(i); });
         const QString mark = QString("imgC%1").arg(i + 1);
-        m_marks[i] = MakeImage(
-            this, mark.toLatin1().constData(), QRect(QPoint(240, 8 + 40 * i), kMarkSize));
+        m_marks[i] = MakeImage(this, mark.toLatin1().constData(),
+            QRect(QPoint(MessageBoxGeometry().MarkLeft, RowTop(i)), kMarkSize));
     }
 }
 
@@ -158,7 +174,48 @@ void NewMsgBox::Prepare(const std::string& prompt, int flags, const std::string&
         m_marks[i]->setPixmap(MarkPicture(button.Mark));
         m_marks[i]->setVisible(button.Shown && button.Mark != ButtonMark::None);
     }
+    FitToPrompt();
     CentreOverOwner();
+}
+
+void NewMsgBox::FitToPrompt()
+{
+    const QString text = m_prompt->text();
+    const QFontMetrics metrics(m_prompt->font());
+    // Measured as the label draws plain text, so what fits here fits there.
+    const auto extentAt = [&text, &metrics](int width) {
+        const QRect room(0, 0, width, QWIDGETSIZE_MAX);
+        const QSize need
+            = metrics.boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
+                  .size();
+        return TextExtent { need.width(), need.height() };
+    };
+    const QSize room = RoomOnScreen();
+    const MessageBoxGeometry box = FitMessageBox(extentAt, room.width(), room.height());
+    setFixedSize(box.Width, box.Height);
+    m_prompt->setGeometry(kPromptLeft, kPromptTop, box.PromptWidth, box.PromptHeight);
+    for (int i = 0; i < 3; ++i) {
+        m_buttons[i]->move(box.ButtonLeft, RowTop(i));
+        m_marks[i]->move(box.MarkLeft, RowTop(i));
+    }
+}
+
+QScreen* NewMsgBox::ShowingScreen() const
+{
+    if (parentWidget() && parentWidget()->window()->screen())
+        return parentWidget()->window()->screen();
+    return screen() ? screen() : QGuiApplication::primaryScreen();
+}
+
+QSize NewMsgBox::RoomOnScreen() const
+{
+    const QScreen* display = ShowingScreen();
+    if (!display)
+        return { QWIDGETSIZE_MAX, QWIDGETSIZE_MAX };
+    const QMargins frame = ExpectedFrame();
+    const QSize area = display->availableGeometry().size();
+    return { area.width() - frame.left() - frame.right(),
+        area.height() - frame.top() - frame.bottom() };
 }
 
 void NewMsgBox::Press(int index)
@@ -190,15 +247,57 @@ void NewMsgBox::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
+QMargins NewMsgBox::ExpectedFrame() const
+{
+    if (!m_frame.isNull())
+        return m_frame;
+    // Until the box has been shown, its owner's frame is the best guess.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    return owner && owner->windowHandle() ? owner->windowHandle()->frameMargins() : QMargins();
+}
+
+void NewMsgBox::NoteFrame()
+{
+    // The window manager frames a window only once it is shown, and a hidden
+    // window reports no frame at all: the last one seen is kept.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() || frame == m_frame)
+        return;
+    m_frame = frame;
+    FitToPrompt();
+    CentreOverOwner();
+}
+
+void NewMsgBox::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    NoteFrame();
+}
+
+void NewMsgBox::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    NoteFrame();
+}
+
 void NewMsgBox::CentreOverOwner()
 {
-    QRect area;
-    if (parentWidget())
-        area = parentWidget()->window()->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    const QScreen* display = ShowingScreen();
+    const QRect screenArea = display ? display->availableGeometry() : QRect();
+    const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry() : screenArea;
+    if (!area.isValid())
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    // An owner partly off the screen must not take the box with it: the user
+    // has to see the question and reach its buttons.
+    if (screenArea.isValid()) {
+        frame.moveRight(std::min(frame.right(), screenArea.right()));
+        frame.moveBottom(std::min(frame.bottom(), screenArea.bottom()));
+        frame.moveLeft(std::max(frame.left(), screenArea.left()));
+        frame.moveTop(std::max(frame.top(), screenArea.top()));
+    }
+    move(frame.topLeft());
 }
 
 QPixmap NewMsgBox::ButtonFace(ButtonRole role)
@@ -269,11 +368,7 @@ QPixmap NewMsgBox::IconPicture(MessageIcon icon)
 
 QFont NewMsgBox::ToolFont(double pointSize)
 {
-    QFont font;
-    font.setFamilies({ "Tahoma", "DejaVu Sans", "Liberation Sans Narrow", "Sans Serif" });
-    font.setStretch(QFont::Condensed);
-    font.setPointSizeF(pointSize);
-    return font;
+    return InterfaceFont(pointSize);
 }
 
 QPixmap NewMsgBox::ToolBackground()

@@ -4,19 +4,23 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QMargins>
 #include <QPixmap>
 
 #include <array>
 #include <string>
 
 class QLabel;
+class QScreen;
 class QToolButton;
 
 namespace mosak {
 
 // The program's own modal message window: an icon, the prompt and up to three
 // picture buttons with their tick and cross marks, as PlanMessageBox decides
-// them from the flags. Fixed size, centred over its owner; Enter presses the
+// them from the flags. Not resizable: the designed size, or larger when the
+// prompt needs more room to be shown whole (FitMessageBox), never larger than
+// the screen. Centred over its owner and kept on the screen; Enter presses the
 // default button, Escape the cancel button (each only when the box has one),
 // and the window's close button answers 0. The window is kept between calls
 // and prepared from scratch on each.
@@ -44,9 +48,7 @@ public:
     static QPixmap ButtonFace(ButtonRole role);
     static QPixmap MarkPicture(ButtonMark mark);
     static QPixmap IconPicture(MessageIcon icon);
-    // The tool windows' common background, and their font: Tahoma, or the
-    // nearest narrow sans serif where Tahoma is missing, so texts fit the
-    // fixed layouts.
+    // The tool windows' common background, and their font (InterfaceFont).
     static QPixmap ToolBackground();
     static QFont ToolFont(double pointSize);
 
@@ -54,10 +56,18 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void Prepare(const std::string& prompt, int flags, const std::string& title);
     void Press(int index);
+    void FitToPrompt();
+    QScreen* ShowingScreen() const;
+    // The largest client area a box can take on its screen.
+    QSize RoomOnScreen() const;
+    QMargins ExpectedFrame() const;
+    void NoteFrame();
     void CentreOverOwner();
 
     MessageBoxPlan m_plan;
@@ -65,6 +75,7 @@ private:
     QLabel* m_prompt = nullptr;
     std::array<QToolButton*, 3> m_buttons {};
     std::array<QLabel*, 3> m_marks {};
+    QMargins m_frame;
 };
 
 } // namespace mosak

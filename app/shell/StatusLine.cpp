@@ -1,5 +1,6 @@
 #include "app/shell/StatusLine.h"
 
+#include "app/core/Fonts.h"
 #include "app/core/Twips.h"
 #include "lib/shell/WindowGroups.h"
 
@@ -15,13 +16,15 @@ QLabel* MakeLabel(QWidget* strip, const char* name, const char* caption)
 {
     auto* label = new QLabel(caption, strip);
     label->setObjectName(name);
+    // The labels show file names, and a name such as "<b>.gb" is no markup.
+    label->setTextFormat(Qt::PlainText);
     label->setFrameShape(QFrame::Box);
     label->setLineWidth(1);
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, kYellow);
     colours.setColor(QPalette::Window, kOrange);
     label->setPalette(colours);
-    label->setFont(QFont("Tahoma", 8));
+    label->setFont(InterfaceFont(8.25));
     return label;
 }
 

@@ -3,6 +3,7 @@
 #include "lib/core/Rounding.h"
 #include "lib/shell/SettingsStore.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -74,11 +75,11 @@ constexpr std::array<Number, 34> kNumbers { {
 constexpr double kMainWidth = 12200;
 constexpr double kMainHeight = 8970;
 
-// Centred on the default main-window rectangle, whose top is mainTop.
-void Centre(int& left, int& top, TwipSize size, int mainTop)
+// Centred on the default main-window rectangle.
+void Centre(int& left, int& top, TwipSize size, const LayoutValues& main)
 {
-    left = RoundToInt32((kMainWidth - size.Width) / 2);
-    top = RoundToInt32((kMainHeight - size.Height) / 2 + mainTop);
+    left = RoundToInt32((main.MainFormWidth - size.Width) / 2 + main.MainFormLeft);
+    top = RoundToInt32((main.MainFormHeight - size.Height) / 2 + main.MainFormTop);
 }
 
 SettingsStore Store()
@@ -90,14 +91,20 @@ SettingsStore Store()
 
 LayoutValues DefaultLayout(const LayoutScreen& screen)
 {
+    const TwipArea& area = screen.WorkArea;
+    const double width = std::min(kMainWidth, area.Width);
+    const double height = std::min(kMainHeight, area.Height);
     LayoutValues v;
-    v.MainFormTop = RoundToInt32(screen.ScreenHeight - kMainHeight);
-    Centre(v.FavoritesToolLeft, v.FavoritesToolTop, screen.FavoritesTool, v.MainFormTop);
-    Centre(v.ColorSetLeft, v.ColorSetTop, screen.ColorSet, v.MainFormTop);
-    Centre(v.PatternLeft, v.PatternTop, screen.Pattern, v.MainFormTop);
-    Centre(v.OptionsLeft, v.OptionsTop, screen.Options, v.MainFormTop);
-    Centre(v.FileInfoLeft, v.FileInfoTop, screen.FileInfo, v.MainFormTop);
-    Centre(v.ColorDialogLeft, v.ColorDialogTop, screen.ColorDialog, v.MainFormTop);
+    v.MainFormLeft = RoundToInt32(area.Left);
+    v.MainFormTop = RoundToInt32(area.Top + area.Height - height);
+    v.MainFormWidth = RoundToInt32(width);
+    v.MainFormHeight = RoundToInt32(height);
+    Centre(v.FavoritesToolLeft, v.FavoritesToolTop, screen.FavoritesTool, v);
+    Centre(v.ColorSetLeft, v.ColorSetTop, screen.ColorSet, v);
+    Centre(v.PatternLeft, v.PatternTop, screen.Pattern, v);
+    Centre(v.OptionsLeft, v.OptionsTop, screen.Options, v);
+    Centre(v.FileInfoLeft, v.FileInfoTop, screen.FileInfo, v);
+    Centre(v.ColorDialogLeft, v.ColorDialogTop, screen.ColorDialog, v);
     return v;
 }
 

@@ -63,10 +63,18 @@ struct TwipSize {
     double Height = 0;
 };
 
-// What the default layout depends on: the screen's height and the current
-// sizes of the tool windows, all in twips.
+struct TwipArea {
+    double Left = 0;
+    double Top = 0;
+    double Width = 0;
+    double Height = 0;
+};
+
+// What the default layout depends on, all in twips: the part of the screen
+// windows may cover (the screen less its panels and docks) and the current
+// sizes of the tool windows.
 struct LayoutScreen {
-    double ScreenHeight = 0;
+    TwipArea WorkArea;
     TwipSize FavoritesTool;
     TwipSize ColorSet;
     TwipSize Pattern;
@@ -76,10 +84,12 @@ struct LayoutScreen {
 };
 
 // The built-in layout: the main window 12,200 x 8,970 twips at the bottom-left
-// corner of the screen, the child windows at their fixed places, each tool
+// corner of the work area, the child windows at their fixed places, each tool
 // window centred on the main window's rectangle, every group and grid shown,
-// the save warning on and the benchmark off. Results are rounded halves to
-// even.
+// the save warning on and the benchmark off. A work area smaller than the main
+// window gets a main window as large as the work area, so that the whole
+// window, its bottom edge included, is on the screen at first start. Results
+// are rounded halves to even.
 LayoutValues DefaultLayout(const LayoutScreen& screen);
 
 // Writes every layout value in one replacement of the store: afterwards either

@@ -1,5 +1,7 @@
 #include "lib/shell/MessageBoxLogic.h"
 
+#include <algorithm>
+
 namespace mosak {
 namespace {
 
@@ -168,6 +170,40 @@ std::string MessagePromptLines(const std::string& prompt)
             ++i;
     }
     return lines;
+}
+
+MessageBoxGeometry FitMessageBox(
+    const std::function<TextExtent(int width)>& extentAt, int maxWidth, int maxHeight)
+{
+    const MessageBoxGeometry designed;
+    // Everything but the prompt's column, and the margins above and below it.
+    const int besideColumn = designed.Width - designed.PromptWidth;
+    const int aboveAndBelow = designed.Height - designed.PromptHeight;
+    const int widest = std::max(designed.PromptWidth, maxWidth - besideColumn);
+    const int tallest = std::max(designed.PromptHeight, maxHeight - aboveAndBelow);
+    // Coarse enough to need few measurements, fine enough to waste little room.
+    constexpr int widenStep = 32;
+
+    int column = designed.PromptWidth;
+    TextExtent text = extentAt(column);
+    if (text.Width > column) {
+        column = std::min(text.Width, widest);
+        text = extentAt(column);
+    }
+    while (text.Height > tallest && column < widest) {
+        column = std::min(column + widenStep, widest);
+        text = extentAt(column);
+    }
+
+    MessageBoxGeometry box;
+    const int wider = column - designed.PromptWidth;
+    box.PromptWidth = column;
+    box.PromptHeight = std::clamp(text.Height, designed.PromptHeight, tallest);
+    box.Width = designed.Width + wider;
+    box.Height = box.PromptHeight + aboveAndBelow;
+    box.MarkLeft = designed.MarkLeft + wider;
+    box.ButtonLeft = designed.ButtonLeft + wider;
+    return box;
 }
 
 const char* ButtonRoleText(ButtonRole role)

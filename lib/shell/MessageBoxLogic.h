@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace mosak {
@@ -60,6 +61,37 @@ std::string MessageBoxTitle(const std::string& title);
 
 // Carriage returns, alone or before a line feed, start new lines.
 std::string MessagePromptLines(const std::string& prompt);
+
+// Where the parts of the message box stand, in pixels of its client area. The
+// icon stays at 8,8 and the prompt's top left at 64,8; the marks and buttons
+// form two columns whose rows are 8, 48 and 88 pixels from the top.
+struct MessageBoxGeometry {
+    int Width = 359;
+    int Height = 129;
+    int PromptWidth = 177;
+    int PromptHeight = 113;
+    int MarkLeft = 240;
+    int ButtonLeft = 272;
+
+    bool operator==(const MessageBoxGeometry&) const = default;
+};
+
+struct TextExtent {
+    int Width = 0;
+    int Height = 0;
+};
+
+// The box that shows the whole prompt. extentAt(width) is the room the
+// prompt's text takes wrapped at word boundaries within width pixels; its
+// width exceeds the given one when a single word is wider. The designed box
+// is the smallest: a taller prompt makes the box taller, a word wider than
+// the prompt's column widens the column and moves the marks and buttons
+// right, and a prompt that would not fit even a box as tall as the room
+// widens the column until it does. The box stays within maxWidth x maxHeight
+// (the room on the screen) unless that is smaller than the designed box; text
+// that not even the whole room holds is cut off.
+MessageBoxGeometry FitMessageBox(
+    const std::function<TextExtent(int width)>& extentAt, int maxWidth, int maxHeight);
 
 inline int AnswerCode(ButtonRole role)
 {

@@ -26,14 +26,88 @@ TEST_F(LayoutPersistenceTest, FirstStartStoresTheDefaults)
     EXPECT_EQ(ReadProgramSetting("ShowBrowser"), "Yes");
     EXPECT_EQ(ReadProgramSetting("SaveWarning"), "Yes");
     EXPECT_EQ(ReadProgramSetting("Benchmark"), "No");
-    EXPECT_EQ(ReadProgramSettingInt("MainFormWidth"), 12200);
-    EXPECT_EQ(ReadProgramSettingInt("MainFormHeight"), 8970);
+    // 12,200 x 8,970 twips, or as much as the screen has room for.
+    const QRect area = Form->screen()->availableGeometry();
+    EXPECT_EQ(ReadProgramSettingInt("MainFormWidth"), std::min(12200, area.width() * 15));
+    EXPECT_EQ(ReadProgramSettingInt("MainFormHeight"), std::min(8970, area.height() * 15));
     EXPECT_EQ(ReadProgramSettingInt("BrowserLeft"), 2700);
     EXPECT_EQ(ReadProgramSettingInt("MainZoom"), 3);
     EXPECT_TRUE(Form->Context().OptionsWindow->SaveWarning());
     EXPECT_FALSE(Form->Context().OptionsWindow->Benchmark());
     EXPECT_EQ(Form->BrowserControlWindow()->pos(), QPoint(2, 2));
     EXPECT_EQ(Form->BrowserWindow()->pos(), QPoint(180, 2));
+}
+
+// The main window's outer rectangle as the store holds it, in pixels.
+QRect StoredFrame()
+{
+    return { ReadProgramSettingInt("MainFormLeft") / 15, ReadProgramSettingInt("MainFormTop") / 15,
+        ReadProgramSettingInt("MainFormWidth") / 15, ReadProgramSettingInt("MainFormHeight") / 15 };
+}
+
+TEST_F(LayoutPersistenceTest, FirstStartPutsTheWholeMainWindowOnTheScreen)
+{
+    Start();
+    const QRect area = Form->screen()->availableGeometry();
+    const QRect frame = Form->frameGeometry();
+    EXPECT_TRUE(area.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << " x " << frame.height();
+    EXPECT_EQ(frame.left(), area.left());
+    EXPECT_EQ(frame.bottom(), area.bottom());
+    EXPECT_EQ(frame, StoredFrame());
+    // The frame is real: the inner size is smaller.
+    EXPECT_LT(Form->height(), frame.height());
+}
+
+TEST_F(LayoutPersistenceTest, SavingAndLoadingLeaveTheFrameWhereItWas)
+{
+    Start();
+    const QRect first = Form->frameGeometry();
+    Form->SaveLayout();
+    Form->LoadLayout();
+    QApplication::processEvents();
+    EXPECT_EQ(Form->frameGeometry(), first);
+    Restart();
+    EXPECT_EQ(Form->frameGeometry(), first);
+
+    Form->move(37, 41);
+    Form->resize(640, 480);
+    QApplication::processEvents();
+    const QRect moved = Form->frameGeometry();
+    for (int round = 0; round < 3; ++round) {
+        Form->SaveLayout();
+        EXPECT_EQ(StoredFrame(), moved) << round;
+        Restart();
+        EXPECT_EQ(Form->frameGeometry(), moved) << round;
+        Form->LoadLayout();
+        QApplication::processEvents();
+        EXPECT_EQ(Form->frameGeometry(), moved) << round;
+    }
+}
+
+TEST_F(LayoutPersistenceTest, SavingKeepsTheStoredPlacesOfWindowsNotBuiltYet)
+{
+    Start();
+    const char* const absent[] = { "FavoritesToolLeft", "FavoritesToolTop", "ColorSetLeft",
+        "ColorSetTop", "PatternLeft", "PatternTop", "FileInfoLeft", "FileInfoTop" };
+    int value = 1500;
+    for (const char* name : absent)
+        WriteProgramSettingInt(name, value += 15);
+    Form->Context().OptionsWindow->move(90, 120);
+    Find<QWidget>("ColorDialog")->move(150, 60);
+    Form->SaveLayout();
+    value = 1500;
+    for (const char* name : absent)
+        EXPECT_EQ(ReadProgramSettingInt(name), value += 15) << name;
+    // Windows that exist store where they are.
+    EXPECT_EQ(ReadProgramSettingInt("OptionsLeft"), 90 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("OptionsTop"), 120 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("ColorDialogLeft"), 150 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("ColorDialogTop"), 60 * 15);
+
+    Restart();
+    EXPECT_EQ(Form->Context().OptionsWindow->pos(), QPoint(90, 120));
+    EXPECT_EQ(Find<QWidget>("ColorDialog")->pos(), QPoint(150, 60));
 }
 
 TEST_F(LayoutPersistenceTest, SavedLayoutComesBackAfterRestart)

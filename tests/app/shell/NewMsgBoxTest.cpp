@@ -1,10 +1,22 @@
 #include "app/shell/NewMsgBox.h"
 
+#include "lib/core/RecentFiles.h"
+#include "lib/core/RomFile.h"
+#include "lib/core/Workspace.h"
+#include "lib/editor/TileWrite.h"
+#include "lib/tiles/WriteGuard.h"
+#include "tests/support/ScriptedPrompter.h"
+
 #include <QLabel>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace mosak {
 namespace {
@@ -154,16 +166,130 @@ TEST(NewMsgBox, EveryCallStartsFromScratch)
     box.close();
 }
 
-TEST(NewMsgBox, LongPromptsNeverGrowTheWindow)
+TEST(NewMsgBox, ShortPromptKeepsTheDesignedBox)
 {
     NewMsgBox box;
-    std::string prompt(2000, 'w');
-    prompt += "\r\n<b>not bold</b>";
-    box.OpenMessage(prompt, 64, "");
+    box.OpenMessage("Sure?", 3, "");
     EXPECT_EQ(box.size(), QSize(359, 129));
     EXPECT_EQ(Image(box, "lblMsg")->geometry(), QRect(64, 8, 177, 113));
+    for (int number = 1; number <= 3; ++number) {
+        EXPECT_EQ(Button(box, number)->pos(), QPoint(272, 8 + 40 * (number - 1))) << number;
+        const QByteArray mark = QString("imgC%1").arg(number).toLatin1();
+        EXPECT_EQ(Image(box, mark.constData())->pos(), QPoint(240, 8 + 40 * (number - 1)));
+    }
+    box.close();
+}
+
+// The longest prompts the program shows, asked by the code that shows them.
+std::vector<testing::AskedMessage> LongestPrompts(const QString& folder)
+{
+    testing::ScriptedPrompter ask;
+    Workspace ws;
+    ws.RomOpen = VbTrue;
+    ws.RomFileName = (folder + "/game.gb").toStdString();
+    ask.Answer(kAnswerNo);
+    ConfirmWrite(ws, ask, true);
+    ask.Answer(kAnswerNo);
+    CloseRom(ws, ask);
+    ask.Answer(kAnswerNo);
+    ChooseRom(ws, ask, 0, RecentFiles {});
+    ask.Answer(kAnswerOk);
+    ReportWriteFailures(ask, 12);
+
+    QFile locked(folder + "/locked.gb");
+    EXPECT_TRUE(locked.open(QIODevice::WriteOnly));
+    locked.close();
+    locked.setPermissions(QFileDevice::ReadOwner);
+    ws.RomFileName = locked.fileName().toStdString();
+    ask.Answer(kAnswerOk);
+    ConfirmWrite(ws, ask, true);
+
+    // A name longer than the prompt's column, in a deep folder.
+    const std::string deep = "/home/someone/Console games/Translations in progress/Super "
+                             "Famicom/Some rather long game title (Japan) "
+                             "[T+Eng1.02_SomeTranslationGroup].smc";
+    ask.Messages.push_back({ FileTooLargeMessage(deep), kMbExclamation, kCannotOpenTitle });
+    ask.Messages.push_back({ NotAFileMessage(deep), kMbExclamation, kCannotOpenTitle });
+    ask.Messages.push_back({ CannotOpenMessage(deep, true), kMbExclamation, kCannotOpenTitle });
+    ask.Messages.push_back(
+        { ExtendFileQuestion(2147483647), kExtendFileFlags, kExtendFileTitle });
+    return ask.Messages;
+}
+
+// The prompt's text, laid out as the label lays it out, lies wholly inside the
+// label, and the label inside the box and clear of the buttons.
+void ExpectWholePromptShown(const NewMsgBox& box, const std::string& prompt, const char* font)
+{
+    const QLabel* label = Image(box, "lblMsg");
+    const std::string what = std::string(font) + ": " + prompt;
+    EXPECT_EQ(label->text().toStdString(), MessagePromptLines(prompt)) << what;
+    const QRect room = label->contentsRect();
+    const QRect text = label->fontMetrics().boundingRect(
+        room, int(label->alignment()) | Qt::TextWordWrap, label->text());
+    EXPECT_LE(text.height(), room.height()) << what;
+    EXPECT_LE(text.width(), room.width()) << what;
+    EXPECT_TRUE(box.rect().contains(label->geometry())) << what;
+    EXPECT_GE(box.width(), 359) << what;
+    EXPECT_GE(box.height(), 129) << what;
+    for (int number = 1; number <= 3; ++number) {
+        const QToolButton* button = Button(box, number);
+        const QByteArray mark = QString("imgC%1").arg(number).toLatin1();
+        EXPECT_TRUE(box.rect().contains(button->geometry())) << what << " " << number;
+        EXPECT_TRUE(box.rect().contains(Image(box, mark.constData())->geometry()))
+            << what << " " << number;
+        EXPECT_FALSE(button->geometry().intersects(label->geometry())) << what << " " << number;
+    }
+}
+
+TEST(NewMsgBox, TheProgramsLongestPromptsAreShownWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::vector<testing::AskedMessage> prompts = LongestPrompts(folder.path());
+    ASSERT_EQ(prompts.size(), 9u);
+    EXPECT_TRUE(QString::fromStdString(prompts[0].Prompt).endsWith("Do you want to save?"));
+
+    // The box's own font, and one wider than any the layout was made for, as
+    // where neither Tahoma nor a narrow fallback is installed.
+    QFont wide("DejaVu Sans");
+    wide.setPointSizeF(12);
+    for (const auto& [name, font] : { std::pair<const char*, std::optional<QFont>> { "own", {} },
+             std::pair<const char*, std::optional<QFont>> { "wide", wide } }) {
+        for (const testing::AskedMessage& asked : prompts) {
+            NewMsgBox box;
+            if (font)
+                Image(box, "lblMsg")->setFont(*font);
+            box.OpenMessage(asked.Prompt, asked.Flags, asked.Title);
+            ExpectWholePromptShown(box, asked.Prompt, name);
+            box.close();
+        }
+    }
+}
+
+TEST(NewMsgBox, PromptsLargerThanTheScreenKeepTheBoxOnIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    std::string endless;
+    for (int word = 0; word < 3000; ++word)
+        endless += "word ";
+    std::string unbroken(2000, 'w');
+    for (const std::string& prompt : { endless, unbroken + "\r\n<b>not bold</b>" }) {
+        NewMsgBox box;
+        box.OpenMessage(prompt, 3, "");
+        EXPECT_TRUE(screen.contains(box.frameGeometry())) << prompt.substr(0, 20);
+        // The box grew as wide as the screen lets it, the buttons with its edge.
+        EXPECT_GT(box.width(), 359);
+        EXPECT_EQ(box.width() - Button(box, 1)->geometry().right(), 359 - 351);
+        EXPECT_EQ(Image(box, "lblMsg")->textFormat(), Qt::PlainText);
+        box.close();
+        // Shown once, the frame is known and the box fits with it.
+        box.OpenMessage(prompt, 3, "");
+        EXPECT_TRUE(screen.contains(box.frameGeometry())) << prompt.substr(0, 20);
+        box.close();
+    }
+    NewMsgBox box;
+    box.OpenMessage(unbroken + "\r\n<b>not bold</b>", 64, "");
     EXPECT_TRUE(Image(box, "lblMsg")->text().endsWith("\n<b>not bold</b>"));
-    EXPECT_EQ(Image(box, "lblMsg")->textFormat(), Qt::PlainText);
     box.close();
 }
 
@@ -182,6 +308,23 @@ TEST(NewMsgBox, OpensCentredOverItsOwner)
     box.OpenMessage("x", 0, "");
     EXPECT_EQ(box.frameGeometry().center(), owner.frameGeometry().center());
     box.close();
+}
+
+TEST(NewMsgBox, StaysOnTheScreenWhenItsOwnerIsPartlyOff)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QPoint at : { QPoint(-700, 100), QPoint(screen.right() - 100, 100),
+             QPoint(100, -500), QPoint(100, screen.bottom() - 50) }) {
+        QWidget owner;
+        owner.setGeometry(QRect(at, QSize(800, 600)));
+        owner.show();
+        NewMsgBox box(&owner);
+        box.OpenMessage("x", 0, "");
+        box.close();
+        box.OpenMessage("x", 0, "");
+        EXPECT_TRUE(screen.contains(box.frameGeometry())) << at.x() << "," << at.y();
+        box.close();
+    }
 }
 
 TEST(NewMsgBox, ButtonShowsItsWholeFace)

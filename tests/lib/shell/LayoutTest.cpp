@@ -18,12 +18,12 @@ std::string Read(std::string_view name)
     return ReadSetting(kSettingsRoot, kSettingsKey, name);
 }
 
-// A 768-pixel screen at 15 twips per pixel; tool window sizes chosen so the
-// centring lands on halves.
+// A 1024 x 768-pixel screen at 15 twips per pixel; tool window sizes chosen so
+// the centring lands on halves.
 LayoutScreen SmallScreen()
 {
     LayoutScreen screen;
-    screen.ScreenHeight = 768 * 15;
+    screen.WorkArea = { 0, 0, 1024 * 15, 768 * 15 };
     screen.FavoritesTool = { 4000, 5000 };
     screen.ColorSet = { 2311, 4681 };
     screen.Pattern = { 2313, 4683 };
@@ -111,10 +111,45 @@ TEST(LayoutDefaults, FollowTheScreenAndTheToolWindows)
 TEST(LayoutDefaults, ScreenHeightIsRoundedHalvesToEven)
 {
     LayoutScreen screen;
-    screen.ScreenHeight = 11520.5;
+    screen.WorkArea = { 0, 0, 20000, 11520.5 };
     EXPECT_EQ(DefaultLayout(screen).MainFormTop, 2550);
-    screen.ScreenHeight = 11521.5;
+    screen.WorkArea.Height = 11521.5;
     EXPECT_EQ(DefaultLayout(screen).MainFormTop, 2552);
+}
+
+struct WorkAreaCase {
+    const char* What;
+    TwipArea Area;
+    int Left, Top, Width, Height; // the main window
+    int OptionsLeft, OptionsTop; // a 2,310 x 4,680 tool window centred on it
+};
+
+const WorkAreaCase kWorkAreaCases[] = {
+    { "a large screen", { 0, 0, 1920 * 15, 1080 * 15 }, 0, 7230, 12200, 8970, 4945, 9375 },
+    { "a panel along the bottom", { 0, 0, 1920 * 15, 1040 * 15 }, 0, 6630, 12200, 8970, 4945,
+        8775 },
+    { "a dock along the left", { 960, 0, 1920 * 15, 1080 * 15 }, 960, 7230, 12200, 8970, 5905,
+        9375 },
+    { "a screen narrower than the window", { 0, 0, 800 * 15, 600 * 15 }, 0, 30, 12000, 8970, 4845,
+        2175 },
+    { "a low screen under a top panel", { 0, 480, 1280 * 15, 8000 }, 0, 480, 12200, 8000, 4945,
+        2140 },
+};
+
+TEST(LayoutDefaults, MainWindowStandsWhollyInTheWorkArea)
+{
+    for (const WorkAreaCase& c : kWorkAreaCases) {
+        LayoutScreen screen;
+        screen.WorkArea = c.Area;
+        screen.Options = { 2310, 4680 };
+        const LayoutValues v = DefaultLayout(screen);
+        EXPECT_EQ(v.MainFormLeft, c.Left) << c.What;
+        EXPECT_EQ(v.MainFormTop, c.Top) << c.What;
+        EXPECT_EQ(v.MainFormWidth, c.Width) << c.What;
+        EXPECT_EQ(v.MainFormHeight, c.Height) << c.What;
+        EXPECT_EQ(v.OptionsLeft, c.OptionsLeft) << c.What;
+        EXPECT_EQ(v.OptionsTop, c.OptionsTop) << c.What;
+    }
 }
 
 TEST_F(LayoutTest, StoredLayoutReadsBackUnchanged)

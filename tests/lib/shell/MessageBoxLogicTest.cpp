@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace mosak {
@@ -102,6 +103,76 @@ TEST(MessageBoxLogic, CarriageReturnsBreakLines)
     EXPECT_EQ(MessagePromptLines("end\r"), "end\n");
     EXPECT_EQ(MessagePromptLines("\r\r\n"), "\n\n");
     EXPECT_EQ(PlanMessageBox("x\r\ny", 0, "").Prompt, "x\ny");
+}
+
+// A prompt as the fitting sees it: text of a given total width in words no
+// wider than word pixels, set in lines 16 pixels high. Enough to check the
+// arithmetic without a font.
+struct FakeText {
+    int Total;
+    int Word;
+
+    TextExtent operator()(int width) const
+    {
+        const int lineWidth = std::max(width, Word);
+        const int lines = (Total + lineWidth - 1) / lineWidth;
+        return { std::min(Total, lineWidth), 16 * lines };
+    }
+};
+
+struct FitCase {
+    const char* What;
+    FakeText Text;
+    int MaxWidth;
+    int MaxHeight;
+    MessageBoxGeometry Box;
+};
+
+// Width, Height, PromptWidth, PromptHeight, MarkLeft, ButtonLeft.
+const FitCase kFitCases[] = {
+    { "a short prompt keeps the designed box", { 100, 50 }, 1024, 768,
+        { 359, 129, 177, 113, 240, 272 } },
+    { "seven full lines just fit the designed box", { 177 * 7, 60 }, 1024, 768,
+        { 359, 129, 177, 113, 240, 272 } },
+    { "an eighth line makes the box taller only", { 177 * 8, 60 }, 1024, 768,
+        { 359, 144, 177, 128, 240, 272 } },
+    { "a word wider than the column widens it and moves the buttons", { 250, 250 }, 1024, 768,
+        { 432, 129, 250, 113, 313, 345 } },
+    { "a word wider than the screen takes all the room there is", { 5000, 5000 }, 1024, 768,
+        { 1024, 129, 842, 113, 905, 937 } },
+    { "a prompt taller than the screen widens the box until it fits", { 177 * 60, 60 }, 1024, 400,
+        { 647, 384, 465, 368, 528, 560 } },
+    { "a prompt larger than the whole screen fills it", { 1000000, 60 }, 1024, 768,
+        { 1024, 768, 842, 752, 905, 937 } },
+    { "a screen smaller than the designed box still gets that box", { 5000, 60 }, 200, 100,
+        { 359, 129, 177, 113, 240, 272 } },
+};
+
+class MessageBoxFit : public ::testing::TestWithParam<FitCase> { };
+
+TEST_P(MessageBoxFit, GrowsTheBoxAsThePromptNeeds)
+{
+    const FitCase& c = GetParam();
+    const MessageBoxGeometry box = FitMessageBox(c.Text, c.MaxWidth, c.MaxHeight);
+    EXPECT_EQ(box, c.Box) << c.What << ": " << box.Width << " x " << box.Height << ", prompt "
+                          << box.PromptWidth << " x " << box.PromptHeight << ", marks at "
+                          << box.MarkLeft << ", buttons at " << box.ButtonLeft;
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageBoxLogic, MessageBoxFit, ::testing::ValuesIn(kFitCases));
+
+TEST(MessageBoxLogic, FittedPromptHoldsItsText)
+{
+    for (const FakeText text : { FakeText { 3000, 40 }, FakeText { 9000, 40 },
+             FakeText { 2000, 300 }, FakeText { 20000, 100 } }) {
+        const MessageBoxGeometry box = FitMessageBox(text, 1280, 720);
+        const TextExtent shown = text(box.PromptWidth);
+        EXPECT_LE(shown.Width, box.PromptWidth) << text.Total << " / " << text.Word;
+        EXPECT_LE(shown.Height, box.PromptHeight) << text.Total << " / " << text.Word;
+        EXPECT_LE(box.Width, 1280);
+        EXPECT_LE(box.Height, 720);
+        EXPECT_EQ(box.Width - box.ButtonLeft, 359 - 272) << "buttons keep their right margin";
+    }
 }
 
 } // namespace

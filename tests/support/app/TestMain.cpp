@@ -1,6 +1,8 @@
 // One QApplication for the whole test program. Test discovery runs this binary
 // outside CTest's environment, so the display and runtime folder are settled
 // here rather than left to the caller.
+#include "app/core/Fonts.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@ int main(int argc, char** argv)
         qputenv("MOSAK_CONFIG_DIR", configDir.path().toLocal8Bit());
 
     QApplication app(argc, argv);
+    mosak::LoadInterfaceFont();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
