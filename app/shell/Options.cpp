@@ -139,7 +139,6 @@ Options::Options(Prompter& prompter, QWidget* parent)
 {
     setObjectName("Options");
     setWindowTitle("Options");
-    setFixedSize(kClientSize);
     setFont(NewMsgBox::ToolFont(9));
     QPalette palette = this->palette();
     palette.setBrush(QPalette::Window, QBrush(NewMsgBox::ToolBackground()));
@@ -148,6 +147,7 @@ Options::Options(Prompter& prompter, QWidget* parent)
     BuildColours();
     BuildToggles();
     BuildCommands();
+    setFixedSize(kClientSize + QSize(0, m_below));
 }
 
 QLabel* Options::AddLabel(const char* name, const QString& text, QPoint at, bool bold)
@@ -213,8 +213,13 @@ void Options::BuildToggles()
         "Be careful - if you deactivate the save warning, you could damage a file by accident.",
         { 8, 104 });
     warning->setWordWrap(true);
-    warning->setFixedSize(143, 41);
     warning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The warning takes the lines its font needs: in a font wider than the
+    // one the window was drawn for, its last words would be lost, and the
+    // controls below move down to make room.
+    const int needed = warning->heightForWidth(143);
+    m_below = std::max(0, needed - 41);
+    warning->setFixedSize(143, 41 + m_below);
 
     const std::pair<QToolButton*, Glyph> toggles[]
         = { { m_benchmark, Glyph::Benchmark }, { m_saveWarning, Glyph::Warning } };
@@ -228,7 +233,7 @@ void Options::BuildToggles()
 
 void Options::BuildCommands()
 {
-    AddLabel("lblAppearance", "Appearance", { 40, 152 }, true);
+    AddLabel("lblAppearance", "Appearance", { 40, 152 + m_below }, true);
     struct Command {
         const char* Button;
         const char* Tooltip;
@@ -251,21 +256,23 @@ void Options::BuildCommands()
         { "fbnClearRecent", "Clear recent files", { 8, 232 }, Glyph::ClearRecent, "lblClearRecent",
             "Clear recent files", QRect(48, 240, 104, 17), false, &Options::ClearRecent },
     };
+    const QPoint down(0, m_below);
     for (const Command& command : commands) {
         QToolButton* button
-            = AddButton(command.Button, command.Tooltip, QRect(command.At, QSize(34, 34)));
+            = AddButton(command.Button, command.Tooltip, QRect(command.At + down, QSize(34, 34)));
         button->setIcon(GlyphPicture(command.Picture, 28));
         button->setIconSize(QSize(28, 28));
         connect(button, &QToolButton::clicked, this, command.Run);
-        QLabel* label = AddLabel(command.Label, command.Caption, command.LabelArea.topLeft());
+        const QRect area = command.LabelArea.translated(down);
+        QLabel* label = AddLabel(command.Label, command.Caption, area.topLeft());
         label->setWordWrap(true);
-        label->setGeometry(command.LabelArea);
+        label->setGeometry(area);
         label->setAlignment((command.Centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
         label->installEventFilter(this);
         label->setProperty("clicks", QVariant::fromValue(button));
     }
 
-    QToolButton* ok = AddButton("fbnOk", QString(), QRect(40, 272, 80, 32));
+    QToolButton* ok = AddButton("fbnOk", QString(), QRect(40, 272 + m_below, 80, 32));
     ok->setAutoRaise(false);
     ok->setIcon(NewMsgBox::ButtonFace(ButtonRole::Ok));
     ok->setIconSize(QSize(80, 32));

@@ -78,6 +78,9 @@ private:
     std::array<Colour, 3> m_colours {};
     std::array<QLabel*, 3> m_swatches {};
     QToolButton* m_benchmark = nullptr;
+    // How far the controls below the save warning moved down to let its text
+    // show whole.
+    int m_below = 0;
     QToolButton* m_saveWarning = nullptr;
 };
 

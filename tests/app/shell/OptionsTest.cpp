@@ -57,7 +57,10 @@ protected:
 TEST_F(OptionsTest, ControlsCarryTheirCaptionsAndTooltips)
 {
     EXPECT_EQ(m_options.windowTitle(), "Options");
-    EXPECT_EQ(m_options.size(), QSize(154, 312));
+    // The window is drawn at 154 x 312; the save warning's text may push the
+    // controls below it down (see below).
+    const int below = Child<QLabel>("lblWarning")->height() - 41;
+    EXPECT_EQ(m_options.size(), QSize(154, 312 + below));
     EXPECT_FALSE(m_options.windowFlags() & Qt::WindowCloseButtonHint);
     const std::pair<const char*, const char*> captions[] = {
         { "lblColors", "Colors" },
@@ -89,8 +92,23 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsAndTooltips)
     };
     for (const auto& [name, tooltip] : tooltips)
         EXPECT_EQ(Child<QWidget>(name)->toolTip().toStdString(), tooltip) << name;
-    EXPECT_EQ(Child<QWidget>("fbnOk")->geometry(), QRect(40, 272, 80, 32));
+    EXPECT_EQ(Child<QWidget>("fbnOk")->geometry(), QRect(40, 272 + below, 80, 32));
     EXPECT_EQ(Child<QWidget>("lblBenchmark")->size(), QSize(73, 17));
+}
+
+// The warning is the one text of the window that wraps over several lines: in
+// the window's font it must show whole, and nothing below may cover it.
+TEST_F(OptionsTest, TheSaveWarningShowsWholeAboveTheControlsBelow)
+{
+    const QLabel* warning = Child<QLabel>("lblWarning");
+    const QRect room = warning->contentsRect();
+    const QRect text = warning->fontMetrics().boundingRect(
+        room, int(warning->alignment()) | Qt::TextWordWrap, warning->text());
+    EXPECT_LE(text.height(), room.height());
+    EXPECT_LE(text.width(), room.width());
+    EXPECT_GE(warning->height(), 41);
+    EXPECT_LE(warning->geometry().bottom(), Child<QLabel>("lblAppearance")->y());
+    EXPECT_LE(Child<QWidget>("fbnOk")->geometry().bottom(), m_options.height());
 }
 
 TEST_F(OptionsTest, TogglesStartAsDesignedAndFollowClicks)
