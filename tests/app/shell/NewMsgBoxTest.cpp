@@ -211,8 +211,7 @@ std::vector<testing::AskedMessage> LongestPrompts(const QString& folder)
     ask.Messages.push_back({ FileTooLargeMessage(deep), kMbExclamation, kCannotOpenTitle });
     ask.Messages.push_back({ NotAFileMessage(deep), kMbExclamation, kCannotOpenTitle });
     ask.Messages.push_back({ CannotOpenMessage(deep, true), kMbExclamation, kCannotOpenTitle });
-    ask.Messages.push_back(
-        { ExtendFileQuestion(2147483647), kExtendFileFlags, kExtendFileTitle });
+    ask.Messages.push_back({ ExtendFileQuestion(2147483647), kExtendFileFlags, kExtendFileTitle });
     return ask.Messages;
 }
 
