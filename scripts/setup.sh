@@ -3,8 +3,8 @@
 # missing ones (naming installed ones would upgrade them).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-          clang libclang-rt-14-dev clang-format)
+packages=(cmake ninja-build g++ qt6-base-dev zlib1g-dev libpng-dev libgtest-dev libgmock-dev
+          libbenchmark-dev clang libclang-rt-14-dev clang-format)
 
 missing=()
 for package in "${packages[@]}"; do
