@@ -9,11 +9,6 @@
 namespace mosak {
 namespace {
 
-void Tell(Prompter& prompter, const UserMessage& message)
-{
-    prompter.ShowMessage(message.Prompt, message.Flags, message.Title);
-}
-
 ReadResult<std::vector<Favorite>> ReadInFormat(FavoritesFormat format, ByteView bytes)
 {
     return format == FavoritesFormat::Text ? ReadFavoritesFile(bytes) : ReadBookmarkFile(bytes);
@@ -46,7 +41,7 @@ bool LoadFavorites(FavoritesState& state, Prompter& prompter)
     if (read) {
         ReplaceFavorites(state, read.Value());
     } else {
-        Tell(prompter, read.Refusal());
+        prompter.Show(read.Refusal());
         if (format == FavoritesFormat::Bookmark)
             state.FavoriteCount = 0;
     }

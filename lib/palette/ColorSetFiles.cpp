@@ -114,11 +114,6 @@ std::optional<Kind> KindAt(std::span<const ColorSetFilterEntry> entries, int fil
     return entries[static_cast<size_t>(filterIndex - 1)].Kind;
 }
 
-void Show(Prompter& prompter, const UserMessage& message)
-{
-    prompter.ShowMessage(message.Prompt, message.Flags, message.Title);
-}
-
 // The file's bytes, or nothing when the user has been told why not.
 std::optional<Bytes> ReadChosenFile(Prompter& prompter, const std::string& path, size_t limit,
     UserMessage (*tooLarge)(const std::string&))
@@ -128,16 +123,16 @@ std::optional<Bytes> ReadChosenFile(Prompter& prompter, const std::string& path,
     case FileReadState::Loaded:
         return std::move(contents.Data);
     case FileReadState::Absent:
-        Show(prompter, FileNotFoundMessage());
+        prompter.Show(FileNotFoundMessage());
         break;
     case FileReadState::NotAFile:
-        Show(prompter, { NotAFileMessage(path), kMbExclamation, "Loading process aborted" });
+        prompter.Show({ NotAFileMessage(path), kMbExclamation, "Loading process aborted" });
         break;
     case FileReadState::TooLarge:
-        Show(prompter, tooLarge(path));
+        prompter.Show(tooLarge(path));
         break;
     case FileReadState::Unreadable:
-        Show(prompter, FileNotReadMessage(path));
+        prompter.Show(FileNotReadMessage(path));
         break;
     }
     return std::nullopt;
@@ -158,13 +153,13 @@ ColorSetLoadOutcome LoadColorSetText(ColorSets& sets, Prompter& prompter, const 
     int start = 0;
     if (sets.SetCount > 0) {
         const UserMessage question = ReplaceColorSetsQuestion();
-        if (prompter.ShowMessage(question.Prompt, question.Flags, question.Title) != kAnswerYes)
+        if (prompter.Show(question) != kAnswerYes)
             start = sets.SetCount;
     }
     const auto read = ReadColorSetText(*bytes, kMaxSetCount - start);
     if (!read) {
         // The list is left as it was, not even refreshed.
-        Show(prompter, read.Refusal());
+        prompter.Show(read.Refusal());
         return ColorSetLoadOutcome::Stopped;
     }
     for (size_t k = 0; k < read->size(); ++k)
@@ -184,7 +179,7 @@ ColorSetLoadOutcome LoadOldColorSetFile(
         return ColorSetLoadOutcome::Stopped;
     const auto read = ReadOldColorSetFile(*bytes);
     if (!read) {
-        Show(prompter, read.Refusal());
+        prompter.Show(read.Refusal());
         sets.RefreshSetList();
         return ColorSetLoadOutcome::Stopped;
     }
@@ -210,7 +205,7 @@ ColorSetLoadOutcome LoadSingleSet(
         return ColorSetLoadOutcome::Stopped;
     const auto colours = format.Read(*bytes);
     if (!colours) {
-        Show(prompter, colours.Refusal());
+        prompter.Show(colours.Refusal());
         sets.RefreshSetList();
         return ColorSetLoadOutcome::Stopped;
     }
@@ -304,12 +299,6 @@ UserMessage ReplaceColorSetsQuestion()
         kMbYesNo | kMbQuestion, "Replace color sets?" };
 }
 
-UserMessage SaveFailedMessage(const std::string& path, const std::string& reason)
-{
-    return { "The file " + path + " could not be saved.\r\r" + reason, kMbExclamation,
-        "Error while saving" };
-}
-
 ColorSetLoadResult LoadColorSets(ColorSets& sets, Prompter& prompter)
 {
     FileDialogRequest request;
@@ -330,7 +319,7 @@ ColorSetLoadResult LoadColorSetFile(
     ColorSets& sets, Prompter& prompter, const std::string& path, ColorSetFileKind kind)
 {
     if (!Exists(path)) {
-        Show(prompter, FileNotFoundMessage());
+        prompter.Show(FileNotFoundMessage());
         return Result(ColorSetLoadOutcome::Stopped, path, kind);
     }
     if (kind == Kind::ColorSetText)
@@ -366,7 +355,7 @@ ColorSetSaveOutcome SaveColorSetFile(
         return ColorSetSaveOutcome::Cancelled;
     const WriteStatus status = ReplaceFileBytes(path, *bytes);
     if (!status) {
-        Show(prompter, SaveFailedMessage(path, status.Reason));
+        prompter.Show(SaveFailedMessage(path, status.Reason));
         return ColorSetSaveOutcome::Failed;
     }
     return ColorSetSaveOutcome::Saved;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/core/FileBytes.h"
+
 #include "lib/core/Bytes.h"
 #include "lib/core/ReadResult.h"
 #include "lib/palette/ColorSetRecord.h"
@@ -74,9 +76,7 @@ PalFileContents ReadPalFile(ByteView bytes);
 UserMessage FileNotFoundMessage(); // the dialog's file is gone
 UserMessage FileNotReadMessage(const std::string& path); // there, but not readable
 UserMessage FileTooLargeForPaletteMessage(const std::string& path);
-UserMessage ReplaceColorSetsQuestion(); // Yes replaces the list, No appends
-UserMessage SaveFailedMessage(const std::string& path, const std::string& reason);
-
+UserMessage ReplaceColorSetsQuestion();
 enum class ColorSetLoadOutcome {
     Cancelled, // the dialog was cancelled: nothing changed
     Stopped, // a message was shown; nothing was added
