@@ -19,6 +19,7 @@ class FlatButton;
 class StatusLine;
 class MainMenus;
 class ColorDialog;
+class Pattern;
 struct ModeSelection;
 
 // The multiple-document main window: toolbar, menus, status line and the
@@ -111,6 +112,8 @@ private:
     void SetToggle(FlatButton* toggle, bool down);
     RecentFiles RecentMenuState() const;
     void Open(const OpenChoice& choice);
+    // fbnBmpImport: a BMP or PNG replaces the canvas and the palette.
+    void ImportCanvas();
     // A file was opened: the tools forget what belonged to the old one.
     void FileOpened();
 
@@ -126,6 +129,7 @@ private:
     QMdiSubWindow* m_editorControlWindow = nullptr;
     QMdiSubWindow* m_paletteWindow = nullptr;
     QMdiSubWindow* m_tileWindow = nullptr;
+    std::unique_ptr<Pattern> m_pattern;
     std::unique_ptr<ColorDialog> m_colorDialog;
     std::unique_ptr<Options> m_options;
     std::unique_ptr<AboutWindow> m_about;

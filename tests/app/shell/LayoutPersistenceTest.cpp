@@ -89,12 +89,13 @@ TEST_F(LayoutPersistenceTest, SavingKeepsTheStoredPlacesOfWindowsNotBuiltYet)
 {
     Start();
     const char* const absent[] = { "FavoritesToolLeft", "FavoritesToolTop", "ColorSetLeft",
-        "ColorSetTop", "PatternLeft", "PatternTop", "FileInfoLeft", "FileInfoTop" };
+        "ColorSetTop", "FileInfoLeft", "FileInfoTop" };
     int value = 1500;
     for (const char* name : absent)
         WriteProgramSettingInt(name, value += 15);
     Form->Context().OptionsWindow->move(90, 120);
     Find<QWidget>("ColorDialog")->move(150, 60);
+    Find<QWidget>("Pattern")->move(210, 75);
     Form->SaveLayout();
     value = 1500;
     for (const char* name : absent)
@@ -104,25 +105,29 @@ TEST_F(LayoutPersistenceTest, SavingKeepsTheStoredPlacesOfWindowsNotBuiltYet)
     EXPECT_EQ(ReadProgramSettingInt("OptionsTop"), 120 * 15);
     EXPECT_EQ(ReadProgramSettingInt("ColorDialogLeft"), 150 * 15);
     EXPECT_EQ(ReadProgramSettingInt("ColorDialogTop"), 60 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("PatternLeft"), 210 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("PatternTop"), 75 * 15);
 
     Restart();
     EXPECT_EQ(Form->Context().OptionsWindow->pos(), QPoint(90, 120));
     EXPECT_EQ(Find<QWidget>("ColorDialog")->pos(), QPoint(150, 60));
+    EXPECT_EQ(Find<QWidget>("Pattern")->pos(), QPoint(210, 75));
 }
 
 TEST_F(LayoutPersistenceTest, SavedLayoutComesBackAfterRestart)
 {
     Start();
     Ws->MainZoom = 5;
-    Find<QScrollBar>("hsbRows")->setValue(12);
+    Find<QWidget>("BrowserControl")->findChild<QScrollBar*>("hsbRows")->setValue(12);
     Find<FlatButton>("fbnGrid")->click();
     Form->BrowserControlWindow()->move(40, 60);
     Form->SaveLayout();
     Restart();
     EXPECT_EQ(Ws->MainZoom, 5);
     EXPECT_EQ(Ws->MainRows, 12);
-    EXPECT_EQ(Find<QScrollBar>("hsbRows")->value(), 12);
-    EXPECT_EQ(Find<QLabel>("lblRows")->text().toStdString(), "12");
+    EXPECT_EQ(Find<QWidget>("BrowserControl")->findChild<QScrollBar*>("hsbRows")->value(), 12);
+    EXPECT_EQ(
+        Find<QWidget>("BrowserControl")->findChild<QLabel*>("lblRows")->text().toStdString(), "12");
     EXPECT_FALSE(Find<FlatButton>("fbnGrid")->isChecked());
     EXPECT_FALSE(Ws->GridOn);
     EXPECT_EQ(Form->BrowserControlWindow()->pos(), QPoint(40, 60));
