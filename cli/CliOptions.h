@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliModes.h"
+#include "lib/editor/CConverter.h"
 #include "lib/tiles/ModeRecord.h"
 
 #include <cstdint>
@@ -10,7 +11,17 @@
 
 namespace mosak::cli {
 
-enum class CliCommand { Help, Modes, Decode, Encode };
+enum class CliCommand { Help, Modes, Decode, Encode, Csource };
+
+// csource: a 128 x 128 sheet as the C converter writes the editor's canvas.
+struct CsourceOptions {
+    std::string SheetPath;
+    std::string OutPath;
+    // Object size, objects across and down, depth and names as the
+    // converter's window holds them, FormatObjSize applied.
+    COutPutState Converter;
+    bool Palette = false; // the palette array follows the tiles' arrays
+};
 
 // A command line taken apart and checked; the values are in range, files are
 // not looked at yet.
@@ -28,6 +39,7 @@ struct CliOptions {
     int32_t Columns = 16;
     std::string InPath;
     bool Extend = false; // encode may write past the end of the file
+    CsourceOptions Csource;
 };
 
 struct ParsedCommandLine {
