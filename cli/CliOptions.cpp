@@ -3,6 +3,7 @@
 #include "cli/CliNumber.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <limits>
 #include <map>
@@ -34,15 +35,31 @@ const std::vector<OptionSpec>& OptionSpecs()
         { "--format", true, { C::Palette } },
         { "--palette", true, { C::Decode, C::Encode } },
         { "--kind", true, { C::Decode, C::Encode, C::PaletteImport } },
+        // csource's own; its --out is a C header.
+        { "--size", true, { C::Csource } },
+        { "--shape", true, { C::Csource } },
+        { "--rows", true, { C::Csource } },
+        { "--lines", true, { C::Csource } },
+        { "--depth", true, { C::Csource } },
+        { "--name", true, { C::Csource } },
+        { "--palette", true, { C::Csource } },
+        { "--palette-format", true, { C::Csource } },
+        { "--colors", true, { C::Csource } },
+        { "--out", true, { C::Csource } },
     };
     return specs;
 }
 
-const OptionSpec* FindSpec(const std::string& name)
+// The option's row for the command: a name may have a row of its own for each
+// command that takes it.
+const OptionSpec* FindSpec(const std::string& name, CliCommand command)
 {
     const auto& specs = OptionSpecs();
-    const auto found = std::find_if(
-        specs.begin(), specs.end(), [&](const OptionSpec& spec) { return name == spec.Name; });
+    const auto found = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& spec) {
+        return name == spec.Name
+            && std::find(spec.Commands.begin(), spec.Commands.end(), command)
+            != spec.Commands.end();
+    });
     return found == specs.end() ? nullptr : &*found;
 }
 
@@ -60,6 +77,8 @@ std::optional<CliCommand> FindCommand(const std::string& word)
         return CliCommand::Palette;
     if (word == "palette-import")
         return CliCommand::PaletteImport;
+    if (word == "csource")
+        return CliCommand::Csource;
     return std::nullopt;
 }
 
@@ -78,6 +97,8 @@ const char* CommandWord(CliCommand command)
         return "palette";
     case CliCommand::PaletteImport:
         return "palette-import";
+    case CliCommand::Csource:
+        return "csource";
     case CliCommand::Help:
         break;
     }
@@ -99,10 +120,8 @@ std::optional<std::string> SplitWords(
             words.Positionals.push_back(word);
             continue;
         }
-        const OptionSpec* spec = FindSpec(word);
-        if (spec == nullptr
-            || std::find(spec->Commands.begin(), spec->Commands.end(), command)
-                == spec->Commands.end())
+        const OptionSpec* spec = FindSpec(word, command);
+        if (spec == nullptr)
             return "unknown option for " + std::string(CommandWord(command)) + ": " + word;
         if (words.Options.count(word) != 0)
             return word + " is given twice";
@@ -285,6 +304,108 @@ std::optional<std::string> ReadPaletteFileOption(const Words& words, CliOptions&
     return std::nullopt;
 }
 
+// The place of value among the items of a list, letter case aside.
+template <size_t N>
+std::optional<std::string> ReadChoice(const Words& words, const char* name,
+    const std::array<const char*, N>& items, const char* shown, int& index)
+{
+    const std::string& value = words.Options.at(name);
+    for (size_t i = 0; i < N; ++i) {
+        const std::string item = items[i];
+        if (std::equal(item.begin(), item.end(), value.begin(), value.end(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a))
+                    == std::tolower(static_cast<unsigned char>(b));
+            })) {
+            index = static_cast<int>(i);
+            return std::nullopt;
+        }
+    }
+    return std::string(name) + " must be " + shown + ": " + value;
+}
+
+// Objects across or down: at least one, and no more than the sheet holds.
+std::optional<std::string> ReadObjectCount(
+    const Words& words, const char* name, int maximum, const COutPutState& state, int& value)
+{
+    const std::string& text = words.Options.at(name);
+    const auto number = ParseCliNumber(text);
+    if (!number || *number < 1 || *number > maximum)
+        return std::string(name) + " must be from 1 to " + std::to_string(maximum)
+            + " for objects of " + std::to_string(state.ObjWidth) + "x"
+            + std::to_string(state.ObjHeight) + ": " + text;
+    value = static_cast<int>(*number);
+    return std::nullopt;
+}
+
+// The names become C array names, so they must be identifiers, and in plain
+// ASCII, whatever the locale, so that they stay the same in the header's
+// single-byte text.
+std::optional<std::string> ReadCName(const Words& words, const char* name, std::string& value)
+{
+    const std::string& text = words.Options.at(name);
+    const auto letter
+        = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    const auto wordChar = [&](char c) { return letter(c) || (c >= '0' && c <= '9'); };
+    if (text.empty() || !letter(text[0]) || !std::all_of(text.begin(), text.end(), wordChar))
+        return std::string(name) + " must be a C identifier (letters, digits and _, not a digit "
+            + "first): " + text;
+    value = text;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadCsourcePalette(const Words& words, CsourceOptions& csource)
+{
+    COutPutState& state = csource.Converter;
+    csource.Palette = words.Options.count("--palette") != 0;
+    if (!csource.Palette) {
+        for (const char* option : { "--palette-format", "--colors" })
+            if (words.Options.count(option) != 0)
+                return std::string(option) + " needs --palette NAME";
+        return std::nullopt;
+    }
+    if (auto error = ReadCName(words, "--palette", state.PaletteName))
+        return error;
+    if (words.Options.count("--palette-format") != 0)
+        if (auto error = ReadChoice(words, "--palette-format",
+                std::array<const char*, 2> { "bgr", "rgb" }, "bgr or rgb", state.PaletteTypeIndex))
+            return error;
+    if (words.Options.count("--colors") != 0)
+        return ReadChoice(words, "--colors", kColorCountItems, "16 or 256", state.ColorCountIndex);
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadCsourceOptions(const Words& words, CsourceOptions& csource)
+{
+    if (words.Positionals.size() != 1)
+        return words.Positionals.empty() ? "missing sheet file"
+                                         : "one sheet file only: " + words.Positionals[1];
+    csource.SheetPath = words.Positionals[0];
+    for (const char* required :
+        { "--size", "--shape", "--rows", "--lines", "--depth", "--name", "--out" })
+        if (words.Options.count(required) == 0)
+            return std::string("missing ") + required;
+    csource.OutPath = words.Options.at("--out");
+    COutPutState& state = csource.Converter;
+    if (auto error = ReadChoice(words, "--size", kObjSizeItems, "8, 16, 32 or 64", state.SizeIndex))
+        return error;
+    if (auto error
+        = ReadChoice(words, "--shape", kObjShapeItems, "square, wide or high", state.ShapeIndex))
+        return error;
+    // The list order of the tile modes: 16 colours, then 256.
+    if (auto error = ReadChoice(words, "--depth", std::array<const char*, 2> { "4", "8" }, "4 or 8",
+            state.TileModeIndex))
+        return error;
+    FormatObjSize(state);
+    if (auto error = ReadObjectCount(words, "--rows", state.RowsMax, state, state.Rows))
+        return error;
+    if (auto error = ReadObjectCount(words, "--lines", state.LinesMax, state, state.Lines))
+        return error;
+    FormatObjSize(state);
+    if (auto error = ReadCName(words, "--name", state.SpriteName))
+        return error;
+    return ReadCsourcePalette(words, csource);
+}
+
 std::optional<std::string> ReadCommand(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
@@ -299,6 +420,8 @@ std::optional<std::string> ReadCommand(
         return ReadPaletteOptions(words, options);
     if (options.Command == CliCommand::PaletteImport)
         return ReadImportOptions(words, options);
+    if (options.Command == CliCommand::Csource)
+        return ReadCsourceOptions(words, options.Csource);
     if (auto error = ReadTileOptions(modes, words, options))
         return error;
     if (auto error = ReadPaletteFileOption(words, options))

@@ -2,6 +2,7 @@
 
 #include "cli/CliModes.h"
 #include "cli/PaletteKinds.h"
+#include "lib/editor/CConverter.h"
 #include "lib/tiles/ModeRecord.h"
 
 #include <cstdint>
@@ -11,7 +12,17 @@
 
 namespace mosak::cli {
 
-enum class CliCommand { Help, Modes, Decode, Encode, GbChecksum, Palette, PaletteImport };
+enum class CliCommand { Help, Modes, Decode, Encode, GbChecksum, Palette, PaletteImport, Csource };
+
+// csource: a 128 x 128 sheet as the C converter writes the editor's canvas.
+struct CsourceOptions {
+    std::string SheetPath;
+    std::string OutPath;
+    // Object size, objects across and down, depth and names as the
+    // converter's window holds them, FormatObjSize applied.
+    COutPutState Converter;
+    bool Palette = false; // the palette array follows the tiles' arrays
+};
 
 // A command line taken apart and checked; the values are in range, files are
 // not looked at yet.
@@ -35,6 +46,7 @@ struct CliOptions {
     uint8_t PaletteFormat = 0; // palette: the stored colour format's number
     // palette-import: the file to import; decode and encode: --palette.
     std::optional<PaletteSource> Palette;
+    CsourceOptions Csource;
 };
 
 struct ParsedCommandLine {

@@ -21,6 +21,9 @@ const char* UsageText()
            "  mosak-cli palette ROM --format snes|rgb15|nes --offset N [--count N]\n"
            "                    [--out FILE.palette]\n"
            "  mosak-cli palette-import FILE --out SETS.palette [--kind K]\n"
+           "  mosak-cli csource SHEET.png|SHEET.bmp --size 8|16|32|64 --shape square|wide|high\n"
+           "                    --rows N --lines N --depth 4|8 --name NAME --out FILE.h\n"
+           "                    [--palette NAME [--palette-format bgr|rgb] [--colors 16|256]]\n"
            "\n"
            "modes     lists the tile modes: list position, name, bytes per tile, bits per\n"
            "          pixel and the short name --mode accepts besides the full name.\n"
@@ -59,6 +62,14 @@ const char* UsageText()
            "          decode and encode: the sheet's colours are the first set of a file\n"
            "          palette-import reads. decode writes them as the PNG's colour table,\n"
            "          encode reads pixels by them.\n"
+           "csource   writes a 128 x 128 indexed sheet (PNG, or BMP as the editor exports\n"
+           "          it) as C arrays for the Game Boy Advance, the text the editor's C\n"
+           "          converter writes: --rows objects across and --lines down of the\n"
+           "          --size and --shape given, from the top left, one array NAME0,\n"
+           "          NAME1, ... per object, numbered by its place in a grid as wide as\n"
+           "          the sheet holds objects; --depth bits a pixel. --palette adds the\n"
+           "          sheet's first 16 or 256 colours (--colors, 16 when not given) as\n"
+           "          15-bit values, red in the low bits (bgr, the default) or blue (rgb).\n"
            "\n"
            "--bitmap  the Bitmap Mode cell: width and height 1 to 32, 1, 2, 4 or 8 bits per\n"
            "          pixel, for example 16x16@4 (8x8@1 when not given).\n"
@@ -85,6 +96,8 @@ int RunCommand(const CliOptions& options, std::ostream& out, std::ostream& err)
         return RunPalette(options, out, err);
     case CliCommand::PaletteImport:
         return RunPaletteImport(options, out, err);
+    case CliCommand::Csource:
+        return RunCsource(options, out, err);
     }
     return kExitUsage;
 }

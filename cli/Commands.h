@@ -18,5 +18,6 @@ int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunGbChecksum(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunPalette(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunPaletteImport(const CliOptions& options, std::ostream& out, std::ostream& err);
+int RunCsource(const CliOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace mosak::cli

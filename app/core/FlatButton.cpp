@@ -293,9 +293,32 @@ bool DrawEditorPicture(QPainter& p, const QString& name, const QRectF& r)
     return true;
 }
 
+// The pattern tool and the C converter, whose names the rules below would
+// give one letter for different commands.
+bool DrawToolPicture(QPainter& p, const QString& name, const QRectF& r)
+{
+    if (name == "fbnLoadPat")
+        DrawArrow(p, r, false);
+    else if (name == "fbnAddPat")
+        DrawLetter(p, r, "+");
+    else if (name == "fbnDelPat")
+        DrawLetter(p, r, "-");
+    else if (name == "fbnLoad")
+        DrawFolder(p, r);
+    else if (name == "fbnRedraw")
+        DrawTurn(p, r, true);
+    else if (name == "fbnCCodeSprite")
+        DrawTiles(p, r, QColor(128, 0, 128));
+    else if (name == "fbnCCodePalette")
+        DrawSwatches(p, r);
+    else
+        return false;
+    return true;
+}
+
 void DrawPicture(QPainter& p, const QString& name, const QRectF& r)
 {
-    if (DrawEditorPicture(p, name, r))
+    if (DrawEditorPicture(p, name, r) || DrawToolPicture(p, name, r))
         return;
     if (name.contains("Save"))
         return DrawDisk(p, r);

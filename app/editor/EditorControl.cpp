@@ -2,6 +2,7 @@
 
 #include "app/browser/Browser.h"
 #include "app/core/FlatButton.h"
+#include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
 #include "app/editor/TileControl.h"
 #include "app/shell/MainForm.h"
@@ -14,7 +15,7 @@ namespace mosak {
 namespace {
 
 // Three columns of buttons: the tools, the separator, then the commands on
-// all tiles, the zoom and grid, and the non-copied display.
+// all tiles, the zoom and grid, the non-copied display and the converter.
 constexpr int kSide = 34;
 constexpr int kPitch = 38;
 constexpr int kMargin = 4;
@@ -91,6 +92,9 @@ void EditorControl::BuildControls()
     m_fbnNonCopied = new FlatButton("fbnNonCopied", "Show/hide noncopied tiles", this, true);
     place(m_fbnNonCopied, index++);
     connect(m_fbnNonCopied, &QToolButton::clicked, this, [this] { NonCopiedClicked(); });
+    auto* converter = new FlatButton("fbnCOutPut", "Open the 'C Output' tool", this);
+    place(converter, index++);
+    connect(converter, &QToolButton::clicked, this, [this] { m_shell.Converter->ShowConverter(); });
 }
 
 void EditorControl::ChooseTool(int tool)

@@ -2,10 +2,13 @@
 
 #include "app/browser/Browser.h"
 #include "app/browser/BrowserControl.h"
+#include "app/core/ApplyRedraws.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Twips.h"
+#include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
 #include "app/editor/EditorControl.h"
+#include "app/editor/Pattern.h"
 #include "app/editor/TileControl.h"
 #include "app/navigation/FavoritesTool.h"
 #include "app/navigation/FileInfo.h"
@@ -22,6 +25,7 @@
 #include "lib/core/Rounding.h"
 #include "lib/core/Version.h"
 #include "lib/core/Workspace.h"
+#include "lib/editor/CanvasTransfer.h"
 #include "lib/editor/EditorCommands.h"
 #include "lib/shell/ProgramSettings.h"
 #include "lib/shell/Prompter.h"
@@ -123,6 +127,9 @@ void MainForm::BuildToolbar(QWidget* strip)
         { 88, "fbnTile", "Show/Hide the Tile Tool", true },
         { 216, "fbnFavorite", "Show Favorites", false },
         { 256, "fbnFileInfo", "Show File info", false },
+        { 136, "fbnEditPattern", "Editor Address Pattern tool", false },
+        { 296, "fbnBmpImport", "Import a Bmp file into the editor", false },
+        { 336, "fbnBmpExport", "Export the editor to a Bmp file", false },
         { 424, "fbnOptions", "Options", false },
         { 384, "fbnHelp", "Show Help file", false },
         { 464, "fbnAbout", "About Mosak 2002", false },
@@ -148,6 +155,13 @@ void MainForm::BuildToolbar(QWidget* strip)
             connect(button, &QToolButton::clicked, this, [this] { OpenHelp(true); });
         else if (QString(entry.Name) == "fbnAbout")
             connect(button, &QToolButton::clicked, this, [this] { ShowAbout(); });
+        else if (QString(entry.Name) == "fbnEditPattern")
+            connect(button, &QToolButton::clicked, this, [this] { m_pattern->ShowPattern(); });
+        else if (QString(entry.Name) == "fbnBmpImport")
+            connect(button, &QToolButton::clicked, this, [this] { ImportCanvas(); });
+        else if (QString(entry.Name) == "fbnBmpExport")
+            connect(button, &QToolButton::clicked, this,
+                [this] { mosak::ExportBmp(m_shell.Ws, m_shell.Ask); });
     }
     for (auto [name, x] :
         { std::pair { "fbnSeparator1", 128 }, std::pair { "fbnSeparator2", 376 } }) {
@@ -174,6 +188,10 @@ void MainForm::BuildChildWindows()
     m_paletteWindow = AddChild(m_area, m_shell.PalettePanel, kToolChild);
     m_shell.TilePanel = new TileControl(m_shell);
     m_tileWindow = AddChild(m_area, m_shell.TilePanel, kToolChild);
+    m_shell.Converter = new COutPut(m_shell);
+    AddChild(m_area, m_shell.Converter, kToolChild);
+    m_pattern = std::make_unique<Pattern>(m_shell);
+    m_shell.PatternWindow = m_pattern.get();
     m_colorDialog = std::make_unique<ColorDialog>(m_shell);
     m_shell.ColourDialog = m_colorDialog.get();
     m_options = std::make_unique<Options>(m_shell.Ask);
@@ -251,6 +269,8 @@ void MainForm::ShutDown()
         m_favorites->hide();
     if (m_fileInfo)
         m_fileInfo->hide();
+    if (m_pattern)
+        m_pattern->hide();
 }
 
 void MainForm::closeEvent(QCloseEvent* event)
@@ -468,6 +488,13 @@ void MainForm::ModeChanged(const ModeSelection& selection)
 {
     m_shell.PalettePanel->SetShiftCountCaption(QString::fromStdString(selection.PalShiftCaption));
     RedrawPalettePanel();
+}
+
+void MainForm::ImportCanvas()
+{
+    // The browser shows the imported palette too.
+    if (mosak::ImportBmp(m_shell.Ws, m_shell.Ask))
+        ApplyRedraws(m_shell, kPaletteChanged | Redraws::BrowserReload);
 }
 
 void MainForm::RedrawPalettePanel()

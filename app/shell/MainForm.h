@@ -21,6 +21,7 @@ class MainMenus;
 class ColorDialog;
 class FavoritesTool;
 class FileInfo;
+class Pattern;
 struct ModeSelection;
 
 // The multiple-document main window: toolbar, menus, status line and the
@@ -113,6 +114,8 @@ private:
     void SetToggle(FlatButton* toggle, bool down);
     RecentFiles RecentMenuState() const;
     void Open(const OpenChoice& choice);
+    // fbnBmpImport: a BMP or PNG replaces the canvas and the palette.
+    void ImportCanvas();
     // A file was opened: the tools forget what belonged to the old one.
     void FileOpened();
 
@@ -128,6 +131,7 @@ private:
     QMdiSubWindow* m_editorControlWindow = nullptr;
     QMdiSubWindow* m_paletteWindow = nullptr;
     QMdiSubWindow* m_tileWindow = nullptr;
+    std::unique_ptr<Pattern> m_pattern;
     std::unique_ptr<ColorDialog> m_colorDialog;
     std::unique_ptr<Options> m_options;
     std::unique_ptr<AboutWindow> m_about;

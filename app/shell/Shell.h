@@ -16,6 +16,8 @@ class PaletteControl;
 class ColorDialog;
 class FavoritesTool;
 class FileInfo;
+class Pattern;
+class COutPut;
 
 // What the windows need of one another: the workspace, the one way to talk to
 // the user, and the windows themselves. The main window builds it at start-up;
@@ -36,6 +38,8 @@ struct Shell {
     ColorDialog* ColourDialog = nullptr;
     FavoritesTool* Favorites = nullptr;
     FileInfo* Info = nullptr;
+    Pattern* PatternWindow = nullptr;
+    COutPut* Converter = nullptr;
 };
 
 } // namespace mosak

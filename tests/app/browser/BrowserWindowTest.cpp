@@ -198,12 +198,13 @@ TEST_F(BrowserWindowTest, ModeListSelectsModeAndResetsShift)
 TEST_F(BrowserWindowTest, SizeBarsResizeTheBrowser)
 {
     OpenRom("a.gb", 65536);
-    Find<QScrollBar>("hsbRows")->setValue(16);
-    Find<QScrollBar>("hsbLines")->setValue(8);
+    Find<QWidget>("BrowserControl")->findChild<QScrollBar*>("hsbRows")->setValue(16);
+    Find<QWidget>("BrowserControl")->findChild<QScrollBar*>("hsbLines")->setValue(8);
     EXPECT_EQ(Ws->MainRows, 16);
     EXPECT_EQ(Ws->MainLines, 8);
     EXPECT_EQ(Ws->BrowserFac, 256);
-    EXPECT_EQ(Find<QLabel>("lblRows")->text().toStdString(), "16");
+    EXPECT_EQ(
+        Find<QWidget>("BrowserControl")->findChild<QLabel*>("lblRows")->text().toStdString(), "16");
     EXPECT_EQ(Area()->width(), 3 * 8 * 16 + 17);
     EXPECT_EQ(Shown(12, 0, 1, 1), Expected(12 * 16, 9));
 }
@@ -221,11 +222,11 @@ TEST_F(BrowserWindowTest, BitmapModeFollowsItsBarsWhileCurrent)
     emit modes->activated(bitmap);
     EXPECT_EQ(Ws->BitmapWidth, 16);
     EXPECT_EQ(Ws->CurrentMode().BytesPerTile, 64);
-    EXPECT_EQ(Find<QScrollBar>("hsbRows")->maximum(), 16);
+    EXPECT_EQ(Find<QWidget>("BrowserControl")->findChild<QScrollBar*>("hsbRows")->maximum(), 16);
     // A taller cell shrinks the height range and keeps the browser on its surface.
     Find<QScrollBar>("hsbBitmapHeight")->setValue(32);
     EXPECT_EQ(Ws->BitmapHeight, 32);
-    EXPECT_EQ(Find<QScrollBar>("hsbLines")->maximum(), 8);
+    EXPECT_EQ(Find<QWidget>("BrowserControl")->findChild<QScrollBar*>("hsbLines")->maximum(), 8);
     EXPECT_LE(Ws->MainLines * Ws->BitmapHeight, 256);
     EXPECT_EQ(Ws->CurrentMode().BytesPerTile, 256);
     // A new depth reaches the palette panel's shift count.

@@ -92,7 +92,7 @@ TEST_F(FileNamesShownTest, BrowserTitleKeepsAPlaceholderLikeName)
 {
     Start();
     // Wide enough for the whole title to show.
-    Find<QScrollBar>("hsbRows")->setValue(32);
+    Find<QWidget>("BrowserControl")->findChild<QScrollBar*>("hsbRows")->setValue(32);
     OpenNew("a[*]b.gb");
     QMdiSubWindow* browser = Form->BrowserWindow();
     QApplication::processEvents();

@@ -88,7 +88,7 @@ TEST_F(LayoutPersistenceTest, SavingAndLoadingLeaveTheFrameWhereItWas)
 TEST_F(LayoutPersistenceTest, SavingKeepsTheStoredPlacesOfWindowsNotBuiltYet)
 {
     Start();
-    const char* const absent[] = { "ColorSetLeft", "ColorSetTop", "PatternLeft", "PatternTop" };
+    const char* const absent[] = { "ColorSetLeft", "ColorSetTop" };
     int value = 1500;
     for (const char* name : absent)
         WriteProgramSettingInt(name, value += 15);
@@ -96,6 +96,7 @@ TEST_F(LayoutPersistenceTest, SavingKeepsTheStoredPlacesOfWindowsNotBuiltYet)
     Find<QWidget>("ColorDialog")->move(150, 60);
     Find<QWidget>("FavoritesTool")->move(30, 45);
     Find<QWidget>("FileInfo")->move(210, 75);
+    Find<QWidget>("Pattern")->move(120, 60);
     Form->SaveLayout();
     value = 1500;
     for (const char* name : absent)
@@ -109,27 +110,31 @@ TEST_F(LayoutPersistenceTest, SavingKeepsTheStoredPlacesOfWindowsNotBuiltYet)
     EXPECT_EQ(ReadProgramSettingInt("FavoritesToolTop"), 45 * 15);
     EXPECT_EQ(ReadProgramSettingInt("FileInfoLeft"), 210 * 15);
     EXPECT_EQ(ReadProgramSettingInt("FileInfoTop"), 75 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("PatternLeft"), 120 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("PatternTop"), 60 * 15);
 
     Restart();
     EXPECT_EQ(Form->Context().OptionsWindow->pos(), QPoint(90, 120));
     EXPECT_EQ(Find<QWidget>("ColorDialog")->pos(), QPoint(150, 60));
     EXPECT_EQ(Find<QWidget>("FavoritesTool")->pos(), QPoint(30, 45));
     EXPECT_EQ(Find<QWidget>("FileInfo")->pos(), QPoint(210, 75));
+    EXPECT_EQ(Find<QWidget>("Pattern")->pos(), QPoint(120, 60));
 }
 
 TEST_F(LayoutPersistenceTest, SavedLayoutComesBackAfterRestart)
 {
     Start();
     Ws->MainZoom = 5;
-    Find<QScrollBar>("hsbRows")->setValue(12);
+    Find<QWidget>("BrowserControl")->findChild<QScrollBar*>("hsbRows")->setValue(12);
     Find<FlatButton>("fbnGrid")->click();
     Form->BrowserControlWindow()->move(40, 60);
     Form->SaveLayout();
     Restart();
     EXPECT_EQ(Ws->MainZoom, 5);
     EXPECT_EQ(Ws->MainRows, 12);
-    EXPECT_EQ(Find<QScrollBar>("hsbRows")->value(), 12);
-    EXPECT_EQ(Find<QLabel>("lblRows")->text().toStdString(), "12");
+    EXPECT_EQ(Find<QWidget>("BrowserControl")->findChild<QScrollBar*>("hsbRows")->value(), 12);
+    EXPECT_EQ(
+        Find<QWidget>("BrowserControl")->findChild<QLabel*>("lblRows")->text().toStdString(), "12");
     EXPECT_FALSE(Find<FlatButton>("fbnGrid")->isChecked());
     EXPECT_FALSE(Ws->GridOn);
     EXPECT_EQ(Form->BrowserControlWindow()->pos(), QPoint(40, 60));
