@@ -8,6 +8,7 @@
 #include "app/editor/EditorControl.h"
 #include "app/editor/TileControl.h"
 #include "app/palette/ColorDialog.h"
+#include "app/palette/ColorSet.h"
 #include "app/palette/PaletteControl.h"
 #include "app/shell/AboutWindow.h"
 #include "app/shell/HelpDocuments.h"
@@ -119,6 +120,7 @@ void MainForm::BuildToolbar(QWidget* strip)
         { 8, "fbnBrowser", "Show/Hide the Browser and its controls", true },
         { 48, "fbnEditor", "Show/Hide the Editor and its controls", true },
         { 88, "fbnTile", "Show/Hide the Tile Tool", true },
+        { 176, "fbnColorSet", "Color Set tool", false },
         { 424, "fbnOptions", "Options", false },
         { 384, "fbnHelp", "Show Help file", false },
         { 464, "fbnAbout", "About Mosak 2002", false },
@@ -134,6 +136,8 @@ void MainForm::BuildToolbar(QWidget* strip)
             m_fbnEditor = button;
         else if (QString(entry.Name) == "fbnTile")
             m_fbnTile = button;
+        else if (QString(entry.Name) == "fbnColorSet")
+            connect(button, &QToolButton::clicked, this, [this] { ShowColorSet(); });
         else if (QString(entry.Name) == "fbnOptions")
             connect(button, &QToolButton::clicked, this, [this] { ShowOptions(); });
         else if (QString(entry.Name) == "fbnHelp")
@@ -168,6 +172,8 @@ void MainForm::BuildChildWindows()
     m_tileWindow = AddChild(m_area, m_shell.TilePanel, kToolChild);
     m_colorDialog = std::make_unique<ColorDialog>(m_shell);
     m_shell.ColourDialog = m_colorDialog.get();
+    m_colorSet = std::make_unique<ColorSet>(m_shell);
+    m_shell.ColourSets = m_colorSet.get();
     m_options = std::make_unique<Options>(m_shell.Ask);
     m_shell.OptionsWindow = m_options.get();
     m_about = std::make_unique<AboutWindow>(this);
@@ -233,6 +239,8 @@ void MainForm::ShutDown()
         m_about->hide();
     if (m_colorDialog)
         m_colorDialog->hide();
+    if (m_colorSet)
+        m_colorSet->hide();
     if (m_options)
         m_options->hide();
 }
@@ -437,6 +445,13 @@ void MainForm::ShowFavorites()
 {
     if (!m_shell.Ws.RomOpen)
         ToolNotAvailable();
+}
+
+void MainForm::ShowColorSet()
+{
+    m_colorSet->show();
+    m_colorSet->raise();
+    m_colorSet->activateWindow();
 }
 
 void MainForm::FileOpened()

@@ -43,6 +43,8 @@ public:
     void ToolNotAvailable();
     void ShowFileInfo();
     void ShowFavorites();
+    // Shows the colour set tool and gives it the focus.
+    void ShowColorSet();
 
     // What follows a mode selection beyond the browser: the palette panel.
     void ModeChanged(const ModeSelection& selection);
@@ -127,6 +129,7 @@ private:
     QMdiSubWindow* m_paletteWindow = nullptr;
     QMdiSubWindow* m_tileWindow = nullptr;
     std::unique_ptr<ColorDialog> m_colorDialog;
+    std::unique_ptr<ColorSet> m_colorSet;
     std::unique_ptr<Options> m_options;
     std::unique_ptr<AboutWindow> m_about;
     int m_pixelTwips = 15;

@@ -14,6 +14,7 @@ class EditorControl;
 class TileControl;
 class PaletteControl;
 class ColorDialog;
+class ColorSet;
 
 // What the windows need of one another: the workspace, the one way to talk to
 // the user, and the windows themselves. The main window builds it at start-up;
@@ -32,6 +33,7 @@ struct Shell {
     TileControl* TilePanel = nullptr;
     PaletteControl* PalettePanel = nullptr;
     ColorDialog* ColourDialog = nullptr;
+    ColorSet* ColourSets = nullptr;
 };
 
 } // namespace mosak

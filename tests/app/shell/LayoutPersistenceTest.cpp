@@ -88,13 +88,14 @@ TEST_F(LayoutPersistenceTest, SavingAndLoadingLeaveTheFrameWhereItWas)
 TEST_F(LayoutPersistenceTest, SavingKeepsTheStoredPlacesOfWindowsNotBuiltYet)
 {
     Start();
-    const char* const absent[] = { "FavoritesToolLeft", "FavoritesToolTop", "ColorSetLeft",
-        "ColorSetTop", "PatternLeft", "PatternTop", "FileInfoLeft", "FileInfoTop" };
+    const char* const absent[] = { "FavoritesToolLeft", "FavoritesToolTop", "PatternLeft",
+        "PatternTop", "FileInfoLeft", "FileInfoTop" };
     int value = 1500;
     for (const char* name : absent)
         WriteProgramSettingInt(name, value += 15);
     Form->Context().OptionsWindow->move(90, 120);
     Find<QWidget>("ColorDialog")->move(150, 60);
+    Find<QWidget>("ColorSet")->move(210, 45);
     Form->SaveLayout();
     value = 1500;
     for (const char* name : absent)
@@ -104,10 +105,13 @@ TEST_F(LayoutPersistenceTest, SavingKeepsTheStoredPlacesOfWindowsNotBuiltYet)
     EXPECT_EQ(ReadProgramSettingInt("OptionsTop"), 120 * 15);
     EXPECT_EQ(ReadProgramSettingInt("ColorDialogLeft"), 150 * 15);
     EXPECT_EQ(ReadProgramSettingInt("ColorDialogTop"), 60 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("ColorSetLeft"), 210 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("ColorSetTop"), 45 * 15);
 
     Restart();
     EXPECT_EQ(Form->Context().OptionsWindow->pos(), QPoint(90, 120));
     EXPECT_EQ(Find<QWidget>("ColorDialog")->pos(), QPoint(150, 60));
+    EXPECT_EQ(Find<QWidget>("ColorSet")->pos(), QPoint(210, 45));
 }
 
 TEST_F(LayoutPersistenceTest, SavedLayoutComesBackAfterRestart)
