@@ -139,8 +139,7 @@ void BrowserControl::BuildControls()
     connect(m_fbnGrid, &QToolButton::clicked, this, [this] { GridClicked(); });
     auto* colourSet = new FlatButton("fbnColorSet", "Open the Color Set Tool", this);
     colourSet->Place(128, 80, 34, 34);
-    // The colour set tool is not part of the program yet.
-    colourSet->setEnabled(false);
+    connect(colourSet, &QToolButton::clicked, this, [this] { m_shell.Main->ShowColorSet(); });
 
     MakeCaption(this, "lblAddress", "Address", 908, 1920);
     m_txtAddress = new QLineEdit("0", this);

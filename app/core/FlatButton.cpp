@@ -338,8 +338,14 @@ void DrawPicture(QPainter& p, const QString& name, const QRectF& r)
         return DrawPointer(p, r, true);
     if (name.contains("ShiftRight"))
         return DrawPointer(p, r, false);
-    if (name.contains("Open") || name.contains("Import"))
+    if (name.contains("Open") || name.contains("Import") || name == "fbnColorSetLoad")
         return DrawFolder(p, r);
+    if (name == "fbnPalIn" || name == "fbnPalOut")
+        return DrawArrow(p, r, name == "fbnPalIn");
+    if (name == "fbnAddSet")
+        return DrawLetter(p, r, "+");
+    if (name == "fbnApplySet")
+        return DrawSwatches(p, r);
     if (name.contains("Recent"))
         return DrawArrow(p, r, true);
     if (name.contains("Close") || name.contains("Delete") || name.contains("Clear")

@@ -3,6 +3,7 @@
 #include "app/core/ApplyRedraws.h"
 
 #include "app/core/FlatButton.h"
+#include "app/palette/ColorSet.h"
 #include "app/palette/PaletteControl.h"
 #include "lib/core/Workspace.h"
 
@@ -90,12 +91,22 @@ void ColorDialog::EditPaletteEntry(int index)
 {
     if (index < 0 || index > 255)
         return;
-    m_logic.SetColor(-1, static_cast<int16_t>(index), m_shell.Ws.Palette[index]);
+    SetColor(-1, static_cast<int16_t>(index), m_shell.Ws.Palette[index]);
+    ShowDialog();
+}
+
+void ColorDialog::SetColor(int16_t targetSet, int16_t index, Colour colour)
+{
+    m_logic.SetColor(targetSet, index, colour);
     for (int bar = 0; bar < 3; ++bar) {
         const QSignalBlocker blocker(m_vsbColor[bar]);
         m_vsbColor[bar]->setValue(m_logic.Bar(bar));
     }
     ShowColour();
+}
+
+void ColorDialog::ShowDialog()
+{
     show();
     raise();
     activateWindow();
@@ -119,7 +130,10 @@ void ColorDialog::ShowColour()
 
 void ColorDialog::Confirm()
 {
-    ApplyRedraws(m_shell, m_logic.Confirm(m_shell.Ws).Redraw);
+    const ColourConfirmation confirmed = m_logic.Confirm(m_shell.Ws);
+    if (confirmed.TargetSet >= 0 && m_shell.ColourSets)
+        m_shell.ColourSets->SetColor(confirmed.TargetSet, confirmed.TargetIndex, confirmed.Chosen);
+    ApplyRedraws(m_shell, confirmed.Redraw);
     hide();
 }
 

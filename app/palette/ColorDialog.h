@@ -25,6 +25,13 @@ public:
     // shown takes the new entry.
     void EditPaletteEntry(int index);
 
+    // ColorDialog.SetColor: loads the bars with a colour and remembers where
+    // the confirmed colour goes: -1 for the working palette, else the number
+    // of a colour set. The caller then shows the dialog.
+    void SetColor(int16_t targetSet, int16_t index, Colour colour);
+    // Shows the dialog in front, without waiting for it.
+    void ShowDialog();
+
     const ColorDialogLogic& Logic() const { return m_logic; }
 
 protected:

@@ -13,6 +13,7 @@
 #include "app/navigation/FavoritesTool.h"
 #include "app/navigation/FileInfo.h"
 #include "app/palette/ColorDialog.h"
+#include "app/palette/ColorSet.h"
 #include "app/palette/PaletteControl.h"
 #include "app/shell/AboutWindow.h"
 #include "app/shell/HelpDocuments.h"
@@ -130,6 +131,7 @@ void MainForm::BuildToolbar(QWidget* strip)
         { 136, "fbnEditPattern", "Editor Address Pattern tool", false },
         { 296, "fbnBmpImport", "Import a Bmp file into the editor", false },
         { 336, "fbnBmpExport", "Export the editor to a Bmp file", false },
+        { 176, "fbnColorSet", "Color Set tool", false },
         { 424, "fbnOptions", "Options", false },
         { 384, "fbnHelp", "Show Help file", false },
         { 464, "fbnAbout", "About Mosak 2002", false },
@@ -149,6 +151,8 @@ void MainForm::BuildToolbar(QWidget* strip)
             connect(button, &QToolButton::clicked, this, [this] { ShowFavorites(); });
         else if (QString(entry.Name) == "fbnFileInfo")
             connect(button, &QToolButton::clicked, this, [this] { ShowFileInfo(); });
+        else if (QString(entry.Name) == "fbnColorSet")
+            connect(button, &QToolButton::clicked, this, [this] { ShowColorSet(); });
         else if (QString(entry.Name) == "fbnOptions")
             connect(button, &QToolButton::clicked, this, [this] { ShowOptions(); });
         else if (QString(entry.Name) == "fbnHelp")
@@ -194,6 +198,8 @@ void MainForm::BuildChildWindows()
     m_shell.PatternWindow = m_pattern.get();
     m_colorDialog = std::make_unique<ColorDialog>(m_shell);
     m_shell.ColourDialog = m_colorDialog.get();
+    m_colorSet = std::make_unique<ColorSet>(m_shell);
+    m_shell.ColourSets = m_colorSet.get();
     m_options = std::make_unique<Options>(m_shell.Ask);
     m_shell.OptionsWindow = m_options.get();
     m_about = std::make_unique<AboutWindow>(this);
@@ -263,6 +269,8 @@ void MainForm::ShutDown()
         m_about->hide();
     if (m_colorDialog)
         m_colorDialog->hide();
+    if (m_colorSet)
+        m_colorSet->hide();
     if (m_options)
         m_options->hide();
     if (m_favorites)
@@ -477,6 +485,13 @@ void MainForm::ShowFavorites()
         m_favorites->ShowAndFocus();
     else
         ToolNotAvailable();
+}
+
+void MainForm::ShowColorSet()
+{
+    m_colorSet->show();
+    m_colorSet->raise();
+    m_colorSet->activateWindow();
 }
 
 void MainForm::FileOpened()

@@ -46,6 +46,8 @@ public:
     void ToolNotAvailable();
     void ShowFileInfo();
     void ShowFavorites();
+    // Shows the colour set tool and gives it the focus.
+    void ShowColorSet();
 
     // What follows a mode selection beyond the browser: the palette panel.
     void ModeChanged(const ModeSelection& selection);
@@ -133,6 +135,7 @@ private:
     QMdiSubWindow* m_tileWindow = nullptr;
     std::unique_ptr<Pattern> m_pattern;
     std::unique_ptr<ColorDialog> m_colorDialog;
+    std::unique_ptr<ColorSet> m_colorSet;
     std::unique_ptr<Options> m_options;
     std::unique_ptr<AboutWindow> m_about;
     std::unique_ptr<FavoritesTool> m_favorites;

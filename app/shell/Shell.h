@@ -18,6 +18,7 @@ class FavoritesTool;
 class FileInfo;
 class Pattern;
 class COutPut;
+class ColorSet;
 
 // What the windows need of one another: the workspace, the one way to talk to
 // the user, and the windows themselves. The main window builds it at start-up;
@@ -40,6 +41,7 @@ struct Shell {
     FileInfo* Info = nullptr;
     Pattern* PatternWindow = nullptr;
     COutPut* Converter = nullptr;
+    ColorSet* ColourSets = nullptr;
 };
 
 } // namespace mosak

@@ -5,11 +5,14 @@
 #include "lib/palette/AdobeColorTable.h"
 #include "lib/palette/ColorSetText.h"
 #include "lib/palette/ColorSets.h"
+#include "lib/palette/GifPalette.h"
 #include "lib/palette/GimpPalette.h"
 #include "lib/palette/JascPalette.h"
 #include "lib/palette/OldColorSetFile.h"
 #include "lib/palette/RiffPalette.h"
+#include "lib/palette/Savestates.h"
 #include "lib/palette/TileLayerPalette.h"
+#include "lib/palette/cPng.h"
 #include "lib/shell/ProgramSettings.h"
 #include "lib/shell/Prompter.h"
 
@@ -213,6 +216,18 @@ ColorSetLoadOutcome LoadSingleSet(
     return ColorSetLoadOutcome::Loaded;
 }
 
+// The savestate entries of the load dialog follow one another in the order
+// of their kinds: entry 7 is kind 0.
+constexpr int SavestateNumber(Kind kind)
+{
+    return static_cast<int>(kind) - static_cast<int>(Kind::NesticleSavestate);
+}
+static_assert(
+    SavestateNumber(Kind::NesticleSavestate) == static_cast<int>(SavestateKind::Nesticle));
+static_assert(SavestateNumber(Kind::CygneSavestate) == static_cast<int>(SavestateKind::Cygne));
+static_assert(SavestateNumber(Kind::VisualBoyAdvanceSavestate)
+    == static_cast<int>(SavestateKind::VisualBoyAdvance));
+
 bool Exists(const std::string& path)
 {
     std::error_code error;
@@ -329,6 +344,33 @@ ColorSetLoadResult LoadColorSetFile(
     if (const SingleSetFormat* format = SingleSetFormatOf(kind))
         return Result(LoadSingleSet(sets, prompter, path, *format), path, kind);
     return Result(ColorSetLoadOutcome::OtherReader, path, kind);
+}
+
+PaletteImport ImportOtherFile(const ColorSetLoadResult& load, int setCount, cPng& pngReader,
+    const std::array<Colour, 64>& nesPalette)
+{
+    if (load.Outcome != ColorSetLoadOutcome::OtherReader)
+        return { std::nullopt, {}, false };
+    if (load.Kind == Kind::GifImage)
+        return ImportGif(load.Path, setCount);
+    if (load.Kind == Kind::PngImage)
+        return ImportPng(pngReader, load.Path, setCount);
+    const int savestate = SavestateNumber(load.Kind);
+    if (savestate < 0 || savestate >= kSavestateKindCount)
+        return { std::nullopt, {}, false };
+    return ImportSavestate(static_cast<SavestateKind>(savestate), load.Path, setCount, nesPalette);
+}
+
+ColorSetLoadOutcome AddPaletteImport(
+    ColorSets& sets, Prompter& prompter, const PaletteImport& import)
+{
+    if (import.Message)
+        prompter.Show(*import.Message);
+    for (const NamedPalette& palette : import.Sets)
+        sets.AddColorSet(palette.Colors, palette.Name);
+    if (import.RefreshList)
+        sets.RefreshSetList();
+    return import.Message ? ColorSetLoadOutcome::Stopped : ColorSetLoadOutcome::Loaded;
 }
 
 ColorSetSaveOutcome SaveColorSets(const ColorSets& sets, Prompter& prompter)

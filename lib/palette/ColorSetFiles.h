@@ -5,7 +5,9 @@
 #include "lib/core/Bytes.h"
 #include "lib/core/ReadResult.h"
 #include "lib/palette/ColorSetRecord.h"
+#include "lib/palette/PaletteImport.h"
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +16,7 @@ namespace mosak {
 
 class ColorSets;
 class Prompter;
+class cPng;
 
 // Every kind of file the ColorSet window loads, in the order of its load
 // dialog's filter: the filter number is the position + 1. The JASC, GIMP and
@@ -100,6 +103,20 @@ ColorSetLoadResult LoadColorSets(ColorSets& sets, Prompter& prompter);
 // The reading half of LoadColorSets, for a file already chosen.
 ColorSetLoadResult LoadColorSetFile(
     ColorSets& sets, Prompter& prompter, const std::string& path, ColorSetFileKind kind);
+
+// The importer an OtherReader result names, run on its file: ImportGif,
+// ImportPng with the window's one PNG reader, or ImportSavestate of the
+// savestate its filter entry stands for. setCount is the list's size, which
+// each importer checks against its own limit. Any other result imports
+// nothing and asks for no refresh.
+PaletteImport ImportOtherFile(const ColorSetLoadResult& load, int setCount, cPng& pngReader,
+    const std::array<Colour, 64>& nesPalette);
+
+// An import handed to the list: its message shown first, then its sets added
+// with AddColorSet in order, then RefreshSetList when it asks for one. Loaded
+// when it showed no message; Stopped otherwise.
+ColorSetLoadOutcome AddPaletteImport(
+    ColorSets& sets, Prompter& prompter, const PaletteImport& import);
 
 enum class ColorSetSaveOutcome {
     Cancelled,

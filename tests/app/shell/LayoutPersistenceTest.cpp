@@ -85,23 +85,17 @@ TEST_F(LayoutPersistenceTest, SavingAndLoadingLeaveTheFrameWhereItWas)
     }
 }
 
-TEST_F(LayoutPersistenceTest, SavingKeepsTheStoredPlacesOfWindowsNotBuiltYet)
+// Every tool window stores where it is and comes back there.
+TEST_F(LayoutPersistenceTest, SavingStoresWhereEveryToolWindowIs)
 {
     Start();
-    const char* const absent[] = { "ColorSetLeft", "ColorSetTop" };
-    int value = 1500;
-    for (const char* name : absent)
-        WriteProgramSettingInt(name, value += 15);
     Form->Context().OptionsWindow->move(90, 120);
     Find<QWidget>("ColorDialog")->move(150, 60);
     Find<QWidget>("FavoritesTool")->move(30, 45);
     Find<QWidget>("FileInfo")->move(210, 75);
     Find<QWidget>("Pattern")->move(120, 60);
+    Find<QWidget>("ColorSet")->move(210, 45);
     Form->SaveLayout();
-    value = 1500;
-    for (const char* name : absent)
-        EXPECT_EQ(ReadProgramSettingInt(name), value += 15) << name;
-    // Windows that exist store where they are.
     EXPECT_EQ(ReadProgramSettingInt("OptionsLeft"), 90 * 15);
     EXPECT_EQ(ReadProgramSettingInt("OptionsTop"), 120 * 15);
     EXPECT_EQ(ReadProgramSettingInt("ColorDialogLeft"), 150 * 15);
@@ -112,6 +106,8 @@ TEST_F(LayoutPersistenceTest, SavingKeepsTheStoredPlacesOfWindowsNotBuiltYet)
     EXPECT_EQ(ReadProgramSettingInt("FileInfoTop"), 75 * 15);
     EXPECT_EQ(ReadProgramSettingInt("PatternLeft"), 120 * 15);
     EXPECT_EQ(ReadProgramSettingInt("PatternTop"), 60 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("ColorSetLeft"), 210 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("ColorSetTop"), 45 * 15);
 
     Restart();
     EXPECT_EQ(Form->Context().OptionsWindow->pos(), QPoint(90, 120));
@@ -119,6 +115,7 @@ TEST_F(LayoutPersistenceTest, SavingKeepsTheStoredPlacesOfWindowsNotBuiltYet)
     EXPECT_EQ(Find<QWidget>("FavoritesTool")->pos(), QPoint(30, 45));
     EXPECT_EQ(Find<QWidget>("FileInfo")->pos(), QPoint(210, 75));
     EXPECT_EQ(Find<QWidget>("Pattern")->pos(), QPoint(120, 60));
+    EXPECT_EQ(Find<QWidget>("ColorSet")->pos(), QPoint(210, 45));
 }
 
 TEST_F(LayoutPersistenceTest, SavedLayoutComesBackAfterRestart)

@@ -8,6 +8,7 @@
 #include "lib/palette/OldColorSetFile.h"
 #include "lib/palette/RiffPalette.h"
 #include "lib/palette/TileLayerPalette.h"
+#include "lib/palette/cPng.h"
 #include "lib/shell/ProgramSettings.h"
 #include "tests/lib/palette/ColorSetTestSupport.h"
 #include "tests/lib/shell/TempConfigDir.h"
@@ -20,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <sys/stat.h>
+#include <zlib.h>
 
 namespace mosak {
 namespace {
@@ -45,7 +47,9 @@ constexpr const char* kMoreFormats
 
 // Filter numbers of the load dialog.
 constexpr int kLoadOwn = 1, kLoadOld = 2, kLoadRiff = 3, kLoadTileLayer = 4, kLoadGif = 5,
-              kLoadJasc = 14, kLoadGimp = 15, kLoadAct = 16;
+              kLoadPng = 6, kLoadNesticle = 7, kLoadVgba = 8, kLoadNocash = 9, kLoadZsnes = 10,
+              kLoadBoycott = 11, kLoadCygne = 12, kLoadVba = 13, kLoadJasc = 14, kLoadGimp = 15,
+              kLoadAct = 16;
 
 class ColorSetFilesTest : public ::testing::Test {
 protected:
@@ -90,6 +94,17 @@ protected:
         for (int k = 0; k < count; ++k)
             sets.push_back(NumberedSet(first + k));
         return ColorSetTextBytes(sets);
+    }
+
+    std::string MakeGzip(const std::string& name, const Bytes& bytes)
+    {
+        const std::string path = m_folder.File(name);
+        gzFile file = gzopen(path.c_str(), "wb");
+        EXPECT_NE(file, nullptr);
+        EXPECT_EQ(gzwrite(file, bytes.data(), static_cast<unsigned>(bytes.size())),
+            static_cast<int>(bytes.size()));
+        EXPECT_EQ(gzclose(file), Z_OK);
+        return path;
     }
 
     testing::TempConfigDir m_config;
@@ -405,6 +420,188 @@ TEST_F(ColorSetFilesTest, ImagesAndSavestatesAreLeftToTheirOwnReaders)
     EXPECT_EQ(result.Kind, ColorSetFileKind::GifImage);
     EXPECT_EQ(m_sets.SetCount, 0);
     EXPECT_TRUE(m_prompter.Messages.empty());
+}
+
+// A NES master palette whose entry k is red k, so that an index shows.
+std::array<Colour, 64> IndexedNesPalette()
+{
+    std::array<Colour, 64> nes {};
+    for (int k = 0; k < 64; ++k)
+        nes[static_cast<size_t>(k)] = MakeColour(k, 0, 0);
+    return nes;
+}
+
+Bytes Gif(std::initializer_list<uint8_t> table, uint8_t packed)
+{
+    Bytes bytes = BytesOf("GIF89a");
+    bytes.insert(bytes.end(), { 1, 0, 1, 0, packed, 0, 0 });
+    bytes.insert(bytes.end(), table);
+    return bytes;
+}
+
+void PutChunk(Bytes& png, std::string_view type, const Bytes& data)
+{
+    const uint32_t length = static_cast<uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<uint8_t>(length >> shift));
+    png.insert(png.end(), type.begin(), type.end());
+    png.insert(png.end(), data.begin(), data.end());
+    png.insert(png.end(), 4, 0); // the reader does not check CRCs
+}
+
+// A 1 x 1 PNG of the colour type given, with a PLTE chunk when given one.
+Bytes Png(uint8_t colourType, const Bytes& plte)
+{
+    Bytes png = { 137, 80, 78, 71, 13, 10, 26, 10 };
+    PutChunk(png, "IHDR", { 0, 0, 0, 1, 0, 0, 0, 1, 8, colourType, 0, 0, 0 });
+    if (!plte.empty())
+        PutChunk(png, "PLTE", plte);
+    PutChunk(png, "IDAT", { 0x78, 0x9C });
+    PutChunk(png, "IEND", {});
+    return png;
+}
+
+// Savestate data of a length, holding a 16-bit value at an offset.
+Bytes Savestate(size_t length, size_t offset = 0, uint16_t value = 0)
+{
+    Bytes bytes(length, 0);
+    if (offset + 1 < length) {
+        bytes[offset] = static_cast<uint8_t>(value & 0xFF);
+        bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+    }
+    return bytes;
+}
+
+class OtherReaderTest : public ColorSetFilesTest {
+protected:
+    // Loads the file through the dialog as the window does: LoadColorSets,
+    // then the importer for what it leaves to the other readers.
+    ColorSetLoadOutcome LoadWithImporters(const std::string& path, int filterIndex)
+    {
+        m_prompter.ChooseFile(path, filterIndex);
+        const ColorSetLoadResult load = LoadColorSets(m_sets, m_prompter);
+        EXPECT_EQ(load.Outcome, ColorSetLoadOutcome::OtherReader);
+        return AddPaletteImport(
+            m_sets, m_prompter, ImportOtherFile(load, m_sets.SetCount, m_png, m_nes));
+    }
+
+    cPng m_png;
+    const std::array<Colour, 64> m_nes = IndexedNesPalette();
+};
+
+TEST_F(OtherReaderTest, EachImageAndSavestateEntryRunsItsOwnImporter)
+{
+    struct Case {
+        const char* file;
+        int load;
+        bool compressed;
+        Bytes bytes;
+        std::vector<std::string> names; // of the sets added, in order
+        Colour first; // entry 0 of the first set added
+    };
+    // In palette format 0 the low five bits are blue.
+    Bytes nocash = Savestate(1800, 1628, 0x001F);
+    std::copy_n("no$gmb snapshot", 15, nocash.begin());
+    Bytes nesticle = Savestate(22992);
+    nesticle[22791] = 0x70; // index 48, taken mod 64
+    const Case cases[] = {
+        { "sky.gif", kLoadGif, false, Gif({ 10, 20, 30, 40, 50, 60 }, 0x80), { "sky.gif" },
+            MakeColour(10, 20, 30) },
+        { "sea.png", kLoadPng, false, Png(3, { 1, 2, 3, 4, 5, 6 }), { "sea.png" },
+            MakeColour(1, 2, 3) },
+        { "game.sta", kLoadNesticle, false, nesticle, { "NESticle Sta palette" },
+            MakeColour(48, 0, 0) },
+        { "game.vgba", kLoadVgba, false, Savestate(509144),
+            { "VGBA Obj palette", "VGBA BG palette" }, kBlack },
+        { "game.sna", kLoadNocash, false, nocash, { "No$gmb Sna palette" }, MakeColour(0, 0, 248) },
+        { "game.zst", kLoadZsnes, false, Savestate(274047), { "ZSnes palette" }, kBlack },
+        { "game.cot", kLoadBoycott, true, Savestate(297421 + 1024),
+            { "Boycott Advance Obj palette", "Boycott Advance BG palette" }, kBlack },
+        { "game.wss", kLoadCygne, false, Savestate(135674, 66120, 0x0F84), { "Cygne palette" },
+            MakeColour(240, 128, 64) },
+        { "game.sgm", kLoadVba, true, Savestate(33239 + 1024),
+            { "VisualBoyAdvance Obj palette", "VisualBoyAdvance BG palette" }, kBlack },
+    };
+    for (const Case& c : cases) {
+        m_sets.SetCount = 1;
+        m_sets.ListEntries.clear();
+        const std::string path = c.compressed ? MakeGzip(c.file, c.bytes) : Make(c.file, c.bytes);
+        EXPECT_EQ(LoadWithImporters(path, c.load), ColorSetLoadOutcome::Loaded) << c.file;
+        ASSERT_EQ(m_sets.SetCount, 1 + c.names.size()) << c.file;
+        EXPECT_EQ(
+            std::vector<std::string>(m_sets.ListEntries.begin() + 1, m_sets.ListEntries.end()),
+            c.names)
+            << c.file;
+        EXPECT_EQ(m_sets.ColorSetList[1].Colors[0], c.first) << c.file;
+        EXPECT_EQ(m_sets.ColorSetList[1].Colors[255], kBlack) << c.file;
+    }
+    EXPECT_TRUE(m_prompter.Messages.empty());
+}
+
+TEST_F(OtherReaderTest, ARefusedFileShowsItsMessageAndRefreshesTheListAsItsImporterSays)
+{
+    struct Case {
+        const char* file;
+        int load;
+        Bytes bytes;
+        UserMessage message;
+        bool refreshed;
+    };
+    const Case cases[] = {
+        // A refused GIF leaves even the list box as it was.
+        { "bad.gif", kLoadGif, BytesOf("GIF88a......."),
+            { "Not a valid Gif file!", kMbExclamation, "Gif Read Error" }, false },
+        { "grey.png", kLoadPng, Png(0, {}),
+            { "Png files in True Color are not supported.", kMbStop, "Wrong Png file format" },
+            true },
+        // The filter entry decides: a Cygne-sized file is no ZSNES savestate.
+        { "game.zst", kLoadZsnes, Savestate(135674),
+            { "Not a ZSnes savestate. Filesize must be 274047 bytes.", kMbStop,
+                "Wrong file format" },
+            true },
+    };
+    Fill(2);
+    for (const Case& c : cases) {
+        m_prompter.Messages.clear();
+        m_sets.ListEntries = { "stale" };
+        m_prompter.Answer(kAnswerOk);
+        EXPECT_EQ(LoadWithImporters(Make(c.file, c.bytes), c.load), ColorSetLoadOutcome::Stopped)
+            << c.file;
+        ExpectOnlyMessage(c.message);
+        EXPECT_EQ(m_sets.SetCount, 2) << c.file;
+        const std::vector<std::string> list = c.refreshed
+            ? std::vector<std::string> { "Set 0", "Set 1" }
+            : std::vector<std::string> { "stale" };
+        EXPECT_EQ(m_sets.ListEntries, list) << c.file;
+    }
+}
+
+TEST_F(OtherReaderTest, EachImporterChecksTheRoomLeftInTheList)
+{
+    Fill(254);
+    // One more set fits; the kinds that may add two are refused silently.
+    EXPECT_EQ(LoadWithImporters(Make("game.sta", Savestate(22992)), kLoadNesticle),
+        ColorSetLoadOutcome::Loaded);
+    EXPECT_EQ(m_sets.SetCount, 255);
+    m_sets.SetCount = 254;
+    EXPECT_EQ(LoadWithImporters(Make("game.wss", Savestate(135674)), kLoadCygne),
+        ColorSetLoadOutcome::Loaded);
+    EXPECT_EQ(m_sets.SetCount, 254);
+    m_sets.SetCount = 255;
+    const std::string gif = Make("sky.gif", Gif({ 1, 2, 3, 4, 5, 6 }, 0x80));
+    EXPECT_EQ(LoadWithImporters(gif, kLoadGif), ColorSetLoadOutcome::Loaded);
+    EXPECT_EQ(m_sets.SetCount, 255);
+    EXPECT_TRUE(m_prompter.Messages.empty());
+}
+
+TEST_F(OtherReaderTest, AResultOfTheOwnReadersImportsNothing)
+{
+    const ColorSetLoadResult loaded { ColorSetLoadOutcome::Loaded, Make("sky.gif", Bytes()),
+        ColorSetFileKind::GifImage };
+    const PaletteImport none = ImportOtherFile(loaded, 0, m_png, m_nes);
+    EXPECT_FALSE(none.Message.has_value());
+    EXPECT_TRUE(none.Sets.empty());
+    EXPECT_FALSE(none.RefreshList);
 }
 
 TEST_F(ColorSetFilesTest, TheSaveDialogStartsInPaletteDirAndReplacesWithoutAsking)

@@ -1,0 +1,421 @@
+#include "app/palette/ColorSet.h"
+
+#include "app/browser/Browser.h"
+#include "app/core/FlatButton.h"
+#include "app/editor/Editor.h"
+#include "lib/editor/EditorSlots.h"
+#include "lib/palette/ColorSetFiles.h"
+#include "lib/palette/ColorSetText.h"
+#include "lib/palette/ColorSets.h"
+#include "tests/app/palette/PaletteWindowFixture.h"
+#include "tests/support/SurfaceChecks.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+
+#include <memory>
+
+namespace mosak {
+namespace {
+
+using testing::PaletteWindowFixture;
+
+// Load dialog entries.
+constexpr int kLoadOwnFormat = 1;
+constexpr int kLoadGif = 5;
+constexpr int kLoadPng = 6;
+
+// 256 colours that differ from entry to entry and from seed to seed.
+SetColours SeededColours(int seed)
+{
+    SetColours colours {};
+    for (int i = 0; i < 256; ++i)
+        colours[static_cast<size_t>(i)]
+            = MakeColour((i * 5 + seed) & 0xFF, (seed * 40 + i) & 0xFF, (255 - i) & 0xFF);
+    return colours;
+}
+
+class ColorSetTest : public PaletteWindowFixture {
+protected:
+    ColorSet* Tool() { return Form->Context().ColourSets; }
+    template <typename T> T* Control(const char* name) { return In<T>("ColorSet", name); }
+    QListWidget* List() { return Control<QListWidget>("lstSets"); }
+    QLineEdit* NameBox() { return Control<QLineEdit>("txtName"); }
+    QComboBox* AddressBox() { return Control<QComboBox>("cboPaletteAddress"); }
+    SurfaceView* Display() { return Control<SurfaceView>("picColor"); }
+    void Click(const char* button, Qt::MouseButton which = Qt::LeftButton)
+    {
+        QTest::mouseClick(Control<FlatButton>(button), which);
+    }
+
+    std::vector<std::string> ListShown()
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < List()->count(); ++row)
+            names.push_back(List()->item(row)->text().toStdString());
+        return names;
+    }
+    QPoint RowCentre(int row) { return List()->visualItemRect(List()->item(row)).center(); }
+    void ClickRow(int row)
+    {
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(row));
+    }
+
+    // The tool shown from the main toolbar, with sets of the given seeds
+    // loaded from a file of the own format through the load dialog.
+    void ShowWithSets(std::initializer_list<int> seeds)
+    {
+        Click(Find<QWidget>("picToolbar")->findChild<FlatButton*>("fbnColorSet"));
+        ASSERT_TRUE(Tool()->isVisible());
+        std::vector<ColorSetRecord> sets;
+        for (const int seed : seeds)
+            sets.push_back({ SeededColours(seed), "Set " + std::to_string(seed) });
+        Ask.ChooseFile(MakeFile("sets.palette", ColorSetTextBytes(sets)), kLoadOwnFormat);
+        Click("fbnColorSetLoad");
+        ASSERT_EQ(Tool()->Sets().SetCount, sets.size());
+    }
+
+    // Editor slot 0 holds the browser's tile at 32.
+    void LoadSlot()
+    {
+        ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, 32, 0));
+        Form->Context().EditorView->RedrawEditor();
+    }
+    // Every pixel of the slot's image is its index through Palette.
+    void ExpectSlotFollowsPalette(int slot)
+    {
+        const EditorSlot& editorSlot = Ws->EditorSlots[static_cast<size_t>(slot)];
+        testing::ExpectPixels(editorSlot.SlotSurface, [&](int x, int y) {
+            return Ws->Palette[editorSlot.Pixels[static_cast<size_t>(y * 8 + x)]];
+        });
+    }
+    void Click(FlatButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // Every pixel of the display is the colour of its 8-pixel square.
+    void ExpectDisplayShows(const SetColours& colours)
+    {
+        testing::ExpectPixels(Display()->DrawingSurface(),
+            [&](int x, int y) { return colours[static_cast<size_t>(16 * (y / 8) + x / 8)]; });
+    }
+};
+
+TEST_F(ColorSetTest, TheToolHasItsControlsAndIsShownFromBothColourSetButtons)
+{
+    StartWithRom();
+    const struct {
+        const char* Name;
+        const char* Tip;
+    } controls[] = {
+        { "fbnApplySet", "Apply the selected color set the current set to the browser" },
+        { "fbnAddSet", "Add the editor's color set to the list" },
+        { "fbnDeleteSet", "Left: Delete current | Right: Clear all" },
+        { "fbnRandomPal", "Random Palette" },
+        { "fbnColorSetLoad", "Load the color sets" },
+        { "fbnColorSetSave", "Save the color sets" },
+        { "fbnClose", "Close Color Set Tool" },
+        { "txtName", "This is the description of the selected color set" },
+        { "lstSets", "Here the color sets are listed" },
+        { "cboPaletteAddress",
+            "Enter a color palette's address or select one after successfully searching for "
+            "one" },
+        { "cboPaletteType", "Selected the type of palette to load/save" },
+        { "cboColorCount", "Select how many colors you want to load or save" },
+        { "fbnPalIn", "Load a palette from the given address" },
+        { "fbnPalOut", "Save the selected palette to the given address" },
+    };
+    for (const auto& control : controls)
+        EXPECT_EQ(Control<QWidget>(control.Name)->toolTip().toStdString(), control.Tip)
+            << control.Name;
+    EXPECT_EQ(Tool()->windowTitle().toStdString(), "Color Set");
+    EXPECT_TRUE(Tool()->isWindow());
+    EXPECT_EQ(Control<QLabel>("lblColorSetDisplay")->text().toStdString(), "Color Set Display");
+    EXPECT_EQ(
+        Control<QLabel>("lblPaletteImportExport")->text().toStdString(), "Palette Import/Export");
+    EXPECT_EQ(Display()->size(), QSize(128, 128));
+
+    // The window as it loads: an empty list, the group's start values.
+    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(AddressBox()->currentText().toStdString(), "0");
+    EXPECT_EQ(AddressBox()->count(), 0);
+    QComboBox* type = Control<QComboBox>("cboPaletteType");
+    ASSERT_EQ(type->count(), 3);
+    EXPECT_EQ(type->itemText(1).toStdString(), "15 bpc BGR (SNES)");
+    EXPECT_EQ(type->currentIndex(), 0);
+    QComboBox* count = Control<QComboBox>("cboColorCount");
+    ASSERT_EQ(count->count(), 6);
+    EXPECT_EQ(count->itemText(5).toStdString(), "256");
+    EXPECT_EQ(count->currentText().toStdString(), "16");
+
+    EXPECT_FALSE(Tool()->isVisible());
+    FlatButton* toolbar = Find<QWidget>("picToolbar")->findChild<FlatButton*>("fbnColorSet");
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->toolTip().toStdString(), "Color Set tool");
+    Click(toolbar);
+    EXPECT_TRUE(Tool()->isVisible());
+    Click("fbnClose");
+    EXPECT_FALSE(Tool()->isVisible());
+    FlatButton* panel = In<FlatButton>("BrowserControl", "fbnColorSet");
+    EXPECT_TRUE(panel->isEnabled());
+    Click(panel);
+    EXPECT_TRUE(Tool()->isVisible());
+}
+
+TEST_F(ColorSetTest, ALoadedSetAppliedRecolorsTheBrowserTheEditorAndThePalettePanel)
+{
+    StartWithRom();
+    LoadSlot();
+    ShowWithSets({ 1, 2, 3 });
+    EXPECT_EQ(Ask.FileRequests.back().Filter, ColorSetLoadFilter());
+    EXPECT_EQ(ListShown(), (std::vector<std::string> { "Set 1", "Set 2", "Set 3" }));
+    EXPECT_EQ(List()->currentRow(), -1);
+    EXPECT_TRUE(List()->selectedItems().isEmpty());
+    // Place 0 is selected after the window's load.
+    EXPECT_EQ(NameBox()->text().toStdString(), "Set 1");
+    ExpectDisplayShows(SeededColours(1));
+
+    ClickRow(1);
+    EXPECT_EQ(Tool()->Sets().SelectedSet, 1);
+    EXPECT_EQ(NameBox()->text().toStdString(), "Set 2");
+    ExpectDisplayShows(SeededColours(2));
+    EXPECT_NE(Ws->Palette, SeededColours(2)); // selecting applies nothing
+
+    Click("fbnApplySet");
+    EXPECT_EQ(Ws->Palette, SeededColours(2));
+    ExpectBrowserFollowsPalette();
+    ExpectGridShowsPalette();
+    ExpectSlotFollowsPalette(0);
+
+    // A double click on an entry selects and applies it. QTest sends the
+    // double click event alone; a user's double click begins with a click.
+    ClickRow(2);
+    QTest::mouseDClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(2));
+    EXPECT_EQ(Tool()->Sets().SelectedSet, 2);
+    EXPECT_EQ(Ws->Palette, SeededColours(3));
+    ExpectBrowserFollowsPalette();
+    ExpectGridShowsPalette();
+    ExpectSlotFollowsPalette(0);
+}
+
+TEST_F(ColorSetTest, ActivatingTheToolRedrawsTheDisplay)
+{
+    StartWithRom();
+    ShowWithSets({ 11, 12 });
+    ClickRow(1);
+    Click("fbnClose");
+    // Changed behind the window's back, the set shows once the tool is active again.
+    Tool()->Sets().ColorSetList[1].Colors = SeededColours(13);
+    ExpectDisplayShows(SeededColours(12));
+    Click(Find<QWidget>("picToolbar")->findChild<FlatButton*>("fbnColorSet"));
+    QApplication::processEvents();
+    ASSERT_TRUE(Tool()->isActiveWindow());
+    ExpectDisplayShows(SeededColours(13));
+}
+
+TEST_F(ColorSetTest, TheListCommandsAddRenameDeleteAndClear)
+{
+    StartWithRom();
+    Click(Find<QWidget>("picToolbar")->findChild<FlatButton*>("fbnColorSet"));
+    Click("fbnAddSet");
+    EXPECT_EQ(ListShown(), (std::vector<std::string> { "Editor palette" }));
+    EXPECT_EQ(Tool()->Sets().ColorSetList[0].Colors, Ws->Palette);
+    ExpectDisplayShows(Ws->Palette);
+
+    // What is typed names the next set added.
+    NameBox()->selectAll();
+    QTest::keyClicks(NameBox(), "Sky");
+    Click("fbnAddSet");
+    Click("fbnRandomPal");
+    EXPECT_EQ(
+        ListShown(), (std::vector<std::string> { "Editor palette", "Sky", "Random palette" }));
+    EXPECT_NE(Tool()->Sets().ColorSetList[2].Colors, Tool()->Sets().ColorSetList[0].Colors);
+
+    // A double click on the name box gives the selected set the typed name.
+    ClickRow(2);
+    EXPECT_EQ(NameBox()->text().toStdString(), "Random palette");
+    NameBox()->selectAll();
+    QTest::keyClicks(NameBox(), "Noise");
+    QTest::mouseDClick(NameBox(), Qt::LeftButton);
+    EXPECT_EQ(ListShown(), (std::vector<std::string> { "Editor palette", "Sky", "Noise" }));
+    EXPECT_EQ(List()->currentRow(), -1);
+
+    ClickRow(1);
+    Click("fbnDeleteSet");
+    EXPECT_EQ(ListShown(), (std::vector<std::string> { "Editor palette", "Noise" }));
+    EXPECT_EQ(NameBox()->text().toStdString(), "Noise"); // place 1 now holds the next set
+    EXPECT_TRUE(Ask.Messages.empty());
+
+    Ask.Answer(kAnswerNo);
+    Click("fbnDeleteSet", Qt::RightButton);
+    ASSERT_EQ(Ask.Messages.size(), 1u);
+    EXPECT_EQ(Ask.Messages[0].Prompt, "Really clear all entries?");
+    EXPECT_EQ(Ask.Messages[0].Flags, kMbYesNo | kMbQuestion);
+    EXPECT_EQ(Ask.Messages[0].Title, "Please confirm");
+    EXPECT_EQ(List()->count(), 2);
+
+    ClickRow(0);
+    Ask.Answer(kAnswerYes);
+    Click("fbnDeleteSet", Qt::RightButton);
+    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(NameBox()->text().toStdString(), "");
+    // Applying the emptied place 0 turns the working palette black.
+    Click("fbnApplySet");
+    EXPECT_EQ(Ws->Palette, SetColours {});
+    ExpectBrowserFollowsPalette();
+}
+
+TEST_F(ColorSetTest, TheColourDialogEditsOneColourOfTheSelectedSet)
+{
+    StartWithRom();
+    ShowWithSets({ 4, 5 });
+    ClickRow(1);
+    const auto palette = Ws->Palette;
+    Tool()->move(200, 100);
+    // The square of entry 17: the second column of the second row.
+    QTest::mouseClick(Display(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 13));
+    ColorDialog* dialog = Form->Context().ColourDialog;
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->pos(), Tool()->frameGeometry().topLeft() + QPoint(5, 20));
+    const Colour old = SeededColours(5)[17];
+    QScrollBar* red = In<QScrollBar>("ColorDialog", "vsbColor0");
+    EXPECT_EQ(red->value(), RedOf(old));
+    EXPECT_EQ(In<QScrollBar>("ColorDialog", "vsbColor2")->value(), BlueOf(old));
+
+    red->setValue(RedOf(old) ^ 0x80);
+    QTest::mouseClick(In<QLabel>("ColorDialog", "lblColorPreview"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    SetColours edited = SeededColours(5);
+    edited[17] = MakeColour(RedOf(old) ^ 0x80, GreenOf(old), BlueOf(old));
+    EXPECT_EQ(Tool()->Sets().ColorSetList[1].Colors, edited);
+    EXPECT_EQ(Tool()->Sets().ColorSetList[0].Colors, SeededColours(4));
+    ExpectDisplayShows(edited);
+    EXPECT_EQ(Ws->Palette, palette);
+    ExpectBrowserFollowsPalette();
+
+    // The palette panel's dialog still edits the working palette.
+    QTest::mouseClick(Grid(), Qt::RightButton, Qt::NoModifier, SquareCentre(2));
+    In<QScrollBar>("ColorDialog", "vsbColor1")->setValue(7);
+    QTest::mouseClick(In<QLabel>("ColorDialog", "lblColorPreview"), Qt::LeftButton);
+    EXPECT_EQ(GreenOf(Ws->Palette[2]), 7);
+    EXPECT_EQ(Tool()->Sets().ColorSetList[1].Colors, edited);
+}
+
+TEST_F(ColorSetTest, WritingASetToTheRomChangesExactlyItsWordsAndTheBrowserShowsThem)
+{
+    StartWithRom();
+    ShowWithSets({ 6 });
+    SetColours colours = SeededColours(6);
+    colours[0] = MakeColour(255, 0, 0);
+    colours[1] = MakeColour(0, 255, 0);
+    colours[2] = MakeColour(0, 0, 255);
+    colours[3] = MakeColour(8, 16, 24);
+    for (int i = 0; i < 4; ++i)
+        Tool()->SetColor(0, i, colours[static_cast<size_t>(i)]);
+    const std::string rom = Ws->RomFileName;
+    const std::vector<uint8_t> before = ReadFile(rom);
+    const auto shownBefore = Ws->PixelBuffer;
+
+    Control<QComboBox>("cboPaletteType")->setCurrentIndex(1); // 15 bpc BGR (SNES)
+    Control<QComboBox>("cboColorCount")->setCurrentIndex(2); // 4 colours
+    AddressBox()->setEditText("&H11E");
+    Ask.Answer(kAnswerYes); // the save warning
+    Click("fbnPalOut");
+    ASSERT_EQ(Ask.Messages.size(), 1u);
+    EXPECT_EQ(Ask.Messages[0].Title, "Save?");
+    EXPECT_EQ(AddressBox()->currentText().toStdString(), "286");
+
+    // Blue in bits 10-14, green 5-9, red 0-4; bit 15 of each old word stays.
+    const std::vector<uint8_t> after = ReadFile(rom);
+    ASSERT_EQ(after.size(), before.size());
+    const uint16_t stored[] = { 0x001F, 0x03E0, 0x7C00, 0x0C41 };
+    std::vector<uint8_t> expected = before;
+    for (size_t k = 0; k < 4; ++k) {
+        const uint16_t old = static_cast<uint16_t>(before[286 + 2 * k] | before[287 + 2 * k] << 8);
+        const uint16_t word = static_cast<uint16_t>(stored[k] | (old & 0x8000));
+        expected[286 + 2 * k] = static_cast<uint8_t>(word & 0xFF);
+        expected[287 + 2 * k] = static_cast<uint8_t>(word >> 8);
+    }
+    EXPECT_EQ(after, expected);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(before[287] & 0x80) << "the fixture should hold a word with bit 15 set";
+
+    // The browser was reloaded from the file: reloading again changes nothing.
+    const auto shown = Ws->PixelBuffer;
+    EXPECT_NE(shown, shownBefore);
+    Form->Context().BrowserView->ReloadBrowser();
+    EXPECT_EQ(Ws->PixelBuffer, shown);
+    ExpectBrowserFollowsPalette();
+
+    // Read back, the colours lose the three low bits of each component.
+    Click("fbnPalIn");
+    ASSERT_EQ(Tool()->Sets().SetCount, 2);
+    EXPECT_EQ(ListShown().back(), "15 bpc BGR (SNES) at 286");
+    const SetColours& read = Tool()->Sets().ColorSetList[1].Colors;
+    EXPECT_EQ(read[0], MakeColour(248, 0, 0));
+    EXPECT_EQ(read[1], MakeColour(0, 248, 0));
+    EXPECT_EQ(read[2], MakeColour(0, 0, 248));
+    EXPECT_EQ(read[3], MakeColour(8, 16, 24));
+    EXPECT_EQ(read[4], kBlack);
+}
+
+TEST_F(ColorSetTest, ARefusedRomWriteChangesNothing)
+{
+    StartWithRom();
+    ShowWithSets({ 7 });
+    const std::vector<uint8_t> before = ReadFile(Ws->RomFileName);
+    const auto shown = Ws->PixelBuffer;
+    AddressBox()->setEditText("12 bytes in");
+    Ask.Answer(kAnswerNo);
+    Click("fbnPalOut");
+    ASSERT_EQ(Ask.Messages.size(), 1u);
+    EXPECT_EQ(Ask.Messages[0].Title, "Save?");
+    EXPECT_EQ(ReadFile(Ws->RomFileName), before);
+    EXPECT_EQ(Ws->PixelBuffer, shown);
+    // The address is read only when the write goes ahead.
+    EXPECT_EQ(AddressBox()->currentText().toStdString(), "12 bytes in");
+
+    // Reading normalises it.
+    Click("fbnPalIn");
+    EXPECT_EQ(AddressBox()->currentText().toStdString(), "12");
+    EXPECT_EQ(ListShown().back(), "15 bpc RGB at 12");
+}
+
+TEST_F(ColorSetTest, ImagesAreImportedThroughTheLoadDialog)
+{
+    StartWithRom();
+    ShowWithSets({ 8 });
+    std::vector<uint8_t> gif = { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0 };
+    gif.insert(gif.end(), { 10, 20, 30, 40, 50, 60 });
+    Ask.ChooseFile(MakeFile("sky.gif", gif), kLoadGif);
+    Click("fbnColorSetLoad");
+    EXPECT_EQ(ListShown(), (std::vector<std::string> { "Set 8", "sky.gif" }));
+    EXPECT_EQ(Tool()->Sets().ColorSetList[1].Colors[1], MakeColour(40, 50, 60));
+    EXPECT_TRUE(Ask.Messages.empty());
+
+    Ask.Answer(kAnswerOk);
+    Ask.ChooseFile(MakeFile("broken.png", { 137, 80, 78, 71 }), kLoadPng);
+    Click("fbnColorSetLoad");
+    ASSERT_EQ(Ask.Messages.size(), 1u);
+    EXPECT_EQ(Ask.Messages[0].Prompt, "This is no valid Png file.");
+    EXPECT_EQ(Ask.Messages[0].Flags, kMbStop);
+    EXPECT_EQ(Ask.Messages[0].Title, "Error reading Png file");
+    EXPECT_EQ(List()->count(), 2);
+}
+
+TEST_F(ColorSetTest, TheListIsSavedThroughTheSaveDialog)
+{
+    StartWithRom();
+    ShowWithSets({ 9, 10 });
+    const std::string path = MakeFile("saved.palette", { 'o', 'l', 'd' });
+    Ask.ChooseFile(path, 1);
+    Click("fbnColorSetSave");
+    EXPECT_EQ(Ask.FileRequests.back().Filter, ColorSetSaveFilter());
+    EXPECT_TRUE(Ask.Messages.empty());
+    const std::vector<ColorSetRecord> sets
+        = { { SeededColours(9), "Set 9" }, { SeededColours(10), "Set 10" } };
+    EXPECT_EQ(ReadFile(path), ColorSetTextBytes(sets));
+}
+
+} // namespace
+} // namespace mosak
