@@ -3,6 +3,7 @@
 #include "app/browser/Browser.h"
 #include "app/browser/BrowserControl.h"
 #include "app/core/FlatButton.h"
+#include "app/core/Theme.h"
 #include "app/core/Twips.h"
 #include "app/editor/Editor.h"
 #include "app/editor/EditorControl.h"
@@ -42,8 +43,6 @@ namespace mosak {
 namespace {
 
 const QString kVersionCaption = QString("Mosak 2002 ") + kVersionText;
-const QColor kOrange(255, 128, 0);
-const QColor kPurple(128, 0, 128);
 
 // The flags of the fixed tool windows inside the main window: a caption, no
 // control box, no minimize or maximize button.
@@ -81,8 +80,7 @@ MainForm::MainForm(Workspace& ws, Prompter& prompter, QWidget* parent)
     auto* toolbar = new QWidget(central);
     toolbar->setObjectName("picToolbar");
     toolbar->setFixedHeight(54);
-    toolbar->setAutoFillBackground(true);
-    toolbar->setPalette(QPalette(kOrange));
+    PaintOrangeStrip(toolbar);
     m_area = new QMdiArea(central);
     m_area->setObjectName("mdiArea");
     m_area->setBackground(kPurple);
