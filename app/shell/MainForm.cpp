@@ -18,10 +18,8 @@
 #include "app/shell/StatusLine.h"
 #include "lib/core/FileAccess.h"
 #include "lib/core/RomFile.h"
-#include "lib/core/Rounding.h"
 #include "lib/core/Version.h"
 #include "lib/core/Workspace.h"
-#include "lib/editor/EditorCommands.h"
 #include "lib/shell/ProgramSettings.h"
 #include "lib/shell/Prompter.h"
 #include "lib/shell/WindowGroups.h"
@@ -279,42 +277,6 @@ void MainForm::SetGroupToggles(bool browser, bool editor, bool tile)
     SetToggle(m_fbnEditor, editor);
     SetToggle(m_fbnTile, tile);
     SyncWindowToggles();
-}
-
-void MainForm::AddEditorLayout(LayoutValues& values) const
-{
-    values.ShowEditor = m_fbnEditor->isChecked();
-    values.ShowTileTool = m_fbnTile->isChecked();
-    values.EditorGrid = m_shell.EditorPanel->GridOn();
-    values.ShowNonCopied = !m_shell.EditorPanel->NonCopiedOn();
-    const TwipPoint control = WindowPositionTwips(m_editorControlWindow);
-    values.EditorControlLeft = control.Left;
-    values.EditorControlTop = control.Top;
-    const TwipPoint editor = WindowPositionTwips(m_shell.EditorView);
-    const TwipSize editorSize = WindowSizeTwips(m_shell.EditorView);
-    values.EditorLeft = editor.Left;
-    values.EditorTop = editor.Top;
-    values.EditorWidth = RoundToInt32(editorSize.Width);
-    values.EditorHeight = RoundToInt32(editorSize.Height);
-    const TwipPoint palette = WindowPositionTwips(m_paletteWindow);
-    values.PaletteControlLeft = palette.Left;
-    values.PaletteControlTop = palette.Top;
-    const TwipPoint tile = WindowPositionTwips(m_tileWindow);
-    values.TileControlLeft = tile.Left;
-    values.TileControlTop = tile.Top;
-}
-
-void MainForm::ApplyEditorLayout(const LayoutValues& values)
-{
-    MoveWindowTwips(m_editorControlWindow, values.EditorControlLeft, values.EditorControlTop);
-    Editor* editor = m_shell.EditorView;
-    MoveWindowTwips(editor, values.EditorLeft, values.EditorTop);
-    // Sizes below the window's minimum, zero or negative among them, give the minimum.
-    editor->resize(
-        TwipsToPixelsX(values.EditorWidth, editor), TwipsToPixelsY(values.EditorHeight, editor));
-    m_shell.Ws.MainEdZoom = ZoomWithin(values.MainEdZoom, kEditorZoomMin, kEditorZoomMax);
-    MoveWindowTwips(m_paletteWindow, values.PaletteControlLeft, values.PaletteControlTop);
-    MoveWindowTwips(m_tileWindow, values.TileControlLeft, values.TileControlTop);
 }
 
 void MainForm::ApplyEditorToggles(const LayoutValues& values)
