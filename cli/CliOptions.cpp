@@ -28,6 +28,8 @@ const std::vector<OptionSpec>& OptionSpecs()
         { "--columns", true, { C::Decode } },
         { "--in", true, { C::Encode } },
         { "--extend", false, { C::Encode } },
+        { "--fix", false, { C::GbChecksum } },
+        { "--force", false, { C::GbChecksum } },
     };
     return specs;
 }
@@ -48,6 +50,8 @@ std::optional<CliCommand> FindCommand(const std::string& word)
         return CliCommand::Decode;
     if (word == "encode")
         return CliCommand::Encode;
+    if (word == "gb-checksum")
+        return CliCommand::GbChecksum;
     return std::nullopt;
 }
 
@@ -60,6 +64,8 @@ const char* CommandWord(CliCommand command)
         return "decode";
     case CliCommand::Encode:
         return "encode";
+    case CliCommand::GbChecksum:
+        return "gb-checksum";
     case CliCommand::Help:
         break;
     }
@@ -173,9 +179,24 @@ std::optional<std::string> ReadDecodeOutput(const Words& words, CliOptions& opti
     return std::nullopt;
 }
 
+std::optional<std::string> ReadGbChecksumOptions(const Words& words, CliOptions& options)
+{
+    if (words.Positionals.size() != 1)
+        return words.Positionals.empty() ? "missing ROM file"
+                                         : "one ROM file only: " + words.Positionals[1];
+    options.RomPath = words.Positionals[0];
+    options.Fix = words.Options.count("--fix") != 0;
+    options.Force = words.Options.count("--force") != 0;
+    if (options.Force && !options.Fix)
+        return std::string("--force applies to --fix only");
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadCommand(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
+    if (options.Command == CliCommand::GbChecksum)
+        return ReadGbChecksumOptions(words, options);
     if (options.Command == CliCommand::Modes) {
         if (!words.Positionals.empty())
             return "modes takes no file: " + words.Positionals[0];

@@ -10,7 +10,7 @@
 
 namespace mosak::cli {
 
-enum class CliCommand { Help, Modes, Decode, Encode };
+enum class CliCommand { Help, Modes, Decode, Encode, GbChecksum };
 
 // A command line taken apart and checked; the values are in range, files are
 // not looked at yet.
@@ -28,6 +28,8 @@ struct CliOptions {
     int32_t Columns = 16;
     std::string InPath;
     bool Extend = false; // encode may write past the end of the file
+    bool Fix = false; // gb-checksum writes the checksums
+    bool Force = false; // ... even into a file that does not look like a Game Boy ROM
 };
 
 struct ParsedCommandLine {

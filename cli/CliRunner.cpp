@@ -16,6 +16,7 @@ const char* UsageText()
            "  mosak-cli decode ROM --mode M --offset N [--count N] [--bitmap WxH@BPP]\n"
            "                   (--text | --out FILE.png [--columns N])\n"
            "  mosak-cli encode ROM --mode M --offset N --in FILE.png [--count N] [--extend]\n"
+           "  mosak-cli gb-checksum ROM [--fix [--force]]\n"
            "\n"
            "modes     lists the tile modes: list position, name, bytes per tile, bits per\n"
            "          pixel and the short name --mode accepts besides the full name.\n"
@@ -29,6 +30,12 @@ const char* UsageText()
            "          by colour, so every colour must be one of the palette decode uses.\n"
            "          The tiles must lie inside the ROM; --extend lets them grow it (never\n"
            "          to 2 GiB).\n"
+           "gb-checksum\n"
+           "          prints the Game Boy header's title and its header and global checksums,\n"
+           "          stored and computed; exits 0 when both are right, 1 when not. --fix\n"
+           "          writes both as the File Info window does and prints what it wrote; a\n"
+           "          file that does not look like a Game Boy ROM (extension gb, gbc, cgb or\n"
+           "          sgb, or a right header checksum) is written only with --force.\n"
            "\n"
            "--bitmap  the Bitmap Mode cell: width and height 1 to 32, 1, 2, 4 or 8 bits per\n"
            "          pixel, for example 16x16@4 (8x8@1 when not given).\n"
@@ -49,6 +56,8 @@ int RunCommand(const CliOptions& options, std::ostream& out, std::ostream& err)
         return RunDecode(options, out, err);
     case CliCommand::Encode:
         return RunEncode(options, out, err);
+    case CliCommand::GbChecksum:
+        return RunGbChecksum(options, out, err);
     }
     return kExitUsage;
 }

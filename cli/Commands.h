@@ -14,5 +14,7 @@ constexpr int kExitUsage = 2; // the command line is wrong
 int RunModes(const CliOptions& options, std::ostream& out);
 int RunDecode(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err);
+// Without --fix, kExitFailure also means that a checksum is wrong.
+int RunGbChecksum(const CliOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace mosak::cli

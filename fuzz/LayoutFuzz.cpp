@@ -57,7 +57,7 @@ fs::path StoreFile()
 mosak::LayoutScreen Screen()
 {
     mosak::LayoutScreen screen;
-    screen.ScreenHeight = 768 * 15;
+    screen.WorkArea = { 0, 0, 1024 * 15, 768 * 15 };
     screen.FavoritesTool = { 4000, 5000 };
     screen.ColorSet = { 2311, 4681 };
     screen.Pattern = { 2313, 4683 };

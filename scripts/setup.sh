@@ -4,8 +4,8 @@
 # free font with Tahoma's metrics, the font the windows are laid out for.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-          clang libclang-rt-14-dev clang-format fonts-wine)
+packages=(cmake ninja-build g++ qt6-base-dev zlib1g-dev libpng-dev libgtest-dev libgmock-dev
+          libbenchmark-dev clang libclang-rt-14-dev clang-format fonts-wine)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -259,6 +259,11 @@ void BrowserControl::ShowAddressText(const std::string& text)
     m_txtAddress->repaint();
 }
 
+std::string BrowserControl::AddressText() const
+{
+    return m_txtAddress->text().toStdString();
+}
+
 void BrowserControl::ShiftChanged(int value)
 {
     m_lblDiv->setText(QString::fromStdString(SetShift(m_shell.Ws, value)));

@@ -34,6 +34,7 @@ public:
     void GoToAddress();
     void SelectModeAt(int listPosition);
     void ShowAddressText(const std::string& text);
+    std::string AddressText() const;
 
     // Brings the size bars and their labels in line with the workspace.
     void SyncSizeBars();

@@ -387,6 +387,10 @@ const Picture kPictures[] = {
     { "fbnPalShiftLeft", [](QPainter& p, const QRectF& r) { DrawPointer(p, r, true); } },
     { "fbnPalShiftRight", [](QPainter& p, const QRectF& r) { DrawPointer(p, r, false); } },
     { "fbnCancel", DrawCross },
+    // The favorites and file info windows; their other buttons bring pictures
+    // of their own.
+    { "fbnSaveFavorite", DrawDisk },
+    { "fbnClose", DrawCross },
     // The main toolbar (fbnColorSet, fbnFavorite and fbnFileInfo as above).
     { "fbnBrowser", [](QPainter& p, const QRectF& r) { DrawTiles(p, r, kOrange); } },
     { "fbnEditor", [](QPainter& p, const QRectF& r) { DrawTiles(p, r, kPurple); } },

@@ -8,6 +8,8 @@
 #include "app/editor/Editor.h"
 #include "app/editor/EditorControl.h"
 #include "app/editor/TileControl.h"
+#include "app/navigation/FavoritesTool.h"
+#include "app/navigation/FileInfo.h"
 #include "app/palette/ColorDialog.h"
 #include "app/palette/PaletteControl.h"
 #include "app/shell/AboutWindow.h"
@@ -115,6 +117,8 @@ void MainForm::BuildToolbar(QWidget* strip)
         { 8, "fbnBrowser", "Show/Hide the Browser and its controls", true },
         { 48, "fbnEditor", "Show/Hide the Editor and its controls", true },
         { 88, "fbnTile", "Show/Hide the Tile Tool", true },
+        { 216, "fbnFavorite", "Show Favorites", false },
+        { 256, "fbnFileInfo", "Show File info", false },
         { 424, "fbnOptions", "Options", false },
         { 384, "fbnHelp", "Show Help file", false },
         { 464, "fbnAbout", "About Mosak 2002", false },
@@ -130,6 +134,10 @@ void MainForm::BuildToolbar(QWidget* strip)
             m_fbnEditor = button;
         else if (QString(entry.Name) == "fbnTile")
             m_fbnTile = button;
+        else if (QString(entry.Name) == "fbnFavorite")
+            connect(button, &QToolButton::clicked, this, [this] { ShowFavorites(); });
+        else if (QString(entry.Name) == "fbnFileInfo")
+            connect(button, &QToolButton::clicked, this, [this] { ShowFileInfo(); });
         else if (QString(entry.Name) == "fbnOptions")
             connect(button, &QToolButton::clicked, this, [this] { ShowOptions(); });
         else if (QString(entry.Name) == "fbnHelp")
@@ -168,6 +176,10 @@ void MainForm::BuildChildWindows()
     m_shell.OptionsWindow = m_options.get();
     m_about = std::make_unique<AboutWindow>(this);
     m_shell.About = m_about.get();
+    m_favorites = std::make_unique<FavoritesTool>(m_shell);
+    m_shell.Favorites = m_favorites.get();
+    m_fileInfo = std::make_unique<FileInfo>(m_shell);
+    m_shell.Info = m_fileInfo.get();
     ConnectOptions(m_shell, *m_options);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window && window == m_browserWindow)
@@ -231,6 +243,10 @@ void MainForm::ShutDown()
         m_colorDialog->hide();
     if (m_options)
         m_options->hide();
+    if (m_favorites)
+        m_favorites->hide();
+    if (m_fileInfo)
+        m_fileInfo->hide();
 }
 
 void MainForm::closeEvent(QCloseEvent* event)
@@ -389,13 +405,17 @@ void MainForm::ToolNotAvailable()
 
 void MainForm::ShowFileInfo()
 {
-    if (!m_shell.Ws.RomOpen)
+    if (m_shell.Ws.RomOpen)
+        m_fileInfo->ShowAndReport();
+    else
         ToolNotAvailable();
 }
 
 void MainForm::ShowFavorites()
 {
-    if (!m_shell.Ws.RomOpen)
+    if (m_shell.Ws.RomOpen)
+        m_favorites->ShowAndFocus();
+    else
         ToolNotAvailable();
 }
 

@@ -19,6 +19,8 @@ class FlatButton;
 class StatusLine;
 class MainMenus;
 class ColorDialog;
+class FavoritesTool;
+class FileInfo;
 struct ModeSelection;
 
 // The multiple-document main window: toolbar, menus, status line and the
@@ -127,6 +129,8 @@ private:
     std::unique_ptr<ColorDialog> m_colorDialog;
     std::unique_ptr<Options> m_options;
     std::unique_ptr<AboutWindow> m_about;
+    std::unique_ptr<FavoritesTool> m_favorites;
+    std::unique_ptr<FileInfo> m_fileInfo;
     int m_pixelTwips = 15;
     bool m_shutDown = false;
 };

@@ -14,6 +14,8 @@ class EditorControl;
 class TileControl;
 class PaletteControl;
 class ColorDialog;
+class FavoritesTool;
+class FileInfo;
 
 // What the windows need of one another: the workspace, the one way to talk to
 // the user, and the windows themselves. The main window builds it at start-up;
@@ -32,6 +34,8 @@ struct Shell {
     TileControl* TilePanel = nullptr;
     PaletteControl* PalettePanel = nullptr;
     ColorDialog* ColourDialog = nullptr;
+    FavoritesTool* Favorites = nullptr;
+    FileInfo* Info = nullptr;
 };
 
 } // namespace mosak

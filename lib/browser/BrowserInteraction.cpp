@@ -142,14 +142,6 @@ bool IsOutsideDrawingArea(int x, int y, int areaWidth, int areaHeight)
     return x < 0 || y < 0 || x > areaWidth || y > areaHeight;
 }
 
-PixelPoint DropPointInEditor(int x, int y, double twipsPerPixelX, double twipsPerPixelY,
-    PointTwips browserOuter, PointTwips editorOuter)
-{
-    const double editorX = (x * twipsPerPixelX + browserOuter.X - editorOuter.X) / twipsPerPixelX;
-    const double editorY = (y * twipsPerPixelY + browserOuter.Y - editorOuter.Y) / twipsPerPixelY;
-    return { RoundToInt32(editorX), RoundToInt32(editorY) };
-}
-
 EditorCopyTarget TakeEditorCopyTarget(Workspace& ws)
 {
     EditorCopyTarget target;

@@ -56,23 +56,6 @@ BrowserKeyCommand HandleBrowserKey(Workspace& ws, int keyCode, int shiftState);
 // there drops the selected tile onto the Editor.
 bool IsOutsideDrawingArea(int x, int y, int areaWidth, int areaHeight);
 
-struct PointTwips {
-    int32_t X = 0;
-    int32_t Y = 0;
-};
-
-struct PixelPoint {
-    int32_t X = 0;
-    int32_t Y = 0;
-    bool operator==(const PixelPoint&) const = default;
-};
-
-// A release point of the Browser's drawing area in pixels relative to the
-// Editor window's outer top-left corner, from the outer positions of both
-// windows in twips; each coordinate taken to the nearest integer.
-PixelPoint DropPointInEditor(int x, int y, double twipsPerPixelX, double twipsPerPixelY,
-    PointTwips browserOuter, PointTwips editorOuter);
-
 struct EditorCopyTarget {
     int Slot = 0; // the editor slot the selected tile goes to
     int32_t Address = 0; // the selected tile's file offset

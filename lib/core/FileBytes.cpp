@@ -199,6 +199,12 @@ WriteStatus ReplaceFileBytes(const std::string& path, ByteView bytes, const Repl
     return status;
 }
 
+UserMessage SaveFailedMessage(const std::string& path, const std::string& reason)
+{
+    // 48: an exclamation mark and OK.
+    return { "The file " + path + " could not be saved.\r\r" + reason, 48, "Error while saving" };
+}
+
 bool IsTemporaryOf(const std::string& path, const std::string& candidate)
 {
     const size_t suffix = std::strlen(kTemporarySuffix);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/core/Bytes.h"
+#include "lib/core/ReadResult.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,10 @@ struct WriteStatus {
 // interrupted replacement of the same file left behind are removed first.
 WriteStatus ReplaceFileBytes(
     const std::string& path, ByteView bytes, const ReplaceFault& fault = {});
+
+// What the user is told when a file could not be saved: its name and the
+// reason, with an exclamation mark; no success text follows it.
+UserMessage SaveFailedMessage(const std::string& path, const std::string& reason);
 
 // The temporary files ReplaceFileBytes makes for path are named path + "." and
 // six letters or digits; these are what an interrupted save left behind.

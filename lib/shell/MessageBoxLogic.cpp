@@ -120,18 +120,6 @@ int MessageBoxPlan::CancelButton() const
     return IndexWhere(Buttons, &MessageButton::IsCancel);
 }
 
-int MessageBoxPlan::EnterAnswer() const
-{
-    const int index = DefaultButton();
-    return index < 0 ? -1 : AnswerCode(Buttons[index].Role);
-}
-
-int MessageBoxPlan::EscapeAnswer() const
-{
-    const int index = CancelButton();
-    return index < 0 ? -1 : AnswerCode(Buttons[index].Role);
-}
-
 MessageBoxPlan PlanMessageBox(const std::string& prompt, int flags, const std::string& title)
 {
     Draft draft = ResetDraft();

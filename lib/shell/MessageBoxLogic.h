@@ -41,9 +41,6 @@ struct MessageBoxPlan {
     // Index of the default or cancel button; -1 when the box has none.
     int DefaultButton() const;
     int CancelButton() const;
-    // The answer for Enter and Escape; nothing (-1) when no button takes the key.
-    int EnterAnswer() const;
-    int EscapeAnswer() const;
 };
 
 // The box for a prompt, a flags word and a title, as the common message-box

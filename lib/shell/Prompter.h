@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/core/Colour.h"
+#include "lib/core/ReadResult.h"
 
 #include <optional>
 #include <string>
@@ -48,6 +49,11 @@ public:
 
     // Shows prompt with the buttons and icon the flags name; the answer code.
     virtual int ShowMessage(const std::string& prompt, int flags, const std::string& title) = 0;
+    // The same for a message a lib/ operation composed.
+    int Show(const UserMessage& message)
+    {
+        return ShowMessage(message.Prompt, message.Flags, message.Title);
+    }
 
     virtual FileDialogResult OpenFileDialog(const FileDialogRequest& request) = 0;
     virtual FileDialogResult SaveFileDialog(const FileDialogRequest& request) = 0;

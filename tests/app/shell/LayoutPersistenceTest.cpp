@@ -88,13 +88,14 @@ TEST_F(LayoutPersistenceTest, SavingAndLoadingLeaveTheFrameWhereItWas)
 TEST_F(LayoutPersistenceTest, SavingKeepsTheStoredPlacesOfWindowsNotBuiltYet)
 {
     Start();
-    const char* const absent[] = { "FavoritesToolLeft", "FavoritesToolTop", "ColorSetLeft",
-        "ColorSetTop", "PatternLeft", "PatternTop", "FileInfoLeft", "FileInfoTop" };
+    const char* const absent[] = { "ColorSetLeft", "ColorSetTop", "PatternLeft", "PatternTop" };
     int value = 1500;
     for (const char* name : absent)
         WriteProgramSettingInt(name, value += 15);
     Form->Context().OptionsWindow->move(90, 120);
     Find<QWidget>("ColorDialog")->move(150, 60);
+    Find<QWidget>("FavoritesTool")->move(30, 45);
+    Find<QWidget>("FileInfo")->move(210, 75);
     Form->SaveLayout();
     value = 1500;
     for (const char* name : absent)
@@ -104,10 +105,16 @@ TEST_F(LayoutPersistenceTest, SavingKeepsTheStoredPlacesOfWindowsNotBuiltYet)
     EXPECT_EQ(ReadProgramSettingInt("OptionsTop"), 120 * 15);
     EXPECT_EQ(ReadProgramSettingInt("ColorDialogLeft"), 150 * 15);
     EXPECT_EQ(ReadProgramSettingInt("ColorDialogTop"), 60 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("FavoritesToolLeft"), 30 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("FavoritesToolTop"), 45 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("FileInfoLeft"), 210 * 15);
+    EXPECT_EQ(ReadProgramSettingInt("FileInfoTop"), 75 * 15);
 
     Restart();
     EXPECT_EQ(Form->Context().OptionsWindow->pos(), QPoint(90, 120));
     EXPECT_EQ(Find<QWidget>("ColorDialog")->pos(), QPoint(150, 60));
+    EXPECT_EQ(Find<QWidget>("FavoritesTool")->pos(), QPoint(30, 45));
+    EXPECT_EQ(Find<QWidget>("FileInfo")->pos(), QPoint(210, 75));
 }
 
 TEST_F(LayoutPersistenceTest, SavedLayoutComesBackAfterRestart)

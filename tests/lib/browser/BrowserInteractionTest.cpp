@@ -170,17 +170,6 @@ TEST(BrowserDrag, ReleaseOutsideTheDrawingArea)
         EXPECT_EQ(IsOutsideDrawingArea(x, y, 209, 384), outside) << x << "," << y;
 }
 
-TEST(BrowserDrag, ReleasePointInEditorCoordinates)
-{
-    // Browser at 3,000 / 600 twips, Editor at 6,000 / 300 twips, 15 twips a pixel.
-    EXPECT_EQ(
-        DropPointInEditor(250, 20, 15, 15, { 3000, 600 }, { 6000, 300 }), (PixelPoint { 50, 40 }));
-    EXPECT_EQ(DropPointInEditor(-10, 20, 15, 15, { 3000, 600 }, { 6000, 600 }),
-        (PixelPoint { -210, 20 }));
-    // Halves go to the even neighbour: 2.5 -> 2, 3.5 -> 4.
-    EXPECT_EQ(DropPointInEditor(2, 3, 2, 2, { 1, 1 }, { 0, 0 }), (PixelPoint { 2, 4 }));
-}
-
 TEST(BrowserCopyToEditor, FillsAnEditorRowLeftToRight)
 {
     auto ws = NewWorkspace();

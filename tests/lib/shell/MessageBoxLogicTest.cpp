@@ -8,6 +8,13 @@
 namespace mosak {
 namespace {
 
+// What pressing the button at index answers (Enter presses the default
+// button, Escape the cancel button); -1 when there is none.
+int AnswerOf(const MessageBoxPlan& plan, int index)
+{
+    return index < 0 ? -1 : AnswerCode(plan.Buttons[static_cast<size_t>(index)].Role);
+}
+
 // "Yes[tick,default] No[cross,cancel]": the shown buttons, top to bottom.
 std::string Describe(const MessageBoxPlan& plan)
 {
@@ -50,8 +57,8 @@ TEST_P(MessageBoxFlags, ChooseButtonsMarksAndIcon)
     const MessageBoxPlan plan = PlanMessageBox("prompt", c.Flags, "");
     EXPECT_EQ(Describe(plan), c.Buttons) << "flags " << c.Flags;
     EXPECT_EQ(plan.Icon, c.Icon) << "flags " << c.Flags;
-    EXPECT_EQ(plan.EnterAnswer(), c.Enter) << "flags " << c.Flags;
-    EXPECT_EQ(plan.EscapeAnswer(), c.Escape) << "flags " << c.Flags;
+    EXPECT_EQ(AnswerOf(plan, plan.DefaultButton()), c.Enter) << "flags " << c.Flags;
+    EXPECT_EQ(AnswerOf(plan, plan.CancelButton()), c.Escape) << "flags " << c.Flags;
     int shown = 0;
     for (const MessageButton& button : plan.Buttons)
         shown += button.Shown;

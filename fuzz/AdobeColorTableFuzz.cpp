@@ -1,0 +1,17 @@
+// An Adobe colour table may come from anywhere: any content must read without a crash,
+// and the colours read must save and read back unchanged.
+#include "lib/palette/AdobeColorTable.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const auto read = mosak::ReadAdobeColorTable(mosak::ByteView(data, size));
+    if (!read)
+        return 0;
+    const auto again = mosak::ReadAdobeColorTable(mosak::AdobeColorTableBytes(read.Value()));
+    if (!again || again.Value() != read.Value())
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,102 @@
+#include "lib/editor/CanvasTransfer.h"
+
+#include "lib/core/FileAccess.h"
+#include "lib/core/RomFile.h"
+#include "lib/editor/CanvasBmp.h"
+#include "lib/editor/CanvasPng.h"
+#include "lib/editor/ChosenFiles.h"
+#include "lib/shell/Prompter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+namespace mosak {
+namespace {
+
+// Far more than any 128 x 128 image of these formats needs; a larger file is
+// refused by its size alone.
+constexpr size_t kCanvasFileLimit = 4 << 20;
+
+bool EndsWith(const std::string& path, const std::string& extension)
+{
+    if (path.size() < extension.size())
+        return false;
+    return std::equal(extension.begin(), extension.end(), path.end() - extension.size(),
+        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+FileDialogRequest CanvasFileRequest()
+{
+    FileDialogRequest request;
+    request.Filter = kCanvasFileFilter;
+    return request;
+}
+
+std::optional<Bytes> CanvasFileBytes(const CanvasImage& image, CanvasFileFormat format)
+{
+    if (format == CanvasFileFormat::Png)
+        return CanvasPngBytes(image);
+    return BmpBytes(image);
+}
+
+} // namespace
+
+CanvasFileFormat ExportFormatFor(const std::string& path, int filterIndex)
+{
+    if (EndsWith(path, ".png"))
+        return CanvasFileFormat::Png;
+    if (EndsWith(path, ".bmp"))
+        return CanvasFileFormat::Bmp;
+    return filterIndex == 2 ? CanvasFileFormat::Png : CanvasFileFormat::Bmp;
+}
+
+bool ExportBmp(const Workspace& ws, Prompter& prompter)
+{
+    const FileDialogResult chosen = prompter.SaveFileDialog(CanvasFileRequest());
+    if (chosen.Path.empty())
+        return false;
+    if (KindOfPath(chosen.Path) != PathKind::Missing
+        && prompter.ShowMessage(
+               "Overwrite existing file?", kMbQuestion | kMbYesNo, "File already exists")
+            != kAnswerYes)
+        return false;
+    const auto bytes
+        = CanvasFileBytes(CanvasFromEditor(ws), ExportFormatFor(chosen.Path, chosen.FilterIndex));
+    if (!bytes) {
+        prompter.Show(SaveFailedMessage(chosen.Path, "The image could not be encoded."));
+        return false;
+    }
+    return SaveChosenFile(prompter, chosen.Path, *bytes);
+}
+
+bool ImportBmp(Workspace& ws, Prompter& prompter)
+{
+    FileDialogRequest request = CanvasFileRequest();
+    request.MustExist = true;
+    const std::string path = prompter.OpenFileDialog(request).Path;
+    if (path.empty())
+        return false;
+    const ChosenFileMessages messages {
+        { CannotOpenMessage(path, false), kMbExclamation, kCannotOpenTitle },
+        BmpSizeRefusal(),
+    };
+    const auto bytes = ReadChosenFile(prompter, path, kCanvasFileLimit, messages);
+    if (!bytes)
+        return false;
+    const ReadResult<CanvasImage> image = ReadCanvasImage(*bytes);
+    if (!image) {
+        const UserMessage& refusal = image.Refusal();
+        prompter.Show(refusal);
+        return false;
+    }
+    ApplyCanvasImage(ws, image.Value());
+    return true;
+}
+
+ReadResult<CanvasImage> ReadCanvasImage(ByteView bytes)
+{
+    return LooksLikePng(bytes) ? ReadCanvasPng(bytes) : ReadBmp(bytes);
+}
+
+} // namespace mosak

@@ -1,0 +1,145 @@
+#include "lib/editor/PatternTool.h"
+
+#include "lib/core/Workspace.h"
+#include "lib/editor/ChosenFiles.h"
+#include "lib/editor/EditorDrawing.h"
+#include "lib/editor/EditorSlots.h"
+#include "lib/shell/Prompter.h"
+
+#include <algorithm>
+#include <span>
+
+namespace mosak {
+namespace {
+
+// 64 records with descriptions of a quarter of a megabyte each still fit.
+constexpr size_t kPatternFileLimit = 16 << 20;
+
+constexpr const char* kLoadAbortedTitle = "Loading process aborted";
+
+FileDialogRequest PatternFileRequest()
+{
+    FileDialogRequest request;
+    request.Filter = PatternTool::kFileFilter;
+    return request;
+}
+
+} // namespace
+
+void PatternTool::FillPatternList()
+{
+    m_listItems.clear();
+    for (int i = 0; i < PatternCount; ++i)
+        m_listItems.push_back(Patterns[static_cast<size_t>(i)].Description);
+    m_selected = -1;
+}
+
+void PatternTool::Add(const Workspace& ws, std::string_view descriptionText)
+{
+    if (PatternCount < kAddLimit) {
+        AddressPattern& pattern = Patterns[static_cast<size_t>(PatternCount)];
+        pattern.Description = descriptionText.empty() ? "No description" : descriptionText;
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            const int32_t address = ws.EditorSlots[slot].Address;
+            pattern.Addresses[static_cast<size_t>(slot)]
+                = address == SlotUnbound ? SlotNonCopied : address;
+        }
+        ++PatternCount;
+    }
+    FillPatternList();
+}
+
+void PatternTool::Delete()
+{
+    if (m_selected < 0)
+        return;
+    const auto first = Patterns.begin() + m_selected;
+    std::move(first + 1, Patterns.begin() + PatternCount, first);
+    --PatternCount;
+    Patterns[static_cast<size_t>(PatternCount)] = AddressPattern {};
+    FillPatternList();
+}
+
+std::optional<std::string> PatternTool::Select(int index)
+{
+    if (index < 0 || index >= PatternCount) {
+        m_selected = -1;
+        return std::nullopt;
+    }
+    m_selected = index;
+    return Patterns[static_cast<size_t>(index)].Description;
+}
+
+void PatternTool::Rename(std::string_view text)
+{
+    if (m_selected >= 0)
+        Patterns[static_cast<size_t>(m_selected)].Description = text;
+    FillPatternList();
+}
+
+PatternTool::ApplyOutcome PatternTool::Apply(
+    Workspace& ws, Prompter& prompter, EditorCanvas& canvas, const EditorOptions& options)
+{
+    if (m_selected < 0 || !ws.RomOpen)
+        return ApplyOutcome::NotApplied;
+    if (prompter.ShowMessage("Do you really want to apply the editor address pattern?",
+            kMbQuestion | kMbYesNo, "Applying editor address pattern")
+        != kAnswerYes)
+        return ApplyOutcome::NotApplied;
+    const AddressPattern& pattern = Patterns[static_cast<size_t>(m_selected)];
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        ws.EditorSlots[slot].Address = pattern.Addresses[static_cast<size_t>(slot)];
+    if (!m_reloadOnApply)
+        return ApplyOutcome::AddressesOnly;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const int32_t address = ws.EditorSlots[slot].Address;
+        if (address < 0) {
+            ws.EditorSlots[slot].Pixels.fill(0);
+            RenderSlot(ws, slot);
+        } else {
+            ReadSlotFromFile(ws, address, slot);
+        }
+    }
+    RedrawEditor(ws, canvas, options);
+    return ApplyOutcome::Reloaded;
+}
+
+bool PatternTool::Save(Prompter& prompter)
+{
+    const std::string path = prompter.SaveFileDialog(PatternFileRequest()).Path;
+    if (path.empty())
+        return false;
+    const Bytes bytes = PatternFileBytes(
+        std::span<const AddressPattern>(Patterns.data(), static_cast<size_t>(PatternCount)));
+    return SaveChosenFile(prompter, path, bytes);
+}
+
+bool PatternTool::Load(Prompter& prompter)
+{
+    const std::string path = prompter.OpenFileDialog(PatternFileRequest()).Path;
+    if (path.empty())
+        return false;
+    const ChosenFileMessages messages {
+        { "Could not find the selected file.", kMbExclamation, kLoadAbortedTitle },
+        { "The file " + path + " is too large for an editor address pattern file.", kMbExclamation,
+            kLoadAbortedTitle },
+    };
+    const auto bytes = ReadChosenFile(prompter, path, kPatternFileLimit, messages);
+    if (!bytes)
+        return false;
+    const auto read = ReadPatternFile(*bytes);
+    if (!read) {
+        const UserMessage& refusal = read.Refusal();
+        prompter.Show(refusal);
+        PatternCount = 0;
+        FillPatternList();
+        return false;
+    }
+    // Later places keep what they held: only the first PatternCount count.
+    std::copy(read->begin(), read->end(), Patterns.begin());
+    PatternCount = static_cast<int16_t>(read->size());
+    FillPatternList();
+    return true;
+}
+
+} // namespace mosak

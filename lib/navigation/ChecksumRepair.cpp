@@ -1,0 +1,86 @@
+#include "lib/navigation/ChecksumRepair.h"
+
+#include "lib/core/FileAccess.h"
+#include "lib/core/Workspace.h"
+#include "lib/shell/Prompter.h"
+
+#include <array>
+
+namespace mosak {
+namespace {
+
+constexpr const char* kWriteFailed = "Could not write checksum to file.";
+constexpr const char* kWriteFailedTitle = "Error while saving";
+
+bool WriteChecked(
+    Workspace& ws, Prompter& prompter, int64_t offset, ByteView bytes, ChecksumRepairResult& result)
+{
+    std::optional<RomWrite> write = WriteRomBytes(ws.RomHandle, offset, bytes);
+    if (!write) {
+        prompter.ShowMessage(kWriteFailed, kMbExclamation, kWriteFailedTitle);
+        return false;
+    }
+    result.Writes.push_back(std::move(*write));
+    return true;
+}
+
+void ReportUnreadable(Prompter& prompter)
+{
+    prompter.ShowMessage("Could not read the file to calculate its checksum.", kMbExclamation,
+        "Error while reading");
+}
+
+// Writes what is wrong; false when the repair stopped.
+bool Repair(Workspace& ws, Prompter& prompter, const ChecksumProgressCallback& progress,
+    ChecksumRepairResult& result)
+{
+    if (ws.RomSize < kGameboyHeaderEnd) {
+        prompter.ShowMessage("The file is shorter than a Game Boy cartridge header (336 "
+                             "bytes). No checksum was written.",
+            kMbExclamation, "Checksum not repaired");
+        return false;
+    }
+    std::array<uint8_t, kGameboyHeaderEnd - kTitleOffset> header {};
+    if (ReadAt(ws.RomHandle, kTitleOffset, header.data(), static_cast<int32_t>(header.size()))
+        != static_cast<int32_t>(header.size())) {
+        ReportUnreadable(prompter);
+        return false;
+    }
+    const size_t headerByte = static_cast<size_t>(kHeaderChecksumOffset - kTitleOffset);
+    const uint8_t headerChecksum = HeaderChecksum(ByteView(header.data(), headerByte));
+    const bool headerRight = header[headerByte] == headerChecksum;
+    if (!LooksLikeGameboyRom(ws.RomFileName, headerRight)
+        && prompter.ShowMessage(
+               "This file does not look like a Game Boy ROM. Write the checksums anyway?",
+               kMbQuestion | kMbYesNo, "Repair checksum")
+            != kAnswerYes)
+        return false;
+
+    if (progress)
+        progress({ 0, -1, kCalculatingText });
+    if (!headerRight
+        && !WriteChecked(ws, prompter, kHeaderChecksumOffset, ByteView(&headerChecksum, 1), result))
+        return false;
+    const std::optional<uint16_t> sum = GlobalChecksumOfFile(ws.RomHandle, ws.RomSize, progress);
+    if (!sum) {
+        ReportUnreadable(prompter);
+        return false;
+    }
+    const std::array<uint8_t, 2> stored { static_cast<uint8_t>(*sum >> 8),
+        static_cast<uint8_t>(*sum & 0xFF) };
+    return WriteChecked(ws, prompter, kGlobalChecksumOffset, stored, result);
+}
+
+} // namespace
+
+ChecksumRepairResult RepairChecksums(
+    Workspace& ws, Prompter& prompter, const ChecksumProgressCallback& progress)
+{
+    ChecksumRepairResult result;
+    if (ws.RomOpen != VbFalse)
+        result.Repaired = Repair(ws, prompter, progress, result);
+    result.Report = DoReport(ws);
+    return result;
+}
+
+} // namespace mosak

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "lib/core/RomWrite.h"
+#include "lib/navigation/FileReport.h"
+#include "lib/navigation/GameboyChecksum.h"
+
+#include <vector>
+
+namespace mosak {
+
+struct Workspace;
+class Prompter;
+
+struct ChecksumRepairResult {
+    bool Repaired = false; // both checksums were written and the writes checked
+    std::vector<RomWrite> Writes; // what reached the file, in order, for undo
+    FileReport Report; // DoReport afterwards: the window shows it all again
+};
+
+// fbnDoChecksum Click. A file shorter than the whole header (336 bytes) is
+// refused with a message and nothing is written. A file that does not look
+// like a Game Boy ROM (LooksLikeGameboyRom) is written only after a Yes.
+// Then the header checksum at 0x14D is written when it is wrong, since the
+// console refuses a cartridge whose header checksum is wrong, and the global
+// checksum is summed over the file as it now is (so it counts the corrected
+// byte) and written at 334, high byte first. Progress goes to the callback:
+// kCalculatingText first, then the 1 % steps of ChecksumProgress; the window
+// repaints lblDoChecksum with each. Every write goes through WriteRomBytes
+// and is checked; a failed write or read is reported and ends the repair,
+// which then does not count as done. The save warning of ConfirmWrite is not
+// asked: the button names what it writes. A read-only file fails at the
+// first write.
+ChecksumRepairResult RepairChecksums(
+    Workspace& ws, Prompter& prompter, const ChecksumProgressCallback& progress = {});
+
+} // namespace mosak

@@ -1,0 +1,82 @@
+#include "lib/palette/JascPalette.h"
+
+#include "lib/palette/TextLineReader.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace mosak {
+namespace {
+
+constexpr std::string_view kHeader = "JASC-PAL";
+constexpr const char* kTitle = "Wrong file format";
+// More colours than this are not a palette anyone made.
+constexpr int kCountLimit = 1 << 30;
+
+void AppendLine(Bytes& out, const std::string& text)
+{
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back('\r');
+    out.push_back('\n');
+}
+
+} // namespace
+
+UserMessage JascHeaderMessage()
+{
+    return { "Not a JASC palette file.\rWrong header.", 16, kTitle };
+}
+
+UserMessage JascCountMessage()
+{
+    return { "Not a JASC palette file.\rThe number of colors is missing.", 16, kTitle };
+}
+
+UserMessage JascColourLineMessage(size_t lineNumber)
+{
+    return { "Not a JASC palette file.\rLine " + std::to_string(lineNumber) + " is not a color.",
+        16, kTitle };
+}
+
+ReadResult<SetColours> ReadJascPalette(ByteView bytes)
+{
+    TextLineReader lines(bytes);
+    const auto header = lines.Next();
+    if (!header || TrimBlanks(*header) != kHeader)
+        return JascHeaderMessage();
+    // The version line: every file says "0100", and nothing depends on it.
+    lines.Next();
+    const auto count = DecimalLine(lines.Next().value_or(""), kCountLimit);
+    if (!count)
+        return JascCountMessage();
+    SetColours colours {};
+    const int wanted = std::min(*count, static_cast<int>(colours.size()));
+    for (int k = 0; k < wanted; ++k) {
+        const auto line = lines.Next();
+        if (!line)
+            break;
+        const auto colour = LeadingColourFields(*line);
+        if (!colour)
+            return JascColourLineMessage(lines.LinesRead());
+        colours[static_cast<size_t>(k)] = *colour;
+    }
+    return colours;
+}
+
+Bytes JascPaletteBytes(const SetColours& colours)
+{
+    Bytes out;
+    out.reserve(32 + colours.size() * 13);
+    AppendLine(out, std::string(kHeader));
+    AppendLine(out, "0100");
+    AppendLine(out, std::to_string(colours.size()));
+    for (const Colour colour : colours) {
+        AppendLine(out,
+            std::to_string(RedOf(colour)) + ' ' + std::to_string(GreenOf(colour)) + ' '
+                + std::to_string(BlueOf(colour)));
+    }
+    return out;
+}
+
+} // namespace mosak

@@ -1,0 +1,60 @@
+#include "lib/palette/AdobeColorTable.h"
+
+#include "tests/lib/palette/ColorSetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace mosak {
+namespace {
+
+using testing::NumberedColours;
+
+TEST(AdobeColorTable, WritesThePlainTableOfRedGreenBlue)
+{
+    SetColours colours {};
+    colours[0] = MakeColour(255, 128, 0);
+    colours[255] = MakeColour(1, 2, 3);
+    const Bytes file = AdobeColorTableBytes(colours);
+    ASSERT_EQ(file.size(), 768u);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), (Bytes { 255, 128, 0, 0 }));
+    EXPECT_EQ(Bytes(file.end() - 3, file.end()), (Bytes { 1, 2, 3 }));
+}
+
+TEST(AdobeColorTable, AWrittenTableReadsBackTheSame256Colours)
+{
+    const auto read = ReadAdobeColorTable(AdobeColorTableBytes(NumberedColours(2)));
+    ASSERT_TRUE(read.Ok());
+    EXPECT_EQ(read.Value(), NumberedColours(2));
+}
+
+TEST(AdobeColorTable, TheCountOfALongerTableLeavesTheUnusedEntriesBlack)
+{
+    struct Case {
+        uint8_t high, low;
+        int used;
+    };
+    for (const Case& c : { Case { 0, 2, 2 }, Case { 0, 255, 255 }, Case { 1, 0, 256 },
+             Case { 0, 0, 256 }, Case { 0xFF, 0xFF, 256 } }) {
+        Bytes file = AdobeColorTableBytes(NumberedColours(4));
+        file.insert(file.end(), { c.high, c.low, 0xFF, 0xFF });
+        const auto read = ReadAdobeColorTable(file);
+        ASSERT_TRUE(read.Ok());
+        for (int k = 0; k < 256; ++k)
+            ASSERT_EQ(read.Value()[k], k < c.used ? NumberedColours(4)[k] : kBlack)
+                << "count " << (c.high * 256 + c.low) << " entry " << k;
+    }
+}
+
+TEST(AdobeColorTable, RefusesEveryOtherSize)
+{
+    for (const size_t length : { 0, 767, 769, 771, 773, 1052 }) {
+        const auto read = ReadAdobeColorTable(Bytes(length, 1));
+        ASSERT_FALSE(read.Ok()) << length;
+        EXPECT_EQ(read.Refusal(),
+            (UserMessage { "Not an Adobe color table. Filesize must be 768 or 772 bytes.", 16,
+                "Wrong file format" }));
+    }
+}
+
+} // namespace
+} // namespace mosak

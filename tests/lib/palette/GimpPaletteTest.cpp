@@ -1,0 +1,89 @@
+#include "lib/palette/GimpPalette.h"
+
+#include "tests/lib/palette/ColorSetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace mosak {
+namespace {
+
+using testing::BytesOf;
+using testing::NumberedColours;
+using testing::TextOf;
+
+SetColours Read(const std::string& text)
+{
+    const auto read = ReadGimpPalette(BytesOf(text));
+    EXPECT_TRUE(read.Ok()) << read.Refusal().Prompt;
+    return read.Ok() ? read.Value() : SetColours {};
+}
+
+TEST(GimpPalette, WritesHeaderNameColumnsAndOneLinePerColour)
+{
+    SetColours colours {};
+    colours[0] = MakeColour(255, 128, 0);
+    colours[1] = MakeColour(7, 80, 200);
+    const std::string text = TextOf(GimpPaletteBytes(colours, "Sky"));
+    const std::string start
+        = "GIMP Palette\nName: Sky\nColumns: 16\n#\n255 128   0\n  7  80 200\n  0   0   0\n";
+    EXPECT_EQ(text.substr(0, start.size()), start);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4 + 256);
+}
+
+TEST(GimpPalette, AWrittenPaletteReadsBackTheSame256Colours)
+{
+    EXPECT_EQ(Read(TextOf(GimpPaletteBytes(NumberedColours(5), "x"))), NumberedColours(5));
+}
+
+TEST(GimpPalette, ANameWithALineBreakIsWrittenOnOneLine)
+{
+    const std::string text = TextOf(GimpPaletteBytes({}, "a\r\nb"));
+    EXPECT_NE(text.find("\nName: a??b\n"), std::string::npos);
+    EXPECT_EQ(Read(text), SetColours {});
+}
+
+TEST(GimpPalette, SkipsDescriptionsCommentsAndColourNames)
+{
+    const SetColours colours = Read("GIMP Palette\r\nName: Test\r\nColumns: 4\r\n# a comment\r\n"
+                                    "\r\n 12  34  56\tDark\r\n#\r\n1 2 3 Untitled name\r\n");
+    EXPECT_EQ(colours[0], MakeColour(12, 34, 56));
+    EXPECT_EQ(colours[1], MakeColour(1, 2, 3));
+    EXPECT_EQ(colours[2], kBlack);
+}
+
+TEST(GimpPalette, KeepsTheFirst256ColoursAndLooksNoFurther)
+{
+    std::string text = "GIMP Palette\n";
+    for (int k = 0; k < 256; ++k)
+        text += "0 0 " + std::to_string(k) + "\n";
+    text += "255 255 255\nnot a colour\n";
+    const SetColours colours = Read(text);
+    EXPECT_EQ(colours[255], MakeColour(0, 0, 255));
+    EXPECT_EQ(colours[0], kBlack);
+}
+
+TEST(GimpPalette, RefusesWhatIsNotAGimpPalette)
+{
+    struct Case {
+        const char* text;
+        UserMessage refusal;
+    };
+    const Case cases[] = {
+        { "", GimpHeaderMessage() },
+        { "GIMP palette\n1 2 3\n", GimpHeaderMessage() },
+        { "JASC-PAL\n0100\n", GimpHeaderMessage() },
+        { "GIMP Palette\nName: x\n1 2\n", GimpColourLineMessage(3) },
+        { "GIMP Palette\n1 2 3\n\n4 5 300\n", GimpColourLineMessage(4) },
+        { "GIMP Palette\nColour: 1 2 3\n", GimpColourLineMessage(2) },
+    };
+    for (const Case& c : cases) {
+        const auto read = ReadGimpPalette(BytesOf(c.text));
+        ASSERT_FALSE(read.Ok()) << c.text;
+        EXPECT_EQ(read.Refusal(), c.refusal) << c.text;
+    }
+    EXPECT_EQ(GimpHeaderMessage(),
+        (UserMessage { "Not a GIMP palette file.\rWrong header.", 16, "Wrong file format" }));
+}
+
+} // namespace
+} // namespace mosak

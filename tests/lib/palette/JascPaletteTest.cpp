@@ -1,0 +1,98 @@
+#include "lib/palette/JascPalette.h"
+
+#include "tests/lib/palette/ColorSetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace mosak {
+namespace {
+
+using testing::BytesOf;
+using testing::NumberedColours;
+using testing::TextOf;
+
+SetColours Read(const std::string& text)
+{
+    const auto read = ReadJascPalette(BytesOf(text));
+    EXPECT_TRUE(read.Ok()) << read.Refusal().Prompt;
+    return read.Ok() ? read.Value() : SetColours {};
+}
+
+TEST(JascPalette, WritesHeaderVersionCountAndOneLinePerColour)
+{
+    SetColours colours {};
+    colours[0] = MakeColour(255, 128, 0);
+    std::string expected = "JASC-PAL\r\n0100\r\n256\r\n255 128 0\r\n";
+    for (int k = 1; k < 256; ++k)
+        expected += "0 0 0\r\n";
+    EXPECT_EQ(TextOf(JascPaletteBytes(colours)), expected);
+}
+
+TEST(JascPalette, AWrittenPaletteReadsBackTheSame256Colours)
+{
+    EXPECT_EQ(Read(TextOf(JascPaletteBytes(NumberedColours(3)))), NumberedColours(3));
+}
+
+TEST(JascPalette, FewerColoursLeaveTheRestBlackAndMoreKeepTheFirst256)
+{
+    const SetColours two = Read("JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n4 5 6\r\n7 8 9\r\n");
+    EXPECT_EQ(two[0], MakeColour(1, 2, 3));
+    EXPECT_EQ(two[1], MakeColour(4, 5, 6));
+    EXPECT_EQ(two[2], kBlack); // past the count
+
+    std::string many = "JASC-PAL\r\n0100\r\n300\r\n";
+    for (int k = 0; k < 300; ++k)
+        many += std::to_string(k % 256) + " 0 " + (k < 256 ? "0" : "99") + "\r\n";
+    many += "not a colour\r\n";
+    const SetColours first = Read(many);
+    EXPECT_EQ(first[255], MakeColour(255, 0, 0));
+    EXPECT_EQ(first[0], kBlack);
+}
+
+TEST(JascPalette, ReadsWhatOtherProgramsWrite)
+{
+    // Line feeds alone, tabs, an alpha value and blanks around the header.
+    const SetColours colours = Read("JASC-PAL \n0100\n 3\n1\t2\t3\n4 5 6 255\n  7 8 9  \n");
+    EXPECT_EQ(colours[0], MakeColour(1, 2, 3));
+    EXPECT_EQ(colours[1], MakeColour(4, 5, 6));
+    EXPECT_EQ(colours[2], MakeColour(7, 8, 9));
+}
+
+TEST(JascPalette, AFileThatEndsEarlyIsReadAsFarAsItGoes)
+{
+    const SetColours colours = Read("JASC-PAL\r\n0100\r\n16\r\n1 2 3\r\n4 5 6");
+    EXPECT_EQ(colours[0], MakeColour(1, 2, 3));
+    EXPECT_EQ(colours[1], MakeColour(4, 5, 6));
+    EXPECT_EQ(colours[2], kBlack);
+}
+
+TEST(JascPalette, RefusesWhatIsNotAJascPalette)
+{
+    struct Case {
+        const char* text;
+        UserMessage refusal;
+    };
+    const Case cases[] = {
+        { "", JascHeaderMessage() },
+        { "JASC-PAX\r\n0100\r\n1\r\n1 2 3\r\n", JascHeaderMessage() },
+        { "RIFF", JascHeaderMessage() },
+        { "JASC-PAL\r\n0100\r\n", JascCountMessage() },
+        { "JASC-PAL\r\n0100\r\nabc\r\n1 2 3\r\n", JascCountMessage() },
+        { "JASC-PAL\r\n0100\r\n-1\r\n", JascCountMessage() },
+        { "JASC-PAL\r\n0100\r\n2\r\n1 2\r\n", JascColourLineMessage(4) },
+        { "JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n1 2 256\r\n", JascColourLineMessage(5) },
+        { "JASC-PAL\r\n0100\r\n2\r\n1 2 3x\r\n", JascColourLineMessage(4) },
+        { "JASC-PAL\r\n0100\r\n2\r\n\r\n", JascColourLineMessage(4) },
+    };
+    for (const Case& c : cases) {
+        const auto read = ReadJascPalette(BytesOf(c.text));
+        ASSERT_FALSE(read.Ok()) << c.text;
+        EXPECT_EQ(read.Refusal(), c.refusal) << c.text;
+    }
+    EXPECT_EQ(JascColourLineMessage(4),
+        (UserMessage {
+            "Not a JASC palette file.\rLine 4 is not a color.", 16, "Wrong file format" }));
+}
+
+} // namespace
+} // namespace mosak

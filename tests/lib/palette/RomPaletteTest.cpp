@@ -1,0 +1,324 @@
+#include "lib/palette/RomPalette.h"
+
+#include "lib/palette/Palette.h"
+#include "tests/lib/tiles/TileFixture.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <filesystem>
+
+namespace mosak {
+namespace {
+
+using testing::ScriptedPrompter;
+
+constexpr uint8_t kRgb = 0;
+constexpr uint8_t kBgr = 1;
+constexpr uint8_t kNes = 2;
+constexpr int kCount1 = 0;
+constexpr int kCount2 = 1;
+constexpr int kCount16 = 4;
+constexpr int kCount256 = 5;
+
+TEST(PaletteAddress, ReadLikeTheBrowsersAddressBoxAndWrittenInDecimal)
+{
+    const struct {
+        std::string_view Text;
+        std::string Shown;
+        std::optional<int32_t> Offset;
+    } cases[] = {
+        { "&H1000", "4096", 4096 },
+        { "&h1f", "31", 31 },
+        { "12abc", "12", 12 },
+        { "", "0", 0 },
+        { "   700", "700", 700 },
+        { "1 000", "1", 1 },
+        { "12.5", "12.5", 12 },
+        { "13.5", "13.5", 14 },
+        { "+9", "9", 9 },
+        { "2147483647", "2147483647", 2147483647 },
+        { "2147483648", "2147483648", std::nullopt },
+        { "-5", "-5", std::nullopt },
+        { "-0.4", "-0.4", 0 },
+    };
+    const std::string tooLong(400, '9');
+    const PaletteAddress huge = ReadPaletteAddress(tooLong);
+    EXPECT_FALSE(huge.Offset);
+    EXPECT_EQ(ReadPaletteAddress(huge.Text).Text, huge.Text);
+    for (const auto& c : cases) {
+        const PaletteAddress address = ReadPaletteAddress(c.Text);
+        EXPECT_EQ(address.Text, c.Shown) << c.Text;
+        EXPECT_EQ(address.Offset, c.Offset) << c.Text;
+    }
+}
+
+TEST(PaletteColorCount, EntriesStandForTheirNumbers)
+{
+    const int expected[] = { 1, 2, 4, 8, 16, 256 };
+    for (int position = 0; position < 6; ++position)
+        EXPECT_EQ(ColorCountAt(position), expected[position]);
+    const PaletteTransferControls loaded;
+    EXPECT_EQ(loaded.AddressText, "0");
+    EXPECT_EQ(loaded.FormatPosition, 0);
+    EXPECT_EQ(ColorCountAt(loaded.CountPosition), 16);
+}
+
+class RomPaletteTest : public testing::TileFixture {
+protected:
+    void SetUp() override
+    {
+        TileFixture::SetUp();
+        InitDefaultPalettes(*Ws);
+    }
+
+    void OpenRom(const testing::Bytes& bytes, AccessMode mode = AccessMode::ReadWrite)
+    {
+        Ws->RomFileName = MakeFile("rom.bin", bytes);
+        Ws->RomHandle = Open("rom.bin", mode);
+        Ws->RomOpen = VbTrue;
+        Ws->RomSize = static_cast<int32_t>(bytes.size());
+    }
+
+    NamedPalette ReadAt(const std::string& address, uint8_t format, int count)
+    {
+        m_controls = { address, format, count };
+        std::optional<NamedPalette> read = ReadRomPalette(*Ws, m_controls, 0);
+        EXPECT_TRUE(read);
+        return read.value_or(NamedPalette {});
+    }
+
+    PaletteWriteOutcome WriteAt(const std::string& address, uint8_t format, int count,
+        const std::array<Colour, 256>& colours, ScriptedPrompter& prompter)
+    {
+        m_controls = { address, format, count };
+        return WriteRomPalette(*Ws, prompter, false, m_controls, colours);
+    }
+
+    PaletteTransferControls m_controls;
+};
+
+TEST_F(RomPaletteTest, FifteenBitWordsReadInEitherLayout)
+{
+    OpenRom({ 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0xFF, 0xFF });
+    const NamedPalette bgr = ReadAt("0", kBgr, kCount2 + 1);
+    EXPECT_EQ(bgr.Colors[0], MakeColour(248, 0, 0));
+    EXPECT_EQ(bgr.Colors[1], MakeColour(0, 248, 0));
+    EXPECT_EQ(bgr.Colors[2], MakeColour(0, 0, 248));
+    EXPECT_EQ(bgr.Colors[3], MakeColour(248, 248, 248)); // bit 15 is not part of the colour
+    EXPECT_EQ(bgr.Colors[4], kBlack);
+
+    const NamedPalette rgb = ReadAt("0", kRgb, kCount2 + 1);
+    EXPECT_EQ(rgb.Colors[0], MakeColour(0, 0, 248));
+    EXPECT_EQ(rgb.Colors[1], MakeColour(0, 248, 0));
+    EXPECT_EQ(rgb.Colors[2], MakeColour(248, 0, 0));
+}
+
+TEST_F(RomPaletteTest, NesValuesAreOneByteEach)
+{
+    OpenRom({ 0x30, 0x0D, 0x41 });
+    const NamedPalette nes = ReadAt("0", kNes, kCount2 + 1);
+    EXPECT_EQ(nes.Colors[0], kWhite);
+    EXPECT_EQ(nes.Colors[1], kBlack);
+    EXPECT_EQ(nes.Colors[2], Ws->NesPalette[1]); // only the low six bits count
+    EXPECT_EQ(nes.Colors[3], Ws->NesPalette[1]); // past the end
+}
+
+TEST_F(RomPaletteTest, TheSetIsNamedAfterFormatAndAddressAndTheBoxShowsDecimal)
+{
+    testing::Bytes rom(0x1100, 0);
+    rom[0x1000] = 0x1F;
+    OpenRom(rom);
+    const NamedPalette read = ReadAt("  &H1000", kBgr, kCount16);
+    EXPECT_EQ(read.Name, "15 bpc BGR (SNES) at 4096");
+    EXPECT_EQ(m_controls.AddressText, "4096");
+    EXPECT_EQ(read.Colors[0], MakeColour(248, 0, 0));
+    EXPECT_EQ(ReadAt("12 colours", kNes, kCount1).Name, "6 bpc NES at 12");
+}
+
+TEST_F(RomPaletteTest, ColoursPastTheEndRepeatTheLastOneRead)
+{
+    // Five bytes: two whole words and the low byte of a third.
+    OpenRom({ 0x1F, 0x00, 0xE0, 0x03, 0x1F });
+    const NamedPalette read = ReadAt("0", kBgr, kCount16);
+    EXPECT_EQ(read.Colors[1], MakeColour(0, 248, 0));
+    // The third colour's low byte replaces the buffer's, its high byte stays.
+    EXPECT_EQ(read.Colors[2], *ColToRGB(Ws->NesPalette, 0x031F, kBgr));
+    for (size_t i = 3; i < 16; ++i)
+        EXPECT_EQ(read.Colors[i], read.Colors[2]) << i;
+    for (size_t i = 16; i < 256; ++i)
+        ASSERT_EQ(read.Colors[i], kBlack) << i;
+}
+
+TEST_F(RomPaletteTest, WithoutAFileOrOutsideItEveryColourIsBlack)
+{
+    const NamedPalette closed = ReadAt("&H10", kRgb, kCount256);
+    EXPECT_EQ(closed.Name, "15 bpc RGB at 16");
+    for (const Colour colour : closed.Colors)
+        ASSERT_EQ(colour, kBlack);
+
+    OpenRom(testing::Bytes(64, 0xFF));
+    for (const std::string address : { "64", "-2", "99999999999" }) {
+        const NamedPalette outside = ReadAt(address, kRgb, kCount16);
+        for (const Colour colour : outside.Colors)
+            ASSERT_EQ(colour, kBlack) << address;
+    }
+}
+
+TEST_F(RomPaletteTest, AFullListReadsNothingAndKeepsTheBox)
+{
+    OpenRom({ 0x1F, 0x00 });
+    PaletteTransferControls controls { "&H0", kBgr, kCount1 };
+    EXPECT_FALSE(ReadRomPalette(*Ws, controls, 255));
+    EXPECT_EQ(controls.AddressText, "&H0");
+    EXPECT_TRUE(ReadRomPalette(*Ws, controls, 254));
+}
+
+TEST_F(RomPaletteTest, WritingKeepsBitFifteenAndChangesOnlyThePalettesBytes)
+{
+    testing::Bytes rom(16, 0xAA);
+    rom[4] = 0x00;
+    rom[5] = 0x80;
+    OpenRom(rom);
+    std::array<Colour, 256> colours {};
+    colours[0] = MakeColour(255, 0, 0);
+    colours[1] = MakeColour(0, 0, 255);
+    ScriptedPrompter prompter;
+    const PaletteWriteOutcome outcome = WriteAt("&H4", kBgr, kCount2, colours, prompter);
+    ASSERT_EQ(outcome.Result, PaletteWriteResult::Written);
+    EXPECT_EQ(m_controls.AddressText, "4");
+    testing::Bytes expected = rom;
+    expected[4] = 0x1F;
+    expected[5] = 0x80;
+    // 0xAAAA has bit 15 set as well.
+    expected[6] = 0x00;
+    expected[7] = 0xFC;
+    EXPECT_EQ(FileBytes("rom.bin"), expected);
+    ASSERT_TRUE(outcome.Record);
+    EXPECT_EQ(outcome.Record->Offset, 4);
+    EXPECT_EQ(outcome.Record->Old, (testing::Bytes { 0x00, 0x80, 0xAA, 0xAA }));
+    EXPECT_EQ(outcome.Record->New, (testing::Bytes { 0x1F, 0x80, 0x00, 0xFC }));
+}
+
+TEST_F(RomPaletteTest, WrittenColoursReadBackWithoutTheirLowThreeBits)
+{
+    OpenRom(testing::Bytes(64, 0));
+    std::array<Colour, 256> colours {};
+    for (size_t i = 0; i < 16; ++i)
+        colours[i] = MakeColour(
+            static_cast<int>(17 * i), static_cast<int>(255 - 13 * i), static_cast<int>(7 * i + 3));
+    for (const uint8_t format : { kRgb, kBgr }) {
+        ScriptedPrompter prompter;
+        ASSERT_EQ(
+            WriteAt("8", format, kCount16, colours, prompter).Result, PaletteWriteResult::Written);
+        const NamedPalette read = ReadAt("8", format, kCount16);
+        for (size_t i = 0; i < 16; ++i)
+            EXPECT_EQ(read.Colors[i], colours[i] & 0xF8F8F8)
+                << "format " << int { format } << " entry " << i;
+    }
+}
+
+TEST(NearestNesIndex, LeastSquaredDistanceLowestIndexOnTies)
+{
+    auto ws = std::make_unique<Workspace>();
+    InitDefaultPalettes(*ws);
+    const struct {
+        Colour Input;
+        uint8_t Expected;
+    } cases[] = {
+        { kBlack, 13 }, // entries 13, 14, 15, 29, ... are all black
+        { kWhite, 48 },
+        { MakeColour(250, 250, 250), 32 },
+        { MakeColour(128, 128, 128), 0 },
+        { MakeColour(0, 0, 255), 1 },
+        // By the sum of differences this would be entry 20 (219, 0, 205).
+        { MakeColour(144, 8, 208), 4 },
+        { MakeColour(48, 88, 144), 3 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NearestNesIndex(ws->NesPalette, c.Input), c.Expected) << c.Input;
+}
+
+TEST_F(RomPaletteTest, NesWritesTheNearestEntryOneByteEach)
+{
+    OpenRom(testing::Bytes(8, 0xEE));
+    std::array<Colour, 256> colours {};
+    colours[0] = MakeColour(144, 8, 208);
+    colours[1] = kWhite;
+    colours[2] = Ws->NesPalette[0x2C];
+    colours[3] = kBlack;
+    ScriptedPrompter prompter;
+    ASSERT_EQ(
+        WriteAt("2", kNes, kCount2 + 1, colours, prompter).Result, PaletteWriteResult::Written);
+    EXPECT_EQ(FileBytes("rom.bin"), (testing::Bytes { 0xEE, 0xEE, 4, 48, 0x2C, 13, 0xEE, 0xEE }));
+}
+
+TEST_F(RomPaletteTest, ARefusedWriteChangesNothing)
+{
+    const testing::Bytes rom(32, 0x11);
+    OpenRom(rom);
+    ScriptedPrompter prompter;
+    prompter.Answer(kAnswerNo);
+    m_controls = { "&H2", kBgr, kCount16 };
+    std::array<Colour, 256> colours {};
+    colours.fill(kWhite);
+    const PaletteWriteOutcome outcome = WriteRomPalette(*Ws, prompter, true, m_controls, colours);
+    EXPECT_EQ(outcome.Result, PaletteWriteResult::NotWritten);
+    EXPECT_FALSE(outcome.Record);
+    EXPECT_EQ(prompter.Messages.at(0).Title, "Save?");
+    EXPECT_EQ(m_controls.AddressText, "&H2");
+    EXPECT_EQ(FileBytes("rom.bin"), rom);
+
+    Ws->RomOpen = VbFalse;
+    ScriptedPrompter silent;
+    EXPECT_EQ(WriteRomPalette(*Ws, silent, true, m_controls, colours).Result,
+        PaletteWriteResult::NotWritten);
+    EXPECT_EQ(FileBytes("rom.bin"), rom);
+}
+
+TEST_F(RomPaletteTest, APaletteReachingPastTheEndIsNotWrittenAtAll)
+{
+    const testing::Bytes rom(32, 0x11);
+    OpenRom(rom);
+    std::array<Colour, 256> colours {};
+    colours.fill(kWhite);
+    for (const std::string address : { "2", "-1", "4294967296" }) {
+        ScriptedPrompter prompter;
+        prompter.Answer(kAnswerOk);
+        EXPECT_EQ(WriteAt(address, kBgr, kCount16, colours, prompter).Result,
+            PaletteWriteResult::NotWritten)
+            << address;
+        ASSERT_EQ(prompter.Messages.size(), 1u);
+        EXPECT_EQ(prompter.Messages[0].Prompt,
+            "The palette does not fit into the file at this address. Nothing was written.");
+        EXPECT_EQ(prompter.Messages[0].Flags, 48);
+        EXPECT_EQ(prompter.Messages[0].Title, "Could not write to file");
+        EXPECT_EQ(FileBytes("rom.bin"), rom);
+    }
+    // The last 16 colours that fit end on the file's last byte.
+    ScriptedPrompter prompter;
+    EXPECT_EQ(WriteAt("0", kBgr, kCount16, colours, prompter).Result, PaletteWriteResult::Written);
+}
+
+TEST_F(RomPaletteTest, AFailedWriteIsReportedAndNotCounted)
+{
+    // The file may be written, but the handle is open for reading only.
+    const testing::Bytes rom(32, 0x11);
+    OpenRom(rom, AccessMode::Read);
+    std::array<Colour, 256> colours {};
+    colours.fill(kWhite);
+    for (const uint8_t format : { kBgr, kNes }) {
+        ScriptedPrompter prompter;
+        prompter.Answer(kAnswerOk);
+        const PaletteWriteOutcome outcome = WriteAt("0", format, kCount16, colours, prompter);
+        EXPECT_EQ(outcome.Result, PaletteWriteResult::Failed);
+        EXPECT_FALSE(outcome.Record);
+        ASSERT_EQ(prompter.Messages.size(), 1u);
+        EXPECT_EQ(prompter.Messages[0].Prompt,
+            "The palette could not be written to the file. The file may be read-only or the "
+            "disk full.");
+        EXPECT_EQ(prompter.Messages[0].Flags, 48);
+        EXPECT_EQ(FileBytes("rom.bin"), rom);
+    }
+}
+
+} // namespace
+} // namespace mosak
