@@ -3,6 +3,7 @@
 #include "cli/CliNumber.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <map>
 
@@ -20,16 +21,19 @@ const std::vector<OptionSpec>& OptionSpecs()
     using C = CliCommand;
     static const std::vector<OptionSpec> specs = {
         { "--mode", true, { C::Decode, C::Encode } },
-        { "--offset", true, { C::Decode, C::Encode } },
-        { "--count", true, { C::Decode, C::Encode } },
+        { "--offset", true, { C::Decode, C::Encode, C::Palette } },
+        { "--count", true, { C::Decode, C::Encode, C::Palette } },
         { "--bitmap", true, { C::Modes, C::Decode } },
         { "--text", false, { C::Decode } },
-        { "--out", true, { C::Decode } },
+        { "--out", true, { C::Decode, C::Palette, C::PaletteImport } },
         { "--columns", true, { C::Decode } },
         { "--in", true, { C::Encode } },
         { "--extend", false, { C::Encode } },
         { "--fix", false, { C::GbChecksum } },
         { "--force", false, { C::GbChecksum } },
+        { "--format", true, { C::Palette } },
+        { "--palette", true, { C::Decode, C::Encode } },
+        { "--kind", true, { C::Decode, C::Encode, C::PaletteImport } },
     };
     return specs;
 }
@@ -52,6 +56,10 @@ std::optional<CliCommand> FindCommand(const std::string& word)
         return CliCommand::Encode;
     if (word == "gb-checksum")
         return CliCommand::GbChecksum;
+    if (word == "palette")
+        return CliCommand::Palette;
+    if (word == "palette-import")
+        return CliCommand::PaletteImport;
     return std::nullopt;
 }
 
@@ -66,6 +74,10 @@ const char* CommandWord(CliCommand command)
         return "encode";
     case CliCommand::GbChecksum:
         return "gb-checksum";
+    case CliCommand::Palette:
+        return "palette";
+    case CliCommand::PaletteImport:
+        return "palette-import";
     case CliCommand::Help:
         break;
     }
@@ -192,6 +204,87 @@ std::optional<std::string> ReadGbChecksumOptions(const Words& words, CliOptions&
     return std::nullopt;
 }
 
+// The three stored colour formats by short names; the value is the format number.
+std::optional<uint8_t> PaletteFormatNamed(std::string name)
+{
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "rgb15")
+        return 0;
+    if (name == "snes")
+        return 1;
+    if (name == "nes")
+        return 2;
+    return std::nullopt;
+}
+
+const std::string* OptionValue(const Words& words, const char* name)
+{
+    const auto found = words.Options.find(name);
+    return found == words.Options.end() ? nullptr : &found->second;
+}
+
+std::optional<std::string> ReadPaletteOptions(const Words& words, CliOptions& options)
+{
+    if (words.Positionals.size() != 1)
+        return words.Positionals.empty() ? "missing ROM file"
+                                         : "one ROM file only: " + words.Positionals[1];
+    options.RomPath = words.Positionals[0];
+    for (const char* required : { "--format", "--offset" })
+        if (words.Options.count(required) == 0)
+            return std::string("missing ") + required;
+    const std::string& formatName = words.Options.at("--format");
+    const auto format = PaletteFormatNamed(formatName);
+    if (!format)
+        return "unknown --format: " + formatName + " (snes, rgb15 or nes)";
+    options.PaletteFormat = *format;
+    int64_t offset = 0;
+    int64_t count = 16;
+    if (auto error = ReadNumber(words, "--offset", 0, std::numeric_limits<int32_t>::max(), offset))
+        return error;
+    if (auto error = ReadNumber(words, "--count", 1, 256, count))
+        return error;
+    options.Offset = static_cast<int32_t>(offset);
+    options.Count = count;
+    if (const std::string* out = OptionValue(words, "--out"))
+        options.OutPath = *out;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadImportOptions(const Words& words, CliOptions& options)
+{
+    if (words.Positionals.size() != 1)
+        return words.Positionals.empty() ? "missing palette file"
+                                         : "one palette file only: " + words.Positionals[1];
+    const std::string* out = OptionValue(words, "--out");
+    if (out == nullptr)
+        return std::string("missing --out SETS.palette");
+    options.OutPath = *out;
+    PaletteSource source;
+    if (auto error
+        = ChoosePaletteSource(words.Positionals[0], OptionValue(words, "--kind"), source))
+        return error;
+    options.Palette = source;
+    return std::nullopt;
+}
+
+// decode and encode: --palette FILE, perhaps with --kind.
+std::optional<std::string> ReadPaletteFileOption(const Words& words, CliOptions& options)
+{
+    const std::string* path = OptionValue(words, "--palette");
+    const std::string* kind = OptionValue(words, "--kind");
+    if (path == nullptr)
+        return kind == nullptr ? std::nullopt
+                               : std::optional<std::string>("--kind applies to --palette only");
+    if (words.Options.count("--text") != 0)
+        return std::string("--palette applies to --out only");
+    PaletteSource source;
+    if (auto error = ChoosePaletteSource(*path, kind, source))
+        return error;
+    options.Palette = source;
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadCommand(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
@@ -202,7 +295,13 @@ std::optional<std::string> ReadCommand(
             return "modes takes no file: " + words.Positionals[0];
         return ReadBitmap(words, options);
     }
+    if (options.Command == CliCommand::Palette)
+        return ReadPaletteOptions(words, options);
+    if (options.Command == CliCommand::PaletteImport)
+        return ReadImportOptions(words, options);
     if (auto error = ReadTileOptions(modes, words, options))
+        return error;
+    if (auto error = ReadPaletteFileOption(words, options))
         return error;
     if (options.Command == CliCommand::Decode)
         return ReadDecodeOutput(words, options);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliModes.h"
+#include "cli/PaletteKinds.h"
 #include "lib/tiles/ModeRecord.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 namespace mosak::cli {
 
-enum class CliCommand { Help, Modes, Decode, Encode, GbChecksum };
+enum class CliCommand { Help, Modes, Decode, Encode, GbChecksum, Palette, PaletteImport };
 
 // A command line taken apart and checked; the values are in range, files are
 // not looked at yet.
@@ -21,7 +22,8 @@ struct CliOptions {
     BitmapGeometry Bitmap;
     int32_t Offset = 0;
     // Decode: tiles to decode (1 when not given). Encode: tiles of the image
-    // to write, all of them when not given.
+    // to write, all of them when not given. Palette: colours to read, 1 to
+    // 256 (16 when not given).
     std::optional<int64_t> Count;
     bool Text = false;
     std::string OutPath;
@@ -30,6 +32,9 @@ struct CliOptions {
     bool Extend = false; // encode may write past the end of the file
     bool Fix = false; // gb-checksum writes the checksums
     bool Force = false; // ... even into a file that does not look like a Game Boy ROM
+    uint8_t PaletteFormat = 0; // palette: the stored colour format's number
+    // palette-import: the file to import; decode and encode: --palette.
+    std::optional<PaletteSource> Palette;
 };
 
 struct ParsedCommandLine {

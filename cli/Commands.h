@@ -16,5 +16,7 @@ int RunDecode(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err);
 // Without --fix, kExitFailure also means that a checksum is wrong.
 int RunGbChecksum(const CliOptions& options, std::ostream& out, std::ostream& err);
+int RunPalette(const CliOptions& options, std::ostream& out, std::ostream& err);
+int RunPaletteImport(const CliOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace mosak::cli

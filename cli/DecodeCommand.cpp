@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
 #include "cli/SheetImage.h"
 #include "cli/TileSheet.h"
@@ -61,6 +62,12 @@ int RunDecode(const CliOptions& options, std::ostream& out, std::ostream& err)
     if (!TileAddressesFit(options.Offset, *options.Count, ws->CurrentMode().BytesPerTile)) {
         err << "mosak-cli: the tiles would reach past the largest file offset, 2 GiB\n";
         return kExitUsage;
+    }
+    if (options.Palette) {
+        if (const auto failure = ReadFirstSet(*options.Palette, ws->NesPalette, ws->Palette)) {
+            err << "mosak-cli: " << *failure << '\n';
+            return kExitFailure;
+        }
     }
     FileHandle rom;
     if (const auto refusal = OpenRegularFile(options.RomPath, FileUse::Read, rom)) {

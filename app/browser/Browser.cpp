@@ -1,5 +1,6 @@
 #include "app/browser/Browser.h"
 
+#include "app/browser/AddressScrollBar.h"
 #include "app/browser/BrowserControl.h"
 #include "app/core/KeyCodes.h"
 #include "app/core/SurfaceView.h"
@@ -34,7 +35,7 @@ Browser::Browser(Shell& shell, QWidget* parent)
     m_view->OnMouseMove = [this](QMouseEvent* e) { MouseMove(e); };
     m_view->OnMouseUp = [this](QMouseEvent* e) { MouseUp(e); };
     m_view->OnDoubleClick = [this](QMouseEvent* e) { DoubleClick(e); };
-    m_vsbAddress = new QScrollBar(Qt::Vertical, this);
+    m_vsbAddress = new AddressScrollBar(this);
     m_vsbAddress->setObjectName("vsbAddress");
     m_vsbAddress->setPageStep(128);
     m_vsbAddress->setRange(0, 0);
@@ -135,9 +136,11 @@ void Browser::ShowSelection()
     DrawGridAndSelection();
 }
 
+// The strip under the scroll bar never shows: leaving it out keeps the bar
+// from being repainted with every new picture.
 void Browser::RepaintWindow()
 {
-    m_view->update();
+    m_view->update(0, 0, m_vsbAddress->x(), m_view->height());
 }
 
 void Browser::MouseDown(QMouseEvent* event)

@@ -105,6 +105,9 @@ BrowserControl::BrowserControl(Shell& shell, QWidget* parent)
     setWindowTitle("Browser Control");
     // The drawing area holds every control; the frame comes on top of it.
     setFixedSize(TwipsToPixelsX(2550) - 8, TwipsToPixelsY(6495));
+    // An opaque panel: the address box, repainted on every scroll step, then
+    // repaints the panel's background alone, not the window frame around it.
+    setAutoFillBackground(true);
     BuildControls();
 }
 
@@ -253,10 +256,12 @@ void BrowserControl::GoToAddress()
     m_shell.BrowserView->ReloadBrowser();
 }
 
+// Marked for the next paint: a scroll step sets the text twice and the box is
+// painted once, with the rest of the step.
 void BrowserControl::ShowAddressText(const std::string& text)
 {
     m_txtAddress->setText(QString::fromStdString(text));
-    m_txtAddress->repaint();
+    m_txtAddress->update();
 }
 
 std::string BrowserControl::AddressText() const

@@ -88,8 +88,8 @@ void CopySurfaceToBrowser(const Workspace& ws, Surface& window)
     for (int64_t top = 0; top < height; top += zoom) {
         const uint32_t* from = source.Bits() + (top / zoom) * source.Width();
         uint32_t* first = window.Bits() + static_cast<size_t>(top) * stride;
-        for (int64_t x = 0; x < width; x += zoom)
-            std::fill_n(first + x, std::min(zoom, width - x), from[x / zoom]);
+        for (int64_t x = 0, column = 0; x < width; x += zoom, ++column)
+            std::fill_n(first + x, std::min(zoom, width - x), from[column]);
         const int64_t last = std::min(top + zoom, height);
         for (int64_t y = top + 1; y < last; ++y)
             std::memcpy(window.Bits() + static_cast<size_t>(y) * stride, first,

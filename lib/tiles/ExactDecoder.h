@@ -27,4 +27,9 @@ using WorkingBuffer = std::array<uint8_t, 4>;
 void DecodeCellExactly(const CellFormat& format, int64_t cellAddress, WorkingBuffer& buffer,
     ByteSource& source, uint8_t* out);
 
+// Fetches a cell's bytes into the buffer in the same order, without decoding
+// them: the buffer afterwards holds what decoding the cell would leave in it.
+void FetchCellExactly(
+    const CellFormat& format, int64_t cellAddress, WorkingBuffer& buffer, ByteSource& source);
+
 } // namespace mosak

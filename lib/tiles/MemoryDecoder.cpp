@@ -11,12 +11,21 @@
 #include <emmintrin.h>
 #endif
 
+// AVX2 code is compiled for its functions alone and run only when the
+// processor has it, so the program still runs on any x86-64.
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define MOSAK_AVX2_PATHS 1
+#define MOSAK_AVX2 __attribute__((target("avx2")))
+#include <immintrin.h>
+#endif
+
 // The routines below are generic over the descriptor rows: each fixed mode's
 // instance takes its plane offsets, weights and bit order from its row as
 // compile-time constants, so every pixel row compiles to a few loads and ORs.
-// Where SSE2 is there, the modes whose rows it handles better decode with it;
-// the table-driven path stays for the others, for other targets, and as the
-// reference the vector one is tested against.
+// Where SSE2 is there, the modes whose rows it handles better decode with it,
+// and with AVX2 the eight-plane rows, whose bit matrices are the largest; the
+// table-driven path stays for the others, for other targets, and as the
+// reference the vector ones are tested against.
 
 namespace mosak {
 namespace {
@@ -231,6 +240,98 @@ template <bool LsbFirst> inline void ChunkyFourRows(const uint8_t* row, uint8_t*
 } // namespace simd
 #endif
 
+#if defined(MOSAK_AVX2_PATHS)
+// The SSE2 transpose on 256-bit vectors: four rows at a time instead of two.
+namespace avx2 {
+
+template <int Shift> MOSAK_AVX2 inline __m256i DeltaSwap(__m256i x, uint64_t mask)
+{
+    const __m256i m = _mm256_set1_epi64x(static_cast<int64_t>(mask));
+    const __m256i t = _mm256_and_si256(_mm256_xor_si256(x, _mm256_srli_epi64(x, Shift)), m);
+    return _mm256_xor_si256(x, _mm256_xor_si256(t, _mm256_slli_epi64(t, Shift)));
+}
+
+// As simd::FlipAntiDiagonal, in each 64-bit lane.
+MOSAK_AVX2 inline __m256i FlipAntiDiagonal(__m256i x)
+{
+    x = DeltaSwap<9>(x, 0x0055005500550055ull);
+    x = DeltaSwap<18>(x, 0x0000333300003333ull);
+    return DeltaSwap<36>(x, 0x000000000F0F0F0Full);
+}
+
+// Eight planes in four 16-byte blocks, each block two planes interleaved row
+// by row (Snes 8bpp), in any order of weights.
+template <uint8_t Mode> constexpr bool PlanePairBlocks()
+{
+    const TileLayout& layout = kModeLayouts[Mode];
+    if (layout.Kind != Packing::Planar || layout.PlaneCount != 8 || layout.SpriteQuadrants)
+        return false;
+    int places = 0;
+    int weights = 0;
+    for (int p = 0; p < 8; ++p) {
+        const PlaneLayout& plane = layout.Planes[static_cast<size_t>(p)];
+        if (plane.RowStride != 2 || plane.Base < 0 || plane.Base / 16 > 3 || plane.Base % 16 > 1
+            || plane.Shift > 7)
+            return false;
+        places |= 1 << (2 * (plane.Base / 16) + plane.Base % 16);
+        weights |= 1 << plane.Shift;
+    }
+    return places == 0xFF && weights == 0xFF;
+}
+
+// Dword d of block q holds rows 2d and 2d + 1 of the block's two planes; the
+// transpose in EightPlaneTile leaves in each 128-bit lane the dwords of one d,
+// blocks in the order 0, 2, 1, 3. This byte order then puts each of the two
+// rows in a 64-bit lane, weights descending from byte 0, as the flip wants.
+template <uint8_t Mode> constexpr std::array<int8_t, 32> RowGatherOrder()
+{
+    constexpr int blockPlace[4] = { 0, 2, 1, 3 };
+    std::array<int8_t, 32> order {};
+    for (int p = 0; p < 8; ++p) {
+        const PlaneLayout& plane = kModeLayouts[Mode].Planes[static_cast<size_t>(p)];
+        const int byte = 7 - plane.Shift;
+        for (int row = 0; row < 2; ++row) {
+            const int from = 4 * blockPlace[plane.Base / 16] + 2 * row + plane.Base % 16;
+            order[static_cast<size_t>(8 * row + byte)] = static_cast<int8_t>(from);
+            order[static_cast<size_t>(16 + 8 * row + byte)] = static_cast<int8_t>(from);
+        }
+    }
+    return order;
+}
+
+template <uint8_t Mode> alignas(32) inline constexpr auto kRowGatherOrder = RowGatherOrder<Mode>();
+
+// The tile's 16 dwords, a 4 x 4 matrix of (block, d), transposed so that one
+// 256-bit vector holds rows 0 to 3 and the other rows 4 to 7.
+template <uint8_t Mode> MOSAK_AVX2 inline void EightPlaneTile(const uint8_t* tile, uint8_t* out)
+{
+    const __m256i blocks01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tile));
+    const __m256i blocks23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tile + 32));
+    const __m256i order
+        = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowGatherOrder<Mode>.data()));
+    constexpr int inBlockOrder = _MM_SHUFFLE(3, 1, 2, 0);
+    const __m256i rows03
+        = _mm256_permute4x64_epi64(_mm256_unpacklo_epi32(blocks01, blocks23), inBlockOrder);
+    const __m256i rows47
+        = _mm256_permute4x64_epi64(_mm256_unpackhi_epi32(blocks01, blocks23), inBlockOrder);
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out), FlipAntiDiagonal(_mm256_shuffle_epi8(rows03, order)));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out + 32), FlipAntiDiagonal(_mm256_shuffle_epi8(rows47, order)));
+}
+
+template <uint8_t Mode>
+MOSAK_AVX2 void DecodeEightPlaneCells(const CellFormat& format, const uint8_t* span,
+    int64_t spanFirst, int64_t address, int firstCell, int endCell, uint8_t* pixels)
+{
+    const int64_t step = format.Step;
+    for (int cell = firstCell; cell < endCell; ++cell)
+        EightPlaneTile<Mode>(span + (address + cell * step - spanFirst), pixels + cell * 64);
+}
+
+} // namespace avx2
+#endif
+
 // Plane bits of different weights never share a bit, so OR adds them, and no
 // sum passes 255, so the eight pixels of a row never carry into each other.
 template <uint8_t Mode, int Row, size_t... Plane>
@@ -419,27 +520,67 @@ template <bool Vector>
 constexpr std::array<CellsDecoder, kModeCount> kDecoders
     = MakeDecoders<Vector>(std::make_index_sequence<kModeCount>());
 
-template <bool Vector>
-void Decode(const CellFormat& format, const uint8_t* span, int64_t spanFirst, int64_t address,
-    int firstCell, int endCell, uint8_t* pixels)
+#if defined(MOSAK_AVX2_PATHS)
+template <uint8_t Mode> constexpr CellsDecoder Avx2DecoderOfMode()
 {
-    const CellsDecoder decode = format.Layout->VariableGeometry ? BitmapDecoderFor<Vector>(format)
-                                                                : kDecoders<Vector>[format.Mode];
-    decode(format, span, spanFirst, address, firstCell, endCell, pixels);
+    if constexpr (avx2::PlanePairBlocks<Mode>())
+        return avx2::DecodeEightPlaneCells<Mode>;
+    else
+        return nullptr;
+}
+
+template <size_t... Mode>
+constexpr std::array<CellsDecoder, kModeCount> MakeAvx2Decoders(std::index_sequence<Mode...>)
+{
+    return { Avx2DecoderOfMode<static_cast<uint8_t>(Mode)>()... };
+}
+
+// Modes without an AVX2 path keep their SSE2 one.
+constexpr std::array<CellsDecoder, kModeCount> kAvx2Decoders
+    = MakeAvx2Decoders(std::make_index_sequence<kModeCount>());
+#endif
+
+CellsDecoder DecoderFor(const CellFormat& format, Instructions instructions)
+{
+    const bool vector = instructions >= Instructions::Sse2;
+    if (format.Layout->VariableGeometry)
+        return vector ? BitmapDecoderFor<true>(format) : BitmapDecoderFor<false>(format);
+#if defined(MOSAK_AVX2_PATHS)
+    if (instructions >= Instructions::Avx2 && kAvx2Decoders[format.Mode])
+        return kAvx2Decoders[format.Mode];
+#endif
+    return vector ? kDecoders<true>[format.Mode] : kDecoders<false>[format.Mode];
 }
 
 } // namespace
 
+Instructions AvailableInstructions()
+{
+#if defined(MOSAK_AVX2_PATHS)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        return Instructions::Avx2;
+#endif
+#if defined(__SSE2__)
+    return Instructions::Sse2;
+#else
+    return Instructions::Tables;
+#endif
+}
+
 void DecodeCellsFromMemory(const CellFormat& format, const uint8_t* span, int64_t spanFirst,
     int64_t address, int firstCell, int endCell, uint8_t* pixels)
 {
-    Decode<true>(format, span, spanFirst, address, firstCell, endCell, pixels);
+    DecoderFor(format, AvailableInstructions())(
+        format, span, spanFirst, address, firstCell, endCell, pixels);
 }
 
-void DecodeCellsFromMemoryByTables(const CellFormat& format, const uint8_t* span, int64_t spanFirst,
-    int64_t address, int firstCell, int endCell, uint8_t* pixels)
+void DecodeCellsFromMemoryWith(Instructions instructions, const CellFormat& format,
+    const uint8_t* span, int64_t spanFirst, int64_t address, int firstCell, int endCell,
+    uint8_t* pixels)
 {
-    Decode<false>(format, span, spanFirst, address, firstCell, endCell, pixels);
+    const Instructions usable = std::min(instructions, AvailableInstructions());
+    DecoderFor(format, usable)(format, span, spanFirst, address, firstCell, endCell, pixels);
 }
 
 } // namespace mosak

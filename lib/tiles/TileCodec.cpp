@@ -9,6 +9,7 @@
 #include "lib/tiles/TileLayout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace mosak {
@@ -65,8 +66,11 @@ private:
 };
 
 // Cells 0 .. n - 1 whose bytes all lie in the readable range.
-int LeadingReadableCells(const CellFormat& format, int64_t address, int cells, ByteRange readable)
+int LeadingReadableCells(
+    const CellFormat& format, int64_t address, int cells, ByteRange span, ByteRange readable)
 {
+    if (readable.First <= span.First && span.End <= readable.End)
+        return cells;
     int n = 0;
     while (n < cells) {
         const ByteRange range = CellBytes(format, CellAddress(format, address, n));
@@ -86,6 +90,44 @@ void DecodeExactly(const CellFormat& format, int64_t address, int firstCell, int
             pixels + static_cast<int64_t>(cell) * format.CellPixels);
 }
 
+// Fills copies - 1 more cells after the one at first with its pixels, each
+// copy doubling what is already there.
+void RepeatCell(uint8_t* first, int cellPixels, int copies)
+{
+    const int64_t total = int64_t { cellPixels } * copies;
+    for (int64_t filled = cellPixels; filled < total;) {
+        const int64_t length = std::min(filled, total - filled);
+        std::memcpy(first + filled, first, static_cast<size_t>(length));
+        filled += length;
+    }
+}
+
+// Byte by byte from the bytes read, for the cells from firstCell on, from the
+// buffer as the cells before them left it. A cell none of whose bytes can be
+// read leaves the buffer as it found it, so its pixels depend on the buffer
+// alone: the cells after it that read nothing either (all of them, once the
+// file has ended) repeat its pixels.
+void DecodeRaggedEnd(const CellFormat& format, int64_t address, int firstCell, int endCell,
+    MemoryByteSource& source, ByteRange readable, WorkingBuffer& buffer, uint8_t* pixels)
+{
+    const auto readsNothing = [&](int cell) {
+        const ByteRange bytes = CellBytes(format, CellAddress(format, address, cell));
+        return bytes.End <= readable.First || bytes.First >= readable.End;
+    };
+    for (int cell = firstCell; cell < endCell;) {
+        uint8_t* out = pixels + static_cast<int64_t>(cell) * format.CellPixels;
+        const bool repeats = readsNothing(cell);
+        DecodeCellExactly(format, CellAddress(format, address, cell), buffer, source, out);
+        int end = cell + 1;
+        if (repeats) {
+            while (end < endCell && readsNothing(end))
+                ++end;
+            RepeatCell(out, format.CellPixels, end - cell);
+        }
+        cell = end;
+    }
+}
+
 } // namespace
 
 void ReadTiles(Workspace& ws, int16_t handle, int32_t address, int16_t count)
@@ -102,18 +144,20 @@ void ReadTiles(Workspace& ws, int16_t handle, int32_t address, int16_t count)
     const ByteRange readable { first, first + got };
 
     uint8_t* pixels = ws.PixelBuffer.data();
-    const int fast = LeadingReadableCells(format, address, cells, readable);
+    const int fast = LeadingReadableCells(format, address, cells, span, readable);
     if (fast == cells) {
         DecodeCellsFromMemory(format, bytes.get(), first, address, 0, cells, pixels);
         return;
     }
-    // The cell before the first incomplete one is decoded again exactly: it
-    // reads every buffer position the mode uses, all from the file, so the
-    // buffer then holds what byte-by-byte reading would have left in it.
-    const int exactFrom = std::max(fast - 1, 0);
-    DecodeCellsFromMemory(format, bytes.get(), first, address, 0, exactFrom, pixels);
+    // The readable cells are decoded from memory. The last of them reads
+    // every buffer position the mode uses, all from the file: fetching its
+    // bytes again leaves the buffer as byte-by-byte reading would have.
+    DecodeCellsFromMemory(format, bytes.get(), first, address, 0, fast, pixels);
     MemoryByteSource source(bytes.get(), readable);
-    DecodeExactly(format, address, exactFrom, cells, source, pixels);
+    WorkingBuffer buffer {};
+    if (fast > 0)
+        FetchCellExactly(format, CellAddress(format, address, fast - 1), buffer, source);
+    DecodeRaggedEnd(format, address, fast, cells, source, readable, buffer, pixels);
 }
 
 void ReadTilesByteByByte(Workspace& ws, int16_t handle, int32_t address, int16_t count)

@@ -53,16 +53,6 @@ CellFormat ResolveCellFormat(const Workspace& ws)
     return format;
 }
 
-PixelPlace ChunkyPixelPlace(const CellFormat& format, int x)
-{
-    const TileLayout& layout = *format.Layout;
-    const int perByte = 8 / format.Depth;
-    const int byteInOrder = x / perByte;
-    const int slot = x % perByte;
-    return { layout.PixelsFromLastByte ? format.RowBytes - 1 - byteInOrder : byteInOrder,
-        format.LsbFirst ? slot * format.Depth : 8 - format.Depth - slot * format.Depth };
-}
-
 int CellsToDecode(const CellFormat& format, int count)
 {
     if (count <= 0 || format.CellPixels <= 0)

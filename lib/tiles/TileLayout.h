@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace mosak {
@@ -114,7 +116,19 @@ struct PixelPlace {
     int Byte = 0;
     int Shift = 0;
 };
-PixelPlace ChunkyPixelPlace(const CellFormat& format, int x);
+
+inline PixelPlace ChunkyPixelPlace(const CellFormat& format, int x)
+{
+    // Chunky depths are powers of two, and so are the pixels per byte: the
+    // exact decoder asks for every pixel of its cells, so shifts rather than
+    // divisions.
+    assert(std::has_single_bit(static_cast<unsigned>(format.Depth)) && format.Depth <= 8);
+    const int perByteShift = 3 - std::countr_zero(static_cast<unsigned>(format.Depth));
+    const int byteInOrder = x >> perByteShift;
+    const int slot = x & ((1 << perByteShift) - 1);
+    return { format.Layout->PixelsFromLastByte ? format.RowBytes - 1 - byteInOrder : byteInOrder,
+        format.LsbFirst ? slot * format.Depth : 8 - format.Depth - slot * format.Depth };
+}
 
 // Cells of count that fit PixelBuffer; a count of 0 or less gives 0.
 int CellsToDecode(const CellFormat& format, int count);

@@ -17,11 +17,14 @@ using testing::EveryModeAnd;
 
 class MemoryDecoderTest : public testing::TileFixture { };
 
-// The vector path against the table-driven one, each given a span holding
-// exactly the bytes of the cells it decodes: a load reaching past either end
-// of a span shows in the sanitizer build. Odd addresses put the cells off any
-// alignment; the sprite's quadrants change with the address.
-TEST_F(MemoryDecoderTest, VectorPathEqualsTablesOnExactSpans)
+constexpr Instructions kVectorSets[] = { Instructions::Sse2, Instructions::Avx2 };
+
+// Every vector path this processor runs against the table-driven one, each
+// given a span holding exactly the bytes of the cells it decodes: a load
+// reaching past either end of a span shows in the sanitizer build. Odd
+// addresses put the cells off any alignment; the sprite's quadrants change
+// with the address.
+TEST_F(MemoryDecoderTest, VectorPathsEqualTablesOnExactSpans)
 {
     const std::vector<DecodeSetup> setups
         = EveryModeAnd({ DecodeSetup { kModeBitmap, 8, 8, 2 }, DecodeSetup { kModeBitmap, 8, 7, 2 },
@@ -43,13 +46,22 @@ TEST_F(MemoryDecoderTest, VectorPathEqualsTablesOnExactSpans)
                 const auto bytes = std::make_unique<uint8_t[]>(size);
                 for (size_t i = 0; i < size; ++i)
                     bytes[i] = static_cast<uint8_t>(random());
-                std::vector<uint8_t> vector(static_cast<size_t>(cells * format.CellPixels), 0xA7);
-                std::vector<uint8_t> tables = vector;
+                std::vector<uint8_t> tables(static_cast<size_t>(cells * format.CellPixels), 0xA7);
+                std::vector<uint8_t> best = tables;
+                DecodeCellsFromMemoryWith(Instructions::Tables, format, bytes.get(), span.First,
+                    address, firstCell, cells, tables.data());
                 DecodeCellsFromMemory(
-                    format, bytes.get(), span.First, address, firstCell, cells, vector.data());
-                DecodeCellsFromMemoryByTables(
-                    format, bytes.get(), span.First, address, firstCell, cells, tables.data());
-                EXPECT_EQ(vector, tables) << "from cell " << firstCell;
+                    format, bytes.get(), span.First, address, firstCell, cells, best.data());
+                EXPECT_EQ(best, tables) << "from cell " << firstCell;
+                for (const Instructions set : kVectorSets) {
+                    if (set > AvailableInstructions())
+                        continue;
+                    std::vector<uint8_t> vector(tables.size(), 0xA7);
+                    DecodeCellsFromMemoryWith(set, format, bytes.get(), span.First, address,
+                        firstCell, cells, vector.data());
+                    EXPECT_EQ(vector, tables)
+                        << "from cell " << firstCell << ", instructions " << static_cast<int>(set);
+                }
             }
         }
     }

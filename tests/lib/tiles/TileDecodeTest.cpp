@@ -141,9 +141,12 @@ TEST_F(TileDecodeTest, UnalignedAddressDecodesTheStreamFromThere)
 TEST_F(TileDecodeTest, GameboyRowsPastTheEndRepeatTheLastRowRead)
 {
     UseMode(kModeGameboy);
-    const auto pixels = DecodeBoth({ 0x3C, 0x7E }, 0, 3);
-    for (int row = 0; row < 24; ++row)
-        EXPECT_EQ(RowOf(pixels, row / 8, row % 8), (Row { 0, 2, 3, 3, 3, 3, 2, 0 })) << row;
+    for (const int16_t count : { 3, 1024 }) {
+        const auto pixels = DecodeBoth({ 0x3C, 0x7E }, 0, count);
+        for (int row = 0; row < 8 * count; ++row)
+            ASSERT_EQ(RowOf(pixels, row / 8, row % 8), (Row { 0, 2, 3, 3, 3, 3, 2, 0 }))
+                << "count " << count << ", row " << row;
+    }
 }
 
 TEST_F(TileDecodeTest, NothingReadDecodesZero)
@@ -271,6 +274,41 @@ TEST_F(TileDecodeTest, FastPathEqualsByteByByteOnTruncatedFiles)
             DecodeFileBoth(address, count);
             if (HasFailure())
                 return;
+        }
+    }
+}
+
+// Views of many cells over files that end inside them: shorter than one
+// tile, or ending mid-tile after a few whole ones, at an aligned and an odd
+// address. Every cell past the end decodes from what the working buffer last
+// held; the fast path equals byte-by-byte reading on all of them.
+TEST_F(TileDecodeTest, ViewsPastTheEndOfSmallFilesEqualByteByByte)
+{
+    const std::vector<DecodeSetup> setups = EveryModeAnd(
+        { DecodeSetup { kModeBitmap, 8, 8, 0 }, DecodeSetup { kModeBitmap, 12, 3, 0 },
+            DecodeSetup { kModeBitmap, 16, 4, 1 }, DecodeSetup { kModeBitmap, 5, 2, 2 },
+            DecodeSetup { kModeBitmap, 7, 3, 3 }, DecodeSetup { kModeBitmap, 32, 32, 3 } });
+
+    std::mt19937 random(2002);
+    for (const DecodeSetup& setup : setups) {
+        UseMode(setup.Mode, setup.Width, setup.Height, setup.DepthPosition);
+        const int bytesPerTile = BytesPerTile();
+        SCOPED_TRACE(Ws->CurrentMode().Name + " " + std::to_string(setup.Width) + "x"
+            + std::to_string(setup.Height) + " depth " + std::to_string(setup.DepthPosition));
+        const auto count
+            = static_cast<int16_t>(std::min(128, kPixelBufferSize / (setup.Width * setup.Height)));
+        for (const int length : { 1, bytesPerTile - 1, 3 * bytesPerTile + bytesPerTile / 2 }) {
+            Bytes content(static_cast<size_t>(std::max(length, 1)));
+            for (uint8_t& byte : content)
+                byte = static_cast<uint8_t>(random());
+            MakeFile("rom.bin", content);
+            for (const int32_t address : { 0, 3 }) {
+                SCOPED_TRACE("file length " + std::to_string(length) + ", address "
+                    + std::to_string(address));
+                DecodeFileBoth(address, count);
+                if (HasFailure())
+                    return;
+            }
         }
     }
 }

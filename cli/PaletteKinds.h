@@ -1,0 +1,36 @@
+#pragma once
+
+// Which reader a palette file goes to, from a --kind word or its name; no Qt,
+// so the option parser can be fuzzed without it.
+
+#include "lib/palette/ColorSetFiles.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mosak::cli {
+
+// A palette file and how it is read: as one kind of the colour-set window's
+// load dialog, or, with no kind, as a ".pal" file whose contents decide
+// between RIFF, JASC and Tile Layer (ReadPalFile).
+struct PaletteSource {
+    std::string Path;
+    std::optional<ColorSetFileKind> Kind;
+    bool operator==(const PaletteSource&) const = default;
+};
+
+// The --kind words, each naming one kind, savestates by their emulator.
+std::optional<ColorSetFileKind> PaletteKindNamed(std::string_view name);
+
+// The --kind words, separated by "|", for usage and error texts.
+std::string PaletteKindNames();
+
+// The source a path and its --kind word (nothing when not given) make: the
+// kind comes from the word, else from the extension in any letter case, as
+// the load dialog's patterns name them (".sta" is VGBA's, any other ".st?"
+// NESticle's). The reason for standard error when neither tells the kind.
+std::optional<std::string> ChoosePaletteSource(
+    const std::string& path, const std::string* kindName, PaletteSource& source);
+
+} // namespace mosak::cli
