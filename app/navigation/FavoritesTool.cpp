@@ -2,7 +2,6 @@
 
 #include "app/browser/BrowserControl.h"
 #include "app/core/FlatButton.h"
-#include "app/core/Fonts.h"
 #include "app/core/Theme.h"
 #include "lib/navigation/FavoritesCommands.h"
 
@@ -104,11 +103,8 @@ FavoritesTool::FavoritesTool(Shell& shell, QWidget* parent)
 {
     setObjectName("FavoritesTool");
     setWindowTitle("Favorites");
-    setFont(InterfaceFont(8.25));
-    QPalette palette = this->palette();
-    palette.setBrush(QPalette::Window, QBrush(ToolBackground()));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    setFont(ToolFont(8.25));
+    UseToolBackground(this);
     BuildButtons();
     BuildList();
     setFixedSize(kWidth, m_lstFavorites->geometry().bottom() + 5);

@@ -82,8 +82,9 @@ TEST_F(WindowButtonsTest, EveryButtonShowsAPictureOfItsOwn)
         }
     }
     // One of each window's.
-    for (const char* name : { "fbnBrowser", "fbnGoToAddress", "fbnFit", "fbnNonCopied", "fbnRotate",
-             "fbnPalShiftLeft", "fbnCancel", "fbnSaveNow", "fbnSaveWarning" })
+    for (const char* name :
+        { "fbnBrowser", "fbnGoToAddress", "fbnFit", "fbnNonCopied", "fbnRotate", "fbnPalShiftLeft",
+            "fbnCancel", "fbnSaveNow", "fbnSaveWarning", "fbnSaveFavorite", "fbnDoChecksum" })
         EXPECT_TRUE(pictured.contains(name)) << name;
 }
 
