@@ -36,6 +36,7 @@ struct ControlRow {
     QRect Place = {};
     const char* Caption = "";
     const char* Tip = "";
+    // A scroll bar's range and start; a toggle is down at start when Value is 1.
     int Minimum = 0;
     int Maximum = 0;
     int Value = 0;
