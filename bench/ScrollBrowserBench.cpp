@@ -202,14 +202,14 @@ void BM_GridAndSelectionZoom13_LineTo(benchmark::State& state)
     Surface window = WindowFor(*ws);
     const int cell = 13 * 8;
     for (auto _ : state) {
-        window.LineColor = ws->GridColor;
+        window.LineColour = ws->GridColor;
         for (int i = 0; i < 32; ++i) {
             window.MoveTo(cell * i, 0);
             window.LineTo(cell * i, window.Height());
             window.MoveTo(0, cell * i);
             window.LineTo(window.Width(), cell * i);
         }
-        window.LineColor = kWhite;
+        window.LineColour = kWhite;
         window.Rectangle(cell * 3, cell * 5, cell * 4 + 1, cell * 6 + 1);
         benchmark::ClobberMemory();
     }

@@ -161,7 +161,7 @@ void Browser::MouseMove(QMouseEvent* event)
         = PointerStatusAt(m_shell.Ws, point.x(), point.y(), m_view->width(), m_view->height());
     m_shell.Main->SetAddressText(QString::fromStdString(status.AddressText));
     m_shell.Main->SetPositionText(QString::fromStdString(status.PositionText));
-    m_shell.Main->SetColorText(QString::fromStdString(status.ColourText));
+    m_shell.Main->SetColourText(QString::fromStdString(status.ColourText));
 }
 
 // A drag that began on a cell and ends outside the drawing area drops the

@@ -325,16 +325,13 @@ void BrowserControl::BitmapGeometryChanged()
 void BrowserControl::SyncSizeBars()
 {
     Workspace& ws = m_shell.Ws;
+    KeepBrowserSizeInRange(ws);
     const QSignalBlocker rows(m_hsbRows);
     const QSignalBlocker lines(m_hsbLines);
     m_hsbRows->setValue(ws.MainRows);
     m_hsbLines->setValue(ws.MainLines);
-    // The bars hold the browser within its surface; the workspace follows them.
-    ws.MainRows = static_cast<int16_t>(m_hsbRows->value());
-    ws.MainLines = static_cast<int16_t>(m_hsbLines->value());
     m_lblRows->setText(QString::number(ws.MainRows));
     m_lblLines->setText(QString::number(ws.MainLines));
-    UpdateBrowserFac(ws);
 }
 
 int BrowserControl::RowsBarValue() const

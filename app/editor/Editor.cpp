@@ -195,7 +195,7 @@ void Editor::MouseReport(QMouseEvent* event)
     const EditorMouseResult result
         = EditorMouse(m_shell.Ws, m_canvas, CurrentOptions(), point.x(), point.y(), held);
     if (result.OnCanvas) {
-        m_shell.Main->SetColorText(QString::fromStdString(result.ColorText));
+        m_shell.Main->SetColourText(QString::fromStdString(result.ColourText));
         m_shell.Main->SetPositionText(QString::fromStdString(result.PositionText));
     }
     if (result.LoadTileSlot)

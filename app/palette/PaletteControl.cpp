@@ -132,7 +132,7 @@ void PaletteControl::GridMouseDown(QMouseEvent* event)
 void PaletteControl::GridMouseMove(QMouseEvent* event)
 {
     const QPoint at = PointOf(event);
-    m_shell.Main->SetColorText(
+    m_shell.Main->SetColourText(
         QString::fromStdString(PaletteHoverText(m_shell.Ws, m_panel, at.x(), at.y())));
 }
 

@@ -460,7 +460,7 @@ void MainForm::SetPositionText(const QString& text)
     m_status->SetPosition(text);
 }
 
-void MainForm::SetColorText(const QString& text)
+void MainForm::SetColourText(const QString& text)
 {
     m_status->SetColour(text);
 }

@@ -25,6 +25,23 @@ bool ZoomOut(Workspace& ws)
     return true;
 }
 
+BrowserSizeLimits BrowserSizeLimitsOf(const Workspace& ws)
+{
+    if (ws.ModeIndex != kModeBitmap || ws.BitmapWidth < 1 || ws.BitmapHeight < 1)
+        return { 32, 32 };
+    return { kBrowserSurfaceSide / ws.BitmapWidth, kBrowserSurfaceSide / ws.BitmapHeight };
+}
+
+void KeepBrowserSizeInRange(Workspace& ws)
+{
+    const BrowserSizeLimits limits = BrowserSizeLimitsOf(ws);
+    ws.MainRows
+        = static_cast<int16_t>(std::clamp<int>(ws.MainRows, kMinBrowserRows, limits.RowsMax));
+    ws.MainLines
+        = static_cast<int16_t>(std::clamp<int>(ws.MainLines, kMinBrowserLines, limits.LinesMax));
+    UpdateBrowserFac(ws);
+}
+
 int32_t HighestStart(const Workspace& ws)
 {
     const int64_t page = int64_t { ws.CurrentMode().BytesPerTile } * ws.MainLines * ws.MainRows;

@@ -19,6 +19,17 @@ constexpr int32_t kMaxBrowserZoom = 13;
 bool ZoomIn(Workspace& ws);
 bool ZoomOut(Workspace& ws);
 
+// The browser size bars' ranges: at least 2 columns and 6 lines, at most what
+// keeps the browser within its 256 x 256 surface in the current mode (32 x 32
+// cells of 8 x 8 pixels; in Bitmap Mode 256 / cell width and height).
+constexpr int kMinBrowserRows = 2;
+constexpr int kMinBrowserLines = 6;
+BrowserSizeLimits BrowserSizeLimitsOf(const Workspace& ws);
+
+// MainRows and MainLines brought within those ranges (after a mode change or
+// a loaded layout), and the line size with them.
+void KeepBrowserSizeInRange(Workspace& ws);
+
 // The first offset from which a whole page of cells still lies in the file;
 // negative when the file is shorter than one page.
 int32_t HighestStart(const Workspace& ws);

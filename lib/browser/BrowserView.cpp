@@ -105,7 +105,7 @@ namespace {
 // in memory order, not column by column.
 void DrawGridLines(const Workspace& ws, Surface& window, int cellWidth, int cellHeight)
 {
-    window.LineColor = ws.GridColor;
+    window.LineColour = ws.GridColor;
     const uint32_t pixel = PixelWord(ws.GridColor);
     // Lines at or right of the window's right edge set nothing.
     int columns = std::min<int>(ws.MainRows, 1);
@@ -132,7 +132,7 @@ void DrawGridAndSelection(const Workspace& ws, Surface& window)
         DrawGridLines(ws, window, cellWidth, cellHeight);
     // The box is white whatever SelectionColor says: that colour is the
     // editor's.
-    window.LineColor = kWhite;
+    window.LineColour = kWhite;
     window.Fill = FillStyle::Transparent;
     const CellPosition cell = ws.BrowserSelection;
     window.Rectangle(cellWidth * cell.Column, cellHeight * cell.Row,

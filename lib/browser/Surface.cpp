@@ -129,7 +129,7 @@ void Surface::DrawLine(int majorStart, int minorStart, int64_t major, int64_t mi
     const int64_t spread = std::llabs(minor);
     const int majorStep = Sign(major);
     const int minorStep = Sign(minor);
-    const uint32_t pixel = ToPixel(LineColor);
+    const uint32_t pixel = ToPixel(LineColour);
     const StepRange steps = ClipSteps(majorStart, majorStep, count, steep ? m_height : m_width);
     for (int64_t k = steps.First; k < steps.Last; ++k) {
         const int64_t a = majorStart + majorStep * k;
@@ -148,11 +148,11 @@ void Surface::Rectangle(int left, int top, int right, int bottom)
     if (right <= left || bottom <= top)
         return;
     if (Fill == FillStyle::Solid)
-        FillRect(left, top, right, bottom, FillColor);
-    FillRect(left, top, right, top + 1, LineColor);
-    FillRect(left, bottom - 1, right, bottom, LineColor);
-    FillRect(left, top, left + 1, bottom, LineColor);
-    FillRect(right - 1, top, right, bottom, LineColor);
+        FillRect(left, top, right, bottom, FillColour);
+    FillRect(left, top, right, top + 1, LineColour);
+    FillRect(left, bottom - 1, right, bottom, LineColour);
+    FillRect(left, top, left + 1, bottom, LineColour);
+    FillRect(right - 1, top, right, bottom, LineColour);
 }
 
 void Surface::FillRect(int left, int top, int right, int bottom, Colour colour)

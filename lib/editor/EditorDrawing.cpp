@@ -151,7 +151,7 @@ void DrawEditorGridAndSelection(
     const int top = ws.EditorSelection.Row * side - canvas.ScrollY;
     // The right and bottom edges lie on the grid lines after the slot, so the
     // box reaches one pixel further than the surface's exclusive rectangle.
-    canvas.Window.LineColor = ws.SelectionColor;
+    canvas.Window.LineColour = ws.SelectionColor;
     canvas.Window.Fill = FillStyle::Transparent;
     canvas.Window.Rectangle(left, top, left + side + 1, top + side + 1);
 }

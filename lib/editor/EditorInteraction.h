@@ -69,7 +69,7 @@ constexpr int kRightButton = 2;
 // What a mouse report leaves for the windows to do.
 struct EditorMouseResult {
     bool OnCanvas = false;
-    std::string ColorText; // lblColor; set when OnCanvas
+    std::string ColourText; // lblColor; set when OnCanvas
     std::string PositionText; // lblPosition; set when OnCanvas
     // The tile tool's LoadTile is to be called with this slot (or -1).
     std::optional<int16_t> LoadTileSlot;

@@ -38,9 +38,9 @@ Colour ColorDialogLogic::PreviewTextColour() const
     return MakeColour(255 - m_bars[0], 255 - m_bars[1], 0);
 }
 
-ColorConfirmation ColorDialogLogic::Confirm(Workspace& ws) const
+ColourConfirmation ColorDialogLogic::Confirm(Workspace& ws) const
 {
-    ColorConfirmation result { m_targetSet, m_targetIndex, PreviewColour(), {} };
+    ColourConfirmation result { m_targetSet, m_targetIndex, PreviewColour(), {} };
     // Entries outside the palette have no colour to change.
     if (m_targetSet == -1 && m_targetIndex >= 0 && m_targetIndex < 256) {
         ws.Palette[m_targetIndex] = result.Chosen;

@@ -13,7 +13,7 @@ namespace mosak {
 struct Workspace;
 
 // Where a confirmed colour went.
-struct ColorConfirmation {
+struct ColourConfirmation {
     int16_t TargetSet = -1; // -1: the working palette; else a colour set
     int16_t TargetIndex = 0;
     Colour Chosen = kBlack;
@@ -45,7 +45,7 @@ public:
     // lblColorPreview Click. For the working palette, Palette[TargetIndex]
     // takes the colour; colour sets are the window's to update. The window
     // hides the dialog afterwards.
-    ColorConfirmation Confirm(Workspace& ws) const;
+    ColourConfirmation Confirm(Workspace& ws) const;
 
     int16_t TargetSet() const { return m_targetSet; }
     int16_t TargetIndex() const { return m_targetIndex; }

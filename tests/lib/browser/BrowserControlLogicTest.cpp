@@ -226,5 +226,44 @@ TEST(BitmapSettings, DepthChangeReformatsTheCell)
     EXPECT_EQ(ws->BrowserFac, 256 * ws->MainRows);
 }
 
+struct SizeCase {
+    uint8_t Mode;
+    int16_t BitmapWidth;
+    int16_t BitmapHeight;
+    int16_t Rows;
+    int16_t Lines;
+    int16_t KeptRows;
+    int16_t KeptLines;
+};
+
+class BrowserSizeRange : public ::testing::TestWithParam<SizeCase> { };
+
+// What the size bars do to a size restored from a layout or left by a mode
+// change: at least 2 x 6, and never more than the surface holds.
+TEST_P(BrowserSizeRange, KeepsTheBrowserWithinItsBarsAndItsSurface)
+{
+    const SizeCase& c = GetParam();
+    auto ws = std::make_unique<Workspace>();
+    InitDefaults(*ws);
+    ws->ModeIndex = c.Mode;
+    ws->BitmapWidth = c.BitmapWidth;
+    ws->BitmapHeight = c.BitmapHeight;
+    ws->MainRows = c.Rows;
+    ws->MainLines = c.Lines;
+    KeepBrowserSizeInRange(*ws);
+    EXPECT_EQ(ws->MainRows, c.KeptRows);
+    EXPECT_EQ(ws->MainLines, c.KeptLines);
+    EXPECT_LE(ws->MainRows * ws->BitmapWidth, kBrowserSurfaceSide);
+    EXPECT_LE(ws->MainLines * ws->BitmapHeight, kBrowserSurfaceSide);
+    EXPECT_EQ(ws->BrowserFac, ws->CurrentMode().BytesPerTile * ws->MainRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(BrowserControl, BrowserSizeRange,
+    ::testing::Values(SizeCase { kModeSnes4bpp, 8, 8, 8, 16, 8, 16 },
+        SizeCase { kModeSnes4bpp, 8, 8, 1, 1, 2, 6 },
+        SizeCase { kModeSnes4bpp, 8, 8, 40, 99, 32, 32 },
+        SizeCase { kModeBitmap, 16, 32, 32, 32, 16, 8 },
+        SizeCase { kModeBitmap, 32, 32, 2, 6, 2, 6 }));
+
 } // namespace
 } // namespace mosak

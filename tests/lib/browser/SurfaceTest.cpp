@@ -187,7 +187,7 @@ TEST(SurfaceStretchCopy, OntoItselfReadsTheOriginalPixels)
 std::set<Point> DrawnLine(int x0, int y0, int x1, int y1, int width = 16, int height = 16)
 {
     Surface surface = Filled(width, height, kSentinel);
-    surface.LineColor = kInk;
+    surface.LineColour = kInk;
     surface.MoveTo(x0, y0);
     surface.LineTo(x1, y1);
     std::set<Point> points;
@@ -277,7 +277,7 @@ TEST(SurfaceLineFar, LinesBetweenFarPointsAreExactAndClipped)
 TEST(SurfaceLineFar, LineToMovesTheCurrentPointAndMoveToDrawsNothing)
 {
     Surface surface = Filled(8, 8, kSentinel);
-    surface.LineColor = kInk;
+    surface.LineColour = kInk;
     surface.MoveTo(1, 1);
     ExpectInkExactlyAt(surface, {});
     surface.LineTo(4, 1);
@@ -306,8 +306,8 @@ std::set<Point> Outline(int left, int top, int right, int bottom)
 TEST(SurfaceRectangle, TransparentDrawsOnlyTheOutlineOfPixels0To24)
 {
     Surface surface = Filled(32, 32, kSentinel);
-    surface.LineColor = kInk;
-    surface.FillColor = kPaint;
+    surface.LineColour = kInk;
+    surface.FillColour = kPaint;
     surface.Rectangle(0, 0, 25, 25);
     ExpectPixels(surface, [](int x, int y) {
         const bool onOutline = ((x == 0 || x == 24) && y <= 24) || ((y == 0 || y == 24) && x <= 24);
@@ -318,8 +318,8 @@ TEST(SurfaceRectangle, TransparentDrawsOnlyTheOutlineOfPixels0To24)
 TEST(SurfaceRectangle, SolidFillsTheInteriorWithTheFillColour)
 {
     Surface surface = Filled(12, 12, kSentinel);
-    surface.LineColor = kInk;
-    surface.FillColor = kPaint;
+    surface.LineColour = kInk;
+    surface.FillColour = kPaint;
     surface.Fill = FillStyle::Solid;
     surface.Rectangle(2, 3, 9, 7);
     const std::set<Point> outline = Outline(2, 3, 9, 7);
@@ -333,7 +333,7 @@ TEST(SurfaceRectangle, SolidFillsTheInteriorWithTheFillColour)
 TEST(SurfaceRectangle, ClipsAtEveryEdge)
 {
     Surface surface = Filled(10, 8, kSentinel);
-    surface.LineColor = kInk;
+    surface.LineColour = kInk;
     surface.Rectangle(-3, -2, 5, 4);
     surface.Rectangle(6, 5, 14, 12);
     std::set<Point> visible;
@@ -350,9 +350,9 @@ TEST(SurfaceRectangle, ClipsAtEveryEdge)
 TEST(SurfaceRectangle, ThinAndEmptyRectangles)
 {
     Surface surface = Filled(8, 8, kSentinel);
-    surface.LineColor = kInk;
+    surface.LineColour = kInk;
     surface.Fill = FillStyle::Solid;
-    surface.FillColor = kPaint;
+    surface.FillColour = kPaint;
     surface.Rectangle(1, 1, 2, 2);
     surface.Rectangle(4, 0, 5, 3);
     surface.Rectangle(6, 6, 6, 7);

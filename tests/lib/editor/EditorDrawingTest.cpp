@@ -201,7 +201,7 @@ void ReferenceRedraw(const Workspace& ws, EditorCanvas& canvas, const EditorOpti
         else
             window.StretchCopy(left, top, side, side, ws.EditorSlots[slot].SlotSurface, 0, 0, 8, 8);
     }
-    window.LineColor = ws.GridColor;
+    window.LineColour = ws.GridColor;
     if (options.GridOn) {
         for (int i = 0; i <= 16; ++i) {
             window.MoveTo(i * side - hs, 0);
@@ -214,7 +214,7 @@ void ReferenceRedraw(const Workspace& ws, EditorCanvas& canvas, const EditorOpti
     }
     const int sx = ws.EditorSelection.Column * side - hs;
     const int sy = ws.EditorSelection.Row * side - vs;
-    window.LineColor = ws.SelectionColor;
+    window.LineColour = ws.SelectionColor;
     window.Rectangle(sx, sy, sx + side + 1, sy + side + 1);
 }
 

@@ -69,7 +69,7 @@ TEST_F(EditorInteractionTest, StatusLineGivesColourAndOneBasedPosition)
     m_ws.EditorSlots[1].Pixels[5 + 8 * 3] = 77;
     const EditorMouseResult result = Press(40, 10, 0);
     EXPECT_TRUE(result.OnCanvas);
-    EXPECT_EQ(result.ColorText, "Color 77");
+    EXPECT_EQ(result.ColourText, "Color 77");
     EXPECT_EQ(result.PositionText, "X: 6   Y: 4");
 }
 
@@ -79,7 +79,7 @@ TEST_F(EditorInteractionTest, ARefusedPointEndsADragAndReportsNothing)
     const EditorMouseResult result = Press(-5, 10, 0);
     EXPECT_FALSE(m_canvas.Dragging);
     EXPECT_FALSE(result.OnCanvas);
-    EXPECT_EQ(result.ColorText, "");
+    EXPECT_EQ(result.ColourText, "");
 }
 
 TEST_F(EditorInteractionTest, PaintingGivesSlotsOfTheSameAddressTheWholeTile)
@@ -139,7 +139,7 @@ TEST_F(EditorInteractionTest, ThePaintToolRestsWhileNonCopiedSlotsAreShown)
     const Surface before = m_canvas.Window;
     const EditorMouseResult result = Press(At(7, 1), At(0, 1));
     Press(At(2, 1), At(0, 1));
-    EXPECT_EQ(result.ColorText, "Color 0");
+    EXPECT_EQ(result.ColourText, "Color 0");
     EXPECT_EQ(m_ws.EditorSlots[7].Address, SlotNonCopied);
     EXPECT_EQ(m_ws.EditorSlots[2].Pixels[9], 3);
     EXPECT_TRUE(std::equal(before.Bits(), before.Bits() + 401 * 401, m_canvas.Window.Bits()));

@@ -44,7 +44,7 @@ TEST(ColorDialogLogic, ConfirmingForThePaletteChangesThatEntryOnly)
     ColorDialogLogic dialog;
     dialog.SetColor(-1, 5, ws->Palette[5]);
     dialog.SetBar(0, 10);
-    const ColorConfirmation result = dialog.Confirm(*ws);
+    const ColourConfirmation result = dialog.Confirm(*ws);
     EXPECT_EQ(result.Redraw, kPaletteChanged);
     EXPECT_EQ(result.TargetIndex, 5);
     EXPECT_EQ(ws->Palette[5], MakeColour(10, GreenOf(before[5]), BlueOf(before[5])));
@@ -60,7 +60,7 @@ TEST(ColorDialogLogic, ConfirmingForAColourSetLeavesThePaletteAlone)
     const auto before = ws->Palette;
     ColorDialogLogic dialog;
     dialog.SetColor(3, 17, MakeColour(1, 2, 3));
-    const ColorConfirmation result = dialog.Confirm(*ws);
+    const ColourConfirmation result = dialog.Confirm(*ws);
     EXPECT_TRUE(result.Redraw.None());
     EXPECT_EQ(result.TargetSet, 3);
     EXPECT_EQ(result.TargetIndex, 17);
