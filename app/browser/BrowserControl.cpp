@@ -1,7 +1,9 @@
 #include "app/browser/BrowserControl.h"
 
 #include "app/browser/Browser.h"
+#include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
+#include "app/core/Theme.h"
 #include "app/core/Twips.h"
 #include "app/shell/MainForm.h"
 #include "lib/browser/BrowserControlLogic.h"
@@ -20,53 +22,58 @@
 namespace mosak {
 namespace {
 
-// Control positions are given in twips; this window is laid out in pixels.
-QRect TwipRect(int left, int top, int width, int height)
-{
-    return { TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
-        TwipsToPixelsY(height) };
-}
+using K = ControlKind;
 
-QLabel* MakeLabel(
-    QWidget* parent, const char* name, const QString& text, int left, int top, bool bold = false)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setBold(bold);
-    label->setFont(font);
-    label->adjustSize();
-    label->move(TwipsToPixelsX(left), TwipsToPixelsY(top));
-    return label;
-}
+// The window is drawn in twips.
+const ControlRow kControls[] = {
+    { "lblFile", K::Caption, TwipRect(1155, 0), "File" },
+    { "fbnOpenFile", K::FlatButton, TwipRect(120, 240, 510, 510), "",
+        "Left: Open Dialog | Right: open last opened Rom" },
+    { "fbnOpenRecent", K::FlatButton, TwipRect(600, 240, 150, 510), "", "Recent files list" },
+    { "fbnCloseFile", K::FlatButton, TwipRect(720, 240, 510, 510), "", "Close Rom" },
+    { "fbnFileInfo", K::FlatButton, TwipRect(1320, 240, 510, 510), "", "Show File info" },
+    { "fbnFavorite", K::FlatButton, TwipRect(1920, 240, 510, 510), "", "Show Favorites" },
 
-// Captions of groups are centred on the position given.
-QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text, int left, int top)
-{
-    QLabel* label = MakeLabel(parent, name, text, left, top, true);
-    return label;
-}
+    { "lblVisuals", K::Caption, TwipRect(968, 960), "Visuals" },
+    { "fbnBrowserZoomIn", K::FlatButton, TwipRect(120, 1200, 510, 510), "", "Zoom in" },
+    { "fbnBrowserZoomOut", K::FlatButton, TwipRect(720, 1200, 510, 510), "", "Zoom out" },
+    { .Name = "fbnGrid",
+        .Kind = K::Toggle,
+        .Place = TwipRect(1320, 1200, 495, 495),
+        .Tip = "Toggle grid",
+        .Value = 1 },
+    { "fbnColorSet", K::FlatButton, TwipRect(1920, 1200, 510, 510), "", "Open the Color Set Tool" },
 
-QScrollBar* MakeBar(QWidget* parent, const char* name, int top, int minimum, int maximum, int value)
-{
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
-    bar->setObjectName(name);
-    bar->setGeometry(TwipRect(120, top, 1935, 255));
-    bar->setRange(minimum, maximum);
-    bar->setValue(value);
-    bar->setTracking(false);
-    return bar;
-}
+    { "lblAddress", K::Caption, TwipRect(908, 1920), "Address" },
+    { "txtAddress", K::TextBox, TwipRect(120, 2160, 1935, 315), "0" },
+    { "fbnGoToAddress", K::FlatButton, TwipRect(2160, 2160, 270, 225), "", "Go to Address" },
+    { "hsbDiv", K::ScrollBar, TwipRect(120, 2640, 1935, 255), "", "", 0, 16, 0 },
+    // The number labels keep room for two digits.
+    { "lblDiv", K::Label, TwipRect(2040, 2640, 360), "8", "Shift amount" },
 
-void YellowOnPurple(QWidget* widget)
-{
-    QPalette colours = widget->palette();
-    colours.setColor(QPalette::Base, QColor(128, 0, 128));
-    colours.setColor(QPalette::Text, QColor(255, 255, 0));
-    colours.setColor(QPalette::Button, QColor(128, 0, 128));
-    colours.setColor(QPalette::ButtonText, QColor(255, 255, 0));
-    widget->setPalette(colours);
-}
+    { "lblModes", K::Caption, TwipRect(975, 3120), "Modes" },
+    { "cboMode", K::ComboBox, TwipRect(120, 3360, 2295, 330), "",
+        "Select mode to use when reading and writing tiles" },
+
+    { "lblSize", K::Caption, TwipRect(735, 3960), "Browser Size" },
+    { "hsbRows", K::ScrollBar, TwipRect(120, 4200, 1935, 255), "", "", 2, 32, 8 },
+    { "lblRows", K::Label, TwipRect(2160, 4200, 360), "8", "Browser width" },
+    { "hsbLines", K::ScrollBar, TwipRect(120, 4560, 1935, 255), "", "", 6, 32, 16 },
+    { "lblLines", K::Label, TwipRect(2160, 4560, 360), "16", "Browser height" },
+
+    { "lblBtimap", K::Caption, TwipRect(735, 5040), "Bitmap Mode" },
+    { "cboBitmapMode", K::ComboBox, TwipRect(120, 5280, 2295, 330) },
+    { "hsbBitmapWidth", K::ScrollBar, TwipRect(120, 5760, 1935, 255), "", "", 1, 32, 8 },
+    { "lblBitmapWidth", K::Label, TwipRect(2160, 5760, 360), "8", "Bitmap width" },
+    { "hsbBitmapHeight", K::ScrollBar, TwipRect(120, 6120, 1935, 255), "", "", 1, 32, 8 },
+    { "lblBitmapHeight", K::Label, TwipRect(2160, 6120, 360), "8", "Bitmap height" },
+
+    { "fbnSeparator1", K::Separator, TwipRect(120, 840, 2310, 45) },
+    { "fbnSeparator2", K::Separator, TwipRect(120, 1800, 2310, 45) },
+    { "fbnSeparator3", K::Separator, TwipRect(120, 3000, 2310, 45) },
+    { "fbnSeparator4", K::Separator, TwipRect(120, 3840, 2310, 45) },
+    { "fbnSeparator5", K::Separator, TwipRect(120, 4920, 2310, 45) },
+};
 
 class MouseDownFilter : public QObject {
 public:
@@ -106,99 +113,56 @@ BrowserControl::BrowserControl(Shell& shell, QWidget* parent)
 
 void BrowserControl::BuildControls()
 {
-    MakeCaption(this, "lblFile", "File", 1155, 0);
-    m_fbnOpenFile
-        = new FlatButton("fbnOpenFile", "Left: Open Dialog | Right: open last opened Rom", this);
-    m_fbnOpenFile->Place(8, 16, 34, 34);
+    const Controls controls(this, kControls);
+    m_fbnOpenFile = controls.Get<FlatButton>("fbnOpenFile");
     m_fbnOpenFile->installEventFilter(
         new MouseDownFilter(m_fbnOpenFile, [this](Qt::MouseButton b) { OpenFileMouseDown(b); }));
-    auto* recent = new FlatButton("fbnOpenRecent", "Recent files list", this);
-    recent->Place(40, 16, 10, 34);
+    auto* recent = controls.Get<FlatButton>("fbnOpenRecent");
     connect(recent, &QToolButton::clicked, this,
         [this, recent] { m_shell.Main->RecentMenu()->popup(recent->mapToGlobal(QPoint(0, 21))); });
-    auto* close = new FlatButton("fbnCloseFile", "Close Rom", this);
-    close->Place(48, 16, 34, 34);
-    connect(close, &QToolButton::clicked, this, [this] { m_shell.Main->CloseRom(); });
-    auto* info = new FlatButton("fbnFileInfo", "Show File info", this);
-    info->Place(88, 16, 34, 34);
-    connect(info, &QToolButton::clicked, this, [this] { m_shell.Main->ShowFileInfo(); });
-    auto* favorite = new FlatButton("fbnFavorite", "Show Favorites", this);
-    favorite->Place(128, 16, 34, 34);
-    connect(favorite, &QToolButton::clicked, this, [this] { m_shell.Main->ShowFavorites(); });
+    const auto onClick = [&controls, this](const char* name, auto handler) {
+        connect(controls.Get<FlatButton>(name), &QToolButton::clicked, this, handler);
+    };
+    onClick("fbnCloseFile", [this] { m_shell.Main->CloseRom(); });
+    onClick("fbnFileInfo", [this] { m_shell.Main->ShowFileInfo(); });
+    onClick("fbnFavorite", [this] { m_shell.Main->ShowFavorites(); });
+    onClick("fbnBrowserZoomIn", [this] { ZoomIn(); });
+    onClick("fbnBrowserZoomOut", [this] { ZoomOut(); });
+    onClick("fbnGrid", [this] { GridClicked(); });
+    onClick("fbnGoToAddress", [this] { GoToAddress(); });
+    m_fbnGrid = controls.Get<FlatButton>("fbnGrid");
+    onClick("fbnColorSet", [this] { m_shell.Main->ShowColorSet(); });
 
-    MakeCaption(this, "lblVisuals", "Visuals", 968, 960);
-    auto* zoomIn = new FlatButton("fbnBrowserZoomIn", "Zoom in", this);
-    zoomIn->Place(8, 80, 34, 34);
-    connect(zoomIn, &QToolButton::clicked, this, [this] { ZoomIn(); });
-    auto* zoomOut = new FlatButton("fbnBrowserZoomOut", "Zoom out", this);
-    zoomOut->Place(48, 80, 34, 34);
-    connect(zoomOut, &QToolButton::clicked, this, [this] { ZoomOut(); });
-    m_fbnGrid = new FlatButton("fbnGrid", "Toggle grid", this, true);
-    m_fbnGrid->Place(88, 80, 33, 33);
-    m_fbnGrid->setChecked(true);
-    connect(m_fbnGrid, &QToolButton::clicked, this, [this] { GridClicked(); });
-    auto* colourSet = new FlatButton("fbnColorSet", "Open the Color Set Tool", this);
-    colourSet->Place(128, 80, 34, 34);
-    connect(colourSet, &QToolButton::clicked, this, [this] { m_shell.Main->ShowColorSet(); });
-
-    MakeCaption(this, "lblAddress", "Address", 908, 1920);
-    m_txtAddress = new QLineEdit("0", this);
-    m_txtAddress->setObjectName("txtAddress");
-    m_txtAddress->setGeometry(TwipRect(120, 2160, 1935, 315));
-    YellowOnPurple(m_txtAddress);
-    auto* go = new FlatButton("fbnGoToAddress", "Go to Address", this);
-    go->Place(TwipsToPixelsX(2160), TwipsToPixelsY(2160), 18, 15);
-    connect(go, &QToolButton::clicked, this, [this] { GoToAddress(); });
-    m_hsbDiv = MakeBar(this, "hsbDiv", 2640, 0, 16, 0);
+    m_txtAddress = controls.Get<QLineEdit>("txtAddress");
+    m_hsbDiv = controls.Get<QScrollBar>("hsbDiv");
     m_hsbDiv->setPageStep(2);
-    m_lblDiv = MakeLabel(this, "lblDiv", "8", 2040, 2640);
-    m_lblDiv->setToolTip("Shift amount");
-    m_lblDiv->setMinimumWidth(24);
-    connect(m_hsbDiv, &QScrollBar::sliderMoved, this,
-        [this](int value) { m_lblDiv->setText(QString::number(value)); });
-    connect(m_hsbDiv, &QScrollBar::valueChanged, this, [this](int value) { ShiftChanged(value); });
-
-    MakeCaption(this, "lblModes", "Modes", 975, 3120);
-    m_cboMode = new QComboBox(this);
-    m_cboMode->setObjectName("cboMode");
-    m_cboMode->setGeometry(TwipRect(120, 3360, 2295, 330));
-    m_cboMode->setToolTip("Select mode to use when reading and writing tiles");
-    YellowOnPurple(m_cboMode);
+    m_lblDiv = controls.Get<QLabel>("lblDiv");
+    m_cboMode = controls.Get<QComboBox>("cboMode");
     connect(m_cboMode, &QComboBox::activated, this, [this](int index) { SelectModeAt(index); });
+    m_hsbRows = controls.Get<QScrollBar>("hsbRows");
+    m_lblRows = controls.Get<QLabel>("lblRows");
+    m_hsbLines = controls.Get<QScrollBar>("hsbLines");
+    m_lblLines = controls.Get<QLabel>("lblLines");
+    // While dragged these bars show their value; the change comes on release.
+    const std::tuple<QScrollBar*, QLabel*, void (BrowserControl::*)(int)> bars[] = {
+        { m_hsbDiv, m_lblDiv, &BrowserControl::ShiftChanged },
+        { m_hsbRows, m_lblRows, &BrowserControl::RowsChanged },
+        { m_hsbLines, m_lblLines, &BrowserControl::LinesChanged },
+    };
+    for (const auto& [bar, label, changed] : bars) {
+        connect(bar, &QScrollBar::sliderMoved, label,
+            [label](int value) { label->setText(QString::number(value)); });
+        connect(bar, &QScrollBar::valueChanged, this, changed);
+    }
 
-    MakeCaption(this, "lblSize", "Browser Size", 735, 3960);
-    m_hsbRows = MakeBar(this, "hsbRows", 4200, 2, 32, 8);
-    m_lblRows = MakeLabel(this, "lblRows", "8", 2160, 4200);
-    m_lblRows->setToolTip("Browser width");
-    m_lblRows->setMinimumWidth(24);
-    connect(m_hsbRows, &QScrollBar::sliderMoved, this,
-        [this](int value) { m_lblRows->setText(QString::number(value)); });
-    connect(m_hsbRows, &QScrollBar::valueChanged, this, [this](int value) { RowsChanged(value); });
-    m_hsbLines = MakeBar(this, "hsbLines", 4560, 6, 32, 16);
-    m_lblLines = MakeLabel(this, "lblLines", "16", 2160, 4560);
-    m_lblLines->setToolTip("Browser height");
-    m_lblLines->setMinimumWidth(24);
-    connect(m_hsbLines, &QScrollBar::sliderMoved, this,
-        [this](int value) { m_lblLines->setText(QString::number(value)); });
-    connect(
-        m_hsbLines, &QScrollBar::valueChanged, this, [this](int value) { LinesChanged(value); });
-
-    MakeCaption(this, "lblBtimap", "Bitmap Mode", 735, 5040);
-    m_cboBitmapMode = new QComboBox(this);
-    m_cboBitmapMode->setObjectName("cboBitmapMode");
-    m_cboBitmapMode->setGeometry(TwipRect(120, 5280, 2295, 330));
+    m_cboBitmapMode = controls.Get<QComboBox>("cboBitmapMode");
     for (const char* name : BitmapDepthNames)
         m_cboBitmapMode->addItem(name);
-    YellowOnPurple(m_cboBitmapMode);
     connect(m_cboBitmapMode, &QComboBox::activated, this, [this] { BitmapGeometryChanged(); });
-    m_hsbBitmapWidth = MakeBar(this, "hsbBitmapWidth", 5760, 1, 32, 8);
-    m_lblBitmapWidth = MakeLabel(this, "lblBitmapWidth", "8", 2160, 5760);
-    m_lblBitmapWidth->setToolTip("Bitmap width");
-    m_lblBitmapWidth->setMinimumWidth(24);
-    m_hsbBitmapHeight = MakeBar(this, "hsbBitmapHeight", 6120, 1, 32, 8);
-    m_lblBitmapHeight = MakeLabel(this, "lblBitmapHeight", "8", 2160, 6120);
-    m_lblBitmapHeight->setToolTip("Bitmap height");
-    m_lblBitmapHeight->setMinimumWidth(24);
+    m_hsbBitmapWidth = controls.Get<QScrollBar>("hsbBitmapWidth");
+    m_lblBitmapWidth = controls.Get<QLabel>("lblBitmapWidth");
+    m_hsbBitmapHeight = controls.Get<QScrollBar>("hsbBitmapHeight");
+    m_lblBitmapHeight = controls.Get<QLabel>("lblBitmapHeight");
     connect(m_hsbBitmapWidth, &QScrollBar::sliderMoved, this,
         [this] { m_lblBitmapWidth->setText(QString::number(m_shell.Ws.BitmapWidth)); });
     connect(m_hsbBitmapHeight, &QScrollBar::sliderMoved, this,
@@ -207,14 +171,8 @@ void BrowserControl::BuildControls()
     connect(
         m_hsbBitmapHeight, &QScrollBar::valueChanged, this, [this] { BitmapGeometryChanged(); });
 
-    const int separatorTops[] = { 840, 1800, 3000, 3840, 4920 };
-    for (int i = 0; i < 5; ++i) {
-        auto* line = new QFrame(this);
-        line->setObjectName(QString("fbnSeparator%1").arg(i + 1));
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        line->setGeometry(TwipRect(120, separatorTops[i], 2310, 45));
-    }
+    for (const char* box : { "txtAddress", "cboMode", "cboBitmapMode" })
+        PaintYellowOnPurple(controls.Get(box));
 }
 
 void BrowserControl::Load()

@@ -1,13 +1,19 @@
 #include "app/core/FlatButton.h"
 
+#include "app/core/Theme.h"
+
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
 
 namespace mosak {
 namespace {
 
 const QColor kInk(32, 24, 64);
-const QColor kGold(255, 200, 40);
+const QColor kTileBlue(0, 128, 200);
+const QColor kPictureRed(200, 0, 0);
 
 void DrawFolder(QPainter& p, const QRectF& r)
 {
@@ -19,7 +25,7 @@ void DrawFolder(QPainter& p, const QRectF& r)
     path.lineTo(r.right(), r.bottom());
     path.lineTo(r.left(), r.bottom());
     path.closeSubpath();
-    p.setBrush(kGold);
+    p.setBrush(kPictureGold);
     p.drawPath(path);
 }
 
@@ -82,30 +88,35 @@ void DrawStar(QPainter& p, const QRectF& r)
         i == 0 ? path.moveTo(point) : path.lineTo(point);
     }
     path.closeSubpath();
-    p.setBrush(kGold);
+    p.setBrush(kPictureGold);
     p.drawPath(path);
 }
 
 void DrawCross(QPainter& p, const QRectF& r)
 {
-    QPen pen(QColor(200, 0, 0), qMax(2.0, r.width() / 6));
+    QPen pen(kPictureRed, qMax(2.0, r.width() / 6));
     p.setPen(pen);
     p.drawLine(r.topLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomLeft());
 }
 
-void DrawArrow(QPainter& p, const QRectF& r, bool down)
+void DrawArrowDown(QPainter& p, const QRectF& r)
 {
     QPainterPath path;
-    if (down) {
-        path.moveTo(r.left(), r.top() + r.height() * 0.3);
-        path.lineTo(r.right(), r.top() + r.height() * 0.3);
-        path.lineTo(r.center().x(), r.bottom() - r.height() * 0.2);
-    } else {
-        path.moveTo(r.left() + r.width() * 0.2, r.top());
-        path.lineTo(r.right(), r.center().y());
-        path.lineTo(r.left() + r.width() * 0.2, r.bottom());
-    }
+    path.moveTo(r.left(), r.top() + r.height() * 0.3);
+    path.lineTo(r.right(), r.top() + r.height() * 0.3);
+    path.lineTo(r.center().x(), r.bottom() - r.height() * 0.2);
+    path.closeSubpath();
+    p.setBrush(kInk);
+    p.drawPath(path);
+}
+
+void DrawArrow(QPainter& p, const QRectF& r)
+{
+    QPainterPath path;
+    path.moveTo(r.left() + r.width() * 0.2, r.top());
+    path.lineTo(r.right(), r.center().y());
+    path.lineTo(r.left() + r.width() * 0.2, r.bottom());
     path.closeSubpath();
     p.setBrush(kInk);
     p.drawPath(path);
@@ -156,7 +167,7 @@ void DrawTurn(QPainter& p, const QRectF& r, bool clockwise)
 void DrawMirror(QPainter& p, const QRectF& r, bool horizontal)
 {
     const QPointF c = r.center();
-    p.setPen(QPen(QColor(200, 0, 0), 1, Qt::DashLine));
+    p.setPen(QPen(kPictureRed, 1, Qt::DashLine));
     if (horizontal)
         p.drawLine(QPointF(c.x(), r.top()), QPointF(c.x(), r.bottom()));
     else
@@ -186,7 +197,7 @@ void DrawCopy(QPainter& p, const QRectF& r, bool toAddress)
     const double h = r.height() * 0.6;
     p.setBrush(Qt::white);
     p.drawRect(QRectF(r.left(), r.top(), w, h));
-    p.setBrush(QColor(0, 128, 200));
+    p.setBrush(kTileBlue);
     p.drawRect(QRectF(r.right() - w, r.bottom() - h, w, h));
     if (!toAddress)
         return;
@@ -208,7 +219,7 @@ void DrawPointer(QPainter& p, const QRectF& r, bool left)
     path.lineTo(base, r.top() + r.height() * 0.15);
     path.lineTo(base, r.bottom() - r.height() * 0.15);
     path.closeSubpath();
-    p.setBrush(kGold);
+    p.setBrush(kPictureGold);
     p.drawPath(path);
 }
 
@@ -236,7 +247,7 @@ void DrawPencil(QPainter& p, const QRectF& r)
     body.lineTo(r.right(), r.top() + r.height() * 0.25);
     body.lineTo(r.left() + r.width() * 0.35, r.bottom() - r.height() * 0.12);
     body.closeSubpath();
-    p.setBrush(kGold);
+    p.setBrush(kPictureGold);
     p.drawPath(body);
 }
 
@@ -257,7 +268,7 @@ void DrawBucket(QPainter& p, const QRectF& r)
 
 void DrawDashedSquare(QPainter& p, const QRectF& r)
 {
-    p.setBrush(QColor(128, 0, 128));
+    p.setBrush(kPurple);
     p.setPen(QPen(kInk, 1, Qt::DashLine));
     p.drawRect(r);
 }
@@ -270,116 +281,171 @@ void DrawFit(QPainter& p, const QRectF& r)
     p.drawLine(r.topRight(), r.bottomLeft());
 }
 
-// The editor panel's buttons, by their exact names. Its zoom buttons are
-// named the other way round from what they do: fbnEditZoomOut enlarges.
-bool DrawEditorPicture(QPainter& p, const QString& name, const QRectF& r)
+// The options window's pictures, drawn on a square of 28 units (the command
+// buttons) or 18 units (the toggles).
+
+// A sheet of paper with an arrow into it (save) or out of it (load).
+void DrawSheetArrow(QPainter& p, bool into)
 {
-    if (name == "fbnEditZoomOut")
-        DrawMagnifier(p, r, true);
-    else if (name == "fbnEditZoomIn")
-        DrawMagnifier(p, r, false);
-    else if (name == "fbnSelect")
-        DrawCursor(p, r);
-    else if (name == "fbnPaint")
-        DrawPencil(p, r);
-    else if (name == "fbnFill")
-        DrawBucket(p, r);
-    else if (name == "fbnNonCopied")
-        DrawDashedSquare(p, r);
-    else if (name == "fbnFit")
-        DrawFit(p, r);
-    else
-        return false;
-    return true;
+    p.setPen(QPen(kNavy, 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(5, 12, 18, 14));
+    QPainterPath arrow;
+    const double tip = into ? 20 : 2;
+    const double base = into ? 4 : 14;
+    arrow.moveTo(14, tip);
+    arrow.lineTo(20, (tip + base) / 2);
+    arrow.lineTo(8, (tip + base) / 2);
+    arrow.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kOrange);
+    p.drawRect(QRectF(12, std::min(base, (tip + base) / 2), 4, std::abs(base - tip) / 2));
+    p.drawPath(arrow);
 }
 
-// The pattern tool and the C converter, whose names the rules below would
-// give one letter for different commands.
-bool DrawToolPicture(QPainter& p, const QString& name, const QRectF& r)
+void DrawReset(QPainter& p)
 {
-    if (name == "fbnLoadPat")
-        DrawArrow(p, r, false);
-    else if (name == "fbnAddPat")
-        DrawLetter(p, r, "+");
-    else if (name == "fbnDelPat")
-        DrawLetter(p, r, "-");
-    else if (name == "fbnLoad")
-        DrawFolder(p, r);
-    else if (name == "fbnRedraw")
-        DrawTurn(p, r, true);
-    else if (name == "fbnCCodeSprite")
-        DrawTiles(p, r, QColor(128, 0, 128));
-    else if (name == "fbnCCodePalette")
-        DrawSwatches(p, r);
-    else
-        return false;
-    return true;
+    p.setPen(QPen(kNavy, 3, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(5, 5, 18, 18), 60 * 16, 280 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kOrange);
+    p.drawPolygon(QPolygonF({ QPointF(16, 1), QPointF(24, 7), QPointF(15, 10) }));
 }
 
-void DrawPicture(QPainter& p, const QString& name, const QRectF& r)
+void DrawClearRecent(QPainter& p)
 {
-    if (DrawEditorPicture(p, name, r) || DrawToolPicture(p, name, r))
-        return;
-    if (name.contains("Save"))
-        return DrawDisk(p, r);
-    if (name.contains("Reload"))
-        return DrawTurn(p, r, true);
-    if (name.contains("Rotate"))
-        return DrawTurn(p, r, false);
-    if (name.contains("FlipX"))
-        return DrawMirror(p, r, true);
-    if (name.contains("FlipY"))
-        return DrawMirror(p, r, false);
-    if (name.contains("CopySel"))
-        return DrawCopy(p, r, false);
-    if (name.contains("CopyToAddress"))
-        return DrawCopy(p, r, true);
-    if (name.contains("ShiftLeft"))
-        return DrawPointer(p, r, true);
-    if (name.contains("ShiftRight"))
-        return DrawPointer(p, r, false);
-    if (name.contains("Open") || name.contains("Import") || name == "fbnColorSetLoad")
-        return DrawFolder(p, r);
-    if (name == "fbnPalIn" || name == "fbnPalOut")
-        return DrawArrow(p, r, name == "fbnPalIn");
-    if (name == "fbnAddSet")
-        return DrawLetter(p, r, "+");
-    if (name == "fbnApplySet")
-        return DrawSwatches(p, r);
-    if (name.contains("Recent"))
-        return DrawArrow(p, r, true);
-    if (name.contains("Close") || name.contains("Delete") || name.contains("Clear")
-        || name.contains("Cancel"))
-        return DrawCross(p, r);
-    if (name.contains("ZoomIn"))
-        return DrawMagnifier(p, r, true);
-    if (name.contains("ZoomOut"))
-        return DrawMagnifier(p, r, false);
-    if (name.contains("Grid"))
-        return DrawGrid(p, r);
-    if (name.contains("ColorSet"))
-        return DrawSwatches(p, r);
-    if (name.contains("Favorite"))
-        return DrawStar(p, r);
-    if (name.contains("FileInfo"))
-        return DrawLetter(p, r, "i");
-    if (name.contains("Help"))
-        return DrawLetter(p, r, "?");
-    if (name.contains("About"))
-        return DrawLetter(p, r, "M");
-    if (name.contains("Options"))
-        return DrawLetter(p, r, "O");
-    if (name.contains("GoTo"))
-        return DrawArrow(p, r, false);
-    if (name.contains("Browser"))
-        return DrawTiles(p, r, QColor(255, 128, 0));
-    if (name.contains("Editor") || name.contains("Pattern"))
-        return DrawTiles(p, r, QColor(128, 0, 128));
-    if (name.contains("Tile"))
-        return DrawTiles(p, r, QColor(0, 128, 200));
-    if (name.contains("Export"))
-        return DrawArrow(p, r, false);
-    DrawLetter(p, r, name.mid(3, 1));
+    p.setPen(QPen(kNavy, 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4, 3, 16, 21));
+    for (int y = 8; y <= 19; y += 4)
+        p.drawLine(QPointF(7, y), QPointF(17, y));
+    p.setPen(QPen(kCrossRed, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(15, 15), QPointF(25, 25));
+    p.drawLine(QPointF(25, 15), QPointF(15, 25));
+}
+
+void DrawStopwatch(QPainter& p)
+{
+    p.setPen(QPen(kNavy, 1.5));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(2, 4, 14, 14));
+    p.drawLine(QPointF(9, 11), QPointF(9, 6));
+    p.drawLine(QPointF(9, 11), QPointF(12.5, 11));
+    p.setBrush(kOrange);
+    p.drawRect(QRectF(7.5, 1, 3, 2.5));
+}
+
+void DrawWarning(QPainter& p)
+{
+    p.setPen(QPen(Qt::black, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(kWarningYellow);
+    p.drawPolygon(QPolygonF({ QPointF(9, 1.5), QPointF(17, 16.5), QPointF(1, 16.5) }));
+    p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9, 6.5), QPointF(9, 11));
+    p.drawPoint(QPointF(9, 14));
+}
+
+using Draw = void (*)(QPainter&, const QRectF&);
+
+struct Picture {
+    const char* Name;
+    Draw Paint;
+    // 0: the picture fits any square and is drawn inside a margin of it, the
+    // square the button's size less 4 pixels. Otherwise it is drawn on a
+    // square of this many units and shown that many pixels large.
+    int DesignSide = 0;
+};
+
+// Every button's picture by the button's object name. The editor panel's
+// zoom buttons are named the other way round from what they do:
+// fbnEditZoomOut enlarges. The recent-files button shows the folder of the
+// open button beside it.
+const Picture kPictures[] = {
+    // The browser control panel.
+    { "fbnOpenFile", DrawFolder },
+    { "fbnOpenRecent", DrawFolder },
+    { "fbnCloseFile", DrawCross },
+    { "fbnFileInfo", [](QPainter& p, const QRectF& r) { DrawLetter(p, r, "i"); } },
+    { "fbnFavorite", DrawStar },
+    { "fbnBrowserZoomIn", [](QPainter& p, const QRectF& r) { DrawMagnifier(p, r, true); } },
+    { "fbnBrowserZoomOut", [](QPainter& p, const QRectF& r) { DrawMagnifier(p, r, false); } },
+    { "fbnGrid", DrawGrid },
+    { "fbnColorSet", DrawSwatches },
+    { "fbnGoToAddress", DrawArrow },
+    // The editor and its control panel.
+    { "fbnSelect", DrawCursor },
+    { "fbnPaint", DrawPencil },
+    { "fbnFill", DrawBucket },
+    { "fbnSaveEdit", DrawDisk },
+    { "fbnReload", [](QPainter& p, const QRectF& r) { DrawTurn(p, r, true); } },
+    { "fbnEditClear", DrawCross },
+    { "fbnEditZoomOut", [](QPainter& p, const QRectF& r) { DrawMagnifier(p, r, true); } },
+    { "fbnEditZoomIn", [](QPainter& p, const QRectF& r) { DrawMagnifier(p, r, false); } },
+    { "fbnEditorGrid", DrawGrid },
+    { "fbnNonCopied", DrawDashedSquare },
+    { "fbnFit", DrawFit },
+    // The tile tool.
+    { "fbnSaveTile", DrawDisk },
+    { "fbnReloadTile", [](QPainter& p, const QRectF& r) { DrawTurn(p, r, true); } },
+    { "fbnDeleteSprite", DrawCross },
+    { "fbnCopySelTile", [](QPainter& p, const QRectF& r) { DrawCopy(p, r, false); } },
+    { "fbnCopyToAddress", [](QPainter& p, const QRectF& r) { DrawCopy(p, r, true); } },
+    { "fbnFlipX", [](QPainter& p, const QRectF& r) { DrawMirror(p, r, true); } },
+    { "fbnFlipY", [](QPainter& p, const QRectF& r) { DrawMirror(p, r, false); } },
+    { "fbnRotate", [](QPainter& p, const QRectF& r) { DrawTurn(p, r, false); } },
+    // The palette panel and the colour dialog.
+    { "fbnPalShiftLeft", [](QPainter& p, const QRectF& r) { DrawPointer(p, r, true); } },
+    { "fbnPalShiftRight", [](QPainter& p, const QRectF& r) { DrawPointer(p, r, false); } },
+    { "fbnCancel", DrawCross },
+    // The favorites and file info windows; their other buttons bring pictures
+    // of their own.
+    { "fbnSaveFavorite", DrawDisk },
+    { "fbnClose", DrawCross },
+    // The main toolbar (fbnColorSet, fbnFavorite and fbnFileInfo as above).
+    { "fbnBrowser", [](QPainter& p, const QRectF& r) { DrawTiles(p, r, kOrange); } },
+    { "fbnEditor", [](QPainter& p, const QRectF& r) { DrawTiles(p, r, kPurple); } },
+    { "fbnTile", [](QPainter& p, const QRectF& r) { DrawTiles(p, r, kTileBlue); } },
+    { "fbnEditPattern", [](QPainter& p, const QRectF& r) { DrawTiles(p, r, kPurple); } },
+    { "fbnBmpImport", DrawFolder },
+    { "fbnBmpExport", DrawArrow },
+    { "fbnHelp", [](QPainter& p, const QRectF& r) { DrawLetter(p, r, "?"); } },
+    { "fbnOptions", [](QPainter& p, const QRectF& r) { DrawLetter(p, r, "O"); } },
+    { "fbnAbout", [](QPainter& p, const QRectF& r) { DrawLetter(p, r, "M"); } },
+    // The pattern tool and the C converter.
+    { "fbnLoadPat", DrawArrow },
+    { "fbnAddPat", [](QPainter& p, const QRectF& r) { DrawLetter(p, r, "+"); } },
+    { "fbnDelPat", [](QPainter& p, const QRectF& r) { DrawLetter(p, r, "-"); } },
+    { "fbnLoad", DrawFolder },
+    { "fbnSave", DrawDisk },
+    { "fbnRedraw", [](QPainter& p, const QRectF& r) { DrawTurn(p, r, true); } },
+    { "fbnBmp", DrawSwatches },
+    { "fbnCCodeSprite", [](QPainter& p, const QRectF& r) { DrawTiles(p, r, kPurple); } },
+    { "fbnCCodePalette", DrawSwatches },
+    { "fbnCOutPut", [](QPainter& p, const QRectF& r) { DrawLetter(p, r, "{}"); } },
+    // The colour set tool.
+    { "fbnColorSetLoad", DrawFolder },
+    { "fbnColorSetSave", DrawDisk },
+    { "fbnPalIn", [](QPainter& p, const QRectF& r) { DrawArrowDown(p, r); } },
+    { "fbnPalOut", DrawArrow },
+    { "fbnAddSet", [](QPainter& p, const QRectF& r) { DrawLetter(p, r, "+"); } },
+    { "fbnApplySet", DrawSwatches },
+    { "fbnRandomPal", [](QPainter& p, const QRectF& r) { DrawLetter(p, r, "?"); } },
+    { "fbnDeleteSet", DrawCross },
+    // The options window.
+    { "fbnSaveNow", [](QPainter& p, const QRectF&) { DrawSheetArrow(p, true); }, 28 },
+    { "fbnLoadNow", [](QPainter& p, const QRectF&) { DrawSheetArrow(p, false); }, 28 },
+    { "fbnDefaultSettings", [](QPainter& p, const QRectF&) { DrawReset(p); }, 28 },
+    { "fbnClearRecent", [](QPainter& p, const QRectF&) { DrawClearRecent(p); }, 28 },
+    { "fbnBenchmark", [](QPainter& p, const QRectF&) { DrawStopwatch(p); }, 18 },
+    { "fbnSaveWarning", [](QPainter& p, const QRectF&) { DrawWarning(p); }, 18 },
+};
+
+const Picture* FindPicture(const QString& name)
+{
+    const auto found = std::find_if(std::begin(kPictures), std::end(kPictures),
+        [&name](const Picture& picture) { return name == QLatin1String(picture.Name); });
+    return found == std::end(kPictures) ? nullptr : found;
 }
 
 } // namespace
@@ -391,9 +457,19 @@ QIcon ButtonPicture(const QString& name, QSize size)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(kInk, 1));
+    const Picture* picture = FindPicture(name);
+    if (picture && picture->DesignSide > 0) {
+        const double side = picture->DesignSide;
+        painter.scale(size.width() / side, size.height() / side);
+        picture->Paint(painter, QRectF(0, 0, side, side));
+        return QIcon(pixmap);
+    }
     const double margin = qMax(2.0, size.width() * 0.12);
-    DrawPicture(painter, name,
-        QRectF(margin, margin, size.width() - 2 * margin, size.height() - 2 * margin));
+    const QRectF area(margin, margin, size.width() - 2 * margin, size.height() - 2 * margin);
+    if (picture)
+        picture->Paint(painter, area);
+    else
+        DrawLetter(painter, area, name.mid(3, 1));
     return QIcon(pixmap);
 }
 
@@ -410,7 +486,9 @@ FlatButton::FlatButton(const QString& name, const QString& toolTip, QWidget* par
 void FlatButton::Place(int x, int y, int width, int height)
 {
     setGeometry(x, y, width, height);
-    const int side = qMax(8, qMin(width, height) - 4);
+    const Picture* picture = FindPicture(objectName());
+    const int side = picture && picture->DesignSide > 0 ? picture->DesignSide
+                                                        : qMax(8, qMin(width, height) - 4);
     setIconSize(QSize(side, side));
     setIcon(ButtonPicture(objectName(), iconSize()));
 }

@@ -12,11 +12,14 @@ class FlatButton : public QToolButton {
 public:
     FlatButton(const QString& name, const QString& toolTip, QWidget* parent, bool toggle = false);
 
-    // Places the button; positions and sizes in pixels.
+    // Places the button and gives it the picture of its name; positions and
+    // sizes in pixels. The picture is 4 pixels smaller than the button unless
+    // it was drawn at a size of its own.
     void Place(int x, int y, int width, int height);
 };
 
-// The picture of the button with the given object name, drawn at the size given.
+// The picture of the button with the given object name (its first letter
+// after "fbn" for a name without one), drawn at the size given.
 QIcon ButtonPicture(const QString& name, QSize size);
 
 } // namespace mosak

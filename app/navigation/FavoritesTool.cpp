@@ -2,8 +2,7 @@
 
 #include "app/browser/BrowserControl.h"
 #include "app/core/FlatButton.h"
-#include "app/core/Fonts.h"
-#include "app/shell/NewMsgBox.h"
+#include "app/core/Theme.h"
 #include "lib/navigation/FavoritesCommands.h"
 
 #include <QKeyEvent>
@@ -104,11 +103,8 @@ FavoritesTool::FavoritesTool(Shell& shell, QWidget* parent)
 {
     setObjectName("FavoritesTool");
     setWindowTitle("Favorites");
-    setFont(InterfaceFont(8.25));
-    QPalette palette = this->palette();
-    palette.setBrush(QPalette::Window, QBrush(NewMsgBox::ToolBackground()));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    setFont(ToolFont(8.25));
+    UseToolBackground(this);
     BuildButtons();
     BuildList();
     setFixedSize(kWidth, m_lstFavorites->geometry().bottom() + 5);

@@ -2,8 +2,7 @@
 
 #include "app/browser/Browser.h"
 #include "app/core/FlatButton.h"
-#include "app/core/Fonts.h"
-#include "app/shell/NewMsgBox.h"
+#include "app/core/Theme.h"
 #include "lib/navigation/ChecksumRepair.h"
 #include "lib/navigation/FileReport.h"
 
@@ -83,12 +82,11 @@ FileInfo::FileInfo(Shell& shell, QWidget* parent)
 {
     setObjectName("FileInfo");
     setWindowTitle("File Info");
-    setFont(InterfaceFont(8.25));
+    setFont(ToolFont(8.25));
+    UseToolBackground(this);
     QPalette palette = this->palette();
-    palette.setBrush(QPalette::Window, QBrush(NewMsgBox::ToolBackground()));
     palette.setColor(QPalette::WindowText, kText);
     setPalette(palette);
-    setAutoFillBackground(true);
     m_line = fontMetrics().height() + 3;
     m_bottom = kMargin;
     BuildFileRows();

@@ -1,5 +1,6 @@
 #include "app/shell/AboutWindow.h"
 
+#include "app/core/Theme.h"
 #include "lib/core/Version.h"
 
 #include <QEvent>
@@ -30,9 +31,9 @@ void AboutWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QLinearGradient sky(0, 0, 0, height());
     sky.setColorAt(0, QColor(32, 24, 96));
-    sky.setColorAt(1, QColor(128, 0, 128));
+    sky.setColorAt(1, kPurple);
     painter.fillRect(rect(), sky);
-    painter.setPen(QPen(QColor(255, 128, 0), 3));
+    painter.setPen(QPen(kOrange, 3));
     painter.drawRect(rect().adjusted(1, 1, -2, -2));
     // A few tiles as the picture.
     for (int i = 0; i < 8; ++i) {
@@ -41,7 +42,7 @@ void AboutWindow::paintEvent(QPaintEvent*)
     }
     QFont title("Tahoma", 20, QFont::Bold);
     painter.setFont(title);
-    painter.setPen(QColor(255, 200, 40));
+    painter.setPen(kPictureGold);
     painter.drawText(QRect(0, 64, width(), 40), Qt::AlignCenter, "Mosak 2002");
     painter.setFont(QFont("Tahoma", 10));
     painter.setPen(Qt::white);

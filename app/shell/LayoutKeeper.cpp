@@ -4,52 +4,104 @@
 #include "app/browser/BrowserControl.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Twips.h"
+#include "app/editor/EditorControl.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/Options.h"
 #include "lib/browser/BrowserControlLogic.h"
 #include "lib/core/Rounding.h"
 #include "lib/core/Workspace.h"
+#include "lib/editor/EditorCommands.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-
-#include <array>
 
 namespace mosak {
 namespace {
 
 using L = LayoutValues;
 
-// The top-level tool windows with a stored place. They are found by their
-// names, so a window takes part in the layout as soon as it exists; until
-// then the place the store holds for it is kept as it is.
-struct ToolWindowPlace {
+// Where each window of the layout stands, and its size where that is stored.
+// Windows are found by their names, so a window takes part in the layout as
+// soon as it exists; until then the place the store holds for it is kept as
+// it is. Child windows are the main window's MDI windows; the others stand on
+// the screen by their frames.
+struct WindowPlace {
     const char* Name;
     int L::*Left;
     int L::*Top;
-    TwipSize LayoutScreen::*Size;
+    int L::*Width = nullptr;
+    int L::*Height = nullptr;
+    // The tool windows, which the default layout centres by their size.
+    TwipSize LayoutScreen::*Size = nullptr;
 };
 
-constexpr std::array<ToolWindowPlace, 6> kToolWindows { {
-    { "FavoritesTool", &L::FavoritesToolLeft, &L::FavoritesToolTop, &LayoutScreen::FavoritesTool },
-    { "ColorSet", &L::ColorSetLeft, &L::ColorSetTop, &LayoutScreen::ColorSet },
-    { "Pattern", &L::PatternLeft, &L::PatternTop, &LayoutScreen::Pattern },
-    { "Options", &L::OptionsLeft, &L::OptionsTop, &LayoutScreen::Options },
-    { "FileInfo", &L::FileInfoLeft, &L::FileInfoTop, &LayoutScreen::FileInfo },
-    { "ColorDialog", &L::ColorDialogLeft, &L::ColorDialogTop, &LayoutScreen::ColorDialog },
-} };
+// In the order the layout places the windows.
+constexpr WindowPlace kWindows[] = {
+    { "MainForm", &L::MainFormLeft, &L::MainFormTop, &L::MainFormWidth, &L::MainFormHeight },
+    { "BrowserControlWindow", &L::BrowserControlLeft, &L::BrowserControlTop },
+    { "BrowserWindow", &L::BrowserLeft, &L::BrowserTop },
+    { "EditorControlWindow", &L::EditorControlLeft, &L::EditorControlTop },
+    { "Editor", &L::EditorLeft, &L::EditorTop, &L::EditorWidth, &L::EditorHeight },
+    { "PaletteControlWindow", &L::PaletteControlLeft, &L::PaletteControlTop },
+    { "TileControlWindow", &L::TileControlLeft, &L::TileControlTop },
+    { "FavoritesTool", &L::FavoritesToolLeft, &L::FavoritesToolTop, nullptr, nullptr,
+        &LayoutScreen::FavoritesTool },
+    { "ColorSet", &L::ColorSetLeft, &L::ColorSetTop, nullptr, nullptr, &LayoutScreen::ColorSet },
+    { "Pattern", &L::PatternLeft, &L::PatternTop, nullptr, nullptr, &LayoutScreen::Pattern },
+    { "Options", &L::OptionsLeft, &L::OptionsTop, nullptr, nullptr, &LayoutScreen::Options },
+    { "FileInfo", &L::FileInfoLeft, &L::FileInfoTop, nullptr, nullptr, &LayoutScreen::FileInfo },
+    { "ColorDialog", &L::ColorDialogLeft, &L::ColorDialogTop, nullptr, nullptr,
+        &LayoutScreen::ColorDialog },
+};
 
-QWidget* FindToolWindow(const char* name)
+QWidget* FindWindow(Shell& shell, const char* name)
 {
+    if (shell.Main->objectName() == name)
+        return shell.Main;
+    for (QMdiSubWindow* child : shell.Main->Area()->subWindowList()) {
+        if (child->objectName() == name)
+            return child;
+    }
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->objectName() == name)
             return window;
     }
     return nullptr;
+}
+
+void NotePlace(const QWidget* window, const WindowPlace& place, LayoutValues& values)
+{
+    const TwipPoint at = WindowPositionTwips(window);
+    values.*place.Left = at.Left;
+    values.*place.Top = at.Top;
+    if (!place.Width)
+        return;
+    const TwipSize size = WindowSizeTwips(window);
+    values.*place.Width = RoundToInt32(size.Width);
+    values.*place.Height = RoundToInt32(size.Height);
+}
+
+void ApplyPlace(QWidget* window, const WindowPlace& place, const LayoutValues& values)
+{
+    if (!place.Width) {
+        MoveWindowTwips(window, values.*place.Left, values.*place.Top);
+        return;
+    }
+    const QRect area(TwipsToPixelsX(values.*place.Left, window),
+        TwipsToPixelsY(values.*place.Top, window), TwipsToPixelsX(values.*place.Width, window),
+        TwipsToPixelsY(values.*place.Height, window));
+    if (window->isWindow()) {
+        PlaceWindowFrame(window, area);
+        return;
+    }
+    window->move(area.topLeft());
+    // Sizes below the window's minimum, zero or negative among them, give the minimum.
+    window->resize(area.size());
 }
 
 QMargins FrameMargins(const QWidget* window)
@@ -175,8 +227,10 @@ LayoutScreen CurrentScreen(Shell& shell)
     const double x = TwipsPerPixelX(shell.Main);
     const double y = TwipsPerPixelY(shell.Main);
     screen.WorkArea = { area.x() * x, area.y() * y, area.width() * x, area.height() * y };
-    for (const ToolWindowPlace& tool : kToolWindows)
-        screen.*tool.Size = WindowSizeTwips(FindToolWindow(tool.Name));
+    for (const WindowPlace& place : kWindows) {
+        if (place.Size)
+            screen.*place.Size = WindowSizeTwips(FindWindow(shell, place.Name));
+    }
     return screen;
 }
 
@@ -186,33 +240,21 @@ LayoutValues CurrentLayout(Shell& shell)
     const Workspace& ws = shell.Ws;
     LayoutValues values = LoadStoredLayout().Values;
     values.ShowBrowser = main.BrowserToggle()->isChecked();
+    values.ShowEditor = main.EditorToggle()->isChecked();
+    values.ShowTileTool = main.TileToggle()->isChecked();
     values.Grid = shell.Control->GridToggle()->isChecked();
+    values.EditorGrid = shell.EditorPanel->GridOn();
+    values.ShowNonCopied = !shell.EditorPanel->NonCopiedOn();
     values.SaveWarning = shell.OptionsWindow->SaveWarning();
     values.Benchmark = shell.OptionsWindow->Benchmark();
-    const TwipPoint mainAt = WindowPositionTwips(&main);
-    const TwipSize mainSize = WindowSizeTwips(&main);
-    values.MainFormLeft = mainAt.Left;
-    values.MainFormTop = mainAt.Top;
-    values.MainFormWidth = RoundToInt32(mainSize.Width);
-    values.MainFormHeight = RoundToInt32(mainSize.Height);
-    const TwipPoint control = WindowPositionTwips(main.BrowserControlWindow());
-    values.BrowserControlLeft = control.Left;
-    values.BrowserControlTop = control.Top;
-    const TwipPoint browser = WindowPositionTwips(main.BrowserWindow());
-    values.BrowserLeft = browser.Left;
-    values.BrowserTop = browser.Top;
+    for (const WindowPlace& place : kWindows) {
+        if (const QWidget* window = FindWindow(shell, place.Name))
+            NotePlace(window, place, values);
+    }
     values.MainRows = ws.MainRows;
     values.MainLines = ws.MainLines;
     values.MainZoom = ws.MainZoom;
     values.MainEdZoom = ws.MainEdZoom;
-    main.AddEditorLayout(values);
-    for (const ToolWindowPlace& tool : kToolWindows) {
-        if (const QWidget* window = FindToolWindow(tool.Name)) {
-            const TwipPoint at = WindowPositionTwips(window);
-            values.*tool.Left = at.Left;
-            values.*tool.Top = at.Top;
-        }
-    }
     return values;
 }
 
@@ -221,23 +263,15 @@ void ApplyLayout(Shell& shell, const LayoutValues& values)
     MainForm& main = *shell.Main;
     Workspace& ws = shell.Ws;
     main.SetGroupToggles(false, false, false);
-
-    PlaceWindowFrame(&main,
-        QRect(TwipsToPixelsX(values.MainFormLeft, &main), TwipsToPixelsY(values.MainFormTop, &main),
-            TwipsToPixelsX(values.MainFormWidth, &main),
-            TwipsToPixelsY(values.MainFormHeight, &main)));
-    MoveWindowTwips(
-        main.BrowserControlWindow(), values.BrowserControlLeft, values.BrowserControlTop);
-    MoveWindowTwips(main.BrowserWindow(), values.BrowserLeft, values.BrowserTop);
+    for (const WindowPlace& place : kWindows) {
+        if (QWidget* window = FindWindow(shell, place.Name))
+            ApplyPlace(window, place, values);
+    }
     // The size bars bring rows and lines within their ranges (SyncSizeBars).
     ws.MainRows = static_cast<int16_t>(values.MainRows);
     ws.MainLines = static_cast<int16_t>(values.MainLines);
     ws.MainZoom = ZoomWithin(values.MainZoom, kMinBrowserZoom, kMaxBrowserZoom);
-    main.ApplyEditorLayout(values);
-    for (const ToolWindowPlace& tool : kToolWindows) {
-        if (QWidget* window = FindToolWindow(tool.Name))
-            MoveWindowTwips(window, values.*tool.Left, values.*tool.Top);
-    }
+    ws.MainEdZoom = ZoomWithin(values.MainEdZoom, kEditorZoomMin, kEditorZoomMax);
     shell.Control->SyncSizeBars();
 
     main.SetGroupToggles(values.ShowBrowser, values.ShowEditor, values.ShowTileTool);

@@ -4,6 +4,7 @@
 #include "app/browser/BrowserControl.h"
 #include "app/core/ApplyRedraws.h"
 #include "app/core/FlatButton.h"
+#include "app/core/Theme.h"
 #include "app/core/Twips.h"
 #include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
@@ -23,7 +24,6 @@
 #include "app/shell/StatusLine.h"
 #include "lib/core/FileAccess.h"
 #include "lib/core/RomFile.h"
-#include "lib/core/Rounding.h"
 #include "lib/core/Version.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/CanvasTransfer.h"
@@ -49,8 +49,6 @@ namespace mosak {
 namespace {
 
 const QString kVersionCaption = QString("Mosak 2002 ") + kVersionText;
-const QColor kOrange(255, 128, 0);
-const QColor kPurple(128, 0, 128);
 
 // The flags of the fixed tool windows inside the main window: a caption, no
 // control box, no minimize or maximize button.
@@ -88,8 +86,7 @@ MainForm::MainForm(Workspace& ws, Prompter& prompter, QWidget* parent)
     auto* toolbar = new QWidget(central);
     toolbar->setObjectName("picToolbar");
     toolbar->setFixedHeight(54);
-    toolbar->setAutoFillBackground(true);
-    toolbar->setPalette(QPalette(kOrange));
+    PaintOrangeStrip(toolbar);
     m_area = new QMdiArea(central);
     m_area->setObjectName("mdiArea");
     m_area->setBackground(kPurple);
@@ -325,42 +322,6 @@ void MainForm::SetGroupToggles(bool browser, bool editor, bool tile)
     SetToggle(m_fbnEditor, editor);
     SetToggle(m_fbnTile, tile);
     SyncWindowToggles();
-}
-
-void MainForm::AddEditorLayout(LayoutValues& values) const
-{
-    values.ShowEditor = m_fbnEditor->isChecked();
-    values.ShowTileTool = m_fbnTile->isChecked();
-    values.EditorGrid = m_shell.EditorPanel->GridOn();
-    values.ShowNonCopied = !m_shell.EditorPanel->NonCopiedOn();
-    const TwipPoint control = WindowPositionTwips(m_editorControlWindow);
-    values.EditorControlLeft = control.Left;
-    values.EditorControlTop = control.Top;
-    const TwipPoint editor = WindowPositionTwips(m_shell.EditorView);
-    const TwipSize editorSize = WindowSizeTwips(m_shell.EditorView);
-    values.EditorLeft = editor.Left;
-    values.EditorTop = editor.Top;
-    values.EditorWidth = RoundToInt32(editorSize.Width);
-    values.EditorHeight = RoundToInt32(editorSize.Height);
-    const TwipPoint palette = WindowPositionTwips(m_paletteWindow);
-    values.PaletteControlLeft = palette.Left;
-    values.PaletteControlTop = palette.Top;
-    const TwipPoint tile = WindowPositionTwips(m_tileWindow);
-    values.TileControlLeft = tile.Left;
-    values.TileControlTop = tile.Top;
-}
-
-void MainForm::ApplyEditorLayout(const LayoutValues& values)
-{
-    MoveWindowTwips(m_editorControlWindow, values.EditorControlLeft, values.EditorControlTop);
-    Editor* editor = m_shell.EditorView;
-    MoveWindowTwips(editor, values.EditorLeft, values.EditorTop);
-    // Sizes below the window's minimum, zero or negative among them, give the minimum.
-    editor->resize(
-        TwipsToPixelsX(values.EditorWidth, editor), TwipsToPixelsY(values.EditorHeight, editor));
-    m_shell.Ws.MainEdZoom = ZoomWithin(values.MainEdZoom, kEditorZoomMin, kEditorZoomMax);
-    MoveWindowTwips(m_paletteWindow, values.PaletteControlLeft, values.PaletteControlTop);
-    MoveWindowTwips(m_tileWindow, values.TileControlLeft, values.TileControlTop);
 }
 
 void MainForm::ApplyEditorToggles(const LayoutValues& values)

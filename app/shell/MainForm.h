@@ -91,9 +91,7 @@ public:
 
     // Puts the three window-group toggles and shows the groups they name.
     void SetGroupToggles(bool browser, bool editor, bool tile);
-    // The editor windows' share of the layout.
-    void AddEditorLayout(LayoutValues& values) const;
-    void ApplyEditorLayout(const LayoutValues& values);
+    // The editor's toggles as the layout gives them, shown at once.
     void ApplyEditorToggles(const LayoutValues& values);
 
     // The layout commands of the options window.

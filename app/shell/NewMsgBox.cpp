@@ -1,6 +1,7 @@
 #include "app/shell/NewMsgBox.h"
 
-#include "app/core/Fonts.h"
+#include "app/core/Controls.h"
+#include "app/core/Theme.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -16,12 +17,6 @@
 namespace mosak {
 namespace {
 
-const QColor kNavy(0, 0, 128);
-const QColor kOrange(255, 128, 0);
-const QColor kGold(255, 204, 0);
-const QColor kGrey(176, 176, 176);
-
-constexpr QSize kFaceSize(80, 32);
 constexpr QSize kMarkSize(32, 32);
 constexpr QSize kIconSize(48, 48);
 
@@ -46,7 +41,7 @@ void DrawBubble(QPainter& p, const QString& letter)
     p.setPen(QPen(kNavy, 2));
     p.setBrush(Qt::white);
     p.drawPath(bubble.united(tail));
-    QFont font = NewMsgBox::ToolFont(9);
+    QFont font = ToolFont(9);
     font.setPixelSize(26);
     font.setBold(true);
     p.setFont(font);
@@ -59,7 +54,7 @@ void DrawExclamation(QPainter& p)
     QPolygonF triangle;
     triangle << QPointF(24, 3) << QPointF(45, 44) << QPointF(3, 44);
     p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(QColor(255, 220, 0));
+    p.setBrush(kWarningYellow);
     p.drawPolygon(triangle);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
@@ -81,31 +76,42 @@ constexpr int kPromptLeft = 64;
 constexpr int kPromptTop = 8;
 
 // The top of button row index (0 to 2), and of the mark beside it.
-int RowTop(int index)
+constexpr int RowTop(int index)
 {
     return 8 + 40 * index;
 }
 
-QToolButton* MakeButton(QWidget* parent, int index)
+const char* const kButtonNames[] = { "fbnButton1", "fbnButton2", "fbnButton3" };
+const char* const kMarkNames[] = { "imgC1", "imgC2", "imgC3" };
+
+using K = ControlKind;
+constexpr MessageBoxGeometry kDesigned;
+constexpr QRect ButtonPlace(int index)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString("fbnButton%1").arg(index + 1));
-    button->setGeometry(QRect(QPoint(MessageBoxGeometry().ButtonLeft, RowTop(index)), kFaceSize));
-    button->setIconSize(kFaceSize);
-    button->setFocusPolicy(Qt::NoFocus);
-    // The face is the whole button: no frame or padding may shrink it.
-    button->setStyleSheet("QToolButton { border: none; padding: 0px; margin: 0px; }");
-    return button;
+    return { kDesigned.ButtonLeft, RowTop(index), kButtonFaceSize.width(),
+        kButtonFaceSize.height() };
+}
+constexpr QRect MarkPlace(int index)
+{
+    return { kDesigned.MarkLeft, RowTop(index), kMarkSize.width(), kMarkSize.height() };
 }
 
-QLabel* MakeImage(QWidget* parent, const char* name, QRect geometry)
-{
-    auto* image = new QLabel(parent);
-    image->setObjectName(name);
-    image->setGeometry(geometry);
-    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return image;
-}
+// The designed box; FitToPrompt moves the buttons and marks and sizes the prompt.
+const ControlRow kControls[] = {
+    { "imgMsgBox", K::Image, { QPoint(8, 8), kIconSize } },
+    // The prompt uses the whole height below its top, and the box grows to
+    // show all of it (FitToPrompt): at the designed 65 pixels the save question
+    // lost its last line ("Do you want to save?") in fonts wider than Tahoma,
+    // and the user answered a question that was not on the screen.
+    { "lblMsg", K::Text,
+        { kPromptLeft, kPromptTop, kDesigned.PromptWidth, kDesigned.PromptHeight } },
+    { "fbnButton1", K::FaceButton, ButtonPlace(0) },
+    { "imgC1", K::Image, MarkPlace(0) },
+    { "fbnButton2", K::FaceButton, ButtonPlace(1) },
+    { "imgC2", K::Image, MarkPlace(1) },
+    { "fbnButton3", K::FaceButton, ButtonPlace(2) },
+    { "imgC3", K::Image, MarkPlace(2) },
+};
 
 } // namespace
 
@@ -115,35 +121,23 @@ NewMsgBox::NewMsgBox(QWidget* owner)
             | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName("NewMsgBox");
-    const MessageBoxGeometry designed;
-    setFixedSize(designed.Width, designed.Height);
+    setFixedSize(kDesigned.Width, kDesigned.Height);
     setFocusPolicy(Qt::StrongFocus);
-    QPalette palette = this->palette();
-    palette.setBrush(QPalette::Window, QBrush(ToolBackground()));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    UseToolBackground(this);
     setFont(ToolFont(8.25));
 
-    m_icon = MakeImage(this, "imgMsgBox", QRect(QPoint(8, 8), kIconSize));
-    // The prompt uses the whole height below its top, and the box grows to
-    // show all of it (FitToPrompt): at the designed 65 pixels the save question
-    // lost its last line ("Do you want to save?") in fonts wider than Tahoma,
-    // and the user answered a question that was not on the screen.
-    m_prompt = MakeImage(this, "lblMsg",
-        QRect(kPromptLeft, kPromptTop, designed.PromptWidth, designed.PromptHeight));
-    m_prompt->setTextFormat(Qt::PlainText);
-    m_prompt->setWordWrap(true);
+    const Controls controls(this, kControls);
+    m_icon = controls.Get<QLabel>("imgMsgBox");
+    m_prompt = controls.Get<QLabel>("lblMsg");
     m_prompt->setFont(ToolFont(9.75));
     QPalette promptPalette = m_prompt->palette();
     promptPalette.setColor(QPalette::WindowText, kNavy);
     m_prompt->setPalette(promptPalette);
-
     for (int i = 0; i < 3; ++i) {
-        m_buttons[i] = MakeButton(this, i);
+        m_buttons[i] = controls.Get<QToolButton>(kButtonNames[i]);
+        m_buttons[i]->setFocusPolicy(Qt::NoFocus);
         connect(m_buttons[i], &QToolButton::clicked, this, [this, i] { Press(i); });
-        const QString mark = QString("imgC%1").arg(i + 1);
-        m_marks[i] = MakeImage(this, mark.toLatin1().constData(),
-            QRect(QPoint(MessageBoxGeometry().MarkLeft, RowTop(i)), kMarkSize));
+        m_marks[i] = controls.Get<QLabel>(kMarkNames[i]);
     }
 }
 
@@ -169,7 +163,7 @@ void NewMsgBox::Prepare(const std::string& prompt, int flags, const std::string&
     m_prompt->setText(QString::fromStdString(m_plan.Prompt));
     for (int i = 0; i < 3; ++i) {
         const MessageButton& button = m_plan.Buttons[i];
-        m_buttons[i]->setIcon(ButtonFace(button.Role));
+        m_buttons[i]->setIcon(ButtonFace(ButtonRoleText(button.Role)));
         m_buttons[i]->setVisible(button.Shown);
         m_marks[i]->setPixmap(MarkPicture(button.Mark));
         m_marks[i]->setVisible(button.Shown && button.Mark != ButtonMark::None);
@@ -300,30 +294,6 @@ void NewMsgBox::CentreOverOwner()
     move(frame.topLeft());
 }
 
-QPixmap NewMsgBox::ButtonFace(ButtonRole role)
-{
-    QPixmap face(kFaceSize);
-    face.fill(kNavy);
-    QPainter p(&face);
-    p.fillRect(QRect(1, 1, 78, 30), kOrange);
-    p.fillRect(QRect(3, 3, 74, 26), kNavy);
-    QLinearGradient shade(0, 4, 0, 28);
-    shade.setColorAt(0, kGrey.lighter(125));
-    shade.setColorAt(1, kGrey.darker(115));
-    p.fillRect(QRect(4, 4, 72, 24), shade);
-    QFont font = ToolFont(9);
-    font.setPixelSize(15);
-    font.setBold(true);
-    p.setFont(font);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    const QRect textArea(4, 4, 72, 24);
-    p.setPen(QColor(64, 40, 0));
-    p.drawText(textArea.translated(1, 1), Qt::AlignCenter, ButtonRoleText(role));
-    p.setPen(kGold);
-    p.drawText(textArea, Qt::AlignCenter, ButtonRoleText(role));
-    return face;
-}
-
 QPixmap NewMsgBox::MarkPicture(ButtonMark mark)
 {
     QPixmap picture = Transparent(kMarkSize);
@@ -333,7 +303,7 @@ QPixmap NewMsgBox::MarkPicture(ButtonMark mark)
         p.setPen(QPen(QColor(0, 160, 0), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF({ QPointF(6, 17), QPointF(13, 25), QPointF(26, 7) }));
     } else if (mark == ButtonMark::No) {
-        p.setPen(QPen(QColor(208, 0, 0), 5, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(kCrossRed, 5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(8, 8), QPointF(24, 24));
         p.drawLine(QPointF(24, 8), QPointF(8, 24));
     }
@@ -364,21 +334,6 @@ QPixmap NewMsgBox::IconPicture(MessageIcon icon)
         break;
     }
     return picture;
-}
-
-QFont NewMsgBox::ToolFont(double pointSize)
-{
-    return InterfaceFont(pointSize);
-}
-
-QPixmap NewMsgBox::ToolBackground()
-{
-    QPixmap tile(8, 8);
-    tile.fill(QColor(232, 232, 240));
-    QPainter p(&tile);
-    p.setPen(QColor(222, 222, 234));
-    p.drawLine(0, 7, 7, 0);
-    return tile;
 }
 
 } // namespace mosak

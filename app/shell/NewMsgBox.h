@@ -3,7 +3,6 @@
 #include "lib/shell/MessageBoxLogic.h"
 
 #include <QDialog>
-#include <QFont>
 #include <QMargins>
 #include <QPixmap>
 
@@ -43,14 +42,11 @@ public:
 
     const MessageBoxPlan& Plan() const { return m_plan; }
 
-    // The stock pictures: button faces 80 x 32, marks 32 x 32, icons 48 x 48
-    // (MessageIcon::None gives the 4 x 4 blank picture that clears the icon).
-    static QPixmap ButtonFace(ButtonRole role);
+    // The stock pictures beside the button faces (ButtonFace): marks 32 x 32,
+    // icons 48 x 48 (MessageIcon::None gives the 4 x 4 blank picture that
+    // clears the icon).
     static QPixmap MarkPicture(ButtonMark mark);
     static QPixmap IconPicture(MessageIcon icon);
-    // The tool windows' common background, and their font (InterfaceFont).
-    static QPixmap ToolBackground();
-    static QFont ToolFont(double pointSize);
 
     void reject() override;
 

@@ -11,6 +11,7 @@ class QToolButton;
 
 namespace mosak {
 
+class Controls;
 class Prompter;
 
 // The options window: the three display colours (grid, selection, empty
@@ -64,11 +65,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildColours();
-    void BuildToggles();
-    void BuildCommands();
-    QLabel* AddLabel(const char* name, const QString& text, QPoint at, bool bold = false);
-    QToolButton* AddButton(const char* name, const QString& tooltip, QRect geometry);
+    // The benchmark caption and the save warning take the room their font needs.
+    void FitTexts(const Controls& controls);
+    void Connect(const Controls& controls);
     void ChooseColour(int swatch);
     void LoadNow();
     void ResetToDefaults();

@@ -1,6 +1,7 @@
 #include "app/shell/StatusLine.h"
 
-#include "app/core/Fonts.h"
+#include "app/core/Controls.h"
+#include "app/core/Theme.h"
 #include "app/core/Twips.h"
 #include "lib/shell/WindowGroups.h"
 
@@ -9,24 +10,18 @@
 namespace mosak {
 namespace {
 
-const QColor kOrange(255, 128, 0);
-const QColor kYellow(255, 255, 0);
+using K = ControlKind;
 
-QLabel* MakeLabel(QWidget* strip, const char* name, const char* caption)
-{
-    auto* label = new QLabel(caption, strip);
-    label->setObjectName(name);
-    // The labels show file names, and a name such as "<b>.gb" is no markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setFrameShape(QFrame::Box);
-    label->setLineWidth(1);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, kYellow);
-    colours.setColor(QPalette::Window, kOrange);
-    label->setPalette(colours);
-    label->setFont(InterfaceFont(8.25));
-    return label;
-}
+// Side by side; LayOut places them.
+const ControlRow kLabels[] = {
+    { "lblInfo", K::BoxLabel, {}, "Info" },
+    { "lblAddress", K::BoxLabel, {}, "Address: 0" },
+    { .Name = "lblPosition",
+        .Kind = K::BoxLabel,
+        .Caption = "X: 0   Y: 0",
+        .Align = Qt::AlignCenter },
+    { "lblColor", K::BoxLabel, {}, "Color 0" },
+};
 
 } // namespace
 
@@ -35,13 +30,16 @@ StatusLine::StatusLine(QWidget* parent)
 {
     setObjectName("picInfo");
     setFixedHeight(18);
-    setAutoFillBackground(true);
-    setPalette(QPalette(kOrange));
-    m_info = MakeLabel(this, "lblInfo", "Info");
-    m_address = MakeLabel(this, "lblAddress", "Address: 0");
-    m_position = MakeLabel(this, "lblPosition", "X: 0   Y: 0");
-    m_position->setAlignment(Qt::AlignCenter);
-    m_colour = MakeLabel(this, "lblColor", "Color 0");
+    PaintOrangeStrip(this);
+    const Controls labels(this, kLabels);
+    m_info = labels.Get<QLabel>("lblInfo");
+    m_address = labels.Get<QLabel>("lblAddress");
+    m_position = labels.Get<QLabel>("lblPosition");
+    m_colour = labels.Get<QLabel>("lblColor");
+    for (QLabel* label : { m_info, m_address, m_position, m_colour }) {
+        PaintYellowOnOrange(label);
+        label->setFont(ToolFont(8.25));
+    }
 }
 
 void StatusLine::SetInfo(const QString& text)

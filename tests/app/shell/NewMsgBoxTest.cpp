@@ -1,5 +1,6 @@
 #include "app/shell/NewMsgBox.h"
 
+#include "app/core/Theme.h"
 #include "lib/core/RecentFiles.h"
 #include "lib/core/RomFile.h"
 #include "lib/core/Workspace.h"
@@ -58,7 +59,7 @@ bool FaceIs(const NewMsgBox& box, int number, ButtonRole role)
 {
     QToolButton* button = Button(box, number);
     return Shown(box, button)
-        && SamePicture(button->icon().pixmap(QSize(80, 32)), NewMsgBox::ButtonFace(role));
+        && SamePicture(button->icon().pixmap(QSize(80, 32)), ButtonFace(ButtonRoleText(role)));
 }
 
 TEST(NewMsgBox, QuestionWithYesAndNo)

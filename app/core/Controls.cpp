@@ -1,0 +1,160 @@
+#include "app/core/Controls.h"
+
+#include "app/core/FlatButton.h"
+#include "app/core/Theme.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+
+namespace mosak {
+namespace {
+
+// A label without a width or a height takes its text's: it is sized after
+// everything that decides its text's room is set.
+void PlaceLabel(QLabel* label, QRect place)
+{
+    if (place.width() > 0 && place.height() > 0) {
+        label->setGeometry(place);
+        return;
+    }
+    label->adjustSize();
+    const QSize own = label->size();
+    label->setGeometry(place.x(), place.y(), place.width() > 0 ? place.width() : own.width(),
+        place.height() > 0 ? place.height() : own.height());
+}
+
+QWidget* MakeLabel(QWidget* parent, const ControlRow& row, QRect place)
+{
+    auto* label = new QLabel(row.Caption, parent);
+    label->setTextFormat(Qt::PlainText);
+    switch (row.Kind) {
+    case ControlKind::Caption: {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        break;
+    }
+    case ControlKind::BoxLabel:
+        label->setFrameShape(QFrame::Box);
+        break;
+    case ControlKind::Text:
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        break;
+    case ControlKind::Image:
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        break;
+    case ControlKind::Swatch:
+        label->setFrameShape(QFrame::Box);
+        label->setAutoFillBackground(true);
+        break;
+    default:
+        break;
+    }
+    if (row.Align)
+        label->setAlignment(row.Align);
+    PlaceLabel(label, place);
+    return label;
+}
+
+QWidget* MakeFlatButton(QWidget* parent, const ControlRow& row, QRect place)
+{
+    const bool toggle = row.Kind == ControlKind::Toggle;
+    auto* button = new FlatButton(row.Name, row.Tip, parent, toggle);
+    button->Place(place.x(), place.y(), place.width(), place.height());
+    if (toggle)
+        button->setChecked(row.Value == 1);
+    return button;
+}
+
+// The face is the whole button: no frame or padding may shrink it.
+QWidget* MakeFaceButton(QWidget* parent, const ControlRow& row, QRect place)
+{
+    auto* button = new QToolButton(parent);
+    button->setGeometry(place);
+    button->setIconSize(place.size());
+    button->setStyleSheet("QToolButton { border: none; padding: 0px; margin: 0px; }");
+    if (*row.Caption)
+        button->setIcon(ButtonFace(row.Caption));
+    return button;
+}
+
+QWidget* MakeScrollBar(QWidget* parent, const ControlRow& row, QRect place)
+{
+    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    bar->setGeometry(place);
+    bar->setRange(row.Minimum, row.Maximum);
+    bar->setValue(row.Value);
+    bar->setTracking(false);
+    return bar;
+}
+
+QWidget* MakeSeparator(QWidget* parent, QRect place)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(place);
+    return line;
+}
+
+QWidget* Make(QWidget* parent, const ControlRow& row, QRect place)
+{
+    switch (row.Kind) {
+    case ControlKind::Label:
+    case ControlKind::Caption:
+    case ControlKind::BoxLabel:
+    case ControlKind::Text:
+    case ControlKind::Image:
+    case ControlKind::Swatch:
+        return MakeLabel(parent, row, place);
+    case ControlKind::FlatButton:
+    case ControlKind::Toggle:
+        return MakeFlatButton(parent, row, place);
+    case ControlKind::FaceButton:
+        return MakeFaceButton(parent, row, place);
+    case ControlKind::ScrollBar:
+        return MakeScrollBar(parent, row, place);
+    case ControlKind::TextBox: {
+        auto* box = new QLineEdit(row.Caption, parent);
+        box->setGeometry(place);
+        return box;
+    }
+    case ControlKind::ComboBox: {
+        auto* list = new QComboBox(parent);
+        list->setGeometry(place);
+        return list;
+    }
+    case ControlKind::Separator:
+        return MakeSeparator(parent, place);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Controls::Controls(QWidget* parent, std::span<const ControlRow> rows)
+    : m_parent(parent)
+{
+    Add(rows);
+}
+
+void Controls::Add(std::span<const ControlRow> rows, QPoint shift)
+{
+    for (const ControlRow& row : rows) {
+        QWidget* control = Make(m_parent, row, row.Place.translated(shift));
+        control->setObjectName(row.Name);
+        control->setToolTip(row.Tip);
+        m_made[row.Name] = control;
+    }
+}
+
+QWidget* Controls::Find(std::string_view name) const
+{
+    const auto found = m_made.find(name);
+    return found == m_made.end() ? nullptr : found->second;
+}
+
+} // namespace mosak
