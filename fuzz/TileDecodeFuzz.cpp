@@ -88,11 +88,18 @@ void CompareMemoryDecoders(const mosak::CellFormat& format, std::string_view rom
     if (cells == 0 || span.First < 0 || span.End > static_cast<int64_t>(rom.size()))
         return;
     const auto* bytes = reinterpret_cast<const uint8_t*>(rom.data());
-    static std::array<uint8_t, mosak::kPixelBufferSize> byTables;
-    mosak::DecodeCellsFromMemoryByTables(format, bytes, 0, address, 0, cells, byTables.data());
     const auto end = static_cast<ptrdiff_t>(cells) * format.CellPixels;
-    Require(std::equal(fast.begin(), fast.begin() + end, byTables.begin()),
-        "the vector decoder equals the table decoder");
+    static std::array<uint8_t, mosak::kPixelBufferSize> other;
+    // The widest set decoded the fast result; every narrower one the
+    // processor runs must agree with it.
+    for (const mosak::Instructions set :
+        { mosak::Instructions::Tables, mosak::Instructions::Sse2 }) {
+        if (set > mosak::AvailableInstructions())
+            continue;
+        mosak::DecodeCellsFromMemoryWith(set, format, bytes, 0, address, 0, cells, other.data());
+        Require(std::equal(fast.begin(), fast.begin() + end, other.begin()),
+            "every decoder path gives the same pixels");
+    }
 }
 
 } // namespace

@@ -57,7 +57,8 @@ void DecodeChunkyExactly(const CellFormat& cellFormat, int64_t cellAddress, Work
     const int perByte = 8 / format.Depth;
     for (int r = 0; r < format.Height; ++r) {
         const int64_t row = cellAddress + static_cast<int64_t>(r) * format.RowBytes;
-        uint8_t* rowOut = out + r * format.Width;
+        // Only a decode has pixels to store; a fetch passes none.
+        uint8_t* rowOut = Pixels ? out + r * format.Width : nullptr;
         for (int first = 0; first < format.RowBytes; first += 4) {
             const int count = std::min(4, format.RowBytes - first);
             for (int j = 0; j < count; ++j)
