@@ -11,6 +11,7 @@
 #include "lib/editor/EditorDrawing.h"
 #include "lib/tiles/ModeTable.h"
 #include "tests/support/app/AppFixture.h"
+#include "tests/support/app/EditorChecks.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -103,20 +104,9 @@ protected:
         QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
     }
 
-    // What the editor shows is a full redraw of the slots as they are now.
     void ExpectEditorShowsSlots()
     {
-        Editor& editor = *Form->Context().EditorView;
-        const Surface& shown = editor.Canvas().Window;
-        EditorCanvas reference;
-        reference.Window.Resize(shown.Width(), shown.Height());
-        reference.ScrollX = editor.Canvas().ScrollX;
-        reference.ScrollY = editor.Canvas().ScrollY;
-        RedrawEditor(*Ws, reference, editor.CurrentOptions());
-        for (int y = 0; y < shown.Height(); ++y)
-            for (int x = 0; x < shown.Width(); ++x)
-                ASSERT_EQ(shown.GetPixel(x, y), reference.Window.GetPixel(x, y))
-                    << "editor pixel (" << x << ", " << y << ")";
+        testing::ExpectEditorShowsSlots(*Ws, *Form->Context().EditorView);
     }
 
     std::array<uint8_t, 64> RomTile(const std::vector<uint8_t>& bytes, int32_t address) const

@@ -7,6 +7,7 @@
 #include "lib/editor/EditorSlots.h"
 #include "lib/tiles/ModeTable.h"
 #include "tests/support/app/AppFixture.h"
+#include "tests/support/app/EditorChecks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -78,20 +79,9 @@ protected:
         return tile;
     }
 
-    // What the editor window shows is a full redraw of the slots as they are now.
     void ExpectEditorShowsSlots()
     {
-        Editor& editor = *Form->Context().EditorView;
-        const Surface& shown = editor.Canvas().Window;
-        EditorCanvas reference;
-        reference.Window.Resize(shown.Width(), shown.Height());
-        reference.ScrollX = editor.Canvas().ScrollX;
-        reference.ScrollY = editor.Canvas().ScrollY;
-        RedrawEditor(*Ws, reference, editor.CurrentOptions());
-        for (int y = 0; y < shown.Height(); ++y)
-            for (int x = 0; x < shown.Width(); ++x)
-                ASSERT_EQ(shown.GetPixel(x, y), reference.Window.GetPixel(x, y))
-                    << "editor pixel (" << x << ", " << y << ")";
+        testing::ExpectEditorShowsSlots(*Ws, *Form->Context().EditorView);
     }
 
     std::string m_rom;
