@@ -14,6 +14,10 @@ namespace mosak {
 // once; pictures keep their private shades to themselves.
 
 // The main window's background, and the boxes of the browser control panel.
+// The free-standing tool windows: a title, no control box, a fixed size.
+inline constexpr Qt::WindowFlags kToolWindowFlags
+    = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+
 inline constexpr QColor kPurple(128, 0, 128);
 // The toolbar and the status line, and the frame of the button faces.
 inline constexpr QColor kOrange(255, 128, 0);

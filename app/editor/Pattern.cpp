@@ -1,6 +1,7 @@
 #include "app/editor/Pattern.h"
 
 #include "app/core/FlatButton.h"
+#include "app/core/Theme.h"
 #include "app/editor/Editor.h"
 
 #include <QLabel>
@@ -32,8 +33,7 @@ bool SameItems(const QListWidget& list, const std::vector<std::string>& items)
 } // namespace
 
 Pattern::Pattern(Shell& shell, QWidget* parent)
-    : QWidget(parent,
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, kToolWindowFlags)
     , m_shell(shell)
 {
     setObjectName("Pattern");

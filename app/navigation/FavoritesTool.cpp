@@ -97,8 +97,7 @@ constexpr const char* kOrderTip = "toggle sorting";
 } // namespace
 
 FavoritesTool::FavoritesTool(Shell& shell, QWidget* parent)
-    : QWidget(parent,
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, kToolWindowFlags)
     , m_shell(shell)
 {
     setObjectName("FavoritesTool");

@@ -76,8 +76,7 @@ void PaintText(QLabel* label, const QColor& colour)
 } // namespace
 
 FileInfo::FileInfo(Shell& shell, QWidget* parent)
-    : QWidget(parent,
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, kToolWindowFlags)
     , m_shell(shell)
 {
     setObjectName("FileInfo");

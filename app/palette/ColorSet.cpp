@@ -1,6 +1,7 @@
 #include "app/palette/ColorSet.h"
 
 #include "app/core/ApplyRedraws.h"
+#include "app/core/Theme.h"
 
 #include "app/core/FlatButton.h"
 #include "app/core/SurfaceView.h"
@@ -76,8 +77,7 @@ QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text, int 
 } // namespace
 
 ColorSet::ColorSet(Shell& shell, QWidget* parent)
-    : QWidget(parent,
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, kToolWindowFlags)
     , m_shell(shell)
     , m_sets(std::make_unique<ColorSets>())
 {

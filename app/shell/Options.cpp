@@ -83,8 +83,7 @@ void Paint(QLabel* swatch, Colour colour)
 } // namespace
 
 Options::Options(Prompter& prompter, QWidget* parent)
-    : QWidget(parent,
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, kToolWindowFlags)
     , m_prompter(prompter)
 {
     setObjectName("Options");
