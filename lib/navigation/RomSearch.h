@@ -1,0 +1,106 @@
+#pragma once
+
+#include "lib/core/Bytes.h"
+#include "lib/core/Colour.h"
+#include "lib/core/ReadResult.h"
+#include "lib/core/Workspace.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace mosak {
+
+// Bytes read from the file at once while searching.
+constexpr size_t kSearchBlockSize = size_t { 1 } << 20;
+
+// Places kept of one search, the lowest offsets: an all-zero tile or a black
+// palette matches almost everywhere in a file full of zeros, and nobody reads
+// a list of millions.
+constexpr size_t kFoundLimit = 1000;
+
+// Calls visit with the bytes of the open file from offset 0 to size, in
+// blocks of at most overlap + blockSize bytes. Every block after the first
+// starts with the last overlap bytes of the one before, so that any run of
+// overlap + 1 bytes lies whole in exactly one block; a pattern of that length
+// thus is found once, also across a block boundary. visit gets the block and
+// the file offset of its first byte and returns false to stop. False when a
+// read failed; a file shorter than size ends the blocks early.
+using BlockVisitor = std::function<bool(ByteView block, int64_t blockOffset)>;
+bool ForEachBlock(
+    int16_t handle, int64_t size, size_t overlap, size_t blockSize, const BlockVisitor& visit);
+
+// A tile as drawn and its three reflections. The order is the order they are
+// searched and reported in.
+enum class TileVariant : uint8_t {
+    AsDrawn,
+    Mirrored, // left and right exchanged
+    Flipped, // top and bottom exchanged
+    MirroredFlipped,
+};
+constexpr std::array<const char*, 4> kTileVariantNames
+    = { "as drawn", "mirrored", "flipped", "mirrored and flipped" };
+
+// 64 row-major pixels as the variant shows them.
+std::array<uint8_t, 64> VariantPixels(const std::array<uint8_t, 64>& pixels, TileVariant variant);
+
+struct TileFind {
+    int32_t Offset = 0; // the tile's address: the browser shows it in a cell starting there
+    TileVariant Variant = TileVariant::AsDrawn;
+    bool operator==(const TileFind&) const = default;
+};
+
+// Places found, by ascending offset; Cut when more were there than kFoundLimit
+// and only the lowest kFoundLimit are kept.
+template <typename Place> struct SearchResult {
+    std::vector<Place> Found;
+    bool Cut = false;
+};
+using TileSearch = SearchResult<TileFind>;
+using PaletteSearch = SearchResult<int32_t>;
+
+// Messages of the searches.
+constexpr const char* kNotAvailableTitle = "Tool not available";
+constexpr const char* kTileSearchInBitmapMode = "The tile search is not available in Bitmap Mode.";
+constexpr const char* kSearchReadFailed
+    = "The file could not be read to its end. Nothing was found.";
+constexpr const char* kPaletteTooShort = "Choose at least 2 colors to search for a palette.";
+constexpr const char* kFindTileTitle = "Find tile";
+constexpr const char* kFindPaletteTitle = "Find palette";
+
+// Every byte offset of the open file where the 64 pixels, encoded in the
+// current mode, are stored; with allVariants also their mirrored, flipped and
+// mirrored-and-flipped encodings. A variant whose bytes equal an earlier
+// variant's is searched once and reported under the earlier one. Offsets need
+// not be tile-aligned. Refused with a message with no file open and in
+// Bitmap Mode, whose cells are never written.
+ReadResult<TileSearch> FindTile(const Workspace& ws, const std::array<uint8_t, 64>& pixels,
+    bool allVariants = true, size_t blockSize = kSearchBlockSize);
+
+// Every byte offset of the open file where the colours are stored one after
+// the other in the palette format (0 "15 bpc RGB", 1 "15 bpc BGR (SNES)", 2
+// "6 bpc NES"), as a palette write would store them: a 15-bit word matches
+// whatever its bit 15 holds; an NES byte matches by its low six bits, which
+// are all a read takes, and every NesPalette entry of the colour the write
+// would store matches (the master palette holds black many times). Refused with a message with no
+// file open and for fewer than 2 colours.
+ReadResult<PaletteSearch> FindPalette(const Workspace& ws, std::span<const Colour> colours,
+    uint8_t format, size_t blockSize = kSearchBlockSize);
+
+// How the browser shows a found tile: the shift that puts a cell start on the
+// offset, the scroll position, the address of the first cell and the cell
+// that holds the offset. Where the scroll bar's coarse steps on a large file
+// cannot reach a page that holds the offset, the browser starts at the
+// offset's line and the bar stands at the nearest position before it.
+struct BrowserJump {
+    uint8_t Shift = 0;
+    int32_t ScrollValue = 0;
+    int32_t Address = 0;
+    CellPosition Selection;
+};
+BrowserJump JumpToOffset(const Workspace& ws, int32_t offset, int32_t scrollMaximum);
+
+} // namespace mosak
