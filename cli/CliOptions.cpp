@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "cli/CliNumber.h"
+#include "lib/navigation/RomSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -21,20 +22,22 @@ const std::vector<OptionSpec>& OptionSpecs()
 {
     using C = CliCommand;
     static const std::vector<OptionSpec> specs = {
-        { "--mode", true, { C::Decode, C::Encode } },
+        { "--mode", true, { C::Decode, C::Encode, C::FindTile } },
         { "--offset", true, { C::Decode, C::Encode, C::Palette } },
         { "--count", true, { C::Decode, C::Encode, C::Palette } },
         { "--bitmap", true, { C::Modes, C::Decode } },
         { "--text", false, { C::Decode } },
         { "--out", true, { C::Decode, C::Palette, C::PaletteImport } },
         { "--columns", true, { C::Decode } },
-        { "--in", true, { C::Encode } },
+        { "--in", true, { C::Encode, C::FindTile } },
+        { "--flips", false, { C::FindTile } },
         { "--extend", false, { C::Encode } },
         { "--fix", false, { C::GbChecksum } },
         { "--force", false, { C::GbChecksum } },
-        { "--format", true, { C::Palette } },
-        { "--palette", true, { C::Decode, C::Encode } },
-        { "--kind", true, { C::Decode, C::Encode, C::PaletteImport } },
+        { "--format", true, { C::Palette, C::FindPalette } },
+        { "--palette", true, { C::Decode, C::Encode, C::FindTile } },
+        { "--kind", true, { C::Decode, C::Encode, C::PaletteImport, C::FindTile } },
+        { "--colors", true, { C::FindPalette } },
         // csource's own; its --out is a C header.
         { "--size", true, { C::Csource } },
         { "--shape", true, { C::Csource } },
@@ -79,6 +82,10 @@ std::optional<CliCommand> FindCommand(const std::string& word)
         return CliCommand::PaletteImport;
     if (word == "csource")
         return CliCommand::Csource;
+    if (word == "find-tile")
+        return CliCommand::FindTile;
+    if (word == "find-palette")
+        return CliCommand::FindPalette;
     return std::nullopt;
 }
 
@@ -99,6 +106,10 @@ const char* CommandWord(CliCommand command)
         return "palette-import";
     case CliCommand::Csource:
         return "csource";
+    case CliCommand::FindTile:
+        return "find-tile";
+    case CliCommand::FindPalette:
+        return "find-palette";
     case CliCommand::Help:
         break;
     }
@@ -406,9 +417,89 @@ std::optional<std::string> ReadCsourceOptions(const Words& words, CsourceOptions
     return ReadCsourcePalette(words, csource);
 }
 
+std::optional<std::string> ReadFindTileOptions(
+    const ModeTableArray& modes, const Words& words, CliOptions& options)
+{
+    if (words.Positionals.size() != 1)
+        return words.Positionals.empty() ? "missing ROM file"
+                                         : "one ROM file only: " + words.Positionals[1];
+    options.RomPath = words.Positionals[0];
+    for (const char* required : { "--mode", "--in" })
+        if (words.Options.count(required) == 0)
+            return std::string("missing ") + required;
+    const std::string& modeName = words.Options.at("--mode");
+    const auto mode = FindMode(modes, modeName);
+    if (!mode)
+        return "unknown mode: " + modeName + " (see mosak-cli modes)";
+    if (*mode == kModeBitmap)
+        return std::string(kTileSearchInBitmapMode);
+    options.ModeIndex = *mode;
+    options.InPath = words.Options.at("--in");
+    options.Flips = words.Options.count("--flips") != 0;
+    return ReadPaletteFileOption(words, options);
+}
+
+// "R,G,B R,G,B ...": components 0 to 255 in decimal, colours apart by blanks.
+std::optional<std::vector<Colour>> ParseColours(const std::string& text)
+{
+    std::vector<Colour> colours;
+    size_t at = 0;
+    while (true) {
+        at = text.find_first_not_of(' ', at);
+        if (at == std::string::npos)
+            return colours;
+        const size_t end = std::min(text.find(' ', at), text.size());
+        int components[3] = {};
+        size_t part = at;
+        for (int k = 0; k < 3; ++k) {
+            const size_t stop = k < 2 ? text.find(',', part) : end;
+            if (stop == std::string::npos || stop > end || stop == part || stop - part > 3)
+                return std::nullopt;
+            for (size_t i = part; i < stop; ++i) {
+                if (text[i] < '0' || text[i] > '9')
+                    return std::nullopt;
+                components[k] = components[k] * 10 + (text[i] - '0');
+            }
+            if (components[k] > 255)
+                return std::nullopt;
+            part = stop + 1;
+        }
+        colours.push_back(MakeColour(components[0], components[1], components[2]));
+        at = end;
+    }
+}
+
+std::optional<std::string> ReadFindPaletteOptions(const Words& words, CliOptions& options)
+{
+    if (words.Positionals.size() != 1)
+        return words.Positionals.empty() ? "missing ROM file"
+                                         : "one ROM file only: " + words.Positionals[1];
+    options.RomPath = words.Positionals[0];
+    for (const char* required : { "--format", "--colors" })
+        if (words.Options.count(required) == 0)
+            return std::string("missing ") + required;
+    const std::string& formatName = words.Options.at("--format");
+    const auto format = PaletteFormatNamed(formatName);
+    if (!format)
+        return "unknown --format: " + formatName + " (snes, rgb15 or nes)";
+    options.PaletteFormat = *format;
+    const std::string& text = words.Options.at("--colors");
+    const auto colours = ParseColours(text);
+    if (!colours)
+        return "bad --colors (R,G,B R,G,B ..., each 0 to 255): " + text;
+    if (colours->size() < 2 || colours->size() > 256)
+        return "--colors must give 2 to 256 colours: " + text;
+    options.Colours = *colours;
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadCommand(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
+    if (options.Command == CliCommand::FindTile)
+        return ReadFindTileOptions(modes, words, options);
+    if (options.Command == CliCommand::FindPalette)
+        return ReadFindPaletteOptions(words, options);
     if (options.Command == CliCommand::GbChecksum)
         return ReadGbChecksumOptions(words, options);
     if (options.Command == CliCommand::Modes) {

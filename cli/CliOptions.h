@@ -2,6 +2,7 @@
 
 #include "cli/CliModes.h"
 #include "cli/PaletteKinds.h"
+#include "lib/core/Colour.h"
 #include "lib/editor/CConverter.h"
 #include "lib/tiles/ModeRecord.h"
 
@@ -12,7 +13,18 @@
 
 namespace mosak::cli {
 
-enum class CliCommand { Help, Modes, Decode, Encode, GbChecksum, Palette, PaletteImport, Csource };
+enum class CliCommand {
+    Help,
+    Modes,
+    Decode,
+    Encode,
+    GbChecksum,
+    Palette,
+    PaletteImport,
+    Csource,
+    FindTile,
+    FindPalette,
+};
 
 // csource: a 128 x 128 sheet as the C converter writes the editor's canvas.
 struct CsourceOptions {
@@ -43,7 +55,9 @@ struct CliOptions {
     bool Extend = false; // encode may write past the end of the file
     bool Fix = false; // gb-checksum writes the checksums
     bool Force = false; // ... even into a file that does not look like a Game Boy ROM
-    uint8_t PaletteFormat = 0; // palette: the stored colour format's number
+    uint8_t PaletteFormat = 0; // palette, find-palette: the stored colour format's number
+    bool Flips = false; // find-tile: the mirrored and flipped tile too
+    std::vector<Colour> Colours; // find-palette: the colours sought, 2 to 256
     // palette-import: the file to import; decode and encode: --palette.
     std::optional<PaletteSource> Palette;
     CsourceOptions Csource;

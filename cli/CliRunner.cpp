@@ -3,11 +3,15 @@
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
 #include "lib/core/Workspace.h"
+#include "lib/navigation/RomSearch.h"
 #include "lib/tiles/ModeTable.h"
 
 #include <memory>
 
 namespace mosak::cli {
+
+// The usage text names the limit.
+static_assert(kFoundLimit == 1000);
 
 const char* UsageText()
 {
@@ -24,6 +28,8 @@ const char* UsageText()
            "  mosak-cli csource SHEET.png|SHEET.bmp --size 8|16|32|64 --shape square|wide|high\n"
            "                    --rows N --lines N --depth 4|8 --name NAME --out FILE.h\n"
            "                    [--palette NAME [--palette-format bgr|rgb] [--colors 16|256]]\n"
+           "  mosak-cli find-tile ROM --mode M --in TILE.png [--flips] [--palette FILE]\n"
+           "  mosak-cli find-palette ROM --format snes|rgb15|nes --colors \"R,G,B R,G,B ...\"\n"
            "\n"
            "modes     lists the tile modes: list position, name, bytes per tile, bits per\n"
            "          pixel and the short name --mode accepts besides the full name.\n"
@@ -59,9 +65,9 @@ const char* UsageText()
            "          savestates nesticle, vgba, nocash, zsnes, boycott, cygne, vba.\n"
            "\n"
            "--palette FILE [--kind K]\n"
-           "          decode and encode: the sheet's colours are the first set of a file\n"
-           "          palette-import reads. decode writes them as the PNG's colour table,\n"
-           "          encode reads pixels by them.\n"
+           "          decode, encode and find-tile: the sheet's colours are the first set\n"
+           "          of a file palette-import reads. decode writes them as the PNG's\n"
+           "          colour table, encode and find-tile read pixels by them.\n"
            "csource   writes a 128 x 128 indexed sheet (PNG, or BMP as the editor exports\n"
            "          it) as C arrays for the Game Boy Advance, the text the editor's C\n"
            "          converter writes: --rows objects across and --lines down of the\n"
@@ -70,6 +76,20 @@ const char* UsageText()
            "          the sheet holds objects; --depth bits a pixel. --palette adds the\n"
            "          sheet's first 16 or 256 colours (--colors, 16 when not given) as\n"
            "          15-bit values, red in the low bits (bgr, the default) or blue (rgb).\n"
+           "find-tile prints every offset of the ROM where the 8 x 8 tile of TILE.png is\n"
+           "          stored in the mode, one line each: hexadecimal, decimal and\n"
+           "          \"as drawn\"; with --flips also where it is stored mirrored (left and\n"
+           "          right exchanged), flipped (top and bottom) or both, a tile equal to\n"
+           "          an earlier variant counted once, under it. Offsets need not be\n"
+           "          multiples of the tile size. Pixels are read by colour, as encode\n"
+           "          reads them. Not in Bitmap Mode.\n"
+           "find-palette\n"
+           "          prints every offset where the colours (2 to 256) are stored one\n"
+           "          after the other as palette --format stores them; bit 15 of each\n"
+           "          word and the two top bits of an NES byte may hold anything, and an\n"
+           "          NES byte matches every master palette entry of the colour.\n"
+           "Both list at most the first 1000 offsets (saying so on standard error) and\n"
+           "exit 0 when they found any, 1 when not or on an error.\n"
            "\n"
            "--bitmap  the Bitmap Mode cell: width and height 1 to 32, 1, 2, 4 or 8 bits per\n"
            "          pixel, for example 16x16@4 (8x8@1 when not given).\n"
@@ -98,6 +118,10 @@ int RunCommand(const CliOptions& options, std::ostream& out, std::ostream& err)
         return RunPaletteImport(options, out, err);
     case CliCommand::Csource:
         return RunCsource(options, out, err);
+    case CliCommand::FindTile:
+        return RunFindTile(options, out, err);
+    case CliCommand::FindPalette:
+        return RunFindPalette(options, out, err);
     }
     return kExitUsage;
 }

@@ -19,5 +19,8 @@ int RunGbChecksum(const CliOptions& options, std::ostream& out, std::ostream& er
 int RunPalette(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunPaletteImport(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunCsource(const CliOptions& options, std::ostream& out, std::ostream& err);
+// kExitFailure also means that nothing was found.
+int RunFindTile(const CliOptions& options, std::ostream& out, std::ostream& err);
+int RunFindPalette(const CliOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace mosak::cli
