@@ -22,10 +22,13 @@ constexpr uint8_t kNesFormat = 2;
 // What one search looks for: per position of a run of bytes, the bytes
 // allowed there. Exact when every position allows one byte only: then the
 // library's substring search does the work; otherwise a tight loop tests
-// the positions in turn.
+// the positions in turn. Where the bytes allowed are whole classes of bytes
+// that mean the same (NES bytes of one colour), Canon maps each byte to the
+// first of its class: the block mapped so holds the exact bytes sought.
 struct BytePattern {
     std::vector<std::bitset<256>> Allowed;
     Bytes Exact; // the bytes, when every position allows one
+    std::optional<std::array<uint8_t, 256>> Canon;
 
     static BytePattern OfBytes(ByteView bytes)
     {
@@ -44,8 +47,17 @@ struct BytePattern {
 
 // Calls found(position) for every start within block where the whole pattern
 // matches, ascending; stops when found returns false. False when stopped.
-template <typename Found> bool MatchesIn(ByteView block, const BytePattern& pattern, Found&& found)
+// scratch holds the mapped block of a pattern with Canon.
+template <typename Found>
+bool MatchesIn(ByteView block, const BytePattern& pattern, Bytes& scratch, Found&& found)
 {
+    if (pattern.Canon) {
+        scratch.resize(block.size());
+        const std::array<uint8_t, 256>& canon = *pattern.Canon;
+        for (size_t i = 0; i < block.size(); ++i)
+            scratch[i] = canon[block[i]];
+        block = ByteView(scratch);
+    }
     const size_t length = pattern.Length();
     if (block.size() < length)
         return true;
@@ -69,7 +81,7 @@ template <typename Found> bool MatchesIn(ByteView block, const BytePattern& patt
     // A first position that allows one byte only lets memchr skip ahead.
     const bool oneFirstByte = first.count() == 1;
     uint8_t firstByte = 0;
-    while (oneFirstByte && !first.test(firstByte))
+    while (oneFirstByte && !first[firstByte])
         ++firstByte;
     for (const uint8_t* at = begin; at <= last; ++at) {
         if (oneFirstByte) {
@@ -77,11 +89,11 @@ template <typename Found> bool MatchesIn(ByteView block, const BytePattern& patt
                 std::memchr(at, firstByte, static_cast<size_t>(last - at) + 1));
             if (at == nullptr)
                 return true;
-        } else if (!first.test(*at)) {
+        } else if (!first[*at]) {
             continue;
         }
         size_t i = 1;
-        while (i < length && pattern.Allowed[i].test(at[i]))
+        while (i < length && pattern.Allowed[i][at[i]])
             ++i;
         if (i == length && !found(static_cast<size_t>(at - begin)))
             return false;
@@ -109,10 +121,11 @@ ReadResult<SearchResult<Place>> Search(const Workspace& ws, const std::vector<So
     assert(std::all_of(all.begin(), all.end(),
         [&](const Sought<Place>& sought) { return sought.Pattern.Length() == length; }));
     SearchResult<Place> result;
+    Bytes scratch;
     const bool read = ForEachBlock(
         ws.RomHandle, ws.RomSize, length - 1, blockSize, [&](ByteView block, int64_t at) {
             for (const Sought<Place>& sought : all)
-                MatchesIn(block, sought.Pattern, [&](size_t position) {
+                MatchesIn(block, sought.Pattern, scratch, [&](size_t position) {
                     sought.Report(at + static_cast<int64_t>(position), result.Found);
                     return true;
                 });
@@ -255,16 +268,24 @@ ReadResult<PaletteSearch> FindPalette(
     if (colours.size() < 2)
         return UserMessage { kPaletteTooShort, kMbExclamation, kFindPaletteTitle };
     BytePattern pattern;
-    for (const Colour colour : colours) {
-        if (format == kNesFormat) {
-            // Every byte whose colour is the one a write would store.
-            const Colour shown = ws.NesPalette[NearestNesIndex(ws.NesPalette, colour)];
-            std::bitset<256>& allowed = pattern.Allowed.emplace_back();
-            for (int byte = 0; byte < 256; ++byte)
-                if (ColToRGB(ws.NesPalette, byte, format) == shown)
-                    allowed.set(static_cast<size_t>(byte));
-            continue;
+    if (format == kNesFormat) {
+        // A read takes the low six bits of a byte, and the master palette
+        // holds some colours more than once: each byte stands for the first
+        // byte of its colour.
+        std::array<uint8_t, 256> canon {};
+        for (int byte = 0; byte < 256; ++byte) {
+            int first = 0;
+            while (ws.NesPalette[static_cast<size_t>(first)] != ws.NesPalette[byte & 63])
+                ++first;
+            canon[static_cast<size_t>(byte)] = static_cast<uint8_t>(first);
         }
+        Bytes stored;
+        for (const Colour colour : colours)
+            stored.push_back(canon[NearestNesIndex(ws.NesPalette, colour)]);
+        pattern = BytePattern::OfBytes(stored);
+        pattern.Canon = canon;
+    }
+    for (const Colour colour : format == kNesFormat ? std::span<const Colour>() : colours) {
         // Little-endian words: the low byte as it stands, bit 15 free.
         const int32_t stored = RGBToCol(ws.NesPalette, colour, format).value_or(0);
         pattern.Allowed.emplace_back().set(static_cast<size_t>(stored & 0xFF));
