@@ -239,8 +239,10 @@ EditHistory::~EditHistory() = default;
 
 void EditHistory::Begin(const Workspace& ws, std::string name)
 {
-    if (m_depth++ > 0)
+    if (m_depth++ > 0) {
+        m_open->Name = std::move(name);
         return;
+    }
     m_open = std::make_unique<OpenStep>();
     m_open->Name = std::move(name);
     for (size_t i = 0; i < m_open->Slots.size(); ++i)
@@ -335,19 +337,32 @@ HistoryOutcome EditHistory::Redo(Workspace& ws, Prompter& prompter, bool saveWar
 
 void EditHistory::ForgetFileWrites()
 {
-    const auto forget = [this](auto& steps) {
+    // Opening a file unbinds every slot from the old one: the kept states do
+    // the same, so that no step binds a slot to an offset of another file.
+    const auto unbind = [](SlotState& state) {
+        if (state.Address >= 0)
+            state.Address = SlotUnbound;
+    };
+    const auto forget = [this, &unbind](auto& steps) {
         for (HistoryStep& step : steps) {
             m_keptBytes -= step.KeptBytes();
             step.Writes.clear();
+            for (SlotChange& change : step.Slots) {
+                unbind(change.Before);
+                unbind(change.After);
+            }
+            std::erase_if(
+                step.Slots, [](const SlotChange& change) { return change.Before == change.After; });
             m_keptBytes += step.KeptBytes();
         }
-        const auto onlyWrites = [this](const HistoryStep& step) {
-            const bool empty = step.Slots.empty() && step.Colours.empty();
-            if (empty)
-                m_keptBytes -= step.KeptBytes();
-            return empty;
-        };
-        steps.erase(std::remove_if(steps.begin(), steps.end(), onlyWrites), steps.end());
+        for (auto step = steps.begin(); step != steps.end();) {
+            if (step->Slots.empty() && step->Colours.empty()) {
+                m_keptBytes -= step->KeptBytes();
+                step = steps.erase(step);
+            } else {
+                ++step;
+            }
+        }
     };
     forget(m_undo);
     forget(m_redo);

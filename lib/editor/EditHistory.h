@@ -76,8 +76,9 @@ public:
 
     // Marks the start of a change: the slots and the palette are noted, and
     // every file write from now to End belongs to it. A Begin while a change
-    // is open makes the inner one part of the outer, which keeps its name;
-    // each Begin needs its End.
+    // is open makes the inner one part of the outer, and the step takes the
+    // inner's name, which names what happened more closely (a drag of a slot
+    // that ended as a drop on the browser); each Begin needs its End.
     void Begin(const Workspace& ws, std::string name);
     // Marks the end. A change that changed nothing leaves no step; one that
     // did clears what could be redone. True when a step was kept.
@@ -92,9 +93,9 @@ public:
     HistoryOutcome Undo(Workspace& ws, Prompter& prompter, bool saveWarningOn);
     HistoryOutcome Redo(Workspace& ws, Prompter& prompter, bool saveWarningOn);
 
-    // The open file was closed: its writes can no longer be taken back. The
-    // canvas and palette parts of the steps stay; a step that was only writes
-    // goes.
+    // The open file was closed: its writes can no longer be taken back, and
+    // no slot is bound to its offsets any more. The canvas and palette parts
+    // of the steps stay, the slots unbound; a step left with nothing goes.
     void ForgetFileWrites();
 
     size_t KeptBytes() const { return m_keptBytes; }

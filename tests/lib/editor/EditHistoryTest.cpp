@@ -140,15 +140,15 @@ TEST_F(EditHistoryTest, AChangeThatChangedNothingLeavesNoStep)
 TEST_F(EditHistoryTest, ABeginInsideAChangeBelongsToIt)
 {
     const Colour first = m_ws.Palette[0];
-    m_history.Begin(m_ws, "import");
+    m_history.Begin(m_ws, "exchange of slot 0");
     m_ws.Palette[0] = first + 1;
-    m_history.Begin(m_ws, "colour 0");
+    m_history.Begin(m_ws, "drop on the browser");
     m_ws.EditorSlots[0].Pixels[0] = 2;
     EXPECT_FALSE(m_history.End(m_ws));
     EXPECT_FALSE(m_history.CanUndo()); // still open
     EXPECT_TRUE(m_history.End(m_ws));
     EXPECT_EQ(m_history.UndoCount(), 1u);
-    EXPECT_EQ(m_history.UndoName(), "import");
+    EXPECT_EQ(m_history.UndoName(), "drop on the browser");
     EXPECT_TRUE(Undo().Done);
     EXPECT_EQ(m_ws.Palette[0], first);
     EXPECT_EQ(m_ws.EditorSlots[0].Pixels[0], 0);
@@ -334,8 +334,13 @@ TEST_F(EditHistoryTest, ClosingTheFileForgetsItsWritesButNotTheCanvas)
     EXPECT_LT(m_history.KeptBytes(), keptBefore);
     EXPECT_EQ(m_history.UndoCount(), 2u); // the write-only step went
     const std::string file = FileBytes(m_path);
-    EXPECT_TRUE(Undo().Done); // the save all's slot binding
+    // The save all's slot, bound to the closed file: kept unbound.
+    EXPECT_TRUE(Undo().Done);
     EXPECT_EQ(m_ws.EditorSlots[1].Address, SlotNonCopied);
+    EXPECT_TRUE(Redo().Done);
+    EXPECT_EQ(m_ws.EditorSlots[1].Address, SlotUnbound);
+    EXPECT_EQ(m_ws.EditorSlots[1].Pixels[0], 4);
+    EXPECT_TRUE(Undo().Done);
     EXPECT_TRUE(Undo().Done);
     EXPECT_EQ(m_ws.EditorSlots[0].Pixels[0], 0);
     EXPECT_EQ(FileBytes(m_path), file);
