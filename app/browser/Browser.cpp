@@ -7,6 +7,7 @@
 #include "app/core/Twips.h"
 #include "app/editor/Editor.h"
 #include "app/editor/TileControl.h"
+#include "app/shell/ChangeMarks.h"
 #include "app/shell/MainForm.h"
 #include "lib/browser/BrowserInteraction.h"
 #include "lib/browser/BrowserScroll.h"
@@ -190,6 +191,9 @@ void Browser::DoubleClick(QMouseEvent* event)
 
 void Browser::CopyToEditor()
 {
+    const CellPosition target = m_shell.Ws.EditorSelection;
+    const ChangeScope change(
+        m_shell, "load into slot " + std::to_string(target.Column + kSlotsPerRow * target.Row));
     mosak::CopyToEditor(m_shell.Ws, m_shell.Ask);
     m_shell.EditorView->RedrawEditor();
     m_shell.TilePanel->FollowSlot();
@@ -197,6 +201,7 @@ void Browser::CopyToEditor()
 
 void Browser::DragToBrowser(int x, int y)
 {
+    const ChangeScope change(m_shell, "drop on the browser");
     const WriteOutcome outcome = mosak::DragToBrowser(m_shell.Ws, m_shell.Ask,
         m_shell.Main->SaveWarningOn(), x, y, m_view->width(), m_view->height());
     if (outcome != WriteOutcome::NotWritten)

@@ -8,6 +8,7 @@
 #include "app/core/Twips.h"
 #include "app/editor/EditorControl.h"
 #include "app/editor/TileControl.h"
+#include "app/shell/ChangeMarks.h"
 #include "app/shell/MainForm.h"
 #include "lib/browser/BrowserInteraction.h"
 #include "lib/browser/BrowserScroll.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <utility>
 
 namespace mosak {
 namespace {
@@ -72,6 +74,7 @@ void Editor::BuildControls()
     m_view->setObjectName("picEditor");
     m_view->OnMouseDown = [this](QMouseEvent* e) {
         const QPoint point = PointOf(e);
+        BeginStroke(point);
         EditorMousePressed(m_shell.Ws, m_canvas, point.x(), point.y(), HeldButtons(e->buttons()));
         MouseReport(e);
     };
@@ -82,7 +85,10 @@ void Editor::BuildControls()
         MouseReport(e);
     };
     // A quick second press paints or picks as the first did.
-    m_view->OnDoubleClick = [this](QMouseEvent* e) { MouseReport(e); };
+    m_view->OnDoubleClick = [this](QMouseEvent* e) {
+        BeginStroke(PointOf(e));
+        MouseReport(e);
+    };
     m_view->OnMouseUp = [this](QMouseEvent* e) { MouseUp(e); };
 
     m_hsbEdit = new QScrollBar(Qt::Horizontal, m_area);
@@ -205,8 +211,25 @@ void Editor::MouseReport(QMouseEvent* event)
     ApplyRedraws(m_shell, result.Redraw);
     if (mayDraw)
         Refresh();
-    if (result.ShowEditorMenu)
+    if (result.ShowEditorMenu) {
+        // The menu takes the release.
+        EndStroke();
         ShowEditorMenu(event->globalPosition().toPoint());
+    }
+}
+
+void Editor::BeginStroke(QPoint point)
+{
+    // A release lost to another window must not keep the last change open.
+    EndStroke();
+    BeginChange(m_shell, EditorChangeName(m_shell.Ws, m_canvas, point.x(), point.y()));
+    m_strokeOpen = true;
+}
+
+void Editor::EndStroke()
+{
+    if (std::exchange(m_strokeOpen, false))
+        EndChange(m_shell);
 }
 
 void Editor::MouseUp(QMouseEvent* event)
@@ -216,6 +239,7 @@ void Editor::MouseUp(QMouseEvent* event)
     Refresh();
     if (offer && m_shell.Main->BrowserWindow()->isVisible())
         OfferToBrowser(point);
+    EndStroke();
 }
 
 // The release point reaches the browser through the screen, so the drop lands
@@ -230,6 +254,9 @@ void Editor::OfferToBrowser(QPoint point)
 void Editor::DragToEditor(int x, int y)
 {
     Workspace& ws = m_shell.Ws;
+    const std::optional<CanvasPoint> target = CanvasToSlot(ws, m_canvas, x, y);
+    const ChangeScope change(
+        m_shell, "load into slot " + std::to_string(target ? target->Slot : 0));
     mosak::DragToEditor(ws, m_shell.Ask, m_canvas, CurrentOptions(), x, y, SelectedTileAddress(ws));
     Refresh();
     m_shell.TilePanel->FollowSlot();

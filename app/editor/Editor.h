@@ -59,6 +59,10 @@ private:
     void AreaResized();
     void MouseReport(QMouseEvent* event);
     void MouseUp(QMouseEvent* event);
+    // A press begins a change for the history (a paint stroke, a fill, a
+    // drag of a slot) and its release ends it.
+    void BeginStroke(QPoint point);
+    void EndStroke();
     void OfferToBrowser(QPoint point);
     void ShowEditorMenu(QPoint globalPoint);
     void RunKeyAction(EditorKeyAction action);
@@ -66,6 +70,7 @@ private:
 
     Shell& m_shell;
     EditorCanvas m_canvas;
+    bool m_strokeOpen = false;
     QWidget* m_area = nullptr;
     SurfaceView* m_view = nullptr;
     QScrollBar* m_hsbEdit = nullptr;

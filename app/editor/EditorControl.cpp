@@ -5,6 +5,7 @@
 #include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
 #include "app/editor/TileControl.h"
+#include "app/shell/ChangeMarks.h"
 #include "app/shell/MainForm.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorCommands.h"
@@ -106,6 +107,7 @@ void EditorControl::ChooseTool(int tool)
 
 void EditorControl::SaveEdit()
 {
+    const ChangeScope change(m_shell, "save all");
     const SaveAllResult result
         = SaveAllTiles(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn());
     m_shell.Main->SetInfo(QString::fromStdString(result.InfoText));
@@ -114,6 +116,7 @@ void EditorControl::SaveEdit()
 
 void EditorControl::Reload()
 {
+    const ChangeScope change(m_shell, "reload all");
     Editor& editor = *m_shell.EditorView;
     if (ReloadAllTiles(m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions()))
         editor.Refresh();
@@ -121,6 +124,7 @@ void EditorControl::Reload()
 
 void EditorControl::EditClear()
 {
+    const ChangeScope change(m_shell, "clear all");
     Editor& editor = *m_shell.EditorView;
     TileControl& tile = *m_shell.TilePanel;
     if (!ClearAllTiles(

@@ -3,6 +3,7 @@
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
 #include "app/editor/Editor.h"
+#include "app/shell/ChangeMarks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -167,6 +168,7 @@ void Pattern::Select(int row)
 
 void Pattern::Apply()
 {
+    const ChangeScope change(m_shell, "apply pattern");
     Editor& editor = *m_shell.EditorView;
     if (m_tool.Apply(m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions())
         == PatternTool::ApplyOutcome::Reloaded)

@@ -5,6 +5,7 @@
 #include "app/browser/Browser.h"
 #include "app/core/FlatButton.h"
 #include "app/editor/Editor.h"
+#include "app/shell/ChangeMarks.h"
 #include "app/shell/MainForm.h"
 #include "lib/browser/BrowserScroll.h"
 #include "lib/core/Workspace.h"
@@ -119,12 +120,14 @@ void TileControl::ShowEditor()
 
 void TileControl::SaveTile()
 {
+    const ChangeScope change(m_shell, "save tile");
     FollowSlot();
     FinishWrite(m_tool.SaveTile(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn()));
 }
 
 void TileControl::CopySelTile()
 {
+    const ChangeScope change(m_shell, "save tile to selection");
     FollowSlot();
     FinishWrite(m_tool.CopySelTile(
         m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn(), SelectedTileAddress(m_shell.Ws)));
@@ -132,12 +135,14 @@ void TileControl::CopySelTile()
 
 void TileControl::CopyToAddress()
 {
+    const ChangeScope change(m_shell, "save tile to address");
     FollowSlot();
     FinishWrite(m_tool.CopyToAddress(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn()));
 }
 
 void TileControl::ReloadTile()
 {
+    const ChangeScope change(m_shell, "reload tile");
     FollowSlot();
     Editor& editor = *m_shell.EditorView;
     if (m_tool.ReloadTile(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
@@ -146,6 +151,7 @@ void TileControl::ReloadTile()
 
 void TileControl::DeleteSprite()
 {
+    const ChangeScope change(m_shell, "clear tile");
     FollowSlot();
     Editor& editor = *m_shell.EditorView;
     if (!m_tool.DeleteTile(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
@@ -156,6 +162,7 @@ void TileControl::DeleteSprite()
 
 void TileControl::FlipX()
 {
+    const ChangeScope change(m_shell, "flip tile");
     FollowSlot();
     Editor& editor = *m_shell.EditorView;
     if (m_tool.FlipX(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
@@ -164,6 +171,7 @@ void TileControl::FlipX()
 
 void TileControl::FlipY()
 {
+    const ChangeScope change(m_shell, "mirror tile");
     FollowSlot();
     Editor& editor = *m_shell.EditorView;
     if (m_tool.FlipY(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
@@ -172,6 +180,7 @@ void TileControl::FlipY()
 
 void TileControl::Rotate()
 {
+    const ChangeScope change(m_shell, "rotate tile");
     FollowSlot();
     Editor& editor = *m_shell.EditorView;
     if (m_tool.Rotate(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))

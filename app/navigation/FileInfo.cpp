@@ -3,6 +3,7 @@
 #include "app/browser/Browser.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
+#include "app/shell/ChangeMarks.h"
 #include "lib/navigation/ChecksumRepair.h"
 #include "lib/navigation/FileReport.h"
 
@@ -220,6 +221,7 @@ void FileInfo::DoReport()
 
 void FileInfo::DoChecksum()
 {
+    const ChangeScope change(m_shell, "checksum repair");
     const ChecksumRepairResult result
         = RepairChecksums(m_shell.Ws, m_shell.Ask, [this](const ChecksumProgress& step) {
               // The sum runs within this one click: the line is painted now

@@ -5,6 +5,7 @@
 #include "app/core/FlatButton.h"
 #include "app/palette/ColorSet.h"
 #include "app/palette/PaletteControl.h"
+#include "app/shell/ChangeMarks.h"
 #include "lib/core/Workspace.h"
 
 #include <QLabel>
@@ -130,6 +131,7 @@ void ColorDialog::ShowColour()
 
 void ColorDialog::Confirm()
 {
+    const ChangeScope change(m_shell, "colour change");
     const ColourConfirmation confirmed = m_logic.Confirm(m_shell.Ws);
     if (confirmed.TargetSet >= 0 && m_shell.ColourSets)
         m_shell.ColourSets->SetColor(confirmed.TargetSet, confirmed.TargetIndex, confirmed.Chosen);

@@ -7,6 +7,7 @@
 #include "app/core/SurfaceView.h"
 #include "app/core/Twips.h"
 #include "app/palette/ColorDialog.h"
+#include "app/shell/ChangeMarks.h"
 #include "app/shell/MainForm.h"
 #include "lib/core/Workspace.h"
 #include "lib/palette/ColorSetFiles.h"
@@ -206,6 +207,7 @@ void ColorSet::SetColor(int set, int index, Colour colour)
 
 void ColorSet::ApplySet()
 {
+    const ChangeScope change(m_shell, "apply colour set");
     m_sets->Apply(m_shell.Ws);
     ApplyRedraws(m_shell, kPaletteChanged);
 }
@@ -274,6 +276,7 @@ void ColorSet::PalIn()
 
 void ColorSet::PalOut()
 {
+    const ChangeScope change(m_shell, "write palette to the file");
     ReadTransferControls();
     const PaletteWriteOutcome outcome
         = WriteRomPalette(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn(), m_transfer,

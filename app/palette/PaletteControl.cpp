@@ -8,6 +8,7 @@
 #include "app/core/Twips.h"
 #include "app/editor/Editor.h"
 #include "app/palette/ColorDialog.h"
+#include "app/shell/ChangeMarks.h"
 #include "app/shell/MainForm.h"
 #include "lib/core/Workspace.h"
 #include "lib/palette/PalettePanel.h"
@@ -155,12 +156,14 @@ void PaletteControl::SwitchView()
 
 void PaletteControl::RotateLeft()
 {
+    const ChangeScope change(m_shell, "shift colours left");
     ApplyRedraws(m_shell,
         RotatePaletteLeft(m_shell.Ws, ShiftAmountOf(m_fbnPalShiftNum->text().toStdString())));
 }
 
 void PaletteControl::RotateRight()
 {
+    const ChangeScope change(m_shell, "shift colours right");
     ApplyRedraws(m_shell,
         RotatePaletteRight(m_shell.Ws, ShiftAmountOf(m_fbnPalShiftNum->text().toStdString())));
 }

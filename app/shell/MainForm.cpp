@@ -17,6 +17,7 @@
 #include "app/palette/ColorSet.h"
 #include "app/palette/PaletteControl.h"
 #include "app/shell/AboutWindow.h"
+#include "app/shell/ChangeMarks.h"
 #include "app/shell/HelpDocuments.h"
 #include "app/shell/LayoutKeeper.h"
 #include "app/shell/MainMenus.h"
@@ -76,6 +77,7 @@ MainForm::MainForm(Workspace& ws, Prompter& prompter, QWidget* parent)
     , m_shell { ws, prompter }
 {
     m_shell.Main = this;
+    m_shell.History = &m_history;
     setObjectName("MainForm");
     setAcceptDrops(true);
 
@@ -390,6 +392,9 @@ void MainForm::OpenPath(const std::string& path)
 
 void MainForm::Open(const OpenChoice& choice)
 {
+    // The choice closed the file that was open, if any.
+    if (!m_shell.Ws.RomOpen)
+        ForgetFileChanges(m_shell);
     if (choice.Stopped)
         return;
     if (choice.RecentChanged) {
@@ -423,6 +428,7 @@ void MainForm::CloseRom()
     const CloseOutcome outcome = mosak::CloseRom(m_shell.Ws, m_shell.Ask);
     if (!outcome.Closed)
         return;
+    ForgetFileChanges(m_shell);
     SetInfo(QString::fromStdString(outcome.InfoText));
     m_shell.BrowserView->ReloadBrowser();
 }
@@ -468,6 +474,7 @@ void MainForm::ModeChanged(const ModeSelection& selection)
 
 void MainForm::ImportCanvas()
 {
+    const ChangeScope change(m_shell, "import image");
     // The browser shows the imported palette too.
     if (mosak::ImportBmp(m_shell.Ws, m_shell.Ask))
         ApplyRedraws(m_shell, kPaletteChanged | Redraws::BrowserReload);
@@ -486,6 +493,11 @@ bool MainForm::BenchmarkOn() const
 bool MainForm::SaveWarningOn() const
 {
     return m_options->SaveWarning();
+}
+
+void MainForm::SyncHistoryItems()
+{
+    m_menus->SyncHistoryItems(m_history);
 }
 
 void MainForm::SetInfo(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "app/shell/Shell.h"
 #include "lib/core/RomFile.h"
+#include "lib/editor/EditHistory.h"
 #include "lib/shell/Layout.h"
 
 #include <QMainWindow>
@@ -78,6 +79,8 @@ public:
     // The check mark of "Non-copied tiles": set exactly while the editor
     // control panel's non-copied toggle is up.
     void SyncNonCopiedCheck();
+    // Undo and Redo are enabled exactly while there is a step to take.
+    void SyncHistoryItems();
     Shell& Context() { return m_shell; }
 
     void ShowOptions();
@@ -119,6 +122,7 @@ private:
     // A file was opened: the tools forget what belonged to the old one.
     void FileOpened();
 
+    EditHistory m_history;
     Shell m_shell;
     QMdiArea* m_area = nullptr;
     StatusLine* m_status = nullptr;

@@ -4,7 +4,9 @@
 #include "app/editor/Editor.h"
 #include "app/editor/EditorControl.h"
 #include "app/editor/TileControl.h"
+#include "app/shell/ChangeMarks.h"
 #include "app/shell/MainForm.h"
+#include "lib/editor/EditHistory.h"
 
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -142,6 +144,23 @@ std::string MainMenus::RecentPath(size_t index) const
 
 void MainMenus::BuildEditorMenu(QMenu* menu)
 {
+    MainForm& main = m_form;
+    m_mnuUndo = AddItem(menu, "mnuUndo", "Undo");
+    m_mnuUndo->setShortcut(QKeySequence::Undo);
+    QObject::connect(
+        m_mnuUndo, &QAction::triggered, &main, [&main] { UndoChange(main.Context()); });
+    m_mnuRedo = AddItem(menu, "mnuRedo", "Redo");
+    m_mnuRedo->setShortcuts(
+        { QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) });
+    QObject::connect(
+        m_mnuRedo, &QAction::triggered, &main, [&main] { RedoChange(main.Context()); });
+    for (QAction* item : { m_mnuUndo, m_mnuRedo }) {
+        // The tool windows are windows of their own: the keys work in all.
+        item->setShortcutContext(Qt::ApplicationShortcut);
+        item->setEnabled(false);
+    }
+    menu->addSeparator();
+
     const char* const modeNames[] = { "mnuSelectMode", "mnuPaintMode", "mnuFillMode" };
     const char* const modeCaptions[] = { "Select Mode", "Paint Mode", "Fill Mode" };
     for (int tool = 0; tool < 3; ++tool) {
@@ -153,7 +172,6 @@ void MainMenus::BuildEditorMenu(QMenu* menu)
     }
     m_modeItems[0]->setChecked(true);
 
-    MainForm& main = m_form;
     const auto panel = [&main](void (EditorControl::*run)()) {
         return [&main, run] {
             main.EnsureEditorGroup();
@@ -182,6 +200,16 @@ void MainMenus::BuildEditorMenu(QMenu* menu)
     m_mnuNonCopied->setCheckable(true);
     QObject::connect(
         m_mnuNonCopied, &QAction::triggered, &main, panel(&EditorControl::FlipNonCopied));
+}
+
+void MainMenus::SyncHistoryItems(const EditHistory& history)
+{
+    m_mnuUndo->setEnabled(history.CanUndo());
+    m_mnuUndo->setStatusTip(
+        history.CanUndo() ? QString::fromStdString("Undo " + history.UndoName()) : QString());
+    m_mnuRedo->setEnabled(history.CanRedo());
+    m_mnuRedo->setStatusTip(
+        history.CanRedo() ? QString::fromStdString("Redo " + history.RedoName()) : QString());
 }
 
 void MainMenus::BuildTileMenu(QMenu* menu)

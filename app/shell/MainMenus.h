@@ -10,10 +10,12 @@ class QMenu;
 namespace mosak {
 
 class MainForm;
+class EditHistory;
 
 // The main window's menu bar: Browser (with the recent files), Editor, Tile
-// and Help. No item has a keyboard shortcut. Most items make sure their
-// window group is shown, then run the click of the matching control button.
+// and Help. Only Undo and Redo have keyboard shortcuts, which work in every
+// window. Most items make sure their window group is shown, then run the
+// click of the matching control button.
 class MainMenus {
 public:
     explicit MainMenus(MainForm& form);
@@ -31,6 +33,9 @@ public:
     void ShowFreeRecentPlace(size_t index);
     std::string RecentPath(size_t index) const;
     QAction* NonCopiedItem() const { return m_mnuNonCopied; }
+    // Undo and Redo enabled while the history has a step for them, their
+    // status tips naming it.
+    void SyncHistoryItems(const EditHistory& history);
 
 private:
     void BuildBrowserMenu(QMenu* menu);
@@ -48,6 +53,8 @@ private:
     std::array<QAction*, 9> m_recentItems {};
     std::array<QAction*, 3> m_modeItems {};
     QAction* m_mnuNonCopied = nullptr;
+    QAction* m_mnuUndo = nullptr;
+    QAction* m_mnuRedo = nullptr;
 };
 
 } // namespace mosak

@@ -19,6 +19,7 @@ class FileInfo;
 class Pattern;
 class COutPut;
 class ColorSet;
+class EditHistory;
 
 // What the windows need of one another: the workspace, the one way to talk to
 // the user, and the windows themselves. The main window builds it at start-up;
@@ -42,6 +43,7 @@ struct Shell {
     Pattern* PatternWindow = nullptr;
     COutPut* Converter = nullptr;
     ColorSet* ColourSets = nullptr;
+    EditHistory* History = nullptr;
 };
 
 } // namespace mosak

@@ -140,6 +140,14 @@ int32_t FileLength(const std::string& path)
     return static_cast<int32_t>(info.st_size);
 }
 
+int64_t OpenFileLength(int16_t handle)
+{
+    struct stat info { };
+    if (handle < 0 || ::fstat(handle, &info) != 0)
+        return -1;
+    return static_cast<int64_t>(info.st_size);
+}
+
 int FileAttributes(const std::string& path)
 {
     struct stat info { };

@@ -58,6 +58,9 @@ void CloseFile(int16_t handle);
 int32_t FileLength(const std::string& path);
 constexpr int32_t kFileTooLarge = -2;
 
+// Length of the open file behind handle; -1 on error.
+int64_t OpenFileLength(int16_t handle);
+
 // Attribute bits of the path; 0 when it does not exist.
 int FileAttributes(const std::string& path);
 

@@ -2,30 +2,77 @@
 
 #include "lib/core/FileAccess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace mosak {
 namespace {
 
-bool WriteAllAt(int16_t handle, int64_t offset, std::span<const uint8_t> bytes)
+RomWriteJournal* g_openJournal = nullptr;
+int64_t g_failAfter = -1;
+
+// Writes bytes at offset; the count of bytes that reached the file, all of
+// them when it succeeded.
+size_t WriteAllAt(int16_t handle, int64_t offset, std::span<const uint8_t> bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::pwrite(handle, bytes.data() + done, bytes.size() - done,
+        size_t chunk = bytes.size() - done;
+        if (g_failAfter >= 0) {
+            const auto allowed = static_cast<size_t>(g_failAfter);
+            if (allowed == 0) {
+                g_failAfter = -1;
+                return done;
+            }
+            chunk = std::min(chunk, allowed);
+        }
+        const ssize_t put = ::pwrite(handle, bytes.data() + done, chunk,
             static_cast<off_t>(offset + static_cast<int64_t>(done)));
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
-            return false;
+            return done;
+        if (g_failAfter >= 0)
+            g_failAfter -= put;
         done += static_cast<size_t>(put);
     }
-    return true;
+    return done;
 }
 
 } // namespace
+
+void KeepInJournal(RomWrite&& write)
+{
+    if (g_openJournal != nullptr)
+        g_openJournal->m_writes.push_back(std::move(write));
+}
+
+RomWriteJournal::RomWriteJournal()
+    : m_active(g_openJournal == nullptr)
+{
+    if (m_active)
+        g_openJournal = this;
+}
+
+RomWriteJournal::~RomWriteJournal()
+{
+    if (m_active)
+        g_openJournal = nullptr;
+}
+
+std::vector<RomWrite> RomWriteJournal::Take()
+{
+    return std::exchange(m_writes, {});
+}
+
+void FailRomWriteAfter(int64_t bytes)
+{
+    g_failAfter = bytes;
+}
 
 std::optional<RomWrite> WriteRomBytes(
     int16_t handle, int64_t offset, std::span<const uint8_t> bytes)
@@ -43,9 +90,29 @@ std::optional<RomWrite> WriteRomBytes(
     if (got < 0)
         return std::nullopt;
     record.Old.resize(static_cast<size_t>(got));
-    if (!WriteAllAt(handle, offset, bytes))
+    const size_t done = WriteAllAt(handle, offset, bytes);
+    if (done < bytes.size()) {
+        if (done > 0) {
+            // What did reach the file is kept, so that it can be taken back.
+            record.New.resize(done);
+            record.Old.resize(std::min(record.Old.size(), done));
+            KeepInJournal(std::move(record));
+        }
         return std::nullopt;
+    }
+    KeepInJournal(RomWrite(record));
     return record;
+}
+
+bool SetRomLength(int16_t handle, int64_t length)
+{
+    if (handle < 0 || length < 0)
+        return false;
+    int result = 0;
+    do
+        result = ::ftruncate(handle, static_cast<off_t>(length));
+    while (result != 0 && errno == EINTR);
+    return result == 0;
 }
 
 } // namespace mosak

@@ -24,4 +24,33 @@ struct RomWrite {
 std::optional<RomWrite> WriteRomBytes(
     int16_t handle, int64_t offset, std::span<const uint8_t> bytes);
 
+// Sets the length of the open file, as taking back a write that extended it
+// does. False when it failed.
+bool SetRomLength(int16_t handle, int64_t length);
+
+// Keeps every write that reaches the open file while it is open, in order,
+// the part of a failed write that did reach the file included, so that a
+// command made of many writes can be taken back exactly. One journal is open
+// at a time: while one is open, another one opened keeps nothing and the
+// writes go to the first.
+class RomWriteJournal {
+public:
+    RomWriteJournal();
+    ~RomWriteJournal();
+    RomWriteJournal(const RomWriteJournal&) = delete;
+    RomWriteJournal& operator=(const RomWriteJournal&) = delete;
+
+    // The writes kept so far; the journal starts empty again.
+    std::vector<RomWrite> Take();
+
+private:
+    bool m_active;
+    std::vector<RomWrite> m_writes;
+    friend void KeepInJournal(RomWrite&& write);
+};
+
+// For tests: the next write fails after this many of its bytes reached the
+// file (a full disk, a pulled drive); -1, the start value, fails none.
+void FailRomWriteAfter(int64_t bytes);
+
 } // namespace mosak

@@ -330,4 +330,15 @@ WriteOutcome DragToBrowser(Workspace& ws, Prompter& prompter, bool saveWarningOn
     return WriteSlotTile(ws, prompter, static_cast<int32_t>(address), SelectedSlot(ws));
 }
 
+std::string EditorChangeName(const Workspace& ws, const EditorCanvas& canvas, int x, int y)
+{
+    const std::optional<CanvasPoint> point = CanvasToSlot(ws, canvas, x, y);
+    if (!point)
+        return "edit";
+    const char* what = ws.EditorTool == kPaintTool ? "paint in slot "
+        : ws.EditorTool == kFillTool               ? "fill in slot "
+                                                   : "exchange of slot ";
+    return what + std::to_string(point->Slot);
+}
+
 } // namespace mosak

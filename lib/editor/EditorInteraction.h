@@ -62,6 +62,11 @@ struct CanvasPoint {
 std::optional<CanvasPoint> CanvasToSlot(
     const Workspace& ws, const EditorCanvas& canvas, int x, int y);
 
+// The name of the change a mouse press at (x, y) begins, for the history:
+// "paint in slot 17", "fill in slot 17", "exchange of slot 17" (the select
+// tool's drag), or "edit" off the canvas.
+std::string EditorChangeName(const Workspace& ws, const EditorCanvas& canvas, int x, int y);
+
 // Mouse buttons as the window reports them.
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;

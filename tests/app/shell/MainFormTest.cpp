@@ -123,13 +123,13 @@ TEST_F(MainFormTest, EditorAndTileMenusStandBetweenBrowserAndHelp)
     EXPECT_EQ(menus, (QStringList { "Browser", "Editor", "Tile", "Help" }));
     EXPECT_EQ(Form->EditorMenu()->objectName(), "mnuEditor");
     EXPECT_EQ(Captions(Form->EditorMenu()),
-        (QStringList { "Select Mode", "Paint Mode", "Fill Mode", "-", "Save all", "Reload all",
-            "Clear all", "-", "Zoom in", "Zoom out", "Resize", "Grid on/off",
-            "Non-copied tiles" }));
+        (QStringList { "Undo", "Redo", "-", "Select Mode", "Paint Mode", "Fill Mode", "-",
+            "Save all", "Reload all", "Clear all", "-", "Zoom in", "Zoom out", "Resize",
+            "Grid on/off", "Non-copied tiles" }));
     EXPECT_EQ(Names(Form->EditorMenu()),
-        (QStringList { "mnuSelectMode", "mnuPaintMode", "mnuFillMode", "mnuSaveAll", "mnuReloadAll",
-            "mnuClearAll", "mnuEditorZoomIn", "mnuEditorZoomOut", "mnuResize", "mnuEditorGrid",
-            "mnuNonCopied" }));
+        (QStringList { "mnuUndo", "mnuRedo", "mnuSelectMode", "mnuPaintMode", "mnuFillMode",
+            "mnuSaveAll", "mnuReloadAll", "mnuClearAll", "mnuEditorZoomIn", "mnuEditorZoomOut",
+            "mnuResize", "mnuEditorGrid", "mnuNonCopied" }));
     EXPECT_EQ(Captions(Form->TileMenu()),
         (QStringList { "Save tile", "Save tile to selection", "Save tile to address", "-",
             "Reload tile", "Clear tiles", "-", "Mirror tile", "Flip tile", "Rotate tile" }));

@@ -1,0 +1,135 @@
+#include "app/palette/PaletteControl.h"
+#include "app/shell/MainMenus.h"
+#include "tests/app/editor/EditorWindowFixture.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace mosak {
+namespace {
+
+using testing::EditorWindowFixture;
+
+class UndoRedoTest : public EditorWindowFixture {
+protected:
+    QAction* Item(const char* name) { return Form->EditorMenu()->findChild<QAction*>(name); }
+
+    std::array<uint8_t, 64> SlotPixels(int slot) const { return Ws->EditorSlots[slot].Pixels; }
+
+    // The keys go to whichever window has the focus; here the browser's.
+    void Keys(QKeySequence keys)
+    {
+        QWidget* target = Form->Context().BrowserView;
+        target->activateWindow();
+        QTest::keySequence(target, keys);
+        QApplication::processEvents();
+    }
+};
+
+// Copy a tile, paint one pixel, save all; undo twice and both the file and
+// the canvas are as they were; redo brings both back.
+TEST_F(UndoRedoTest, PaintAndSaveAllAreUndoneAndRedone)
+{
+    StartWithRom();
+    ASSERT_FALSE(Item("mnuUndo")->isEnabled());
+    QTest::mouseDClick(BrowserArea(), Qt::LeftButton, Qt::NoModifier, BrowserCell(1, 0));
+    const std::array<uint8_t, 64> loaded = SlotPixels(0);
+    QTest::mouseClick(In<SurfaceView>("PaletteControl", "picColor"), Qt::LeftButton, Qt::NoModifier,
+        QPoint(3 * 24 + 4, 4));
+    ClickPanel("fbnPaint");
+    QTest::mouseClick(EditorArea(), Qt::LeftButton, Qt::NoModifier, EditorPixel(0, 0, 2, 1));
+    ASSERT_EQ(SlotPixels(0)[8 + 2], 3);
+    const std::array<uint8_t, 64> painted = SlotPixels(0);
+    Ask.Answer(kAnswerYes);
+    ClickPanel("fbnSaveEdit");
+    const std::vector<uint8_t> saved = ReadFile(Rom);
+    ASSERT_NE(saved, Original);
+    EXPECT_TRUE(Item("mnuUndo")->isEnabled());
+    EXPECT_FALSE(Item("mnuRedo")->isEnabled());
+
+    Ask.Answer(kAnswerYes); // writing the old bytes back is a write too
+    Keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(Ask.Messages.back().Title, "Save?");
+    EXPECT_EQ(ReadFile(Rom), Original);
+    EXPECT_EQ(SlotPixels(0), painted);
+    EXPECT_EQ(StatusText("lblInfo"), "Undone: save all");
+    // The browser shows the file as it is again.
+    EXPECT_EQ(BrowserPixel(1, 0, 2, 1), Ws->Palette[Decoded(16)[8 + 2]]);
+
+    Keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(SlotPixels(0), loaded);
+    EXPECT_EQ(CanvasPixel(0, 0, 2, 1), Ws->Palette[loaded[8 + 2]]);
+    EXPECT_EQ(StatusText("lblInfo"), "Undone: paint in slot 0");
+    EXPECT_EQ(ReadFile(Rom), Original);
+
+    Keys(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(SlotPixels(0), painted);
+    EXPECT_EQ(CanvasPixel(0, 0, 2, 1), Ws->Palette[3]);
+    EXPECT_EQ(StatusText("lblInfo"), "Redone: paint in slot 0");
+    Ask.Answer(kAnswerYes);
+    Keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    EXPECT_EQ(ReadFile(Rom), saved);
+    EXPECT_EQ(BrowserPixel(1, 0, 2, 1), Ws->Palette[3]);
+    EXPECT_FALSE(Item("mnuRedo")->isEnabled());
+
+    // Back to the start: the copy into the slot goes as well.
+    for (int step = 0; step < 3; ++step) {
+        if (step == 0)
+            Ask.Answer(kAnswerYes);
+        Item("mnuUndo")->trigger();
+    }
+    EXPECT_EQ(Ws->EditorSlots[0].Address, SlotNonCopied);
+    EXPECT_EQ(StatusText("lblInfo"), "Undone: load into slot 0");
+    EXPECT_FALSE(Item("mnuUndo")->isEnabled());
+    EXPECT_EQ(ReadFile(Rom), Original);
+}
+
+// A paint stroke, press to release, is one step however many pixels it
+// paints.
+TEST_F(UndoRedoTest, AStrokeIsOneStep)
+{
+    StartWithRom();
+    Ws->CurrentColor = 2;
+    ClickPanel("fbnPaint");
+    QWidget* area = EditorArea();
+    Mouse(area, QEvent::MouseButtonPress, EditorPixel(2, 1, 0, 0), Qt::LeftButton, Qt::LeftButton);
+    for (int x = 1; x < 8; ++x)
+        Mouse(area, QEvent::MouseMove, EditorPixel(2, 1, x, 0), Qt::NoButton, Qt::LeftButton);
+    Mouse(area, QEvent::MouseButtonRelease, EditorPixel(2, 1, 7, 0), Qt::LeftButton, Qt::NoButton);
+    const int slot = 2 + 16;
+    for (int x = 0; x < 8; ++x)
+        ASSERT_EQ(SlotPixels(slot)[x], 2) << x;
+    Item("mnuUndo")->trigger();
+    EXPECT_EQ(SlotPixels(slot), (std::array<uint8_t, 64> {}));
+    EXPECT_EQ(StatusText("lblInfo"), "Undone: paint in slot 18");
+    EXPECT_FALSE(Item("mnuUndo")->isEnabled());
+}
+
+TEST_F(UndoRedoTest, APaletteRotationIsUndone)
+{
+    StartWithRom();
+    const std::array<Colour, 256> before = Ws->Palette;
+    QTest::mouseClick(In<FlatButton>("PaletteControl", "fbnPalShiftLeft"), Qt::LeftButton);
+    ASSERT_NE(Ws->Palette, before);
+    Item("mnuUndo")->trigger();
+    EXPECT_EQ(Ws->Palette, before);
+    EXPECT_EQ(StatusText("lblInfo"), "Undone: shift colours left");
+}
+
+// Closing the file forgets its writes: nothing is left to undo of a save.
+TEST_F(UndoRedoTest, ClosingTheFileLeavesNoWriteToUndo)
+{
+    StartWithRom();
+    Ws->EditorSlots[0].Address = 0;
+    Ws->EditorSlots[0].Pixels.fill(1);
+    Ask.Answer(kAnswerYes);
+    ClickPanel("fbnSaveEdit");
+    ASSERT_TRUE(Item("mnuUndo")->isEnabled());
+    Ask.Answer(kAnswerYes); // close?
+    Form->CloseRom();
+    ASSERT_FALSE(Ws->RomOpen);
+    EXPECT_FALSE(Item("mnuUndo")->isEnabled());
+}
+
+} // namespace
+} // namespace mosak
