@@ -130,7 +130,7 @@ void BM_FindTileFourVariants(benchmark::State& state)
 {
     const Workspace& ws = *Rom(static_cast<Filling>(state.range(0))).Ws;
     for (auto _ : state) {
-        const ReadResult<TileSearch> search = FindTile(ws, Tile());
+        const ReadResult<TileSearch> search = FindTileInRom(ws, Tile());
         if (!search || search->Found.empty() || search->Found.back().Offset != kTileAt) {
             state.SkipWithError("the planted tile was not found");
             return;
@@ -178,7 +178,7 @@ void BM_FindPalette16(benchmark::State& state)
     const auto format = static_cast<uint8_t>(state.range(0));
     const std::vector<Colour> colours = Palette16();
     for (auto _ : state) {
-        const ReadResult<PaletteSearch> search = FindPalette(ws, colours, format);
+        const ReadResult<PaletteSearch> search = FindPaletteInRom(ws, colours, format);
         if (!search
             || std::find(search->Found.begin(), search->Found.end(), PaletteAt(format))
                 == search->Found.end()) {

@@ -91,7 +91,7 @@ int RunFindTile(const CliOptions& options, std::ostream& out, std::ostream& err)
         err << "mosak-cli: " << *refusal << '\n';
         return kExitFailure;
     }
-    const ReadResult<TileSearch> search = FindTile(*ws, tile, options.Flips);
+    const ReadResult<TileSearch> search = FindTileInRom(*ws, tile, options.Flips);
     if (!search) {
         err << "mosak-cli: " << RefusalText(search.Refusal()) << '\n';
         return kExitFailure;
@@ -111,7 +111,7 @@ int RunFindPalette(const CliOptions& options, std::ostream& out, std::ostream& e
         return kExitFailure;
     }
     const ReadResult<PaletteSearch> search
-        = FindPalette(*ws, options.Colours, options.PaletteFormat);
+        = FindPaletteInRom(*ws, options.Colours, options.PaletteFormat);
     if (!search) {
         err << "mosak-cli: " << RefusalText(search.Refusal()) << '\n';
         return kExitFailure;

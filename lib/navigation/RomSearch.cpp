@@ -3,6 +3,7 @@
 #include "lib/browser/BrowserScroll.h"
 #include "lib/core/FileAccess.h"
 #include "lib/core/RecentFiles.h"
+#include "lib/editor/TileTool.h"
 #include "lib/palette/Palette.h"
 #include "lib/palette/RomPalette.h"
 #include "lib/shell/Prompter.h"
@@ -226,7 +227,7 @@ std::array<uint8_t, 64> VariantPixels(const std::array<uint8_t, 64>& pixels, Til
     return shown;
 }
 
-ReadResult<TileSearch> FindTile(
+ReadResult<TileSearch> FindTileInRom(
     const Workspace& ws, const std::array<uint8_t, 64>& pixels, bool allVariants, size_t blockSize)
 {
     if (auto refusal = NoFileRefusal(ws))
@@ -259,7 +260,7 @@ ReadResult<TileSearch> FindTile(
         [](const TileFind& place) { return place.Offset; });
 }
 
-ReadResult<PaletteSearch> FindPalette(
+ReadResult<PaletteSearch> FindPaletteInRom(
     const Workspace& ws, std::span<const Colour> colours, uint8_t format, size_t blockSize)
 {
     assert(format < PaletteFormats().size());
@@ -329,6 +330,60 @@ BrowserJump JumpToOffset(const Workspace& ws, int32_t offset, int32_t scrollMaxi
     jump.Selection
         = { static_cast<int16_t>(cell % ws.MainRows), static_cast<int16_t>(cell / ws.MainRows) };
     return jump;
+}
+
+ReadResult<TileSearch> FindSelectedTile(const Workspace& ws)
+{
+    const int slot = ws.EditorSelection.Column + kSlotsPerRow * ws.EditorSelection.Row;
+    assert(slot >= 0 && slot < kSlotCount);
+    const EditorSlot& selected = ws.EditorSlots[static_cast<size_t>(slot)];
+    if (auto refusal = NoFileRefusal(ws))
+        return *refusal;
+    if (selected.Address == SlotNonCopied)
+        return UserMessage { kEmptySlotPrompt, kMbInformation, kFindTileTitle };
+    return FindTileInRom(ws, selected.Pixels);
+}
+
+FoundList TileFoundList(const TileSearch& search)
+{
+    FoundList list;
+    for (const TileFind& find : search.Found)
+        list.Lines.push_back(FormatHexAddress(find.Offset) + "  " + std::to_string(find.Offset)
+            + "  " + kTileVariantNames[static_cast<size_t>(find.Variant)]);
+    const size_t count = search.Found.size();
+    if (search.Cut)
+        list.Caption = "More than " + std::to_string(kFoundLimit) + " places found. The first "
+            + std::to_string(kFoundLimit) + " are listed.";
+    else if (count == 0)
+        list.Caption = "The tile is nowhere in the file.";
+    else
+        list.Caption = std::to_string(count) + (count == 1 ? " place found." : " places found.");
+    return list;
+}
+
+PaletteFoundList SearchRomPalette(const Workspace& ws, const PaletteTransferControls& controls,
+    const std::array<Colour, 256>& colours)
+{
+    const size_t count = static_cast<size_t>(ColorCountAt(controls.CountPosition));
+    const ReadResult<PaletteSearch> search
+        = FindPaletteInRom(ws, std::span(colours).first(count), controls.FormatPosition);
+    PaletteFoundList list;
+    if (!search) {
+        list.Message = search.Refusal();
+        return list;
+    }
+    list.Searched = true;
+    for (const int32_t offset : search->Found)
+        list.Entries.push_back(std::to_string(offset));
+    if (search->Found.empty())
+        list.Message = UserMessage { "The palette is nowhere in the file.", kMbInformation,
+            kFindPaletteTitle };
+    else if (search->Cut)
+        list.Message = UserMessage { "More than " + std::to_string(kFoundLimit)
+                + " places hold the palette. The list shows the first "
+                + std::to_string(kFoundLimit) + ".",
+            kMbInformation, kFindPaletteTitle };
+    return list;
 }
 
 } // namespace mosak

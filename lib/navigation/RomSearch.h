@@ -4,12 +4,15 @@
 #include "lib/core/Colour.h"
 #include "lib/core/ReadResult.h"
 #include "lib/core/Workspace.h"
+#include "lib/palette/RomPalette.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace mosak {
@@ -77,7 +80,7 @@ constexpr const char* kFindPaletteTitle = "Find palette";
 // variant's is searched once and reported under the earlier one. Offsets need
 // not be tile-aligned. Refused with a message with no file open and in
 // Bitmap Mode, whose cells are never written.
-ReadResult<TileSearch> FindTile(const Workspace& ws, const std::array<uint8_t, 64>& pixels,
+ReadResult<TileSearch> FindTileInRom(const Workspace& ws, const std::array<uint8_t, 64>& pixels,
     bool allVariants = true, size_t blockSize = kSearchBlockSize);
 
 // Every byte offset of the open file where the colours are stored one after
@@ -87,7 +90,7 @@ ReadResult<TileSearch> FindTile(const Workspace& ws, const std::array<uint8_t, 6
 // are all a read takes, and every NesPalette entry of the colour the write
 // would store matches (the master palette holds black many times). Refused with a message with no
 // file open and for fewer than 2 colours.
-ReadResult<PaletteSearch> FindPalette(const Workspace& ws, std::span<const Colour> colours,
+ReadResult<PaletteSearch> FindPaletteInRom(const Workspace& ws, std::span<const Colour> colours,
     uint8_t format, size_t blockSize = kSearchBlockSize);
 
 // How the browser shows a found tile: the shift that puts a cell start on the
@@ -102,5 +105,32 @@ struct BrowserJump {
     CellPosition Selection;
 };
 BrowserJump JumpToOffset(const Workspace& ws, int32_t offset, int32_t scrollMaximum);
+
+constexpr const char* kEmptySlotPrompt = "The selected editor slot holds no tile.";
+
+// "Find tile in ROM": the editor's selected slot, in every variant. Refused
+// as FindTileInRom refuses, and for an empty slot.
+ReadResult<TileSearch> FindSelectedTile(const Workspace& ws);
+
+// What the find-tile window shows of a search: a line per place, the
+// address in hexadecimal and decimal and the variant ("000003E9h  1001  as
+// drawn"), and the caption above the list.
+struct FoundList {
+    std::vector<std::string> Lines;
+    std::string Caption;
+};
+FoundList TileFoundList(const TileSearch& search);
+
+// fbnPalSearch: the selected set's first colours, as many as the colour
+// count box says, in the format of the type box. The entries for the address
+// box's list (offsets in decimal, as the box reads them) and what the user
+// is told: a refusal, that nothing was found, or that the list was cut.
+struct PaletteFoundList {
+    bool Searched = false; // false when refused: the list stays as it was
+    std::vector<std::string> Entries;
+    std::optional<UserMessage> Message;
+};
+PaletteFoundList SearchRomPalette(const Workspace& ws, const PaletteTransferControls& controls,
+    const std::array<Colour, 256>& colours);
 
 } // namespace mosak

@@ -121,7 +121,7 @@ TEST_F(RomSearchFile, FindsEveryVariantWhereverTheBrowserShowsIt)
             Plant(rom, VariantPixels(pixels, static_cast<TileVariant>(v)), planted[v]);
         OpenRom("rom.bin", rom);
 
-        const ReadResult<TileSearch> search = FindTile(*Ws, pixels);
+        const ReadResult<TileSearch> search = FindTileInRom(*Ws, pixels);
         ASSERT_TRUE(search.Ok());
         const std::vector<TileFind> expected = EveryCellShowing(pixels, 8192 - 128);
         for (int v = 0; v < 4; ++v)
@@ -131,7 +131,7 @@ TEST_F(RomSearchFile, FindsEveryVariantWhereverTheBrowserShowsIt)
         EXPECT_EQ(search->Found, expected);
         EXPECT_FALSE(search->Cut);
 
-        const ReadResult<TileSearch> asDrawn = FindTile(*Ws, pixels, false);
+        const ReadResult<TileSearch> asDrawn = FindTileInRom(*Ws, pixels, false);
         ASSERT_TRUE(asDrawn.Ok());
         std::vector<TileFind> onlyAsDrawn;
         std::copy_if(expected.begin(), expected.end(), std::back_inserter(onlyAsDrawn),
@@ -153,7 +153,7 @@ TEST_F(RomSearchFile, ATileAcrossABlockBoundaryIsFoundOnce)
     const std::vector<TileFind> expected
         = { { 50, TileVariant::AsDrawn }, { 4064, TileVariant::Flipped } };
     for (const size_t blockSize : { 1, 7, 31, 32, 33, 64, 1000, 4095, 4096, 1 << 20 }) {
-        const ReadResult<TileSearch> search = FindTile(*Ws, pixels, true, blockSize);
+        const ReadResult<TileSearch> search = FindTileInRom(*Ws, pixels, true, blockSize);
         ASSERT_TRUE(search.Ok());
         EXPECT_EQ(search->Found, expected) << blockSize;
     }
@@ -172,7 +172,7 @@ TEST_F(RomSearchFile, EqualVariantsAreReportedUnderTheFirst)
     Plant(rom, pixels, 100);
     Plant(rom, VariantPixels(pixels, TileVariant::Flipped), 700);
     OpenRom("rom.bin", rom);
-    const ReadResult<TileSearch> search = FindTile(*Ws, pixels);
+    const ReadResult<TileSearch> search = FindTileInRom(*Ws, pixels);
     ASSERT_TRUE(search.Ok());
     const std::vector<TileFind> expected
         = { { 100, TileVariant::AsDrawn }, { 700, TileVariant::Flipped } };
@@ -195,7 +195,7 @@ TEST_F(RomSearchFile, AMatchEverywhereIsCutToTheLowestOffsets)
     };
     for (const auto& c : cases) {
         OpenRom("zeros.bin", Bytes(c.FileSize, 0));
-        const ReadResult<TileSearch> search = FindTile(*Ws, blank, true, c.BlockSize);
+        const ReadResult<TileSearch> search = FindTileInRom(*Ws, blank, true, c.BlockSize);
         ASSERT_TRUE(search.Ok());
         ASSERT_EQ(search->Found.size(), kFoundLimit) << c.FileSize;
         for (size_t i = 0; i < kFoundLimit; ++i)
@@ -216,7 +216,7 @@ TEST_F(RomSearchFile, PceSpriteCellsCutShortStillGiveTheLowestPlaces)
     for (size_t size = 900; size <= 1100; ++size)
         blockSizes.push_back(size);
     for (const size_t blockSize : blockSizes) {
-        const ReadResult<TileSearch> search = FindTile(*Ws, Pixels {}, true, blockSize);
+        const ReadResult<TileSearch> search = FindTileInRom(*Ws, Pixels {}, true, blockSize);
         ASSERT_TRUE(search.Ok());
         ASSERT_EQ(search->Found.size(), kFoundLimit);
         EXPECT_TRUE(search->Cut);
@@ -228,14 +228,14 @@ TEST_F(RomSearchFile, PceSpriteCellsCutShortStillGiveTheLowestPlaces)
 TEST_F(RomSearchFile, RefusedWithoutAFileAndInBitmapMode)
 {
     UseMode(kModeGameboy);
-    const ReadResult<TileSearch> closed = FindTile(*Ws, Pixels {});
+    const ReadResult<TileSearch> closed = FindTileInRom(*Ws, Pixels {});
     ASSERT_FALSE(closed.Ok());
     EXPECT_EQ(closed.Refusal(),
         (UserMessage { kToolNotAvailableText, kToolNotAvailableFlags, kToolNotAvailableTitle }));
 
     OpenRom("rom.bin", Bytes(256, 0));
     UseMode(kModeBitmap);
-    const ReadResult<TileSearch> bitmap = FindTile(*Ws, Pixels {});
+    const ReadResult<TileSearch> bitmap = FindTileInRom(*Ws, Pixels {});
     ASSERT_FALSE(bitmap.Ok());
     EXPECT_EQ(bitmap.Refusal(),
         (UserMessage { kTileSearchInBitmapMode, kMbInformation, kNotAvailableTitle }));
@@ -245,7 +245,7 @@ TEST_F(RomSearchFile, AFileShorterThanTheTileHoldsNone)
 {
     UseMode(kModeGba8bpp);
     OpenRom("rom.bin", Bytes(63, 0));
-    const ReadResult<TileSearch> search = FindTile(*Ws, Pixels {});
+    const ReadResult<TileSearch> search = FindTileInRom(*Ws, Pixels {});
     ASSERT_TRUE(search.Ok());
     EXPECT_TRUE(search->Found.empty());
 }
@@ -280,7 +280,8 @@ TEST_F(RomSearchFile, PalettesAreFoundInEachFormatWhateverBit15Holds)
         std::copy(c.Stored.begin(), c.Stored.end(), rom.begin() + 4999 - c.Stored.size() + 1);
         OpenRom("rom.bin", rom);
         for (const size_t blockSize : { size_t { 5 }, size_t { 790 }, kSearchBlockSize }) {
-            const ReadResult<PaletteSearch> search = FindPalette(*Ws, colours, c.Format, blockSize);
+            const ReadResult<PaletteSearch> search
+                = FindPaletteInRom(*Ws, colours, c.Format, blockSize);
             ASSERT_TRUE(search.Ok());
             const std::vector<int32_t> expected
                 = { 777, static_cast<int32_t>(5000 - c.Stored.size()) };
@@ -305,7 +306,7 @@ TEST_F(RomSearchFile, APaletteWithOneColourWrongIsNotFound)
         Bytes rom(300, 0x55);
         std::copy(c.Stored.begin(), c.Stored.end(), rom.begin() + 40);
         OpenRom("rom.bin", rom);
-        const ReadResult<PaletteSearch> search = FindPalette(*Ws, colours, c.Format);
+        const ReadResult<PaletteSearch> search = FindPaletteInRom(*Ws, colours, c.Format);
         ASSERT_TRUE(search.Ok());
         EXPECT_TRUE(search->Found.empty()) << static_cast<int>(c.Format);
     }
@@ -314,12 +315,12 @@ TEST_F(RomSearchFile, APaletteWithOneColourWrongIsNotFound)
 TEST_F(RomSearchFile, APaletteSearchIsRefusedWithoutAFileOrWithOneColour)
 {
     const std::vector<Colour> two = { kWhite, kBlack };
-    const ReadResult<PaletteSearch> closed = FindPalette(*Ws, two, 1);
+    const ReadResult<PaletteSearch> closed = FindPaletteInRom(*Ws, two, 1);
     ASSERT_FALSE(closed.Ok());
     EXPECT_EQ(closed.Refusal().Prompt, kToolNotAvailableText);
 
     OpenRom("rom.bin", Bytes(64, 0));
-    const ReadResult<PaletteSearch> one = FindPalette(*Ws, std::span(two).first(1), 1);
+    const ReadResult<PaletteSearch> one = FindPaletteInRom(*Ws, std::span(two).first(1), 1);
     ASSERT_FALSE(one.Ok());
     EXPECT_EQ(one.Refusal(), (UserMessage { kPaletteTooShort, kMbExclamation, kFindPaletteTitle }));
 }
@@ -404,6 +405,91 @@ TEST_F(RomSearchFile, AFoundPlaceIsShownInTheCellStartingThere)
                     * Ws->CurrentMode().BytesPerTile,
             c.Offset);
     }
+}
+
+TEST_F(RomSearchFile, TheSelectedSlotIsSoughtUnlessItIsEmpty)
+{
+    UseMode(kModeGameboy);
+    Bytes rom = RandomBytes(4096, 2);
+    const Pixels pixels = Asymmetric(2);
+    Plant(rom, VariantPixels(pixels, TileVariant::MirroredFlipped), 333);
+    OpenRom("rom.gb", rom);
+    Ws->EditorSelection = { 3, 2 }; // slot 35
+    const ReadResult<TileSearch> empty = FindSelectedTile(*Ws);
+    ASSERT_FALSE(empty.Ok());
+    EXPECT_EQ(empty.Refusal(), (UserMessage { kEmptySlotPrompt, kMbInformation, kFindTileTitle }));
+
+    EditorSlot& slot = Ws->EditorSlots[35];
+    slot.Pixels = pixels;
+    slot.Address = SlotUnbound; // painted, of no address: still a tile to look for
+    const ReadResult<TileSearch> search = FindSelectedTile(*Ws);
+    ASSERT_TRUE(search.Ok());
+    EXPECT_EQ(search->Found, (std::vector<TileFind> { { 333, TileVariant::MirroredFlipped } }));
+}
+
+TEST(RomSearch, TheFoundListShowsEachPlaceAndHowManyThereAre)
+{
+    TileSearch search;
+    EXPECT_EQ(TileFoundList(search).Caption, "The tile is nowhere in the file.");
+    search.Found = { { 1001, TileVariant::AsDrawn } };
+    EXPECT_EQ(TileFoundList(search).Caption, "1 place found.");
+    search.Found.push_back({ 70000, TileVariant::MirroredFlipped });
+    const FoundList list = TileFoundList(search);
+    EXPECT_EQ(list.Caption, "2 places found.");
+    EXPECT_EQ(list.Lines,
+        (std::vector<std::string> {
+            "000003E9h  1001  as drawn", "00011170h  70000  mirrored and flipped" }));
+    search.Cut = true;
+    EXPECT_EQ(
+        TileFoundList(search).Caption, "More than 1000 places found. The first 1000 are listed.");
+}
+
+TEST_F(RomSearchFile, ThePaletteSearchTakesTheCountAndFormatOfTheTransferGroup)
+{
+    std::array<Colour, 256> colours {};
+    colours[0] = kWhite;
+    colours[1] = MakeColour(248, 0, 0);
+    colours[2] = MakeColour(0, 0, 248);
+    colours[3] = MakeColour(0, 248, 0);
+    Bytes rom(2000, 0x55);
+    // White and red in "15 bpc BGR (SNES)" at 10 and 1500; blue follows only at 1500.
+    for (const size_t at : { 10, 1500 }) {
+        const Bytes words = { 0xFF, 0x7F, 0x1F, 0x00 };
+        std::copy(words.begin(), words.end(), rom.begin() + static_cast<long>(at));
+    }
+    rom[1504] = 0x00;
+    rom[1505] = 0x7C;
+    OpenRom("rom.bin", rom);
+    PaletteTransferControls controls;
+    controls.FormatPosition = 1;
+    const struct {
+        int CountPosition;
+        std::vector<std::string> Entries;
+        std::optional<std::string> Prompt;
+    } cases[] = {
+        { 1, { "10", "1500" }, std::nullopt }, // "2"
+        { 2, {}, "The palette is nowhere in the file." }, // "4": the green is nowhere
+        { 0, {}, kPaletteTooShort }, // "1"
+    };
+    for (const auto& c : cases) {
+        controls.CountPosition = c.CountPosition;
+        const PaletteFoundList list = SearchRomPalette(*Ws, controls, colours);
+        EXPECT_EQ(list.Searched, c.CountPosition != 0) << c.CountPosition;
+        EXPECT_EQ(list.Entries, c.Entries) << c.CountPosition;
+        ASSERT_EQ(list.Message.has_value(), c.Prompt.has_value()) << c.CountPosition;
+        if (c.Prompt) {
+            EXPECT_EQ(list.Message->Prompt, *c.Prompt);
+        }
+    }
+
+    OpenRom("zeros.bin", Bytes(5000, 0));
+    controls.CountPosition = 1;
+    const PaletteFoundList cut = SearchRomPalette(*Ws, controls, std::array<Colour, 256> {});
+    EXPECT_EQ(cut.Entries.size(), kFoundLimit);
+    EXPECT_EQ(cut.Entries.front(), "0");
+    ASSERT_TRUE(cut.Message.has_value());
+    EXPECT_EQ(cut.Message->Prompt,
+        "More than 1000 places hold the palette. The list shows the first 1000.");
 }
 
 } // namespace
