@@ -268,6 +268,13 @@ std::string BrowserControl::AddressText() const
     return m_txtAddress->text().toStdString();
 }
 
+void BrowserControl::ShowShift(int value)
+{
+    const QSignalBlocker blocker(m_hsbDiv);
+    m_hsbDiv->setValue(value);
+    m_lblDiv->setText(QString::fromStdString(SetShift(m_shell.Ws, value)));
+}
+
 void BrowserControl::ShiftChanged(int value)
 {
     m_lblDiv->setText(QString::fromStdString(SetShift(m_shell.Ws, value)));

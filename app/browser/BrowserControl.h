@@ -34,6 +34,8 @@ public:
     void GoToAddress();
     void SelectModeAt(int listPosition);
     void ShowAddressText(const std::string& text);
+    // The shift bar, its label and ShiftAmount at value, without scrolling.
+    void ShowShift(int value);
     std::string AddressText() const;
 
     // Brings the size bars and their labels in line with the workspace.

@@ -43,6 +43,21 @@ void DrawMagnifier(QPainter& p, const QRectF& r, bool plus)
         p.drawLine(c - QPointF(0, h), c + QPointF(0, h));
 }
 
+// A lens over a small tile: looking for something in the file.
+void DrawSearch(QPainter& p, const QRectF& r)
+{
+    const QRectF lens(r.left(), r.top(), r.width() * 0.7, r.height() * 0.7);
+    p.setBrush(QColor(200, 230, 255));
+    p.drawEllipse(lens);
+    const QRectF tile(lens.center() - QPointF(lens.width() * 0.2, lens.height() * 0.2),
+        QSizeF(lens.width() * 0.4, lens.height() * 0.4));
+    p.setBrush(kPictureGold);
+    p.drawRect(tile);
+    p.setPen(QPen(p.pen().color(), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(
+        lens.bottomRight() - QPointF(lens.width() * 0.15, lens.height() * 0.15), r.bottomRight());
+}
+
 void DrawGrid(QPainter& p, const QRectF& r)
 {
     p.setBrush(Qt::white);
@@ -394,6 +409,7 @@ const Picture kPictures[] = {
     { "fbnFlipX", [](QPainter& p, const QRectF& r) { DrawMirror(p, r, true); } },
     { "fbnFlipY", [](QPainter& p, const QRectF& r) { DrawMirror(p, r, false); } },
     { "fbnRotate", [](QPainter& p, const QRectF& r) { DrawTurn(p, r, false); } },
+    { "fbnFindTile", DrawSearch },
     // The palette panel and the colour dialog.
     { "fbnPalShiftLeft", [](QPainter& p, const QRectF& r) { DrawPointer(p, r, true); } },
     { "fbnPalShiftRight", [](QPainter& p, const QRectF& r) { DrawPointer(p, r, false); } },
@@ -401,6 +417,8 @@ const Picture kPictures[] = {
     // The favorites and file info windows; their other buttons bring pictures
     // of their own.
     { "fbnSaveFavorite", DrawDisk },
+    // The find-tile window; its fbnClose as the others'.
+    { "fbnSearch", DrawSearch },
     { "fbnClose", DrawCross },
     // The main toolbar (fbnColorSet, fbnFavorite and fbnFileInfo as above).
     { "fbnBrowser", [](QPainter& p, const QRectF& r) { DrawTiles(p, r, kOrange); } },
@@ -428,6 +446,7 @@ const Picture kPictures[] = {
     { "fbnColorSetSave", DrawDisk },
     { "fbnPalIn", [](QPainter& p, const QRectF& r) { DrawArrowDown(p, r); } },
     { "fbnPalOut", DrawArrow },
+    { "fbnPalSearch", DrawSearch },
     { "fbnAddSet", [](QPainter& p, const QRectF& r) { DrawLetter(p, r, "+"); } },
     { "fbnApplySet", DrawSwatches },
     { "fbnRandomPal", [](QPainter& p, const QRectF& r) { DrawLetter(p, r, "?"); } },

@@ -10,9 +10,11 @@
 #include "app/shell/ChangeMarks.h"
 #include "app/shell/MainForm.h"
 #include "lib/core/Workspace.h"
+#include "lib/navigation/RomSearch.h"
 #include "lib/palette/ColorSetFiles.h"
 #include "lib/palette/ColorSets.h"
 #include "lib/palette/Palette.h"
+#include "lib/shell/Prompter.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -177,6 +179,10 @@ void ColorSet::BuildTransferGroup()
     auto* out = new FlatButton("fbnPalOut", "Save the selected palette to the given address", this);
     out->Place(260, 247, kButtonSide, kButtonSide);
     connect(out, &QToolButton::clicked, this, [this] { PalOut(); });
+    auto* search = new FlatButton(
+        "fbnPalSearch", "Search the file for the selected palette's first colors", this);
+    search->Place(196, 247, kButtonSide, kButtonSide);
+    connect(search, &QToolButton::clicked, this, [this] { PalSearch(); });
 }
 
 void ColorSet::ShowSets(bool listRefreshed)
@@ -285,6 +291,26 @@ void ColorSet::PalOut()
     // The browser shows the bytes now in the file.
     if (outcome.Result == PaletteWriteResult::Written)
         ApplyRedraws(m_shell, Redraws::BrowserReload);
+}
+
+void ColorSet::PalSearch()
+{
+    ReadTransferControls();
+    const PaletteFoundList found = SearchRomPalette(
+        m_shell.Ws, m_transfer, m_sets->ColorSetList[m_sets->SelectedSet].Colors);
+    if (found.Searched) {
+        const QString typed = m_cboPaletteAddress->currentText();
+        m_cboPaletteAddress->clear();
+        for (const std::string& entry : found.Entries)
+            m_cboPaletteAddress->addItem(QString::fromStdString(entry));
+        // The first place is chosen; with none the typed address stays.
+        if (found.Entries.empty())
+            m_cboPaletteAddress->setEditText(typed);
+        else
+            m_cboPaletteAddress->setCurrentIndex(0);
+    }
+    if (found.Message)
+        m_shell.Ask.Show(*found.Message);
 }
 
 void ColorSet::EditColourAt(const QMouseEvent* event)

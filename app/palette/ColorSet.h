@@ -48,6 +48,9 @@ public:
     void ColorSetSave();
     void PalIn();
     void PalOut();
+    // fbnPalSearch: the places of the file that hold the selected set's
+    // first colours become the address box's list, the first one chosen.
+    void PalSearch();
 
 protected:
     bool event(QEvent* event) override;

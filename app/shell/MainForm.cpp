@@ -13,6 +13,7 @@
 #include "app/editor/TileControl.h"
 #include "app/navigation/FavoritesTool.h"
 #include "app/navigation/FileInfo.h"
+#include "app/navigation/FindTile.h"
 #include "app/palette/ColorDialog.h"
 #include "app/palette/ColorSet.h"
 #include "app/palette/PaletteControl.h"
@@ -207,6 +208,8 @@ void MainForm::BuildChildWindows()
     m_shell.Favorites = m_favorites.get();
     m_fileInfo = std::make_unique<FileInfo>(m_shell);
     m_shell.Info = m_fileInfo.get();
+    m_findTile = std::make_unique<FindTile>(m_shell);
+    m_shell.TileFinder = m_findTile.get();
     ConnectOptions(m_shell, *m_options);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window && window == m_browserWindow)
@@ -276,6 +279,8 @@ void MainForm::ShutDown()
         m_favorites->hide();
     if (m_fileInfo)
         m_fileInfo->hide();
+    if (m_findTile)
+        m_findTile->hide();
     if (m_pattern)
         m_pattern->hide();
 }
@@ -459,6 +464,11 @@ void MainForm::ShowColorSet()
     m_colorSet->show();
     m_colorSet->raise();
     m_colorSet->activateWindow();
+}
+
+void MainForm::ShowFindTile()
+{
+    m_findTile->Search();
 }
 
 void MainForm::FileOpened()

@@ -21,6 +21,7 @@ class StatusLine;
 class MainMenus;
 class ColorDialog;
 class FavoritesTool;
+class FindTile;
 class FileInfo;
 class Pattern;
 struct ModeSelection;
@@ -49,6 +50,8 @@ public:
     void ShowFavorites();
     // Shows the colour set tool and gives it the focus.
     void ShowColorSet();
+    // "Find tile in ROM": the places of the editor's selected tile.
+    void ShowFindTile();
 
     // What follows a mode selection beyond the browser: the palette panel.
     void ModeChanged(const ModeSelection& selection);
@@ -142,6 +145,7 @@ private:
     std::unique_ptr<AboutWindow> m_about;
     std::unique_ptr<FavoritesTool> m_favorites;
     std::unique_ptr<FileInfo> m_fileInfo;
+    std::unique_ptr<FindTile> m_findTile;
     int m_pixelTwips = 15;
     bool m_shutDown = false;
 };

@@ -19,6 +19,7 @@ class FileInfo;
 class Pattern;
 class COutPut;
 class ColorSet;
+class FindTile;
 class EditHistory;
 
 // What the windows need of one another: the workspace, the one way to talk to
@@ -43,6 +44,7 @@ struct Shell {
     Pattern* PatternWindow = nullptr;
     COutPut* Converter = nullptr;
     ColorSet* ColourSets = nullptr;
+    FindTile* TileFinder = nullptr;
     EditHistory* History = nullptr;
 };
 

@@ -82,9 +82,9 @@ TEST_F(WindowButtonsTest, EveryButtonShowsAPictureOfItsOwn)
         }
     }
     // One of each window's.
-    for (const char* name :
-        { "fbnBrowser", "fbnGoToAddress", "fbnFit", "fbnNonCopied", "fbnRotate", "fbnPalShiftLeft",
-            "fbnCancel", "fbnSaveNow", "fbnSaveWarning", "fbnSaveFavorite", "fbnDoChecksum" })
+    for (const char* name : { "fbnBrowser", "fbnGoToAddress", "fbnFit", "fbnNonCopied", "fbnRotate",
+             "fbnPalShiftLeft", "fbnCancel", "fbnSaveNow", "fbnSaveWarning", "fbnSaveFavorite",
+             "fbnDoChecksum", "fbnPalSearch", "fbnSearch" })
         EXPECT_TRUE(pictured.contains(name)) << name;
 }
 

@@ -3,10 +3,14 @@
 #include "app/browser/Browser.h"
 #include "app/core/FlatButton.h"
 #include "app/editor/Editor.h"
+#include "lib/core/FileAccess.h"
+#include "lib/core/RomWrite.h"
 #include "lib/editor/EditorSlots.h"
+#include "lib/navigation/RomSearch.h"
 #include "lib/palette/ColorSetFiles.h"
 #include "lib/palette/ColorSetText.h"
 #include "lib/palette/ColorSets.h"
+#include "lib/palette/RomPalette.h"
 #include "tests/app/palette/PaletteWindowFixture.h"
 #include "tests/support/SurfaceChecks.h"
 
@@ -124,6 +128,7 @@ TEST_F(ColorSetTest, TheToolHasItsControlsAndIsShownFromBothColourSetButtons)
         { "cboColorCount", "Select how many colors you want to load or save" },
         { "fbnPalIn", "Load a palette from the given address" },
         { "fbnPalOut", "Save the selected palette to the given address" },
+        { "fbnPalSearch", "Search the file for the selected palette's first colors" },
     };
     for (const auto& control : controls)
         EXPECT_EQ(Control<QWidget>(control.Name)->toolTip().toStdString(), control.Tip)
@@ -415,6 +420,58 @@ TEST_F(ColorSetTest, TheListIsSavedThroughTheSaveDialog)
     const std::vector<ColorSetRecord> sets
         = { { SeededColours(9), "Set 9" }, { SeededColours(10), "Set 10" } };
     EXPECT_EQ(ReadFile(path), ColorSetTextBytes(sets));
+}
+
+TEST_F(ColorSetTest, ASearchFillsTheAddressListAndAReadTakesTheChosenPlace)
+{
+    StartWithRom();
+    ShowWithSets({ 7 });
+    // The set's first 16 colours stored in "15 bpc BGR (SNES)" at two places,
+    // bit 15 of the words there kept, as a palette write leaves them.
+    const SetColours& colours = Tool()->Sets().ColorSetList[0].Colors;
+    for (const int32_t at : { 300, 5001 }) {
+        std::vector<uint8_t> old(32);
+        ASSERT_EQ(ReadAt(Ws->RomHandle, at, old.data(), 32), 32);
+        ASSERT_TRUE(WriteRomBytes(Ws->RomHandle, at,
+            StoredPaletteBytes(Ws->NesPalette, 1, std::span(colours).first(16), old)));
+    }
+    Control<QComboBox>("cboPaletteType")->setCurrentIndex(1);
+    AddressBox()->setEditText("12");
+    Click("fbnPalSearch");
+    EXPECT_TRUE(Ask.Messages.empty());
+    ASSERT_EQ(AddressBox()->count(), 2);
+    EXPECT_EQ(AddressBox()->itemText(0).toStdString(), "300");
+    EXPECT_EQ(AddressBox()->itemText(1).toStdString(), "5001");
+    EXPECT_EQ(AddressBox()->currentText().toStdString(), "300");
+
+    // The second place chosen from the list, then read.
+    QTest::keyClick(AddressBox(), Qt::Key_Down);
+    EXPECT_EQ(AddressBox()->currentText().toStdString(), "5001");
+    Click("fbnPalIn");
+    ASSERT_EQ(Tool()->Sets().SetCount, 2);
+    EXPECT_EQ(ListShown().back(), "15 bpc BGR (SNES) at 5001");
+    const SetColours& read = Tool()->Sets().ColorSetList[1].Colors;
+    for (size_t i = 0; i < 16; ++i)
+        EXPECT_EQ(read[i], colours[i] & 0xF8F8F8) << i; // the low three bits of each go
+
+    // One colour is no palette to look for: the list stays.
+    Control<QComboBox>("cboColorCount")->setCurrentIndex(0);
+    Ask.Answer(kAnswerOk);
+    Click("fbnPalSearch");
+    ASSERT_EQ(Ask.Messages.size(), 1u);
+    EXPECT_EQ(Ask.Messages[0].Prompt, kPaletteTooShort);
+    EXPECT_EQ(AddressBox()->count(), 2);
+
+    // Colours that are nowhere: the list empties, the typed address stays.
+    Control<QComboBox>("cboColorCount")->setCurrentIndex(4);
+    Control<QComboBox>("cboPaletteType")->setCurrentIndex(0);
+    AddressBox()->setEditText("77");
+    Ask.Answer(kAnswerOk);
+    Click("fbnPalSearch");
+    ASSERT_EQ(Ask.Messages.size(), 2u);
+    EXPECT_EQ(Ask.Messages[1].Prompt, "The palette is nowhere in the file.");
+    EXPECT_EQ(AddressBox()->count(), 0);
+    EXPECT_EQ(AddressBox()->currentText().toStdString(), "77");
 }
 
 } // namespace

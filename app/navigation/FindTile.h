@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/shell/Shell.h"
+#include "lib/navigation/RomSearch.h"
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+
+namespace mosak {
+
+// The find-tile window: every place of the open file that holds the editor's
+// selected tile, as drawn or mirrored, flipped or both, in the current mode.
+// Choosing a place shows it in the browser with its cell selected. A small
+// free-standing tool window; fbnClose hides it, fbnSearch searches again for
+// the slot selected then.
+class FindTile : public QWidget {
+    Q_OBJECT
+public:
+    explicit FindTile(Shell& shell, QWidget* parent = nullptr);
+
+    // "Find tile in ROM": searches for the editor's selected slot and shows
+    // the places found; a refusal is told and leaves the window as it was.
+    void Search();
+    // The browser at place row of the list, that place's cell selected.
+    void ShowPlace(int row);
+
+    const TileSearch& Places() const { return m_search; }
+
+private:
+    void ShowList();
+
+    Shell& m_shell;
+    TileSearch m_search;
+    // The file searched: its places mean nothing in another.
+    std::string m_fileName;
+    QLabel* m_lblFound = nullptr;
+    QListWidget* m_lstFound = nullptr;
+    bool m_placedOnce = false;
+    // Set while the list is filled: row changes then come from the code.
+    bool m_showing = false;
+};
+
+} // namespace mosak
