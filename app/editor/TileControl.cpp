@@ -16,7 +16,7 @@
 namespace mosak {
 namespace {
 
-constexpr QSize kClientSize(126, 114);
+constexpr QSize kClientSize(126, 144);
 constexpr int kButtonSide = 28;
 
 struct Command {
@@ -25,7 +25,7 @@ struct Command {
     void (TileControl::*Run)();
 };
 
-// Two rows of four: the writes and the reload above, the reshaping below.
+// Rows of four: the writes and the reload, the reshaping, the search.
 const Command kCommands[] = {
     { "fbnSaveTile", "Save the selected tile to file", &TileControl::SaveTile },
     { "fbnReloadTile", "Reload the selected tile from file", &TileControl::ReloadTile },
@@ -37,6 +37,8 @@ const Command kCommands[] = {
     { "fbnFlipX", "Horizantally flip the selected tile", &TileControl::FlipX },
     { "fbnFlipY", "Vertically flip the selected tile", &TileControl::FlipY },
     { "fbnRotate", "Rotate the selected tile", &TileControl::Rotate },
+    { "fbnFindTile", "Find the selected tile in the ROM, also mirrored and flipped",
+        &TileControl::FindTileInRom },
 };
 
 } // namespace
@@ -138,6 +140,11 @@ void TileControl::CopyToAddress()
     const ChangeScope change(m_shell, "save tile to address");
     FollowSlot();
     FinishWrite(m_tool.CopyToAddress(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn()));
+}
+
+void TileControl::FindTileInRom()
+{
+    m_shell.Main->ShowFindTile();
 }
 
 void TileControl::ReloadTile()

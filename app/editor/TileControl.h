@@ -35,6 +35,8 @@ public:
     void FlipX();
     void FlipY();
     void Rotate();
+    // fbnFindTile: the find-tile window for the editor's selected slot.
+    void FindTileInRom();
 
 private:
     void BuildControls();

@@ -200,6 +200,8 @@ void MainMenus::BuildEditorMenu(QMenu* menu)
     m_mnuNonCopied->setCheckable(true);
     QObject::connect(
         m_mnuNonCopied, &QAction::triggered, &main, panel(&EditorControl::FlipNonCopied));
+    AddItems(menu, &main,
+        { {}, { "mnuFindTile", "Find tile in ROM", [&main] { main.ShowFindTile(); } } });
 }
 
 void MainMenus::SyncHistoryItems(const EditHistory& history)

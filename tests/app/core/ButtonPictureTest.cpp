@@ -34,6 +34,7 @@ TEST(ButtonPicture, ButtonsForTheSameCommandShowTheSamePicture)
         { "fbnSaveEdit", "fbnSaveTile" },
         { "fbnReload", "fbnReloadTile" },
         { "fbnOpenRecent", "fbnOpenFile" },
+        { "fbnFindTile", "fbnSearch" },
     };
     for (const auto& [name, other] : same)
         EXPECT_EQ(Picture(name, 30), Picture(other, 30)) << name;

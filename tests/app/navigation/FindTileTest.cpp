@@ -3,6 +3,7 @@
 #include "app/browser/Browser.h"
 #include "app/browser/BrowserControl.h"
 #include "app/core/FlatButton.h"
+#include "app/editor/TileControl.h"
 #include "lib/browser/BrowserScroll.h"
 #include "lib/core/RecentFiles.h"
 #include "lib/editor/EditorSlots.h"
@@ -183,6 +184,29 @@ TEST_F(FindTileTest, ARefusedSearchIsToldAndLeavesTheListAsItWas)
 
     QTest::mouseClick(Control<FlatButton>("fbnClose"), Qt::LeftButton);
     EXPECT_FALSE(Tool()->isVisible());
+}
+
+TEST_F(FindTileTest, TheEditorMenuAndTheTileToolOpenIt)
+{
+    StartWithRom();
+    SelectTileSlot();
+    Form->SetGroupToggles(true, true, true);
+    FlatButton* button = Form->Context().TilePanel->findChild<FlatButton*>("fbnFindTile");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip().toStdString(),
+        "Find the selected tile in the ROM, also mirrored and flipped");
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(Tool()->isVisible());
+    EXPECT_EQ(List()->count(), 2);
+
+    QTest::mouseClick(Control<FlatButton>("fbnClose"), Qt::LeftButton);
+    ASSERT_FALSE(Tool()->isVisible());
+    QAction* item = Find<QAction>("mnuFindTile");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text().toStdString(), "Find tile in ROM");
+    item->trigger();
+    EXPECT_TRUE(Tool()->isVisible());
+    EXPECT_EQ(List()->count(), 2);
 }
 
 TEST_F(FindTileTest, PlacesOfAClosedFileAreNotShown)
