@@ -233,7 +233,7 @@ ReadResult<TileSearch> FindTileInRom(
     if (auto refusal = NoFileRefusal(ws))
         return *refusal;
     if (ws.ModeIndex == kModeBitmap)
-        return UserMessage { kTileSearchInBitmapMode, kMbInformation, kNotAvailableTitle };
+        return UserMessage { kTileSearchInBitmapMode, kMbInformation, kToolNotAvailableTitle };
     const bool quadrants = ResolveCellFormat(ws).Layout->SpriteQuadrants;
     const std::array<int64_t, 4> leads = TileLeads(ws, pixels);
     const int32_t lastAddress = ws.RomSize - 1;

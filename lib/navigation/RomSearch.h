@@ -66,7 +66,6 @@ using TileSearch = SearchResult<TileFind>;
 using PaletteSearch = SearchResult<int32_t>;
 
 // Messages of the searches.
-constexpr const char* kNotAvailableTitle = "Tool not available";
 constexpr const char* kTileSearchInBitmapMode = "The tile search is not available in Bitmap Mode.";
 constexpr const char* kSearchReadFailed
     = "The file could not be read to its end. Nothing was found.";

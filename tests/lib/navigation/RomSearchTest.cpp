@@ -238,7 +238,7 @@ TEST_F(RomSearchFile, RefusedWithoutAFileAndInBitmapMode)
     const ReadResult<TileSearch> bitmap = FindTileInRom(*Ws, Pixels {});
     ASSERT_FALSE(bitmap.Ok());
     EXPECT_EQ(bitmap.Refusal(),
-        (UserMessage { kTileSearchInBitmapMode, kMbInformation, kNotAvailableTitle }));
+        (UserMessage { kTileSearchInBitmapMode, kMbInformation, kToolNotAvailableTitle }));
 }
 
 TEST_F(RomSearchFile, AFileShorterThanTheTileHoldsNone)
