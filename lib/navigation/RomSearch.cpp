@@ -11,6 +11,7 @@
 #include "lib/tiles/TileLayout.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cassert>
 #include <cstring>
@@ -20,16 +21,29 @@ namespace {
 
 constexpr uint8_t kNesFormat = 2;
 
+// A test that every byte allowed at a position of a pattern passes:
+// (byte & Mask) == Value, the bits they all share. It lets through one byte
+// (Mask FF), a 15-bit colour's high byte with bit 15 free (7F), the bytes of
+// an NES colour held once in the master palette (3F), a few more for black.
+struct MaskedByte {
+    size_t Position = 0;
+    uint8_t Mask = 0;
+    uint8_t Value = 0;
+    bool Padding() const { return Value == 0 || Value == Mask; } // 00 or FF passes
+};
+
 // What one search looks for: per position of a run of bytes, the bytes
-// allowed there. Exact when every position allows one byte only: then the
-// library's substring search does the work; otherwise a tight loop tests
-// the positions in turn. Where the bytes allowed are whole classes of bytes
-// that mean the same (NES bytes of one colour), Canon maps each byte to the
-// first of its class: the block mapped so holds the exact bytes sought.
+// allowed there, Exact when every position allows one byte only. The
+// Anchors, two positions whose tests let few bytes through, find the
+// candidates: memchr where the first is one byte that padding does not hold;
+// else, for exact bytes, the library's substring search; else the quick
+// tests of both over a run of starts at once, a loop without branches that
+// the compiler turns into vector instructions. Each candidate is then tested
+// at every position.
 struct BytePattern {
     std::vector<std::bitset<256>> Allowed;
     Bytes Exact; // the bytes, when every position allows one
-    std::optional<std::array<uint8_t, 256>> Canon;
+    std::vector<MaskedByte> Anchors;
 
     static BytePattern OfBytes(ByteView bytes)
     {
@@ -39,33 +53,87 @@ struct BytePattern {
             pattern.Allowed.emplace_back();
             pattern.Allowed.back().set(byte);
         }
+        pattern.ChooseAnchors();
         return pattern;
     }
     bool IsExact() const { return !Exact.empty(); }
     size_t Length() const { return Allowed.size(); }
     bool operator==(const BytePattern& other) const { return Allowed == other.Allowed; }
+
+    // Picks the anchors, once the positions are set: the two positions whose
+    // tests let the fewest bytes through, among equals those whose tests
+    // 00 and FF fail, the bytes ROMs are padded with (a palette's black
+    // would stop the search at every byte of the padding).
+    void ChooseAnchors()
+    {
+        // With twice the bits the mask holds, less one for a test padding passes.
+        std::vector<std::pair<int, MaskedByte>> tests;
+        for (size_t position = 0; position < Allowed.size(); ++position) {
+            const std::bitset<256>& allowed = Allowed[position];
+            int first = -1;
+            int agree = 0xFF;
+            for (int byte = 0; byte < 256; ++byte) {
+                if (!allowed[static_cast<size_t>(byte)])
+                    continue;
+                if (first < 0)
+                    first = byte;
+                agree &= ~(byte ^ first);
+            }
+            if (first < 0 || agree == 0)
+                continue;
+            const MaskedByte test
+                = { position, static_cast<uint8_t>(agree), static_cast<uint8_t>(first & agree) };
+            tests.push_back(
+                { 2 * std::popcount(static_cast<unsigned>(agree)) - test.Padding(), test });
+        }
+        std::stable_sort(tests.begin(), tests.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+        Anchors.clear();
+        for (size_t i = 0; i < std::min<size_t>(tests.size(), 2); ++i)
+            Anchors.push_back(tests[i].second);
+    }
 };
+
+// Starts tested at once by the anchors.
+constexpr size_t kAnchorRun = 32;
 
 // Calls found(position) for every start within block where the whole pattern
 // matches, ascending; stops when found returns false. False when stopped.
-// scratch holds the mapped block of a pattern with Canon.
-template <typename Found>
-bool MatchesIn(ByteView block, const BytePattern& pattern, Bytes& scratch, Found&& found)
+template <typename Found> bool MatchesIn(ByteView block, const BytePattern& pattern, Found&& found)
 {
-    if (pattern.Canon) {
-        scratch.resize(block.size());
-        const std::array<uint8_t, 256>& canon = *pattern.Canon;
-        for (size_t i = 0; i < block.size(); ++i)
-            scratch[i] = canon[block[i]];
-        block = ByteView(scratch);
-    }
     const size_t length = pattern.Length();
     if (block.size() < length)
         return true;
     const uint8_t* const begin = block.data();
-    const uint8_t* const last = begin + (block.size() - length);
+    const size_t starts = block.size() - length + 1;
+    const auto matchesAt = [&](size_t start) {
+        const uint8_t* at = begin + start;
+        for (size_t i = 0; i < length; ++i)
+            if (!pattern.Allowed[i][at[i]])
+                return false;
+        return true;
+    };
+    // An anchor of one byte that padding does not hold: memchr finds its
+    // next place fastest, also across the padding.
+    if (!pattern.Anchors.empty() && pattern.Anchors.front().Mask == 0xFF
+        && !pattern.Anchors.front().Padding()) {
+        const MaskedByte anchor = pattern.Anchors.front();
+        const uint8_t* const first = begin + anchor.Position;
+        for (const uint8_t* at = first; at < first + starts; ++at) {
+            at = static_cast<const uint8_t*>(
+                std::memchr(at, anchor.Value, static_cast<size_t>(first + starts - at)));
+            if (at == nullptr)
+                return true;
+            const size_t start = static_cast<size_t>(at - first);
+            if (matchesAt(start) && !found(start))
+                return false;
+        }
+        return true;
+    }
+    // Bytes of padding alone, a blank tile: the substring search.
     if (pattern.IsExact()) {
         const uint8_t* at = begin;
+        const uint8_t* const last = begin + (starts - 1);
         while (at <= last) {
             const void* hit
                 = memmem(at, static_cast<size_t>(last - at) + length, pattern.Exact.data(), length);
@@ -78,27 +146,27 @@ bool MatchesIn(ByteView block, const BytePattern& pattern, Bytes& scratch, Found
         }
         return true;
     }
-    const std::bitset<256>& first = pattern.Allowed[0];
-    // A first position that allows one byte only lets memchr skip ahead.
-    const bool oneFirstByte = first.count() == 1;
-    uint8_t firstByte = 0;
-    while (oneFirstByte && !first[firstByte])
-        ++firstByte;
-    for (const uint8_t* at = begin; at <= last; ++at) {
-        if (oneFirstByte) {
-            at = static_cast<const uint8_t*>(
-                std::memchr(at, firstByte, static_cast<size_t>(last - at) + 1));
-            if (at == nullptr)
-                return true;
-        } else if (!first[*at]) {
-            continue;
+    size_t start = 0;
+    if (!pattern.Anchors.empty()) {
+        const MaskedByte a = pattern.Anchors.front();
+        const MaskedByte b = pattern.Anchors.back();
+        for (; start + kAnchorRun <= starts; start += kAnchorRun) {
+            const uint8_t* atA = begin + start + a.Position;
+            const uint8_t* atB = begin + start + b.Position;
+            unsigned any = 0;
+            for (size_t i = 0; i < kAnchorRun; ++i)
+                any |= static_cast<unsigned>((atA[i] & a.Mask) == a.Value)
+                    & static_cast<unsigned>((atB[i] & b.Mask) == b.Value);
+            if (any == 0)
+                continue;
+            for (size_t i = start; i < start + kAnchorRun; ++i)
+                if (matchesAt(i) && !found(i))
+                    return false;
         }
-        size_t i = 1;
-        while (i < length && pattern.Allowed[i][at[i]])
-            ++i;
-        if (i == length && !found(static_cast<size_t>(at - begin)))
-            return false;
     }
+    for (; start < starts; ++start)
+        if (matchesAt(start) && !found(start))
+            return false;
     return true;
 }
 
@@ -122,11 +190,10 @@ ReadResult<SearchResult<Place>> Search(const Workspace& ws, const std::vector<So
     assert(std::all_of(all.begin(), all.end(),
         [&](const Sought<Place>& sought) { return sought.Pattern.Length() == length; }));
     SearchResult<Place> result;
-    Bytes scratch;
     const bool read = ForEachBlock(
         ws.RomHandle, ws.RomSize, length - 1, blockSize, [&](ByteView block, int64_t at) {
             for (const Sought<Place>& sought : all)
-                MatchesIn(block, sought.Pattern, scratch, [&](size_t position) {
+                MatchesIn(block, sought.Pattern, [&](size_t position) {
                     sought.Report(at + static_cast<int64_t>(position), result.Found);
                     return true;
                 });
@@ -168,6 +235,7 @@ BytePattern TilePattern(const EncodedTile& tile)
         allowed.reset();
         allowed.set(tile.Bytes[static_cast<size_t>(i)]);
     }
+    pattern.ChooseAnchors();
     return pattern;
 }
 
@@ -269,24 +337,18 @@ ReadResult<PaletteSearch> FindPaletteInRom(
     if (colours.size() < 2)
         return UserMessage { kPaletteTooShort, kMbExclamation, kFindPaletteTitle };
     BytePattern pattern;
-    if (format == kNesFormat) {
-        // A read takes the low six bits of a byte, and the master palette
-        // holds some colours more than once: each byte stands for the first
-        // byte of its colour.
-        std::array<uint8_t, 256> canon {};
-        for (int byte = 0; byte < 256; ++byte) {
-            int first = 0;
-            while (ws.NesPalette[static_cast<size_t>(first)] != ws.NesPalette[byte & 63])
-                ++first;
-            canon[static_cast<size_t>(byte)] = static_cast<uint8_t>(first);
+    for (const Colour colour : colours) {
+        if (format == kNesFormat) {
+            // A read takes the low six bits of a byte, and the master palette
+            // holds some colours more than once: every byte whose colour is
+            // the one a write would store.
+            const Colour shown = ws.NesPalette[NearestNesIndex(ws.NesPalette, colour)];
+            std::bitset<256>& allowed = pattern.Allowed.emplace_back();
+            for (int byte = 0; byte < 256; ++byte)
+                if (ws.NesPalette[static_cast<size_t>(byte & 63)] == shown)
+                    allowed.set(static_cast<size_t>(byte));
+            continue;
         }
-        Bytes stored;
-        for (const Colour colour : colours)
-            stored.push_back(canon[NearestNesIndex(ws.NesPalette, colour)]);
-        pattern = BytePattern::OfBytes(stored);
-        pattern.Canon = canon;
-    }
-    for (const Colour colour : format == kNesFormat ? std::span<const Colour>() : colours) {
         // Little-endian words: the low byte as it stands, bit 15 free.
         const int32_t stored = RGBToCol(ws.NesPalette, colour, format).value_or(0);
         pattern.Allowed.emplace_back().set(static_cast<size_t>(stored & 0xFF));
@@ -294,6 +356,7 @@ ReadResult<PaletteSearch> FindPaletteInRom(
         high.set(static_cast<size_t>(stored >> 8));
         high.set(static_cast<size_t>((stored >> 8) | 0x80));
     }
+    pattern.ChooseAnchors();
     const std::vector<Sought<int32_t>> all
         = { { std::move(pattern), [](int64_t offset, std::vector<int32_t>& found) {
                  found.push_back(static_cast<int32_t>(offset));

@@ -291,6 +291,32 @@ TEST_F(RomSearchFile, PalettesAreFoundInEachFormatWhateverBit15Holds)
     }
 }
 
+TEST_F(RomSearchFile, NesBlackIsAnyOfItsEntriesWhateverTheOtherColours)
+{
+    Bytes rom(4096, 0x55); // entry 21, a purple
+    const Bytes blacks = { 0x0D, 0x2F, 0xFE, 0x1E }; // 13, 47, 62 and 30, two of them with top bits
+    std::copy(blacks.begin(), blacks.end(), rom.begin() + 100);
+    const Bytes blackWhite = { 0x1D, 0x70 }; // 29 and 48
+    std::copy(blackWhite.begin(), blackWhite.end(), rom.begin() + 2047);
+    OpenRom("rom.bin", rom);
+    const struct {
+        std::vector<Colour> Colours;
+        std::vector<int32_t> Expected;
+    } cases[] = {
+        { { kBlack, kBlack, kBlack, kBlack }, { 100 } },
+        { { kBlack, kBlack }, { 100, 101, 102 } },
+        { { kBlack, kWhite }, { 2047 } },
+        { { MakeColour(231, 0, 91), kBlack }, { 99, 2046 } },
+    };
+    for (const auto& c : cases) {
+        for (const size_t blockSize : { size_t { 3 }, size_t { 64 }, kSearchBlockSize }) {
+            const ReadResult<PaletteSearch> search = FindPaletteInRom(*Ws, c.Colours, 2, blockSize);
+            ASSERT_TRUE(search.Ok());
+            EXPECT_EQ(search->Found, c.Expected) << c.Colours.size() << " " << blockSize;
+        }
+    }
+}
+
 TEST_F(RomSearchFile, APaletteWithOneColourWrongIsNotFound)
 {
     const std::vector<Colour> colours = { kWhite, MakeColour(248, 0, 0), kBlack };
