@@ -1,16 +1,17 @@
 // Finding a tile (four variants) and a 16-colour palette in a 64 MiB ROM, as
 // the find-tile window and the colour-set tool's search do: blocks of 1 MiB
-// read through the open handle, a substring search for the tile's exact
-// bytes, a tight loop for the palette's words with bit 15 free and for NES
-// bytes that match several master palette entries. The planted tile and
-// palette lie near the end, so the whole file is read.
+// read through the open handle, candidates found by memchr on a telling byte
+// or by the substring search, or by quick tests of two positions for the NES
+// bytes that match several master palette entries. The planted tiles and
+// palettes lie near the end, so the whole file is read.
 //
 // Two files: random bytes, and one whose every other 64 KiB is zeros, as
-// ROMs padded with zeros are; a palette that starts with black stops the
-// loop at every zero there. Beside them, in the same run, the way without
-// blocks: the tile's bytes read at each offset with one read call, over the
-// first 1 MiB only, since the whole file would take minutes that way; the
-// bytes-per-second columns compare directly.
+// ROMs padded with zeros are; a tile with a blank top half and a palette that
+// starts with black, as sprites and palettes do, begin with the padding's
+// bytes. Beside them, in the same run, the way without blocks: the tile's
+// bytes read at each offset with one read call, over the first 1 MiB only,
+// since the whole file would take minutes that way; the bytes-per-second
+// columns compare directly.
 
 #include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
@@ -39,7 +40,6 @@ namespace fs = std::filesystem;
 
 constexpr int64_t kFileSize = 64LL << 20;
 constexpr int64_t kPerOffsetSize = 1LL << 20;
-constexpr int32_t kTileAt = static_cast<int32_t>(kFileSize - 1001);
 
 // Each format's palette at its own place.
 constexpr int32_t PaletteAt(uint8_t format)
@@ -47,19 +47,28 @@ constexpr int32_t PaletteAt(uint8_t format)
     return static_cast<int32_t>(kFileSize - 3001 - 100 * format);
 }
 
-std::array<uint8_t, 64> Tile()
+// A tile drawn all over, or one whose top half is blank, as sprites often
+// are: in "Snes 4bpp" its bytes then start with zeros, the padding's bytes.
+std::array<uint8_t, 64> Tile(bool blankTop = false)
 {
     std::array<uint8_t, 64> pixels {};
-    for (size_t i = 0; i < pixels.size(); ++i)
+    for (size_t i = blankTop ? 32 : 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<uint8_t>((i * 7 + i / 8) % 16);
     return pixels;
+}
+
+// Where each tile is planted.
+constexpr int32_t TileAt(bool blankTop)
+{
+    return static_cast<int32_t>(kFileSize - 1001 - 200 * blankTop);
 }
 
 // Black first, as a palette's transparent colour usually is.
 std::vector<Colour> Palette16()
 {
     std::vector<Colour> colours;
-    for (int i = 0; i < 16; ++i)
+    colours.push_back(kBlack);
+    for (int i = 1; i < 16; ++i)
         colours.push_back(MakeColour(i * 16, 255 - i * 16, (i * 40) % 256));
     return colours;
 }
@@ -87,9 +96,11 @@ public:
             bytes[i] = filling == Filling::Padded && (i >> 16) % 2 == 1
                 ? 0
                 : static_cast<uint8_t>(random());
-        const EncodedTile tile = EncodeTile(*Ws, Tile(), kTileAt);
-        for (int i = 0; i < tile.Count; ++i)
-            bytes[static_cast<size_t>(tile.Offsets[i])] = tile.Bytes[static_cast<size_t>(i)];
+        for (const bool blankTop : { false, true }) {
+            const EncodedTile tile = EncodeTile(*Ws, Tile(blankTop), TileAt(blankTop));
+            for (int i = 0; i < tile.Count; ++i)
+                bytes[static_cast<size_t>(tile.Offsets[i])] = tile.Bytes[static_cast<size_t>(i)];
+        }
         for (uint8_t format = 0; format < 3; ++format) {
             const Bytes stored = StoredPaletteBytes(Ws->NesPalette, format, Palette16(), {});
             std::copy(stored.begin(), stored.end(), bytes.begin() + PaletteAt(format));
@@ -129,9 +140,12 @@ BenchRom& Rom(Filling filling)
 void BM_FindTileFourVariants(benchmark::State& state)
 {
     const Workspace& ws = *Rom(static_cast<Filling>(state.range(0))).Ws;
+    const bool blankTop = state.range(1) != 0;
     for (auto _ : state) {
-        const ReadResult<TileSearch> search = FindTileInRom(ws, Tile());
-        if (!search || search->Found.empty() || search->Found.back().Offset != kTileAt) {
+        const ReadResult<TileSearch> search = FindTileInRom(ws, Tile(blankTop));
+        if (!search
+            || std::none_of(search->Found.begin(), search->Found.end(),
+                [&](const TileFind& find) { return find.Offset == TileAt(blankTop); })) {
             state.SkipWithError("the planted tile was not found");
             return;
         }
@@ -140,9 +154,8 @@ void BM_FindTileFourVariants(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 BENCHMARK(BM_FindTileFourVariants)
-    ->ArgName("padded")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({ "padded", "blanktop" })
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
     ->Unit(benchmark::kMillisecond);
 
 // One read call per offset for the tile's 32 bytes, then the four variants
