@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 
 namespace mosak {
@@ -100,6 +101,34 @@ QWidget* MakeSeparator(QWidget* parent, QRect place)
     return line;
 }
 
+QWidget* MakeComboBox(QWidget* parent, const ControlRow& row, QRect place)
+{
+    auto* list = new QComboBox(parent);
+    if (row.Kind == ControlKind::EditableComboBox) {
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+    }
+    list->setGeometry(place);
+    return list;
+}
+
+QWidget* MakeListBox(QWidget* parent, QRect place)
+{
+    auto* list = new QListWidget(parent);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setGeometry(place);
+    return list;
+}
+
+QWidget* MakeSunken(QWidget* parent, QRect place)
+{
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(2);
+    panel->setGeometry(place);
+    return panel;
+}
+
 QWidget* Make(QWidget* parent, const ControlRow& row, QRect place)
 {
     switch (row.Kind) {
@@ -122,11 +151,13 @@ QWidget* Make(QWidget* parent, const ControlRow& row, QRect place)
         box->setGeometry(place);
         return box;
     }
-    case ControlKind::ComboBox: {
-        auto* list = new QComboBox(parent);
-        list->setGeometry(place);
-        return list;
-    }
+    case ControlKind::ComboBox:
+    case ControlKind::EditableComboBox:
+        return MakeComboBox(parent, row, place);
+    case ControlKind::ListBox:
+        return MakeListBox(parent, place);
+    case ControlKind::Sunken:
+        return MakeSunken(parent, place);
     case ControlKind::Separator:
         return MakeSeparator(parent, place);
     }

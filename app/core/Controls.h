@@ -25,6 +25,9 @@ enum class ControlKind {
     ScrollBar, // horizontal, from Minimum to Maximum, at Value
     TextBox, // a one-line text box holding its caption
     ComboBox, // a drop-down list
+    EditableComboBox, // a drop-down list whose text may be typed; Enter adds no entry
+    ListBox, // a list of lines, one of them selected at a time
+    Sunken, // a panel sunk by two pixels: the border of a drawing area put inside it
     Separator, // a sunken horizontal line
 };
 

@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -33,6 +35,9 @@ const ControlRow kRows[] = {
     { "txtValue", K::TextBox, { 27, 28, 90, 21 }, "0" },
     { "cboChoice", K::ComboBox, { 29, 30, 120, 22 }, "", "choose" },
     { "fbnSeparator1", K::Separator, { 31, 32, 150, 3 } },
+    { "cboTyped", K::EditableComboBox, { 33, 34, 100, 22 }, "", "type or choose" },
+    { "lstLines", K::ListBox, { 35, 36, 120, 80 }, "", "lines" },
+    { "picBorder", K::Sunken, { 37, 38, 132, 132 } },
 };
 
 class ControlsTest : public ::testing::Test {
@@ -84,8 +89,12 @@ TEST_F(ControlsTest, EachKindMakesItsControl)
     EXPECT_TRUE(Is<QScrollBar>("hsbAmount"));
     EXPECT_TRUE(Is<QLineEdit>("txtValue"));
     EXPECT_TRUE(Is<QComboBox>("cboChoice"));
+    EXPECT_TRUE(Is<QComboBox>("cboTyped"));
+    EXPECT_TRUE(Is<QListWidget>("lstLines"));
     EXPECT_TRUE(Is<QFrame>("fbnSeparator1"));
     EXPECT_FALSE(Is<QLabel>("fbnSeparator1"));
+    EXPECT_TRUE(Is<QFrame>("picBorder"));
+    EXPECT_FALSE(Is<QLabel>("picBorder"));
 }
 
 TEST_F(ControlsTest, LabelsShowTheirTextAsItStands)
@@ -178,7 +187,26 @@ TEST_F(ControlsTest, ScrollBarsChangeWhenReleasedAndScrollWhileDragged)
 TEST_F(ControlsTest, BoxesAndSeparators)
 {
     EXPECT_EQ(m_controls.Get<QLineEdit>("txtValue")->text(), "0");
-    EXPECT_EQ(m_controls.Get<QComboBox>("cboChoice")->count(), 0);
+    auto* choice = m_controls.Get<QComboBox>("cboChoice");
+    EXPECT_EQ(choice->count(), 0);
+    EXPECT_FALSE(choice->isEditable());
+    // A typed text stays the box's text: Enter does not make it an entry.
+    auto* typed = m_controls.Get<QComboBox>("cboTyped");
+    ASSERT_TRUE(typed->isEditable());
+    EXPECT_EQ(typed->insertPolicy(), QComboBox::NoInsert);
+    typed->setFocus();
+    QTest::keyClicks(typed, "1234");
+    QTest::keyClick(typed, Qt::Key_Return);
+    EXPECT_EQ(typed->count(), 0);
+    EXPECT_EQ(typed->currentText(), "1234");
+    auto* lines = m_controls.Get<QListWidget>("lstLines");
+    EXPECT_EQ(lines->count(), 0);
+    EXPECT_EQ(lines->selectionMode(), QAbstractItemView::SingleSelection);
+    auto* border = m_controls.Get<QFrame>("picBorder");
+    EXPECT_EQ(border->frameShape(), QFrame::Panel);
+    EXPECT_EQ(border->frameShadow(), QFrame::Sunken);
+    // The drawing area inside starts two pixels in from each side.
+    EXPECT_EQ(border->contentsRect(), QRect(2, 2, 128, 128));
     auto* line = m_controls.Get<QFrame>("fbnSeparator1");
     EXPECT_EQ(line->frameShape(), QFrame::HLine);
     EXPECT_EQ(line->frameShadow(), QFrame::Sunken);
