@@ -64,6 +64,12 @@ QWidget* MakeFlatButton(QWidget* parent, const ControlRow& row, QRect place)
 {
     const bool toggle = row.Kind == ControlKind::Toggle;
     auto* button = new FlatButton(row.Name, row.Tip, parent, toggle);
+    if (row.Kind == ControlKind::TextButton) {
+        button->setGeometry(place);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setText(row.Caption);
+        return button;
+    }
     button->Place(place.x(), place.y(), place.width(), place.height());
     if (toggle)
         button->setChecked(row.Value == 1);
@@ -141,6 +147,7 @@ QWidget* Make(QWidget* parent, const ControlRow& row, QRect place)
         return MakeLabel(parent, row, place);
     case ControlKind::FlatButton:
     case ControlKind::Toggle:
+    case ControlKind::TextButton:
         return MakeFlatButton(parent, row, place);
     case ControlKind::FaceButton:
         return MakeFaceButton(parent, row, place);

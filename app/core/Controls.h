@@ -21,6 +21,7 @@ enum class ControlKind {
     Swatch, // a bordered area filled with a colour
     FlatButton, // the flat button of its name, with its picture
     Toggle, // a flat button that stays down; Value 1 is down at start
+    TextButton, // a flat button that shows its caption instead of a picture
     FaceButton, // a button that is all face picture: its caption's ButtonFace
     ScrollBar, // horizontal, from Minimum to Maximum, at Value
     TextBox, // a one-line text box holding its caption

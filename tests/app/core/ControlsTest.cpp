@@ -38,6 +38,7 @@ const ControlRow kRows[] = {
     { "cboTyped", K::EditableComboBox, { 33, 34, 100, 22 }, "", "type or choose" },
     { "lstLines", K::ListBox, { 35, 36, 120, 80 }, "", "lines" },
     { "picBorder", K::Sunken, { 37, 38, 132, 132 } },
+    { "fbnCount", K::TextButton, { 39, 40, 31, 24 }, "16", "count" },
 };
 
 class ControlsTest : public ::testing::Test {
@@ -82,7 +83,7 @@ TEST_F(ControlsTest, EachKindMakesItsControl)
     for (const char* label :
         { "lblPlain", "lblGroup", "lblBox", "lblWrap", "imgPicture", "lblSwatch" })
         EXPECT_TRUE(Is<QLabel>(label)) << label;
-    for (const char* flat : { "fbnPress", "fbnUp", "fbnDown" })
+    for (const char* flat : { "fbnPress", "fbnUp", "fbnDown", "fbnCount" })
         EXPECT_TRUE(Is<FlatButton>(flat)) << flat;
     EXPECT_TRUE(Is<QToolButton>("fbnAnswer"));
     EXPECT_FALSE(Is<FlatButton>("fbnAnswer"));
@@ -152,6 +153,15 @@ TEST_F(ControlsTest, TogglesStartAsTheirRowsSay)
     // Flat buttons carry the picture of their name, a little smaller than they are.
     EXPECT_EQ(press->iconSize(), QSize(30, 30));
     EXPECT_FALSE(press->icon().isNull());
+}
+
+TEST_F(ControlsTest, ATextButtonShowsItsCaptionAndNoPicture)
+{
+    auto* count = m_controls.Get<QToolButton>("fbnCount");
+    EXPECT_EQ(count->text(), "16");
+    EXPECT_EQ(count->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_TRUE(count->icon().isNull());
+    EXPECT_FALSE(count->isCheckable());
 }
 
 TEST_F(ControlsTest, AFaceButtonIsAllFace)
