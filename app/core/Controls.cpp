@@ -90,7 +90,8 @@ QWidget* MakeFaceButton(QWidget* parent, const ControlRow& row, QRect place)
 
 QWidget* MakeScrollBar(QWidget* parent, const ControlRow& row, QRect place)
 {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    auto* bar = new QScrollBar(
+        row.Kind == ControlKind::VScrollBar ? Qt::Vertical : Qt::Horizontal, parent);
     bar->setGeometry(place);
     bar->setRange(row.Minimum, row.Maximum);
     bar->setValue(row.Value);
@@ -152,6 +153,7 @@ QWidget* Make(QWidget* parent, const ControlRow& row, QRect place)
     case ControlKind::FaceButton:
         return MakeFaceButton(parent, row, place);
     case ControlKind::ScrollBar:
+    case ControlKind::VScrollBar:
         return MakeScrollBar(parent, row, place);
     case ControlKind::TextBox: {
         auto* box = new QLineEdit(row.Caption, parent);

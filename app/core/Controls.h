@@ -24,6 +24,7 @@ enum class ControlKind {
     TextButton, // a flat button that shows its caption instead of a picture
     FaceButton, // a button that is all face picture: its caption's ButtonFace
     ScrollBar, // horizontal, from Minimum to Maximum, at Value
+    VScrollBar, // the same, upright
     TextBox, // a one-line text box holding its caption
     ComboBox, // a drop-down list
     EditableComboBox, // a drop-down list whose text may be typed; Enter adds no entry

@@ -39,6 +39,7 @@ const ControlRow kRows[] = {
     { "lstLines", K::ListBox, { 35, 36, 120, 80 }, "", "lines" },
     { "picBorder", K::Sunken, { 37, 38, 132, 132 } },
     { "fbnCount", K::TextButton, { 39, 40, 31, 24 }, "16", "count" },
+    { "vsbUpright", K::VScrollBar, { 41, 42, 17, 100 }, "", "", 0, 255, 4 },
 };
 
 class ControlsTest : public ::testing::Test {
@@ -88,6 +89,7 @@ TEST_F(ControlsTest, EachKindMakesItsControl)
     EXPECT_TRUE(Is<QToolButton>("fbnAnswer"));
     EXPECT_FALSE(Is<FlatButton>("fbnAnswer"));
     EXPECT_TRUE(Is<QScrollBar>("hsbAmount"));
+    EXPECT_TRUE(Is<QScrollBar>("vsbUpright"));
     EXPECT_TRUE(Is<QLineEdit>("txtValue"));
     EXPECT_TRUE(Is<QComboBox>("cboChoice"));
     EXPECT_TRUE(Is<QComboBox>("cboTyped"));
@@ -192,6 +194,12 @@ TEST_F(ControlsTest, ScrollBarsChangeWhenReleasedAndScrollWhileDragged)
     bar->setSliderDown(false);
     ASSERT_EQ(change.count(), 1);
     EXPECT_EQ(change.takeFirst().at(0).toInt(), 20);
+    auto* upright = m_controls.Get<QScrollBar>("vsbUpright");
+    EXPECT_EQ(upright->orientation(), Qt::Vertical);
+    EXPECT_EQ(upright->minimum(), 0);
+    EXPECT_EQ(upright->maximum(), 255);
+    EXPECT_EQ(upright->value(), 4);
+    EXPECT_FALSE(upright->hasTracking());
 }
 
 TEST_F(ControlsTest, BoxesAndSeparators)
