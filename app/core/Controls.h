@@ -21,10 +21,15 @@ enum class ControlKind {
     Swatch, // a bordered area filled with a colour
     FlatButton, // the flat button of its name, with its picture
     Toggle, // a flat button that stays down; Value 1 is down at start
+    TextButton, // a flat button that shows its caption instead of a picture
     FaceButton, // a button that is all face picture: its caption's ButtonFace
     ScrollBar, // horizontal, from Minimum to Maximum, at Value
+    VScrollBar, // the same, upright
     TextBox, // a one-line text box holding its caption
     ComboBox, // a drop-down list
+    EditableComboBox, // a drop-down list whose text may be typed; Enter adds no entry
+    ListBox, // a list of lines, one of them selected at a time
+    Sunken, // a panel sunk by two pixels: the border of a drawing area put inside it
     Separator, // a sunken horizontal line
 };
 
