@@ -317,7 +317,7 @@ void EditHistory::KeepWithinLimit()
             m_undo.pop_front();
         } else {
             m_keptBytes -= m_redo.front().KeptBytes();
-            m_redo.erase(m_redo.begin());
+            m_redo.pop_front();
         }
     }
 }
@@ -334,29 +334,28 @@ const std::string& EditHistory::RedoName() const
 
 HistoryOutcome EditHistory::Undo(Workspace& ws, Prompter& prompter, bool saveWarningOn)
 {
-    if (!CanUndo())
-        return {};
-    HistoryStep& step = m_undo.back();
-    if (!CarryOutWrites(ws, prompter, saveWarningOn, step, Direction::Back))
-        return {};
-    ApplyCanvas(ws, step, Direction::Back);
-    HistoryOutcome outcome { true, RedrawsOf(step), "Undone: " + step.Name };
-    m_redo.push_back(std::move(step));
-    m_undo.pop_back();
-    return outcome;
+    return Move(ws, prompter, saveWarningOn, true);
 }
 
 HistoryOutcome EditHistory::Redo(Workspace& ws, Prompter& prompter, bool saveWarningOn)
 {
-    if (!CanRedo())
+    return Move(ws, prompter, saveWarningOn, false);
+}
+
+HistoryOutcome EditHistory::Move(Workspace& ws, Prompter& prompter, bool saveWarningOn, bool back)
+{
+    std::deque<HistoryStep>& from = back ? m_undo : m_redo;
+    std::deque<HistoryStep>& to = back ? m_redo : m_undo;
+    if (IsOpen() || from.empty())
         return {};
-    HistoryStep& step = m_redo.back();
-    if (!CarryOutWrites(ws, prompter, saveWarningOn, step, Direction::Again))
+    const Direction direction = back ? Direction::Back : Direction::Again;
+    HistoryStep& step = from.back();
+    if (!CarryOutWrites(ws, prompter, saveWarningOn, step, direction))
         return {};
-    ApplyCanvas(ws, step, Direction::Again);
-    HistoryOutcome outcome { true, RedrawsOf(step), "Redone: " + step.Name };
-    m_undo.push_back(std::move(step));
-    m_redo.pop_back();
+    ApplyCanvas(ws, step, direction);
+    HistoryOutcome outcome { true, RedrawsOf(step), (back ? "Undone: " : "Redone: ") + step.Name };
+    to.push_back(std::move(step));
+    from.pop_back();
     return outcome;
 }
 
