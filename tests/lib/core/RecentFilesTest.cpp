@@ -153,10 +153,12 @@ TEST(ModeFromExtension, ListedExtensionsSelectTheirMode)
         { "ngp", "Neo Geo Pocket" },
         { "npc", "Neo Geo Pocket" },
     };
+    // The guessed position selected as the mode list does it.
     for (const auto& [extension, mode] : cases) {
         const auto position = ModeListPositionForPath(std::string("/roms/game.") + extension);
         ASSERT_TRUE(position.has_value()) << extension;
-        EXPECT_EQ(ws->ModeTable[ModeListOrder[*position]].Name, mode) << extension;
+        SelectMode(*ws, *position, 8, 8, 0);
+        EXPECT_EQ(ws->CurrentMode().Name, mode) << extension;
     }
     EXPECT_EQ(ModeListPositionForPath("/roms/game.gb"), 4);
     EXPECT_EQ(ModeListPositionForPath("/roms/old.v1/game.tar.pce"), 9);
