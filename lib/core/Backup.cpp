@@ -3,6 +3,7 @@
 #include "lib/core/Workspace.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <linux/fs.h>
 #include <pwd.h>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Not a backup name of any file: the stamp is missing.
+constexpr std::string_view kPartialPrefix = ".partial-backup-";
 constexpr const char* kPartialName = ".partial-backup-XXXXXX";
+// A copy takes seconds at most; a partial copy this old belongs to a backup
+// that was killed before it was complete.
+constexpr std::time_t kStalePartialSeconds = 600;
 constexpr size_t kStampLength = 15; // YYYYMMDD-HHMMSS
 // Enough for any burst of writes within one second; beyond it something is wrong.
 constexpr int kMostInOneSecond = 1000;
@@ -82,6 +88,28 @@ std::string MakeFolder(const std::string& folder)
     if (!S_ISDIR(info.st_mode))
         return "The backup folder " + folder + " is not a folder.";
     return {};
+}
+
+// The partial copies a killed backup left behind: nothing else would ever
+// remove them, and each may be as large as a ROM. Only the names mkostemp
+// makes from kPartialName, and only regular files.
+void RemoveStalePartials(const std::string& folder)
+{
+    const std::time_t now = std::time(nullptr);
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        struct stat info { };
+        if (name.size() != kPartialPrefix.size() + 6 || !name.starts_with(kPartialPrefix)
+            || !std::all_of(name.begin() + kPartialPrefix.size(), name.end(),
+                [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })
+            || ::lstat(entry->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const std::time_t age = now - info.st_mtime;
+        if (age > kStalePartialSeconds || age < -kStalePartialSeconds)
+            ::unlink(entry->path().c_str());
+    }
 }
 
 enum class CopyStatus { Done, Unsupported, Failed };
@@ -266,6 +294,7 @@ BackupResult BackUpFile(int source, const std::string& fileName, const std::stri
         result.Reason = "The time of the backup is not known.";
         return result;
     }
+    RemoveStalePartials(folder);
     std::string partial = folder + "/" + kPartialName;
     const int copy = ::mkostemp(partial.data(), O_CLOEXEC);
     if (copy < 0) {

@@ -63,7 +63,8 @@ struct BackupResult {
 // position is left alone) into folder as a backup of fileName taken at when,
 // then removes the oldest backups of that name beyond kKeptBackups. The
 // folder and any missing folders above it are made, owner-only (0700). Every
-// step is checked; on failure nothing of the copy is left behind. first is
+// step is checked; on failure nothing of the copy is left behind, and the
+// partial copies of backups killed long ago are removed first. first is
 // the way tried first (tests and benchmarks name the slower ones).
 BackupResult BackUpFile(int source, const std::string& fileName, const std::string& folder,
     std::time_t when, CopyWay first = CopyWay::Clone);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -262,6 +263,30 @@ TEST_F(BackupTest, OnlyARegularFileIsCopied)
     EXPECT_FALSE(result);
     EXPECT_EQ(result.Reason, "It is not a file.");
     EXPECT_TRUE(m_backups.Names().empty());
+}
+
+TEST_F(BackupTest, PartialCopiesOfKilledBackupsAreRemoved)
+{
+    // One left long ago, one of a backup that may still be running, and
+    // old files that only look like partial copies.
+    const std::vector<std::string> kept
+        = { ".partial-backup-Yo8ng1", ".partial-backup-Ab12C", "x.partial-backup-Ab12Cd" };
+    for (const std::string& name : kept)
+        Put(name);
+    Put(".partial-backup-Ab12Cd");
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name :
+        { ".partial-backup-Ab12Cd", ".partial-backup-Ab12C", "x.partial-backup-Ab12Cd" })
+        fs::last_write_time(m_backups.Folder() / name, hourAgo);
+    fs::create_directory(m_backups.Folder() / ".partial-backup-Fo1der");
+    fs::last_write_time(m_backups.Folder() / ".partial-backup-Fo1der", hourAgo);
+
+    ASSERT_TRUE(BackUpFile(Source("game.gb", Pattern(10)), "game.gb", Folder(), m_when));
+    std::vector<std::string> expected = kept;
+    expected.push_back(".partial-backup-Fo1der");
+    expected.push_back("game.20261218-213944.gb");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(m_backups.Names(), expected);
 }
 
 TEST_F(BackupTest, PruningKeepsTheNewestTenOfThatNameOnly)
