@@ -3,6 +3,7 @@
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,14 @@ QWidget* MakeFaceButton(QWidget* parent, const ControlRow& row, QRect place)
     return button;
 }
 
+QWidget* MakeCheckBox(QWidget* parent, const ControlRow& row, QRect place)
+{
+    auto* box = new QCheckBox(row.Caption, parent);
+    box->setGeometry(place);
+    box->setChecked(row.Value == 1);
+    return box;
+}
+
 QWidget* MakeScrollBar(QWidget* parent, const ControlRow& row, QRect place)
 {
     auto* bar = new QScrollBar(
@@ -150,6 +159,8 @@ QWidget* Make(QWidget* parent, const ControlRow& row, QRect place)
     case ControlKind::Toggle:
     case ControlKind::TextButton:
         return MakeFlatButton(parent, row, place);
+    case ControlKind::CheckBox:
+        return MakeCheckBox(parent, row, place);
     case ControlKind::FaceButton:
         return MakeFaceButton(parent, row, place);
     case ControlKind::ScrollBar:

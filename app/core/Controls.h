@@ -22,6 +22,7 @@ enum class ControlKind {
     FlatButton, // the flat button of its name, with its picture
     Toggle, // a flat button that stays down; Value 1 is down at start
     TextButton, // a flat button that shows its caption instead of a picture
+    CheckBox, // a check box with its caption; Value 1 is checked at start
     FaceButton, // a button that is all face picture: its caption's ButtonFace
     ScrollBar, // horizontal, from Minimum to Maximum, at Value
     VScrollBar, // the same, upright
@@ -41,7 +42,8 @@ struct ControlRow {
     QRect Place = {};
     const char* Caption = "";
     const char* Tip = "";
-    // A scroll bar's range and start; a toggle is down at start when Value is 1.
+    // A scroll bar's range and start; a toggle is down, a check box checked,
+    // at start when Value is 1.
     int Minimum = 0;
     int Maximum = 0;
     int Value = 0;
