@@ -108,10 +108,10 @@ QWidget* MakeScrollBar(QWidget* parent, const ControlRow& row, QRect place)
     return bar;
 }
 
-QWidget* MakeSeparator(QWidget* parent, QRect place)
+QWidget* MakeSeparator(QWidget* parent, const ControlRow& row, QRect place)
 {
     auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
+    line->setFrameShape(row.Kind == ControlKind::VSeparator ? QFrame::VLine : QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(place);
     return line;
@@ -179,7 +179,8 @@ QWidget* Make(QWidget* parent, const ControlRow& row, QRect place)
     case ControlKind::Sunken:
         return MakeSunken(parent, place);
     case ControlKind::Separator:
-        return MakeSeparator(parent, place);
+    case ControlKind::VSeparator:
+        return MakeSeparator(parent, row, place);
     }
     return nullptr;
 }

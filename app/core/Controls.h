@@ -32,6 +32,7 @@ enum class ControlKind {
     ListBox, // a list of lines, one of them selected at a time
     Sunken, // a panel sunk by two pixels: the border of a drawing area put inside it
     Separator, // a sunken horizontal line
+    VSeparator, // a sunken upright line
 };
 
 // One control as a window's control table gives it.

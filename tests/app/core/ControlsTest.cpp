@@ -40,6 +40,7 @@ const ControlRow kRows[] = {
     { "picBorder", K::Sunken, { 37, 38, 132, 132 } },
     { "fbnCount", K::TextButton, { 39, 40, 31, 24 }, "16", "count" },
     { "vsbUpright", K::VScrollBar, { 41, 42, 17, 100 }, "", "", 0, 255, 4 },
+    { "fbnSeparator2", K::VSeparator, { 43, 44, 10, 34 } },
 };
 
 class ControlsTest : public ::testing::Test {
@@ -228,6 +229,9 @@ TEST_F(ControlsTest, BoxesAndSeparators)
     auto* line = m_controls.Get<QFrame>("fbnSeparator1");
     EXPECT_EQ(line->frameShape(), QFrame::HLine);
     EXPECT_EQ(line->frameShadow(), QFrame::Sunken);
+    auto* upright = m_controls.Get<QFrame>("fbnSeparator2");
+    EXPECT_EQ(upright->frameShape(), QFrame::VLine);
+    EXPECT_EQ(upright->frameShadow(), QFrame::Sunken);
 }
 
 TEST_F(ControlsTest, LaterRowsJoinShiftedAndAreFoundWithTheFirst)
