@@ -167,8 +167,9 @@ public:
         m_form.OpenPath(Rom().Path());
         BrowserControl& control = *m_form.Context().Control;
         control.SelectModeAt(ModeListPosition(view.Mode));
-        m_form.findChild<QScrollBar*>("hsbRows")->setValue(view.Rows);
-        m_form.findChild<QScrollBar*>("hsbLines")->setValue(view.Lines);
+        // The converter has bars of the same names.
+        control.findChild<QScrollBar*>("hsbRows")->setValue(view.Rows);
+        control.findChild<QScrollBar*>("hsbLines")->setValue(view.Lines);
         while (m_ws.MainZoom < view.Zoom)
             control.ZoomIn();
         while (m_ws.MainZoom > view.Zoom)
@@ -191,7 +192,9 @@ public:
             return "the file did not open without questions";
         if (m_ws.ModeIndex != view.Mode || m_ws.MainRows != view.Rows
             || m_ws.MainLines != view.Lines || m_ws.MainZoom != view.Zoom)
-            return "the control panel did not set the view";
+            return "the control panel did not set the view: mode " + std::to_string(m_ws.ModeIndex)
+                + " rows " + std::to_string(m_ws.MainRows) + " lines "
+                + std::to_string(m_ws.MainLines) + " zoom " + std::to_string(m_ws.MainZoom);
         const SurfaceView* area = Browser().DrawingArea();
         if (ShowsWholeBrowser(view) && area->visibleRegion().boundingRect() != area->rect())
             return "the drawing area is not wholly on show";

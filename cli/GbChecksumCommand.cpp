@@ -102,7 +102,7 @@ int Fix(
     Workspace& ws, FileHandle& rom, const CliOptions& options, std::ostream& out, std::ostream& err)
 {
     CliPrompter prompter(options.Force, err);
-    const ChecksumRepairResult result = RepairChecksums(ws, prompter);
+    const ChecksumRepairResult result = RepairChecksums(ws, prompter, {}, RepairBackup::NoBackup);
     PrintWrites(result.Writes, out);
     const bool closed = rom.Close();
     if (prompter.Declined())

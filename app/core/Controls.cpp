@@ -3,9 +3,11 @@
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 
 namespace mosak {
@@ -63,6 +65,12 @@ QWidget* MakeFlatButton(QWidget* parent, const ControlRow& row, QRect place)
 {
     const bool toggle = row.Kind == ControlKind::Toggle;
     auto* button = new FlatButton(row.Name, row.Tip, parent, toggle);
+    if (row.Kind == ControlKind::TextButton) {
+        button->setGeometry(place);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setText(row.Caption);
+        return button;
+    }
     button->Place(place.x(), place.y(), place.width(), place.height());
     if (toggle)
         button->setChecked(row.Value == 1);
@@ -81,9 +89,18 @@ QWidget* MakeFaceButton(QWidget* parent, const ControlRow& row, QRect place)
     return button;
 }
 
+QWidget* MakeCheckBox(QWidget* parent, const ControlRow& row, QRect place)
+{
+    auto* box = new QCheckBox(row.Caption, parent);
+    box->setGeometry(place);
+    box->setChecked(row.Value == 1);
+    return box;
+}
+
 QWidget* MakeScrollBar(QWidget* parent, const ControlRow& row, QRect place)
 {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    auto* bar = new QScrollBar(
+        row.Kind == ControlKind::VScrollBar ? Qt::Vertical : Qt::Horizontal, parent);
     bar->setGeometry(place);
     bar->setRange(row.Minimum, row.Maximum);
     bar->setValue(row.Value);
@@ -91,13 +108,41 @@ QWidget* MakeScrollBar(QWidget* parent, const ControlRow& row, QRect place)
     return bar;
 }
 
-QWidget* MakeSeparator(QWidget* parent, QRect place)
+QWidget* MakeSeparator(QWidget* parent, const ControlRow& row, QRect place)
 {
     auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
+    line->setFrameShape(row.Kind == ControlKind::VSeparator ? QFrame::VLine : QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(place);
     return line;
+}
+
+QWidget* MakeComboBox(QWidget* parent, const ControlRow& row, QRect place)
+{
+    auto* list = new QComboBox(parent);
+    if (row.Kind == ControlKind::EditableComboBox) {
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+    }
+    list->setGeometry(place);
+    return list;
+}
+
+QWidget* MakeListBox(QWidget* parent, QRect place)
+{
+    auto* list = new QListWidget(parent);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setGeometry(place);
+    return list;
+}
+
+QWidget* MakeSunken(QWidget* parent, QRect place)
+{
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(2);
+    panel->setGeometry(place);
+    return panel;
 }
 
 QWidget* Make(QWidget* parent, const ControlRow& row, QRect place)
@@ -112,23 +157,30 @@ QWidget* Make(QWidget* parent, const ControlRow& row, QRect place)
         return MakeLabel(parent, row, place);
     case ControlKind::FlatButton:
     case ControlKind::Toggle:
+    case ControlKind::TextButton:
         return MakeFlatButton(parent, row, place);
+    case ControlKind::CheckBox:
+        return MakeCheckBox(parent, row, place);
     case ControlKind::FaceButton:
         return MakeFaceButton(parent, row, place);
     case ControlKind::ScrollBar:
+    case ControlKind::VScrollBar:
         return MakeScrollBar(parent, row, place);
     case ControlKind::TextBox: {
         auto* box = new QLineEdit(row.Caption, parent);
         box->setGeometry(place);
         return box;
     }
-    case ControlKind::ComboBox: {
-        auto* list = new QComboBox(parent);
-        list->setGeometry(place);
-        return list;
-    }
+    case ControlKind::ComboBox:
+    case ControlKind::EditableComboBox:
+        return MakeComboBox(parent, row, place);
+    case ControlKind::ListBox:
+        return MakeListBox(parent, place);
+    case ControlKind::Sunken:
+        return MakeSunken(parent, place);
     case ControlKind::Separator:
-        return MakeSeparator(parent, place);
+    case ControlKind::VSeparator:
+        return MakeSeparator(parent, row, place);
     }
     return nullptr;
 }

@@ -21,11 +21,18 @@ enum class ControlKind {
     Swatch, // a bordered area filled with a colour
     FlatButton, // the flat button of its name, with its picture
     Toggle, // a flat button that stays down; Value 1 is down at start
+    TextButton, // a flat button that shows its caption instead of a picture
+    CheckBox, // a check box with its caption; Value 1 is checked at start
     FaceButton, // a button that is all face picture: its caption's ButtonFace
     ScrollBar, // horizontal, from Minimum to Maximum, at Value
+    VScrollBar, // the same, upright
     TextBox, // a one-line text box holding its caption
     ComboBox, // a drop-down list
+    EditableComboBox, // a drop-down list whose text may be typed; Enter adds no entry
+    ListBox, // a list of lines, one of them selected at a time
+    Sunken, // a panel sunk by two pixels: the border of a drawing area put inside it
     Separator, // a sunken horizontal line
+    VSeparator, // a sunken upright line
 };
 
 // One control as a window's control table gives it.
@@ -36,7 +43,8 @@ struct ControlRow {
     QRect Place = {};
     const char* Caption = "";
     const char* Tip = "";
-    // A scroll bar's range and start; a toggle is down at start when Value is 1.
+    // A scroll bar's range and start; a toggle is down, a check box checked,
+    // at start when Value is 1.
     int Minimum = 0;
     int Maximum = 0;
     int Value = 0;

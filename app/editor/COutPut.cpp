@@ -1,5 +1,6 @@
 #include "app/editor/COutPut.h"
 
+#include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "lib/palette/PaletteConverter.h"
 
@@ -13,70 +14,56 @@
 namespace mosak {
 namespace {
 
-constexpr int kMargin = 8;
-constexpr int kWidth = 300;
-constexpr int kFieldLeft = 150;
-constexpr int kButtonSide = 28;
-constexpr int kRight = kWidth - kMargin;
+constexpr QSize kClientSize(300, 298);
+
+using K = ControlKind;
+
+const ControlRow kControls[] = {
+    { "lblTileConverter", K::Caption, { 8, 4, 0, 0 }, "Tile Converter" },
+    { "lblSize", K::Label, { 8, 25, 0, 0 }, "Tile size in pixel" },
+    { "cboSize", K::ComboBox, { 120, 22, 56, 20 }, "", "Choose size of tiles" },
+    { "lblShape", K::Label, { 8, 49, 0, 0 }, "Tile shape" },
+    { "cboShape", K::ComboBox, { 120, 46, 80, 20 }, "", "Choose shape of tiles" },
+    // The bars of objects across and down, each with its caption and its value.
+    { "lblRowsCaption", K::Label, { 8, 73, 0, 0 }, "Rows" },
+    { "hsbRows", K::ScrollBar, { 56, 72, 196, 17 }, "", "", 1, 16, 1 },
+    { .Name = "lblRows",
+        .Kind = K::Label,
+        .Place = { 258, 72, 34, 17 },
+        .Caption = "1",
+        .Align = Qt::AlignCenter },
+    { "lblLinesCaption", K::Label, { 8, 95, 0, 0 }, "Lines" },
+    { "hsbLines", K::ScrollBar, { 56, 94, 196, 17 }, "", "", 1, 16, 1 },
+    { .Name = "lblLines",
+        .Kind = K::Label,
+        .Place = { 258, 94, 34, 17 },
+        .Caption = "1",
+        .Align = Qt::AlignCenter },
+    { "cboTilemode", K::ComboBox, { 8, 120, 112, 20 }, "", "Choose tile mode" },
+    { "fbnCCodeSprite", K::FlatButton, { 264, 116, 28, 28 }, "", "Convert editor tiles to C code" },
+    { "lblInfo", K::BoxLabel, { 8, 148, 284, 20 }, "Label1" },
+
+    { "lblNames", K::Caption, { 8, 176, 0, 0 }, "Names" },
+    { "lblSprite", K::Label, { 8, 197, 0, 0 }, "Name of sprite variable:" },
+    { "txtSprite", K::TextBox, { 150, 194, 142, 20 } },
+    { "lblPalette", K::Label, { 8, 221, 0, 0 }, "Name of palette variable:" },
+    { "txtPalette", K::TextBox, { 150, 218, 142, 20 } },
+
+    { "lblPaletteConverter", K::Caption, { 8, 246, 0, 0 }, "Color Palette Converter" },
+    { "cboPaletteType", K::ComboBox, { 8, 268, 100, 20 } },
+    { "cboColorCount", K::ComboBox, { 114, 268, 56, 20 } },
+    { "fbnCCodePalette", K::FlatButton, { 228, 264, 28, 28 }, "", "Display palette to C code" },
+    { "fbnClose", K::FlatButton, { 264, 264, 28, 28 }, "", "Close Converter Tool" },
+};
 
 template <size_t N>
-QComboBox* MakeList(QWidget* parent, const char* name, const std::array<const char*, N>& items,
-    const QRect& geometry, const char* tip = nullptr)
+QComboBox* FilledList(
+    const Controls& controls, const char* name, const std::array<const char*, N>& items)
 {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
+    auto* list = controls.Get<QComboBox>(name);
     for (const char* item : items)
         list->addItem(item);
-    if (tip)
-        list->setToolTip(tip);
-    list->setGeometry(geometry);
     return list;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint at, bool bold)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, const QString& text, int top)
-{
-    auto* box = new QLineEdit(text, parent);
-    box->setObjectName(name);
-    box->setGeometry(kFieldLeft, top, kRight - kFieldLeft, 20);
-    return box;
-}
-
-// A bar of objects across or down with its caption and its value.
-QScrollBar* MakeBar(QWidget* parent, const char* name, int top)
-{
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
-    bar->setObjectName(name);
-    bar->setGeometry(56, top, 196, 17);
-    bar->setRange(1, 16);
-    bar->setPageStep(1);
-    bar->setValue(1);
-    // The value follows the thumb while it is dragged (the bar's Scroll).
-    bar->setTracking(true);
-    return bar;
-}
-
-QLabel* MakeValue(QWidget* parent, const char* name, int top)
-{
-    auto* label = new QLabel("1", parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(258, top, kRight - 258, 17);
-    return label;
 }
 
 } // namespace
@@ -88,68 +75,45 @@ COutPut::COutPut(Shell& shell, QWidget* parent)
 {
     setObjectName("COutPut");
     setWindowTitle("Tile and Palette C/C++ Converter");
-    BuildTileConverter();
-    BuildNames();
-    BuildPaletteConverter();
-    setFixedSize(kWidth, 298);
+    BuildControls();
+    setFixedSize(kClientSize);
     ShowSize();
 }
 
-void COutPut::BuildTileConverter()
+void COutPut::BuildControls()
 {
-    MakeLabel(this, "lblTileConverter", "Tile Converter", { kMargin, 4 }, true);
-    MakeLabel(this, "lblSize", "Tile size in pixel", { kMargin, 25 }, false);
-    m_cboSize
-        = MakeList(this, "cboSize", kObjSizeItems, QRect(120, 22, 56, 20), "Choose size of tiles");
-    MakeLabel(this, "lblShape", "Tile shape", { kMargin, 49 }, false);
-    m_cboShape = MakeList(
-        this, "cboShape", kObjShapeItems, QRect(120, 46, 80, 20), "Choose shape of tiles");
+    const Controls controls(this, kControls);
+    m_cboSize = FilledList(controls, "cboSize", kObjSizeItems);
+    m_cboShape = FilledList(controls, "cboShape", kObjShapeItems);
     for (QComboBox* list : { m_cboSize, m_cboShape })
         connect(list, &QComboBox::currentIndexChanged, this, [this] { SizeChanged(); });
-
-    MakeLabel(this, "lblRowsCaption", "Rows", { kMargin, 73 }, false);
-    m_hsbRows = MakeBar(this, "hsbRows", 72);
-    m_lblRows = MakeValue(this, "lblRows", 72);
-    MakeLabel(this, "lblLinesCaption", "Lines", { kMargin, 95 }, false);
-    m_hsbLines = MakeBar(this, "hsbLines", 94);
-    m_lblLines = MakeValue(this, "lblLines", 94);
-    for (QScrollBar* bar : { m_hsbRows, m_hsbLines })
+    m_hsbRows = controls.Get<QScrollBar>("hsbRows");
+    m_lblRows = controls.Get<QLabel>("lblRows");
+    m_hsbLines = controls.Get<QScrollBar>("hsbLines");
+    m_lblLines = controls.Get<QLabel>("lblLines");
+    for (QScrollBar* bar : { m_hsbRows, m_hsbLines }) {
+        bar->setPageStep(1);
+        // Change and Scroll run the same: the value follows the thumb while
+        // it is dragged.
+        bar->setTracking(true);
         connect(bar, &QScrollBar::valueChanged, this, [this] { SizeChanged(); });
+    }
+    m_cboTilemode = FilledList(controls, "cboTilemode", kTileModeItems);
+    connect(controls.Get<FlatButton>("fbnCCodeSprite"), &QToolButton::clicked, this,
+        [this] { ConvertTiles(); });
+    m_lblInfo = controls.Get<QLabel>("lblInfo");
 
-    m_cboTilemode = MakeList(
-        this, "cboTilemode", kTileModeItems, QRect(kMargin, 120, 112, 20), "Choose tile mode");
-    auto* convert = new FlatButton("fbnCCodeSprite", "Convert editor tiles to C code", this);
-    convert->Place(kRight - kButtonSide, 116, kButtonSide, kButtonSide);
-    connect(convert, &QToolButton::clicked, this, [this] { ConvertTiles(); });
+    m_txtSprite = controls.Get<QLineEdit>("txtSprite");
+    m_txtSprite->setText(QString::fromStdString(m_state.SpriteName));
+    m_txtPalette = controls.Get<QLineEdit>("txtPalette");
+    m_txtPalette->setText(QString::fromStdString(m_state.PaletteName));
 
-    m_lblInfo = new QLabel("Label1", this);
-    m_lblInfo->setObjectName("lblInfo");
-    m_lblInfo->setFrameShape(QFrame::Box);
-    m_lblInfo->setGeometry(kMargin, 148, kWidth - 2 * kMargin, 20);
-}
-
-void COutPut::BuildNames()
-{
-    MakeLabel(this, "lblNames", "Names", { kMargin, 176 }, true);
-    MakeLabel(this, "lblSprite", "Name of sprite variable:", { kMargin, 197 }, false);
-    m_txtSprite = MakeBox(this, "txtSprite", QString::fromStdString(m_state.SpriteName), 194);
-    MakeLabel(this, "lblPalette", "Name of palette variable:", { kMargin, 221 }, false);
-    m_txtPalette = MakeBox(this, "txtPalette", QString::fromStdString(m_state.PaletteName), 218);
-}
-
-void COutPut::BuildPaletteConverter()
-{
-    MakeLabel(this, "lblPaletteConverter", "Color Palette Converter", { kMargin, 246 }, true);
-    m_cboPaletteType
-        = MakeList(this, "cboPaletteType", kPaletteTypeItems, QRect(kMargin, 268, 100, 20));
-    m_cboColorCount
-        = MakeList(this, "cboColorCount", kColorCountItems, QRect(kMargin + 106, 268, 56, 20));
-    auto* convert = new FlatButton("fbnCCodePalette", "Display palette to C code", this);
-    convert->Place(kRight - 2 * kButtonSide - 8, 264, kButtonSide, kButtonSide);
-    connect(convert, &QToolButton::clicked, this, [this] { ConvertPalette(); });
-    auto* close = new FlatButton("fbnClose", "Close Converter Tool", this);
-    close->Place(kRight - kButtonSide, 264, kButtonSide, kButtonSide);
-    connect(close, &QToolButton::clicked, this, [this] { CloseConverter(); });
+    m_cboPaletteType = FilledList(controls, "cboPaletteType", kPaletteTypeItems);
+    m_cboColorCount = FilledList(controls, "cboColorCount", kColorCountItems);
+    connect(controls.Get<FlatButton>("fbnCCodePalette"), &QToolButton::clicked, this,
+        [this] { ConvertPalette(); });
+    connect(controls.Get<FlatButton>("fbnClose"), &QToolButton::clicked, this,
+        [this] { CloseConverter(); });
 }
 
 void COutPut::ShowConverter()

@@ -25,9 +25,7 @@ public:
     const COutPutState& State() const { return m_state; }
 
 private:
-    void BuildTileConverter();
-    void BuildNames();
-    void BuildPaletteConverter();
+    void BuildControls();
     // cboSize and cboShape Click, hsbRows and hsbLines Change and Scroll.
     void SizeChanged();
     // The bars and labels as FormatObjSize left them.

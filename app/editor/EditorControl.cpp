@@ -1,6 +1,7 @@
 #include "app/editor/EditorControl.h"
 
 #include "app/browser/Browser.h"
+#include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
@@ -10,41 +11,52 @@
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorCommands.h"
 
-#include <QFrame>
-
 namespace mosak {
 namespace {
 
-// Three columns of buttons: the tools, the separator, then the commands on
-// all tiles, the zoom and grid, the non-copied display and the converter.
-constexpr int kSide = 34;
-constexpr int kPitch = 38;
-constexpr int kMargin = 4;
-constexpr QSize kClientSize(kMargin + 3 * kPitch, 160);
+constexpr QSize kClientSize(118, 160);
 
-QPoint Cell(int column, int row)
-{
-    // Rows below the separator start 4 pixels further down.
-    return { kMargin + column * kPitch, kMargin + row * kPitch + (row > 0 ? 4 : 0) };
-}
+using K = ControlKind;
 
-struct Command {
-    const char* Name;
-    const char* Tip;
-    void (EditorControl::*Run)();
+// Three columns of buttons 38 pixels apart: the tools, the separator, then
+// the commands on all tiles, the zoom and grid, the non-copied display and
+// the converter; the rows below the separator start 4 pixels further down.
+const ControlRow kControls[] = {
+    { .Name = "fbnSelect",
+        .Kind = K::Toggle,
+        .Place = { 4, 4, 34, 34 },
+        .Tip = "Switch to 'Select' mode",
+        .Value = 1 },
+    { "fbnPaint", K::Toggle, { 42, 4, 34, 34 }, "", "Switch to 'Paint' mode" },
+    { "fbnFill", K::Toggle, { 80, 4, 34, 34 }, "", "Switch to 'Fill' mode" },
+    { "fbnSeparator1", K::Separator, { 4, 40, 110, 6 } },
+    { "fbnSaveEdit", K::FlatButton, { 4, 46, 34, 34 }, "", "Save all tiles to file" },
+    { "fbnReload", K::FlatButton, { 42, 46, 34, 34 }, "", "Reload all tiles" },
+    { "fbnEditClear", K::FlatButton, { 80, 46, 34, 34 }, "", "Clear all tiles" },
+    { "fbnEditZoomOut", K::FlatButton, { 4, 84, 34, 34 }, "", "Zoom in" },
+    { "fbnEditZoomIn", K::FlatButton, { 42, 84, 34, 34 }, "", "Zoom out" },
+    { .Name = "fbnEditorGrid",
+        .Kind = K::Toggle,
+        .Place = { 80, 84, 34, 34 },
+        .Tip = "Grid on/off",
+        .Value = 1 },
+    { "fbnNonCopied", K::Toggle, { 4, 122, 34, 34 }, "", "Show/hide noncopied tiles" },
+    { "fbnCOutPut", K::FlatButton, { 42, 122, 34, 34 }, "", "Open the 'C Output' tool" },
 };
 
-const Command kCommands[] = {
-    { "fbnSaveEdit", "Save all tiles to file", &EditorControl::SaveEdit },
-    { "fbnReload", "Reload all tiles", &EditorControl::Reload },
-    { "fbnEditClear", "Clear all tiles", &EditorControl::EditClear },
-    { "fbnEditZoomOut", "Zoom in", &EditorControl::EditZoomOut },
-    { "fbnEditZoomIn", "Zoom out", &EditorControl::EditZoomIn },
-};
-
+// The tools in the order of their numbers.
 const char* const kToolNames[] = { "fbnSelect", "fbnPaint", "fbnFill" };
-const char* const kToolTips[]
-    = { "Switch to 'Select' mode", "Switch to 'Paint' mode", "Switch to 'Fill' mode" };
+
+// What the other buttons run on a click.
+const std::pair<const char*, void (EditorControl::*)()> kCommands[] = {
+    { "fbnSaveEdit", &EditorControl::SaveEdit },
+    { "fbnReload", &EditorControl::Reload },
+    { "fbnEditClear", &EditorControl::EditClear },
+    { "fbnEditZoomOut", &EditorControl::EditZoomOut },
+    { "fbnEditZoomIn", &EditorControl::EditZoomIn },
+    { "fbnEditorGrid", &EditorControl::EditorGridClicked },
+    { "fbnNonCopied", &EditorControl::NonCopiedClicked },
+};
 
 } // namespace
 
@@ -62,40 +74,18 @@ EditorControl::EditorControl(Shell& shell, QWidget* parent)
 
 void EditorControl::BuildControls()
 {
-    auto place = [](FlatButton* button, int index) {
-        const QPoint at = Cell(index % 3, index / 3);
-        button->Place(at.x(), at.y(), kSide, kSide);
-    };
+    const Controls controls(this, kControls);
     for (int tool = 0; tool < 3; ++tool) {
-        auto* button = new FlatButton(kToolNames[tool], kToolTips[tool], this, true);
-        place(button, tool);
+        auto* button = controls.Get<FlatButton>(kToolNames[tool]);
         connect(button, &QToolButton::clicked, this, [this, tool] { ChooseTool(tool); });
         m_toolButtons[static_cast<size_t>(tool)] = button;
     }
-    m_toolButtons[0]->setChecked(true);
-
-    auto* separator = new QFrame(this);
-    separator->setObjectName("fbnSeparator1");
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    separator->setGeometry(kMargin, kMargin + kPitch - 2, 3 * kPitch - 4, 6);
-
-    int index = 3;
-    for (const Command& command : kCommands) {
-        auto* button = new FlatButton(command.Name, command.Tip, this);
-        place(button, index++);
-        connect(button, &QToolButton::clicked, this, command.Run);
-    }
-    m_fbnEditorGrid = new FlatButton("fbnEditorGrid", "Grid on/off", this, true);
-    place(m_fbnEditorGrid, index++);
-    m_fbnEditorGrid->setChecked(true);
-    connect(m_fbnEditorGrid, &QToolButton::clicked, this, [this] { EditorGridClicked(); });
-    m_fbnNonCopied = new FlatButton("fbnNonCopied", "Show/hide noncopied tiles", this, true);
-    place(m_fbnNonCopied, index++);
-    connect(m_fbnNonCopied, &QToolButton::clicked, this, [this] { NonCopiedClicked(); });
-    auto* converter = new FlatButton("fbnCOutPut", "Open the 'C Output' tool", this);
-    place(converter, index++);
-    connect(converter, &QToolButton::clicked, this, [this] { m_shell.Converter->ShowConverter(); });
+    for (const auto& [name, run] : kCommands)
+        connect(controls.Get<FlatButton>(name), &QToolButton::clicked, this, run);
+    m_fbnEditorGrid = controls.Get<FlatButton>("fbnEditorGrid");
+    m_fbnNonCopied = controls.Get<FlatButton>("fbnNonCopied");
+    connect(controls.Get<FlatButton>("fbnCOutPut"), &QToolButton::clicked, this,
+        [this] { m_shell.Converter->ShowConverter(); });
 }
 
 void EditorControl::ChooseTool(int tool)

@@ -1,5 +1,6 @@
 #include "app/editor/Pattern.h"
 
+#include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
 #include "app/editor/Editor.h"
@@ -11,15 +12,59 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace mosak {
 namespace {
 
-constexpr int kMargin = 8;
 constexpr int kWidth = 232;
-constexpr int kInner = kWidth - 2 * kMargin;
-constexpr int kButtonSide = 28;
 constexpr int kToggleSide = 22;
-constexpr int kButtonsTop = 142;
+
+using K = ControlKind;
+
+constexpr Qt::Alignment kBesideToggle = Qt::AlignLeft | Qt::AlignVCenter;
+
+const ControlRow kControls[] = {
+    { "lstPat", K::ListBox, { 8, 8, 216, 104 } },
+    { "txtDescription", K::TextBox, { 8, 116, 216, 20 } },
+    // The commands on the list to the left, the file and the window to the right.
+    { "fbnLoadPat", K::FlatButton, { 8, 142, 28, 28 }, "",
+        "Apply the selected address pattern to the editor" },
+    { "fbnAddPat", K::FlatButton, { 40, 142, 28, 28 }, "", "Add an Editor Address Pattern" },
+    { "fbnDelPat", K::FlatButton, { 72, 142, 28, 28 }, "",
+        "Delete the selected Editor Address Pattern" },
+    { "fbnLoad", K::FlatButton, { 120, 142, 28, 28 }, "", "Load a set of Editor Address Patterns" },
+    { "fbnSave", K::FlatButton, { 152, 142, 28, 28 }, "",
+        "Save the set of Editor Address Patterns" },
+    { "fbnClose", K::FlatButton, { 196, 142, 28, 28 }, "", "Close Editor Adress Patterns Tool" },
+    // The pair of toggles with their captions, which answer a click as well.
+    { "fbnRedraw", K::Toggle, { 8, 178, kToggleSide, kToggleSide } },
+    { .Name = "lblRedraw",
+        .Kind = K::Text,
+        .Place = { 36, 178, 188, kToggleSide },
+        .Caption = "Reload the editor's tiles after applying the address pattern.",
+        .Align = kBesideToggle },
+};
+
+// Below the first caption, which decides how far these move down.
+const ControlRow kBmpChoice[] = {
+    { "fbnBmp", K::Toggle, { 8, 206, kToggleSide, kToggleSide } },
+    { .Name = "lblBmp",
+        .Kind = K::Text,
+        .Place = { 36, 206, 188, kToggleSide },
+        .Caption = "Only apply new addresses but do not reload (for Bmp Import).",
+        .Align = kBesideToggle },
+};
+
+// A caption takes the lines its font needs, at least its toggle's height;
+// gives how much taller it became.
+int FitCaption(QLabel* label)
+{
+    const int height = std::max(kToggleSide, label->heightForWidth(label->width()));
+    const int grown = height - label->height();
+    label->resize(label->width(), height);
+    return grown;
+}
 
 bool SameItems(const QListWidget& list, const std::vector<std::string>& items)
 {
@@ -45,75 +90,40 @@ Pattern::Pattern(Shell& shell, QWidget* parent)
 
 void Pattern::BuildControls()
 {
-    m_lstPat = new QListWidget(this);
-    m_lstPat->setObjectName("lstPat");
-    m_lstPat->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lstPat->setGeometry(kMargin, kMargin, kInner, 104);
+    Controls controls(this, kControls);
+    m_lstPat = controls.Get<QListWidget>("lstPat");
     // Click comes with every change of the selection, by mouse or by key,
     // and with a click on the entry already selected.
     connect(m_lstPat, &QListWidget::currentRowChanged, this, [this](int row) { Select(row); });
     connect(m_lstPat, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { Select(m_lstPat->row(item)); });
     connect(m_lstPat, &QListWidget::itemDoubleClicked, this, [this] { Apply(); });
-
-    m_txtDescription = new QLineEdit(this);
-    m_txtDescription->setObjectName("txtDescription");
-    m_txtDescription->setGeometry(kMargin, 116, kInner, 20);
+    m_txtDescription = controls.Get<QLineEdit>("txtDescription");
     m_txtDescription->installEventFilter(this);
 
-    struct Command {
-        const char* Name;
-        const char* Tip;
-        int Left;
-        void (Pattern::*Run)();
-    };
-    // The commands on the list to the left, the file and the window to the right.
-    const Command commands[] = {
-        { "fbnLoadPat", "Apply the selected address pattern to the editor", 8, &Pattern::Apply },
-        { "fbnAddPat", "Add an Editor Address Pattern", 40, &Pattern::Add },
-        { "fbnDelPat", "Delete the selected Editor Address Pattern", 72, &Pattern::Delete },
-        { "fbnLoad", "Load a set of Editor Address Patterns", 120, &Pattern::Load },
-        { "fbnSave", "Save the set of Editor Address Patterns", 152, &Pattern::Save },
+    const std::pair<const char*, void (Pattern::*)()> commands[] = {
+        { "fbnLoadPat", &Pattern::Apply },
+        { "fbnAddPat", &Pattern::Add },
+        { "fbnDelPat", &Pattern::Delete },
+        { "fbnLoad", &Pattern::Load },
+        { "fbnSave", &Pattern::Save },
         // The patterns stay held while the window is hidden.
-        { "fbnClose", "Close Editor Adress Patterns Tool", 196, &Pattern::hide },
+        { "fbnClose", &Pattern::hide },
+        { "fbnRedraw", &Pattern::ChooseRedraw },
     };
-    for (const Command& command : commands) {
-        auto* button = new FlatButton(command.Name, command.Tip, this);
-        button->Place(command.Left, kButtonsTop, kButtonSide, kButtonSide);
-        connect(button, &QToolButton::clicked, this, command.Run);
-    }
-    BuildChoice();
-}
+    for (const auto& [name, run] : commands)
+        connect(controls.Get<FlatButton>(name), &QToolButton::clicked, this, run);
+    m_fbnRedraw = controls.Get<FlatButton>("fbnRedraw");
+    m_lblRedraw = controls.Get<QLabel>("lblRedraw");
+    m_lblRedraw->installEventFilter(this);
 
-// The pair of toggles with their captions, which answer a click as well. A
-// caption takes the lines its font needs, and what follows moves down.
-void Pattern::BuildChoice()
-{
-    int top = kButtonsTop + kButtonSide + 8;
-    const auto add = [&](const char* name, const char* labelName, const QString& caption,
-                         void (Pattern::*run)(), QLabel*& label) {
-        auto* toggle = new FlatButton(name, QString(), this, true);
-        toggle->Place(kMargin, top, kToggleSide, kToggleSide);
-        connect(toggle, &QToolButton::clicked, this, run);
-        label = new QLabel(caption, this);
-        label->setObjectName(labelName);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        const int left = kMargin + kToggleSide + 6;
-        const int width = kWidth - kMargin - left;
-        const int height = std::max(kToggleSide, label->heightForWidth(width));
-        label->setGeometry(left, top, width, height);
-        label->installEventFilter(this);
-        top += height + 6;
-        return toggle;
-    };
-    m_fbnRedraw = add("fbnRedraw", "lblRedraw",
-        "Reload the editor's tiles after applying the address pattern.", &Pattern::ChooseRedraw,
-        m_lblRedraw);
-    m_fbnBmp
-        = add("fbnBmp", "lblBmp", "Only apply new addresses but do not reload (for Bmp Import).",
-            &Pattern::ChooseBmp, m_lblBmp);
-    setFixedSize(kWidth, top + 2);
+    controls.Add(kBmpChoice, QPoint(0, FitCaption(m_lblRedraw)));
+    m_fbnBmp = controls.Get<FlatButton>("fbnBmp");
+    connect(m_fbnBmp, &QToolButton::clicked, this, &Pattern::ChooseBmp);
+    m_lblBmp = controls.Get<QLabel>("lblBmp");
+    m_lblBmp->installEventFilter(this);
+    FitCaption(m_lblBmp);
+    setFixedSize(kWidth, m_lblBmp->geometry().bottom() + 1 + 8);
 }
 
 bool Pattern::eventFilter(QObject* watched, QEvent* event)

@@ -31,7 +31,6 @@ protected:
 
 private:
     void BuildControls();
-    void BuildChoice();
     // lstPat, its selection and the two toggles as the tool holds them.
     void ShowTool();
     void Select(int row);

@@ -3,6 +3,7 @@
 #include "app/core/ApplyRedraws.h"
 
 #include "app/browser/Browser.h"
+#include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/editor/Editor.h"
 #include "app/shell/ChangeMarks.h"
@@ -17,28 +18,45 @@ namespace mosak {
 namespace {
 
 constexpr QSize kClientSize(126, 144);
-constexpr int kButtonSide = 28;
 
-struct Command {
-    const char* Name;
-    const char* Tip;
-    void (TileControl::*Run)();
+using K = ControlKind;
+
+// The address above rows of four buttons: the writes and the reload, the
+// reshaping, the search.
+const ControlRow kControls[] = {
+    { "txtAddress", K::TextBox, { 4, 4, 118, 20 }, "0", "Tile Address (Decimal)" },
+    { .Name = "lblHex",
+        .Kind = K::BoxLabel,
+        .Place = { 4, 28, 118, 18 },
+        .Caption = "0",
+        .Tip = "Tile Address (Hex)",
+        .Align = Qt::AlignCenter },
+    { "fbnSaveTile", K::FlatButton, { 4, 52, 28, 28 }, "", "Save the selected tile to file" },
+    { "fbnReloadTile", K::FlatButton, { 34, 52, 28, 28 }, "",
+        "Reload the selected tile from file" },
+    { "fbnDeleteSprite", K::FlatButton, { 64, 52, 28, 28 }, "", "Clear the selected tile" },
+    { "fbnCopySelTile", K::FlatButton, { 94, 52, 28, 28 }, "",
+        "Copy selected tile to the selected position in the browser" },
+    { "fbnCopyToAddress", K::FlatButton, { 4, 82, 28, 28 }, "",
+        "Copy selected tile to the address beneath" },
+    { "fbnFlipX", K::FlatButton, { 34, 82, 28, 28 }, "", "Horizantally flip the selected tile" },
+    { "fbnFlipY", K::FlatButton, { 64, 82, 28, 28 }, "", "Vertically flip the selected tile" },
+    { "fbnRotate", K::FlatButton, { 94, 82, 28, 28 }, "", "Rotate the selected tile" },
+    { "fbnFindTile", K::FlatButton, { 4, 112, 28, 28 }, "",
+        "Find the selected tile in the ROM, also mirrored and flipped" },
 };
 
-// Rows of four: the writes and the reload, the reshaping, the search.
-const Command kCommands[] = {
-    { "fbnSaveTile", "Save the selected tile to file", &TileControl::SaveTile },
-    { "fbnReloadTile", "Reload the selected tile from file", &TileControl::ReloadTile },
-    { "fbnDeleteSprite", "Clear the selected tile", &TileControl::DeleteSprite },
-    { "fbnCopySelTile", "Copy selected tile to the selected position in the browser",
-        &TileControl::CopySelTile },
-    { "fbnCopyToAddress", "Copy selected tile to the address beneath",
-        &TileControl::CopyToAddress },
-    { "fbnFlipX", "Horizantally flip the selected tile", &TileControl::FlipX },
-    { "fbnFlipY", "Vertically flip the selected tile", &TileControl::FlipY },
-    { "fbnRotate", "Rotate the selected tile", &TileControl::Rotate },
-    { "fbnFindTile", "Find the selected tile in the ROM, also mirrored and flipped",
-        &TileControl::FindTileInRom },
+// What each button runs.
+const std::pair<const char*, void (TileControl::*)()> kCommands[] = {
+    { "fbnSaveTile", &TileControl::SaveTile },
+    { "fbnReloadTile", &TileControl::ReloadTile },
+    { "fbnDeleteSprite", &TileControl::DeleteSprite },
+    { "fbnCopySelTile", &TileControl::CopySelTile },
+    { "fbnCopyToAddress", &TileControl::CopyToAddress },
+    { "fbnFlipX", &TileControl::FlipX },
+    { "fbnFlipY", &TileControl::FlipY },
+    { "fbnRotate", &TileControl::Rotate },
+    { "fbnFindTile", &TileControl::FindTileInRom },
 };
 
 } // namespace
@@ -58,28 +76,13 @@ TileControl::TileControl(Shell& shell, QWidget* parent)
 
 void TileControl::BuildControls()
 {
-    m_txtAddress = new QLineEdit("0", this);
-    m_txtAddress->setObjectName("txtAddress");
-    m_txtAddress->setToolTip("Tile Address (Decimal)");
-    m_txtAddress->setGeometry(4, 4, 118, 20);
+    const Controls controls(this, kControls);
+    m_txtAddress = controls.Get<QLineEdit>("txtAddress");
     connect(m_txtAddress, &QLineEdit::textEdited, this,
         [this](const QString& text) { AddressEdited(text); });
-
-    m_lblHex = new QLabel("0", this);
-    m_lblHex->setObjectName("lblHex");
-    m_lblHex->setToolTip("Tile Address (Hex)");
-    m_lblHex->setFrameShape(QFrame::Box);
-    m_lblHex->setAlignment(Qt::AlignCenter);
-    m_lblHex->setGeometry(4, 28, 118, 18);
-
-    for (size_t i = 0; i < std::size(kCommands); ++i) {
-        const Command& command = kCommands[i];
-        auto* button = new FlatButton(command.Name, command.Tip, this);
-        const int column = static_cast<int>(i % 4);
-        const int row = static_cast<int>(i / 4);
-        button->Place(4 + column * 30, 52 + row * 30, kButtonSide, kButtonSide);
-        connect(button, &QToolButton::clicked, this, command.Run);
-    }
+    m_lblHex = controls.Get<QLabel>("lblHex");
+    for (const auto& [name, run] : kCommands)
+        connect(controls.Get<FlatButton>(name), &QToolButton::clicked, this, run);
 }
 
 void TileControl::LoadTile(int slot)

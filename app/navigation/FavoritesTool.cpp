@@ -1,6 +1,7 @@
 #include "app/navigation/FavoritesTool.h"
 
 #include "app/browser/BrowserControl.h"
+#include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
 #include "lib/navigation/FavoritesCommands.h"
@@ -16,7 +17,6 @@ namespace mosak {
 namespace {
 
 constexpr int kWidth = 196;
-constexpr int kButtonSide = 26;
 constexpr int kPictureSide = 22;
 
 enum class Picture { Own, GoTo, Add, Remove, NewList, Load, Order };
@@ -74,25 +74,43 @@ QIcon PictureOf(Picture picture)
     return QIcon(pixmap);
 }
 
+using K = ControlKind;
+
+constexpr const char* kOrderTip = "toggle sorting";
+
+// The commands in a row, then the order toggle with its caption, the name
+// and the list.
+const ControlRow kControls[] = {
+    { "fbnGotoFavorite", K::FlatButton, { 4, 4, 26, 26 }, "", "Go to Favorite" },
+    { "fbnAddFavorite", K::FlatButton, { 31, 4, 26, 26 }, "", "Add current address as a Favorite" },
+    { "fbnDelFavorite", K::FlatButton, { 58, 4, 26, 26 }, "", "remove Favorite" },
+    { "fbnNewList", K::FlatButton, { 85, 4, 26, 26 }, "", "clear Favorites list" },
+    { "fbnLoadFavorite", K::FlatButton, { 112, 4, 26, 26 }, "", "load Favorites file" },
+    { "fbnSaveFavorite", K::FlatButton, { 139, 4, 26, 26 }, "", "save Favorites file" },
+    { "fbnClose", K::FlatButton, { 166, 4, 26, 26 }, "", "Close Favorites Tool" },
+    { "fbnOrder", K::Toggle, { 4, 34, 22, 22 }, "", kOrderTip },
+    { "lblOrder", K::Label, { 30, 34, 0, 0 }, "sort Favorites by address", kOrderTip },
+    { "txtName", K::TextBox, { 4, 60, kWidth - 8, 20 }, "",
+        "Name of the selected Favorite, double-click to rename it" },
+    { "lstFavorites", K::ListBox, { 4, 84, kWidth - 8, 210 }, "",
+        "double-click a favorite to go to it" },
+};
+
 struct Command {
     const char* Name;
-    const char* Tip;
     Picture Shows;
     void (FavoritesTool::*Run)();
 };
 
 const Command kCommands[] = {
-    { "fbnGotoFavorite", "Go to Favorite", Picture::GoTo, &FavoritesTool::GotoFavorite },
-    { "fbnAddFavorite", "Add current address as a Favorite", Picture::Add,
-        &FavoritesTool::AddFavorite },
-    { "fbnDelFavorite", "remove Favorite", Picture::Remove, &FavoritesTool::DelFavorite },
-    { "fbnNewList", "clear Favorites list", Picture::NewList, &FavoritesTool::NewList },
-    { "fbnLoadFavorite", "load Favorites file", Picture::Load, &FavoritesTool::LoadFavorite },
-    { "fbnSaveFavorite", "save Favorites file", Picture::Own, &FavoritesTool::SaveFavorite },
-    { "fbnClose", "Close Favorites Tool", Picture::Own, &QWidget::hide },
+    { "fbnGotoFavorite", Picture::GoTo, &FavoritesTool::GotoFavorite },
+    { "fbnAddFavorite", Picture::Add, &FavoritesTool::AddFavorite },
+    { "fbnDelFavorite", Picture::Remove, &FavoritesTool::DelFavorite },
+    { "fbnNewList", Picture::NewList, &FavoritesTool::NewList },
+    { "fbnLoadFavorite", Picture::Load, &FavoritesTool::LoadFavorite },
+    { "fbnSaveFavorite", Picture::Own, &FavoritesTool::SaveFavorite },
+    { "fbnClose", Picture::Own, &QWidget::hide },
 };
-
-constexpr const char* kOrderTip = "toggle sorting";
 
 } // namespace
 
@@ -104,56 +122,36 @@ FavoritesTool::FavoritesTool(Shell& shell, QWidget* parent)
     setWindowTitle("Favorites");
     setFont(ToolFont(8.25));
     UseToolBackground(this);
-    BuildButtons();
-    BuildList();
+    BuildControls();
     setFixedSize(kWidth, m_lstFavorites->geometry().bottom() + 5);
 }
 
-void FavoritesTool::BuildButtons()
+void FavoritesTool::BuildControls()
 {
-    int x = 4;
+    const Controls controls(this, kControls);
     for (const Command& command : kCommands) {
-        auto* button = new FlatButton(command.Name, command.Tip, this);
-        button->Place(x, 4, kButtonSide, kButtonSide);
+        auto* button = controls.Get<FlatButton>(command.Name);
         if (command.Shows != Picture::Own) {
             button->setIconSize(QSize(kPictureSide, kPictureSide));
             button->setIcon(PictureOf(command.Shows));
         }
         connect(button, &QToolButton::clicked, this, command.Run);
-        x += kButtonSide + 1;
     }
 
-    auto* order = new FlatButton("fbnOrder", kOrderTip, this, true);
-    order->Place(4, 34, 22, 22);
-    order->setIconSize(QSize(18, 18));
-    order->setIcon(PictureOf(Picture::Order));
-    order->setChecked(m_state.SortByAddress);
-    connect(order, &QToolButton::clicked, this, [this] { OrderClicked(); });
-    m_fbnOrder = order;
+    m_fbnOrder = controls.Get<FlatButton>("fbnOrder");
+    m_fbnOrder->setIconSize(QSize(18, 18));
+    m_fbnOrder->setIcon(PictureOf(Picture::Order));
+    m_fbnOrder->setChecked(m_state.SortByAddress);
+    connect(m_fbnOrder, &QToolButton::clicked, this, [this] { OrderClicked(); });
+    // The caption stands centred on its toggle, in whatever font.
+    m_lblOrder = controls.Get<QLabel>("lblOrder");
+    m_lblOrder->move(
+        m_lblOrder->x(), m_fbnOrder->y() + m_fbnOrder->height() / 2 - m_lblOrder->height() / 2);
+    m_lblOrder->installEventFilter(this);
 
-    auto* label = new QLabel("sort Favorites by address", this);
-    label->setObjectName("lblOrder");
-    label->setToolTip(kOrderTip);
-    label->setTextFormat(Qt::PlainText);
-    label->adjustSize();
-    label->move(30, 45 - label->height() / 2);
-    label->installEventFilter(this);
-    m_lblOrder = label;
-}
-
-void FavoritesTool::BuildList()
-{
-    m_txtName = new QLineEdit(this);
-    m_txtName->setObjectName("txtName");
-    m_txtName->setToolTip("Name of the selected Favorite, double-click to rename it");
-    m_txtName->setGeometry(4, 60, kWidth - 8, 20);
+    m_txtName = controls.Get<QLineEdit>("txtName");
     m_txtName->installEventFilter(this);
-
-    m_lstFavorites = new QListWidget(this);
-    m_lstFavorites->setObjectName("lstFavorites");
-    m_lstFavorites->setToolTip("double-click a favorite to go to it");
-    m_lstFavorites->setGeometry(4, 84, kWidth - 8, 210);
-    m_lstFavorites->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lstFavorites = controls.Get<QListWidget>("lstFavorites");
     // A click selects; arrow keys move the highlight as clicks would.
     connect(m_lstFavorites, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_showing && row >= 0)

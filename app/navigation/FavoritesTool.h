@@ -37,8 +37,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildButtons();
-    void BuildList();
+    void BuildControls();
     void OrderClicked();
     void OrderLabelClicked();
     void ListClicked(int row);

@@ -1,6 +1,7 @@
 #include "app/navigation/FileInfo.h"
 
 #include "app/browser/Browser.h"
+#include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
 #include "app/shell/ChangeMarks.h"
@@ -22,9 +23,8 @@ const QColor kText(0, 0, 0);
 // A stored checksum that the file's bytes do not give.
 const QColor kDiffers(208, 0, 0);
 
-const QString kAttributesText = "Read only    Hidden    System    Archive";
+constexpr const char* kAttributesText = "Read only    Hidden    System    Archive";
 const char* const kAttributeWords[4] = { "Read", "Hidden", "System", "Archive" };
-const char* const kAttributeImages[4] = { "imgReadOnly", "imgHidden", "imgSystem", "imgArchive" };
 // The longest text the progress line shows.
 const QString kLongestProgress = QString(kCalculatingText) + " (100%)";
 
@@ -74,6 +74,8 @@ void PaintText(QLabel* label, const QColor& colour)
     label->setPalette(palette);
 }
 
+using K = ControlKind;
+
 } // namespace
 
 FileInfo::FileInfo(Shell& shell, QWidget* parent)
@@ -89,89 +91,123 @@ FileInfo::FileInfo(Shell& shell, QWidget* parent)
     setPalette(palette);
     m_line = fontMetrics().height() + 3;
     m_bottom = kMargin;
-    BuildFileRows();
-    BuildAttributes();
-    BuildGameboyRows();
-    BuildRepairRow();
+    // Each group's rows are made once the texts above and beside them have
+    // their sizes in the window's font.
+    Controls controls(this, {});
+    BuildFileRows(controls);
+    BuildAttributes(controls);
+    BuildGameboyRows(controls);
+    BuildRepairRow(controls);
     setFixedSize(m_width, m_bottom + kMargin);
 }
 
-QLabel* FileInfo::AddLabel(const char* name, const QString& text, int x, int y, bool bold)
+void FileInfo::AddRows(Controls& controls, std::span<const ControlRow> rows)
 {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    label->adjustSize();
-    label->move(x, y);
-    m_width = std::max(m_width, label->geometry().right() + 1 + kMargin);
-    return label;
+    controls.Add(rows);
+    for (const ControlRow& row : rows)
+        m_width = std::max(m_width, controls.Get(row.Name)->geometry().right() + 1 + kMargin);
 }
 
-void FileInfo::BuildFileRows()
+void FileInfo::BuildFileRows(Controls& controls)
 {
-    AddLabel("lblFile", "File", kMargin, m_bottom, true);
-    m_lblName = AddLabel("lblName", "Filename here", kMargin, m_bottom + m_line);
-    m_lblName->setToolTip("Filename here");
-    AddLabel("lblLenghtInfo", "Lenght", kMargin, m_bottom + 2 * m_line + 6, true);
-    m_lblLength = AddLabel("lblLength", "Lenght here", kMargin, m_bottom + 3 * m_line + 6);
+    const int top = m_bottom;
+    const ControlRow rows[] = {
+        { "lblFile", K::Caption, { kMargin, top, 0, 0 }, "File" },
+        { "lblName", K::Label, { kMargin, top + m_line, 0, 0 }, "Filename here", "Filename here" },
+        { "lblLenghtInfo", K::Caption, { kMargin, top + 2 * m_line + 6, 0, 0 }, "Lenght" },
+        { "lblLength", K::Label, { kMargin, top + 3 * m_line + 6, 0, 0 }, "Lenght here" },
+    };
+    AddRows(controls, rows);
+    m_lblName = controls.Get<QLabel>("lblName");
+    m_lblLength = controls.Get<QLabel>("lblLength");
     m_bottom += 4 * m_line + 12;
 }
 
-void FileInfo::BuildAttributes()
+void FileInfo::BuildAttributes(Controls& controls)
 {
-    AddLabel("lblAttributesInfo", "Attributes", kMargin, m_bottom, true);
-    QLabel* words = AddLabel("lblAttributes", kAttributesText, kMargin, m_bottom + m_line);
     const int top = m_bottom + 2 * m_line;
-    m_imgYes = AddLabel("imgYes", QString(), kMargin, top);
+    const ControlRow rows[] = {
+        { "lblAttributesInfo", K::Caption, { kMargin, m_bottom, 0, 0 }, "Attributes" },
+        { "lblAttributes", K::Label, { kMargin, m_bottom + m_line, 0, 0 }, kAttributesText },
+        // The yes and no pictures themselves stay hidden: the attributes
+        // show copies of them.
+        { "imgYes", K::Image, { kMargin, top, 0, 0 } },
+        { "imgNo", K::Image, { kMargin, top, 0, 0 } },
+    };
+    AddRows(controls, rows);
+    m_imgYes = controls.Get<QLabel>("imgYes");
     m_imgYes->setPixmap(YesNoPicture(true));
     m_imgYes->hide();
-    m_imgNo = AddLabel("imgNo", QString(), kMargin, top);
+    m_imgNo = controls.Get<QLabel>("imgNo");
     m_imgNo->setPixmap(YesNoPicture(false));
     m_imgNo->hide();
-    // Each picture stands centred under the word it answers for.
+
+    // Each picture stands centred under the word it answers for, within the
+    // width the words already take.
+    const auto* words = controls.Get<QLabel>("lblAttributes");
+    const QString text = words->text();
     const QFontMetrics metrics = words->fontMetrics();
+    const auto under = [&](int word) {
+        const int at = static_cast<int>(text.indexOf(kAttributeWords[word]));
+        const int centre = words->x() + metrics.horizontalAdvance(text.left(at))
+            + metrics.horizontalAdvance(kAttributeWords[word]) / 2;
+        return QRect(centre - kPictureSide / 2, top, kPictureSide, kPictureSide);
+    };
+    const ControlRow pictures[] = {
+        { "imgReadOnly", K::Image, under(0) },
+        { "imgHidden", K::Image, under(1) },
+        { "imgSystem", K::Image, under(2) },
+        { "imgArchive", K::Image, under(3) },
+    };
+    controls.Add(pictures);
     for (int i = 0; i < 4; ++i) {
-        const int at = static_cast<int>(kAttributesText.indexOf(kAttributeWords[i]));
-        const int centre = words->x() + metrics.horizontalAdvance(kAttributesText.left(at))
-            + metrics.horizontalAdvance(kAttributeWords[i]) / 2;
-        m_attributes[i] = AddLabel(kAttributeImages[i], QString(), 0, top);
-        m_attributes[i]->setGeometry(centre - kPictureSide / 2, top, kPictureSide, kPictureSide);
+        m_attributes[i] = controls.Get<QLabel>(pictures[i].Name);
         m_attributes[i]->setPixmap(m_imgNo->pixmap());
     }
     m_bottom = top + kPictureSide + 12;
 }
 
-void FileInfo::BuildGameboyRows()
+void FileInfo::BuildGameboyRows(Controls& controls)
 {
-    AddLabel("lblGameboy", "Gameboy/Gameboy Color Rom Info", kMargin, m_bottom, true);
-    const int rows[3] = { m_bottom + m_line, m_bottom + 2 * m_line, m_bottom + 3 * m_line };
-    QLabel* captions[3] = {
-        AddLabel("lblID", "ID:", kMargin, rows[0]),
-        AddLabel("lblCrc", "Checksum stored in file:", kMargin, rows[1]),
-        AddLabel("lblHeaderCrc", kHeaderChecksumCaption, kMargin, rows[2]),
+    const int tops[3] = { m_bottom + m_line, m_bottom + 2 * m_line, m_bottom + 3 * m_line };
+    const ControlRow captions[] = {
+        { "lblGameboy", K::Caption, { kMargin, m_bottom, 0, 0 }, "Gameboy/Gameboy Color Rom Info" },
+        { "lblID", K::Label, { kMargin, tops[0], 0, 0 }, "ID:" },
+        { "lblCrc", K::Label, { kMargin, tops[1], 0, 0 }, "Checksum stored in file:" },
+        { "lblHeaderCrc", K::Label, { kMargin, tops[2], 0, 0 }, kHeaderChecksumCaption },
     };
+    AddRows(controls, captions);
     int valueLeft = 0;
-    for (QLabel* caption : captions)
-        valueLeft = std::max(valueLeft, caption->geometry().right() + 1 + 6);
-    m_lblRomName = AddLabel("lblRomName", "ID here", valueLeft, rows[0]);
-    m_lblFileChecksum = AddLabel("lblFileChecksum", "Crc here", valueLeft, rows[1]);
-    m_lblHeaderChecksum = AddLabel("lblHeaderChecksum", QString(), valueLeft, rows[2]);
+    for (const char* caption : { "lblID", "lblCrc", "lblHeaderCrc" })
+        valueLeft = std::max(valueLeft, controls.Get(caption)->geometry().right() + 1 + 6);
+
+    const ControlRow stored[] = {
+        { "lblRomName", K::Label, { valueLeft, tops[0], 0, 0 }, "ID here" },
+        { "lblFileChecksum", K::Label, { valueLeft, tops[1], 0, 0 }, "Crc here" },
+        { "lblHeaderChecksum", K::Label, { valueLeft, tops[2], 0, 0 } },
+    };
+    AddRows(controls, stored);
+    m_lblRomName = controls.Get<QLabel>("lblRomName");
+    m_lblFileChecksum = controls.Get<QLabel>("lblFileChecksum");
+    m_lblHeaderChecksum = controls.Get<QLabel>("lblHeaderChecksum");
     // Room for the design text and for the widest checksum.
     const int valueWidth
         = std::max(m_lblFileChecksum->width(), fontMetrics().horizontalAdvance("FFFF") + 8);
+
     const int calculatedLeft = valueLeft + valueWidth + 6;
-    QLabel* calculated = AddLabel("lblCalculated", kComputedCaption, calculatedLeft, rows[1]);
-    AddLabel("lblHeaderCalculated", kComputedCaption, calculatedLeft, rows[2]);
-    const int computedLeft = calculated->geometry().right() + 1 + 6;
-    m_lblFileChecksumCalculated
-        = AddLabel("lblFileChecksumCalculated", QString(), computedLeft, rows[1]);
-    m_lblHeaderChecksumCalculated
-        = AddLabel("lblHeaderChecksumCalculated", QString(), computedLeft, rows[2]);
+    const ControlRow calculated[] = {
+        { "lblCalculated", K::Label, { calculatedLeft, tops[1], 0, 0 }, kComputedCaption },
+        { "lblHeaderCalculated", K::Label, { calculatedLeft, tops[2], 0, 0 }, kComputedCaption },
+    };
+    AddRows(controls, calculated);
+    const int computedLeft = controls.Get("lblCalculated")->geometry().right() + 1 + 6;
+    const ControlRow computed[] = {
+        { "lblFileChecksumCalculated", K::Label, { computedLeft, tops[1], 0, 0 } },
+        { "lblHeaderChecksumCalculated", K::Label, { computedLeft, tops[2], 0, 0 } },
+    };
+    AddRows(controls, computed);
+    m_lblFileChecksumCalculated = controls.Get<QLabel>("lblFileChecksumCalculated");
+    m_lblHeaderChecksumCalculated = controls.Get<QLabel>("lblHeaderChecksumCalculated");
     for (QLabel* value : { m_lblFileChecksum, m_lblHeaderChecksum, m_lblFileChecksumCalculated,
              m_lblHeaderChecksumCalculated })
         value->resize(valueWidth, m_line);
@@ -179,29 +215,42 @@ void FileInfo::BuildGameboyRows()
     m_bottom += 4 * m_line + 8;
 }
 
-void FileInfo::BuildRepairRow()
+void FileInfo::BuildRepairRow(Controls& controls)
 {
-    auto* repair = new FlatButton("fbnDoChecksum", "Repair checksum", this);
-    repair->Place(kMargin, m_bottom, kButtonSide, kButtonSide);
+    const int textLeft = kMargin + kButtonSide + 6;
+    const ControlRow rows[] = {
+        { "fbnDoChecksum", K::FlatButton, { kMargin, m_bottom, kButtonSide, kButtonSide }, "",
+            "Repair checksum" },
+        { .Name = "lblDoChecksum",
+            .Kind = K::Label,
+            .Place = { textLeft, m_bottom, 0, 0 },
+            .Caption = kRepairCaption,
+            .Align = Qt::AlignLeft | Qt::AlignVCenter },
+    };
+    AddRows(controls, rows);
+    auto* repair = controls.Get<FlatButton>("fbnDoChecksum");
     repair->setIconSize(QSize(22, 22));
     repair->setIcon(RepairPicture(22));
     connect(repair, &QToolButton::clicked, this, [this] { DoChecksum(); });
 
-    const int textLeft = kMargin + kButtonSide + 6;
-    m_lblDoChecksum = AddLabel("lblDoChecksum", kRepairCaption, textLeft, m_bottom);
+    // The line keeps room for the longest progress text it shows.
+    m_lblDoChecksum = controls.Get<QLabel>("lblDoChecksum");
     const int textWidth = std::max(m_lblDoChecksum->width(),
         m_lblDoChecksum->fontMetrics().horizontalAdvance(kLongestProgress));
     m_lblDoChecksum->setGeometry(textLeft, m_bottom, textWidth, kButtonSide);
-    m_lblDoChecksum->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_width = std::max(m_width, textLeft + textWidth + 6 + kButtonSide + kMargin);
 
     m_lblRomName->resize(m_width - kMargin - m_lblRomName->x(), m_line);
     m_lblName->resize(m_width - 2 * kMargin, m_line);
     m_lblLength->resize(m_width - 2 * kMargin, m_line);
 
-    auto* close = new FlatButton("fbnClose", "Close File Info", this);
-    close->Place(m_width - kMargin - kButtonSide, m_bottom, kButtonSide, kButtonSide);
-    connect(close, &QToolButton::clicked, this, &QWidget::hide);
+    const ControlRow close[] = {
+        { "fbnClose", K::FlatButton,
+            { m_width - kMargin - kButtonSide, m_bottom, kButtonSide, kButtonSide }, "",
+            "Close File Info" },
+    };
+    controls.Add(close);
+    connect(controls.Get<FlatButton>("fbnClose"), &QToolButton::clicked, this, &QWidget::hide);
     m_bottom += kButtonSide;
 }
 

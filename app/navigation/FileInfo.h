@@ -4,11 +4,15 @@
 
 #include <QWidget>
 
+#include <span>
+
 class QLabel;
 
 namespace mosak {
 
+class Controls;
 struct ChecksumPair;
+struct ControlRow;
 struct FileReport;
 
 // The file information window: the open file's path, length and attributes,
@@ -29,11 +33,12 @@ public:
     void DoChecksum();
 
 private:
-    void BuildFileRows();
-    void BuildAttributes();
-    void BuildGameboyRows();
-    void BuildRepairRow();
-    QLabel* AddLabel(const char* name, const QString& text, int x, int y, bool bold = false);
+    void BuildFileRows(Controls& controls);
+    void BuildAttributes(Controls& controls);
+    void BuildGameboyRows(Controls& controls);
+    void BuildRepairRow(Controls& controls);
+    // Rows whose controls the window is made wide enough for, as they stand.
+    void AddRows(Controls& controls, std::span<const ControlRow> rows);
     void ShowReport(const FileReport& report);
     void ShowPair(QLabel* stored, QLabel* computed, const ChecksumPair* pair);
 

@@ -27,6 +27,8 @@ const ControlRow kControls[] = {
         "Search the file again for the tile selected in the editor" },
     { "lblFound", K::Text, { 36, 4, 172, 28 }, "", "Places of the file that hold the tile" },
     { "fbnClose", K::FlatButton, { 210, 4, 26, 26 }, "", "Close Find Tile" },
+    { "lstFound", K::ListBox, { 4, 36, kClientSize.width() - 8, kClientSize.height() - 40 }, "",
+        "Choose a place to show it in the browser" },
 };
 
 } // namespace
@@ -45,11 +47,7 @@ FindTile::FindTile(Shell& shell, QWidget* parent)
     connect(controls.Get<FlatButton>("fbnClose"), &QToolButton::clicked, this, &QWidget::hide);
     m_lblFound = controls.Get<QLabel>("lblFound");
 
-    m_lstFound = new QListWidget(this);
-    m_lstFound->setObjectName("lstFound");
-    m_lstFound->setToolTip("Choose a place to show it in the browser");
-    m_lstFound->setGeometry(4, 36, kClientSize.width() - 8, kClientSize.height() - 40);
-    m_lstFound->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lstFound = controls.Get<QListWidget>("lstFound");
     // A click or the arrow keys choose a place.
     connect(m_lstFound, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_showing && row >= 0)

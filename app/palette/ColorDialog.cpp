@@ -2,7 +2,9 @@
 
 #include "app/core/ApplyRedraws.h"
 
+#include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
+#include "app/core/Theme.h"
 #include "app/palette/ColorSet.h"
 #include "app/palette/PaletteControl.h"
 #include "app/shell/ChangeMarks.h"
@@ -17,15 +19,58 @@ namespace mosak {
 namespace {
 
 constexpr QSize kClientSize(152, 152);
-constexpr int kBarLefts[3] = { 12, 40, 68 };
 
-const char* const kValueTips[6] = {
-    "This is the current 'Red' value",
-    "This is the current 'Green' value",
-    "This is the current 'Blue' value",
-    "This is the current 'Red' 5 bit value",
-    "This is the current 'Green' 5 bit value",
-    "This is the current 'Blue' 5 bit value",
+using K = ControlKind;
+
+// The three bars with their values under them, 8-bit above 5-bit, beside
+// the preview that confirms.
+const ControlRow kControls[] = {
+    { "vsbColor0", K::VScrollBar, { 12, 8, 17, 100 }, "", "", 0, 255, 0 },
+    { "vsbColor1", K::VScrollBar, { 40, 8, 17, 100 }, "", "", 0, 255, 0 },
+    { "vsbColor2", K::VScrollBar, { 68, 8, 17, 100 }, "", "", 0, 255, 0 },
+    { .Name = "lblColorValue0",
+        .Kind = K::Label,
+        .Place = { 6, 112, 29, 16 },
+        .Caption = "0",
+        .Tip = "This is the current 'Red' value",
+        .Align = Qt::AlignCenter },
+    { .Name = "lblColorValue1",
+        .Kind = K::Label,
+        .Place = { 34, 112, 29, 16 },
+        .Caption = "0",
+        .Tip = "This is the current 'Green' value",
+        .Align = Qt::AlignCenter },
+    { .Name = "lblColorValue2",
+        .Kind = K::Label,
+        .Place = { 62, 112, 29, 16 },
+        .Caption = "0",
+        .Tip = "This is the current 'Blue' value",
+        .Align = Qt::AlignCenter },
+    { .Name = "lblColorValue3",
+        .Kind = K::Label,
+        .Place = { 6, 130, 29, 16 },
+        .Caption = "0",
+        .Tip = "This is the current 'Red' 5 bit value",
+        .Align = Qt::AlignCenter },
+    { .Name = "lblColorValue4",
+        .Kind = K::Label,
+        .Place = { 34, 130, 29, 16 },
+        .Caption = "0",
+        .Tip = "This is the current 'Green' 5 bit value",
+        .Align = Qt::AlignCenter },
+    { .Name = "lblColorValue5",
+        .Kind = K::Label,
+        .Place = { 62, 130, 29, 16 },
+        .Caption = "0",
+        .Tip = "This is the current 'Blue' 5 bit value",
+        .Align = Qt::AlignCenter },
+    { .Name = "lblColorPreview",
+        .Kind = K::Swatch,
+        .Place = { 96, 8, 48, 100 },
+        .Caption = "OK",
+        .Tip = "Confirm new color",
+        .Align = Qt::AlignCenter },
+    { "fbnCancel", K::FlatButton, { 104, 114, 32, 32 }, "", "Close Color Tool" },
 };
 
 QColor ToQColor(Colour colour)
@@ -36,9 +81,7 @@ QColor ToQColor(Colour colour)
 } // namespace
 
 ColorDialog::ColorDialog(Shell& shell, QWidget* parent)
-    : QWidget(parent,
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-            | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, kToolWindowFlags | Qt::WindowCloseButtonHint)
     , m_shell(shell)
 {
     setObjectName("ColorDialog");
@@ -50,42 +93,27 @@ ColorDialog::ColorDialog(Shell& shell, QWidget* parent)
 
 void ColorDialog::BuildControls()
 {
+    const Controls controls(this, kControls);
     for (int bar = 0; bar < 3; ++bar) {
-        auto* scroll = new QScrollBar(Qt::Vertical, this);
-        scroll->setObjectName(QString("vsbColor%1").arg(bar));
-        scroll->setRange(0, 255);
+        auto* scroll = controls.Get<QScrollBar>(QString("vsbColor%1").arg(bar).toStdString());
         scroll->setPageStep(16);
-        scroll->setGeometry(kBarLefts[bar], 8, 17, 100);
-        // Tracking on: the value follows the thumb while it is dragged, as
-        // the bar's Scroll event does.
+        // Change and Scroll run the same update: the value follows the thumb
+        // while it is dragged.
         scroll->setTracking(true);
         connect(scroll, &QScrollBar::valueChanged, this,
             [this, bar](int value) { BarChanged(bar, value); });
         m_vsbColor[bar] = scroll;
     }
-    for (int label = 0; label < 6; ++label) {
-        auto* value = new QLabel("0", this);
-        value->setObjectName(QString("lblColorValue%1").arg(label));
-        value->setToolTip(kValueTips[label]);
-        value->setAlignment(Qt::AlignCenter);
-        value->setGeometry(kBarLefts[label % 3] - 6, label < 3 ? 112 : 130, 29, 16);
-        m_lblColorValue[label] = value;
-    }
-    m_lblColorPreview = new QLabel("OK", this);
-    m_lblColorPreview->setObjectName("lblColorPreview");
-    m_lblColorPreview->setToolTip("Confirm new color");
-    m_lblColorPreview->setAlignment(Qt::AlignCenter);
-    m_lblColorPreview->setFrameShape(QFrame::Box);
-    m_lblColorPreview->setAutoFillBackground(true);
-    m_lblColorPreview->setGeometry(96, 8, 48, 100);
+    for (int label = 0; label < 6; ++label)
+        m_lblColorValue[label]
+            = controls.Get<QLabel>(QString("lblColorValue%1").arg(label).toStdString());
+    m_lblColorPreview = controls.Get<QLabel>("lblColorPreview");
+    // The confirmation stands in bold on the colour it confirms.
     QFont bold = m_lblColorPreview->font();
     bold.setBold(true);
     m_lblColorPreview->setFont(bold);
     m_lblColorPreview->installEventFilter(this);
-
-    auto* cancel = new FlatButton("fbnCancel", "Close Color Tool", this);
-    cancel->Place(104, 114, 32, 32);
-    connect(cancel, &QToolButton::clicked, this, [this] { hide(); });
+    connect(controls.Get<FlatButton>("fbnCancel"), &QToolButton::clicked, this, [this] { hide(); });
 }
 
 void ColorDialog::EditPaletteEntry(int index)

@@ -3,6 +3,7 @@
 #include "app/core/ApplyRedraws.h"
 #include "app/core/Theme.h"
 
+#include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/SurfaceView.h"
 #include "app/core/Twips.h"
@@ -17,7 +18,6 @@
 #include "lib/shell/Prompter.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -27,27 +27,58 @@ namespace mosak {
 namespace {
 
 constexpr QSize kClientSize(292, 280);
-constexpr int kButtonSide = 28;
 // picColor's sunken border, 2 pixels a side around the 128-pixel display:
 // 1,985 twips at 15 twips per pixel.
 constexpr int kBorder = 2;
+constexpr int kBorderSide = kSetDisplaySide + 2 * kBorder;
 
-struct Command {
-    const char* Name;
-    const char* Tip;
-    int Left;
-    void (ColorSet::*Run)();
+using K = ControlKind;
+
+// The list commands along the top (fbnDeleteSet acts on MouseDown), the list
+// with its name and the display, then the palette transfer group.
+const ControlRow kControls[] = {
+    { "fbnApplySet", K::FlatButton, { 4, 4, 28, 28 }, "",
+        "Apply the selected color set the current set to the browser" },
+    { "fbnAddSet", K::FlatButton, { 34, 4, 28, 28 }, "", "Add the editor's color set to the list" },
+    { "fbnRandomPal", K::FlatButton, { 94, 4, 28, 28 }, "", "Random Palette" },
+    { "fbnColorSetLoad", K::FlatButton, { 134, 4, 28, 28 }, "", "Load the color sets" },
+    { "fbnColorSetSave", K::FlatButton, { 164, 4, 28, 28 }, "", "Save the color sets" },
+    { "fbnDeleteSet", K::FlatButton, { 64, 4, 28, 28 }, "",
+        "Left: Delete current | Right: Clear all" },
+    { "fbnClose", K::FlatButton, { 260, 4, 28, 28 }, "", "Close Color Set Tool" },
+    { "txtName", K::TextBox, { 4, 38, 140, 20 }, "",
+        "This is the description of the selected color set" },
+    { "lstSets", K::ListBox, { 4, 62, 140, 126 }, "", "Here the color sets are listed" },
+    { "lblColorSetDisplay", K::Caption, { 152, 38, 0, 0 }, "Color Set Display" },
+    { "picColorBorder", K::Sunken, { 152, 56, kBorderSide, kBorderSide } },
+
+    { "linPaletteImportExport", K::Separator, { 4, 194, 284, 4 } },
+    { "lblPaletteImportExport", K::Caption, { 4, 200, 0, 0 }, "Palette Import/Export" },
+    { "cboPaletteAddress", K::EditableComboBox, { 4, 220, 108, 22 }, "",
+        "Enter a color palette's address or select one after successfully searching for one" },
+    { "cboPaletteType", K::ComboBox, { 116, 220, 172, 22 }, "",
+        "Selected the type of palette to load/save" },
+    { "cboColorCount", K::ComboBox, { 4, 250, 60, 22 }, "",
+        "Select how many colors you want to load or save" },
+    { "fbnPalIn", K::FlatButton, { 228, 247, 28, 28 }, "",
+        "Load a palette from the given address" },
+    { "fbnPalOut", K::FlatButton, { 260, 247, 28, 28 }, "",
+        "Save the selected palette to the given address" },
+    { "fbnPalSearch", K::FlatButton, { 196, 247, 28, 28 }, "",
+        "Search the file for the selected palette's first colors" },
 };
 
-// The list commands along the top; fbnDeleteSet acts on MouseDown and is
-// placed apart from them.
-const Command kCommands[] = {
-    { "fbnApplySet", "Apply the selected color set the current set to the browser", 4,
-        &ColorSet::ApplySet },
-    { "fbnAddSet", "Add the editor's color set to the list", 34, &ColorSet::AddSet },
-    { "fbnRandomPal", "Random Palette", 94, &ColorSet::RandomPal },
-    { "fbnColorSetLoad", "Load the color sets", 134, &ColorSet::ColorSetLoad },
-    { "fbnColorSetSave", "Save the color sets", 164, &ColorSet::ColorSetSave },
+// What the buttons run on a click.
+const std::pair<const char*, void (ColorSet::*)()> kCommands[] = {
+    { "fbnApplySet", &ColorSet::ApplySet },
+    { "fbnAddSet", &ColorSet::AddSet },
+    { "fbnRandomPal", &ColorSet::RandomPal },
+    { "fbnColorSetLoad", &ColorSet::ColorSetLoad },
+    { "fbnColorSetSave", &ColorSet::ColorSetSave },
+    { "fbnClose", &ColorSet::hide },
+    { "fbnPalIn", &ColorSet::PalIn },
+    { "fbnPalOut", &ColorSet::PalOut },
+    { "fbnPalSearch", &ColorSet::PalSearch },
 };
 
 // The button numbers the list's MouseDown handler takes.
@@ -65,18 +96,6 @@ int ButtonNumber(Qt::MouseButton button)
     }
 }
 
-QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text, int left, int top)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    label->adjustSize();
-    label->move(left, top);
-    return label;
-}
-
 } // namespace
 
 ColorSet::ColorSet(Shell& shell, QWidget* parent)
@@ -88,7 +107,6 @@ ColorSet::ColorSet(Shell& shell, QWidget* parent)
     setWindowTitle("Color Set");
     setFixedSize(kClientSize);
     BuildControls();
-    BuildTransferGroup();
     ShowSets(true);
 }
 
@@ -96,30 +114,17 @@ ColorSet::~ColorSet() = default;
 
 void ColorSet::BuildControls()
 {
-    for (const Command& command : kCommands) {
-        auto* button = new FlatButton(command.Name, command.Tip, this);
-        button->Place(command.Left, 4, kButtonSide, kButtonSide);
-        connect(button, &QToolButton::clicked, this, command.Run);
-    }
-    auto* remove = new FlatButton("fbnDeleteSet", "Left: Delete current | Right: Clear all", this);
-    remove->Place(64, 4, kButtonSide, kButtonSide);
-    remove->installEventFilter(this);
-    auto* close = new FlatButton("fbnClose", "Close Color Set Tool", this);
-    close->Place(kClientSize.width() - 4 - kButtonSide, 4, kButtonSide, kButtonSide);
-    connect(close, &QToolButton::clicked, this, [this] { hide(); });
+    const Controls controls(this, kControls);
+    for (const auto& [name, run] : kCommands)
+        connect(controls.Get<FlatButton>(name), &QToolButton::clicked, this, run);
+    controls.Get("fbnDeleteSet")->installEventFilter(this);
 
-    m_txtName = new QLineEdit(this);
-    m_txtName->setObjectName("txtName");
-    m_txtName->setToolTip("This is the description of the selected color set");
-    m_txtName->setGeometry(4, 38, 140, 20);
+    m_txtName = controls.Get<QLineEdit>("txtName");
     connect(m_txtName, &QLineEdit::textEdited, this,
         [this](const QString& text) { m_sets->NameText = text.toStdString(); });
     m_txtName->installEventFilter(this);
 
-    m_lstSets = new QListWidget(this);
-    m_lstSets->setObjectName("lstSets");
-    m_lstSets->setToolTip("Here the color sets are listed");
-    m_lstSets->setGeometry(4, 62, 140, 126);
+    m_lstSets = controls.Get<QListWidget>("lstSets");
     connect(m_lstSets, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0)
             return;
@@ -128,61 +133,27 @@ void ColorSet::BuildControls()
     });
     connect(m_lstSets, &QListWidget::itemDoubleClicked, this, [this] { ApplySet(); });
 
-    MakeCaption(this, "lblColorSetDisplay", "Color Set Display", 152, 38);
-    auto* border = new QFrame(this);
-    border->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    border->setLineWidth(kBorder);
-    border->setGeometry(152, 56, kSetDisplaySide + 2 * kBorder, kSetDisplaySide + 2 * kBorder);
-    m_picColor = new SurfaceView(m_sets->Display, border);
+    m_picColor = new SurfaceView(m_sets->Display, controls.Get("picColorBorder"));
     m_picColor->setObjectName("picColor");
     m_picColor->setFixedSize(kSetDisplaySide, kSetDisplaySide);
     m_picColor->move(kBorder, kBorder);
     m_picColor->OnMouseDown = [this](QMouseEvent* event) { EditColourAt(event); };
+
+    FillTransferGroup(controls);
 }
 
-void ColorSet::BuildTransferGroup()
+void ColorSet::FillTransferGroup(const Controls& controls)
 {
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(4, 194, kClientSize.width() - 8, 4);
-    MakeCaption(this, "lblPaletteImportExport", "Palette Import/Export", 4, 200);
-
-    m_cboPaletteAddress = new QComboBox(this);
-    m_cboPaletteAddress->setObjectName("cboPaletteAddress");
-    m_cboPaletteAddress->setToolTip(
-        "Enter a color palette's address or select one after successfully searching for one");
-    m_cboPaletteAddress->setEditable(true);
-    m_cboPaletteAddress->setInsertPolicy(QComboBox::NoInsert);
-    m_cboPaletteAddress->setGeometry(4, 220, 108, 22);
+    m_cboPaletteAddress = controls.Get<QComboBox>("cboPaletteAddress");
     m_cboPaletteAddress->setEditText(QString::fromStdString(m_transfer.AddressText));
-
-    m_cboPaletteType = new QComboBox(this);
-    m_cboPaletteType->setObjectName("cboPaletteType");
-    m_cboPaletteType->setToolTip("Selected the type of palette to load/save");
-    m_cboPaletteType->setGeometry(116, 220, 172, 22);
+    m_cboPaletteType = controls.Get<QComboBox>("cboPaletteType");
     for (const PaletteFormat& format : PaletteFormats())
         m_cboPaletteType->addItem(QString::fromStdString(format.Name));
     m_cboPaletteType->setCurrentIndex(m_transfer.FormatPosition);
-
-    m_cboColorCount = new QComboBox(this);
-    m_cboColorCount->setObjectName("cboColorCount");
-    m_cboColorCount->setToolTip("Select how many colors you want to load or save");
-    m_cboColorCount->setGeometry(4, 250, 60, 22);
+    m_cboColorCount = controls.Get<QComboBox>("cboColorCount");
     for (const std::string_view entry : kColorCountEntries)
         m_cboColorCount->addItem(QString::fromUtf8(entry.data(), entry.size()));
     m_cboColorCount->setCurrentIndex(m_transfer.CountPosition);
-
-    auto* in = new FlatButton("fbnPalIn", "Load a palette from the given address", this);
-    in->Place(228, 247, kButtonSide, kButtonSide);
-    connect(in, &QToolButton::clicked, this, [this] { PalIn(); });
-    auto* out = new FlatButton("fbnPalOut", "Save the selected palette to the given address", this);
-    out->Place(260, 247, kButtonSide, kButtonSide);
-    connect(out, &QToolButton::clicked, this, [this] { PalOut(); });
-    auto* search = new FlatButton(
-        "fbnPalSearch", "Search the file for the selected palette's first colors", this);
-    search->Place(196, 247, kButtonSide, kButtonSide);
-    connect(search, &QToolButton::clicked, this, [this] { PalSearch(); });
 }
 
 void ColorSet::ShowSets(bool listRefreshed)

@@ -17,6 +17,7 @@ class QMouseEvent;
 namespace mosak {
 
 class ColorSets;
+class Controls;
 class SurfaceView;
 
 // The colour set tool: the list of named 256-colour sets (lstSets, with the
@@ -58,7 +59,8 @@ protected:
 
 private:
     void BuildControls();
-    void BuildTransferGroup();
+    // The transfer group's lists and address as m_transfer holds them.
+    void FillTransferGroup(const Controls& controls);
     // lstSets, txtName and picColor as the sets say. The list box is filled
     // anew, with nothing highlighted, when the list was refreshed or its
     // names differ from those shown.

@@ -3,6 +3,7 @@
 #include "app/core/ApplyRedraws.h"
 
 #include "app/browser/Browser.h"
+#include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/SurfaceView.h"
 #include "app/core/Twips.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr int kGridTwips = 1485;
 constexpr int kBorder = 2;
 constexpr int kLeft = 8;
+
+using K = ControlKind;
 
 int PanelButton(Qt::MouseButton button)
 {
@@ -52,18 +55,25 @@ PaletteControl::PaletteControl(Shell& shell, QWidget* parent)
 
 void PaletteControl::BuildControls()
 {
+    // The grid's side follows the screen's twips, and what stands below it moves with it.
     const int outer = TwipsToPixelsX(kGridTwips, this);
-    m_shpCol = new QFrame(this);
-    m_shpCol->setObjectName("shpCol");
-    m_shpCol->setFrameShape(QFrame::Box);
-    m_shpCol->setAutoFillBackground(true);
-    m_shpCol->setGeometry(kLeft, 4, outer, 10);
+    const int buttonTop = 42 + outer;
+    const ControlRow rows[] = {
+        { "shpCol", K::Swatch, { kLeft, 4, outer, 10 } },
+        { "picColorBorder", K::Sunken, { kLeft, 18, outer, outer } },
+        { "lblSwitch", K::Label, { kLeft, 22 + outer, 0, 0 }, "256/16/4 colors",
+            "Switch between 256, 16 and 4 colors display" },
+        { "fbnPalShiftLeft", K::FlatButton, { kLeft, buttonTop, 30, 24 }, "",
+            "Shift the selected number of colors to the left" },
+        { "fbnPalShiftNum", K::TextButton, { kLeft + 34, buttonTop, 31, 24 }, "1",
+            "Number of colors to shift" },
+        { "fbnPalShiftRight", K::FlatButton, { kLeft + 69, buttonTop, 30, 24 }, "",
+            "Shift the selected number of colors to the right" },
+    };
+    const Controls controls(this, rows);
+    m_shpCol = controls.Get<QFrame>("shpCol");
 
-    auto* border = new QFrame(this);
-    border->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    border->setLineWidth(kBorder);
-    border->setGeometry(kLeft, 18, outer, outer);
-    m_picColor = new SurfaceView(m_panel, border);
+    m_picColor = new SurfaceView(m_panel, controls.Get("picColorBorder"));
     m_picColor->setObjectName("picColor");
     m_picColor->setToolTip("Left: Choose color for Paint or Fill mode | Right: Edit color");
     m_picColor->move(kBorder, kBorder);
@@ -71,31 +81,19 @@ void PaletteControl::BuildControls()
     m_picColor->OnMouseDown = [this](QMouseEvent* event) { GridMouseDown(event); };
     m_picColor->OnMouseMove = [this](QMouseEvent* event) { GridMouseMove(event); };
 
-    m_lblSwitch = new QLabel("256/16/4 colors", this);
-    m_lblSwitch->setObjectName("lblSwitch");
-    m_lblSwitch->setToolTip("Switch between 256, 16 and 4 colors display");
-    m_lblSwitch->move(kLeft, 22 + outer);
-    m_lblSwitch->adjustSize();
+    m_lblSwitch = controls.Get<QLabel>("lblSwitch");
     m_lblSwitch->setCursor(Qt::PointingHandCursor);
     m_lblSwitch->installEventFilter(this);
 
-    const int buttonTop = 42 + outer;
-    auto* left = new FlatButton(
-        "fbnPalShiftLeft", "Shift the selected number of colors to the left", this);
-    left->Place(kLeft, buttonTop, 30, 24);
-    connect(left, &QToolButton::clicked, this, [this] { RotateLeft(); });
-    m_fbnPalShiftNum = new FlatButton("fbnPalShiftNum", "Number of colors to shift", this);
-    m_fbnPalShiftNum->setGeometry(kLeft + 34, buttonTop, 31, 24);
-    m_fbnPalShiftNum->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_fbnPalShiftNum->setText("1");
+    connect(controls.Get<FlatButton>("fbnPalShiftLeft"), &QToolButton::clicked, this,
+        [this] { RotateLeft(); });
+    m_fbnPalShiftNum = controls.Get<FlatButton>("fbnPalShiftNum");
     connect(m_fbnPalShiftNum, &QToolButton::clicked, this, [this] {
         SetShiftCountCaption(
             QString::fromStdString(NextShiftCaption(m_fbnPalShiftNum->text().toStdString())));
     });
-    auto* right = new FlatButton(
-        "fbnPalShiftRight", "Shift the selected number of colors to the right", this);
-    right->Place(kLeft + 69, buttonTop, 30, 24);
-    connect(right, &QToolButton::clicked, this, [this] { RotateRight(); });
+    connect(controls.Get<FlatButton>("fbnPalShiftRight"), &QToolButton::clicked, this,
+        [this] { RotateRight(); });
     setFixedSize(2 * kLeft + outer, buttonTop + 28);
 }
 

@@ -3,6 +3,7 @@
 #include "app/browser/Browser.h"
 #include "app/browser/BrowserControl.h"
 #include "app/core/ApplyRedraws.h"
+#include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
 #include "app/core/Twips.h"
@@ -47,6 +48,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace mosak {
 namespace {
 
@@ -56,6 +59,27 @@ const QString kVersionCaption = QString("Mosak 2002 ") + kVersionText;
 // control box, no minimize or maximize button.
 constexpr Qt::WindowFlags kToolChild
     = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+using K = ControlKind;
+
+// The toolbar: the three window toggles, the commands, in the order they take
+// the focus in, and the separators between the groups.
+const ControlRow kToolbar[] = {
+    { "fbnBrowser", K::Toggle, { 8, 8, 36, 36 }, "", "Show/Hide the Browser and its controls" },
+    { "fbnEditor", K::Toggle, { 48, 8, 36, 36 }, "", "Show/Hide the Editor and its controls" },
+    { "fbnTile", K::Toggle, { 88, 8, 36, 36 }, "", "Show/Hide the Tile Tool" },
+    { "fbnFavorite", K::FlatButton, { 216, 8, 36, 36 }, "", "Show Favorites" },
+    { "fbnFileInfo", K::FlatButton, { 256, 8, 36, 36 }, "", "Show File info" },
+    { "fbnEditPattern", K::FlatButton, { 136, 8, 36, 36 }, "", "Editor Address Pattern tool" },
+    { "fbnBmpImport", K::FlatButton, { 296, 8, 36, 36 }, "", "Import a Bmp file into the editor" },
+    { "fbnBmpExport", K::FlatButton, { 336, 8, 36, 36 }, "", "Export the editor to a Bmp file" },
+    { "fbnColorSet", K::FlatButton, { 176, 8, 36, 36 }, "", "Color Set tool" },
+    { "fbnOptions", K::FlatButton, { 424, 8, 36, 36 }, "", "Options" },
+    { "fbnHelp", K::FlatButton, { 384, 8, 36, 36 }, "", "Show Help file" },
+    { "fbnAbout", K::FlatButton, { 464, 8, 36, 36 }, "", "About Mosak 2002" },
+    { "fbnSeparator1", K::VSeparator, { 128, 8, 10, 34 } },
+    { "fbnSeparator2", K::VSeparator, { 376, 8, 10, 34 } },
+};
 
 QMdiSubWindow* AddChild(QMdiArea* area, QWidget* content, Qt::WindowFlags flags)
 {
@@ -115,66 +139,25 @@ MainForm::~MainForm()
 
 void MainForm::BuildToolbar(QWidget* strip)
 {
-    struct Entry {
-        int X;
-        const char* Name;
-        const char* Tip;
-        bool Toggle;
+    const Controls controls(strip, kToolbar);
+    m_fbnBrowser = controls.Get<FlatButton>("fbnBrowser");
+    m_fbnEditor = controls.Get<FlatButton>("fbnEditor");
+    m_fbnTile = controls.Get<FlatButton>("fbnTile");
+    for (FlatButton* toggle : { m_fbnBrowser, m_fbnEditor, m_fbnTile })
+        connect(toggle, &QToolButton::clicked, this, [this] { SyncWindowToggles(); });
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        { "fbnFavorite", [this] { ShowFavorites(); } },
+        { "fbnFileInfo", [this] { ShowFileInfo(); } },
+        { "fbnEditPattern", [this] { m_pattern->ShowPattern(); } },
+        { "fbnBmpImport", [this] { ImportCanvas(); } },
+        { "fbnBmpExport", [this] { mosak::ExportBmp(m_shell.Ws, m_shell.Ask); } },
+        { "fbnColorSet", [this] { ShowColorSet(); } },
+        { "fbnOptions", [this] { ShowOptions(); } },
+        { "fbnHelp", [this] { OpenHelp(true); } },
+        { "fbnAbout", [this] { ShowAbout(); } },
     };
-    // Commands whose windows exist; the others join at their places.
-    const Entry entries[] = {
-        { 8, "fbnBrowser", "Show/Hide the Browser and its controls", true },
-        { 48, "fbnEditor", "Show/Hide the Editor and its controls", true },
-        { 88, "fbnTile", "Show/Hide the Tile Tool", true },
-        { 216, "fbnFavorite", "Show Favorites", false },
-        { 256, "fbnFileInfo", "Show File info", false },
-        { 136, "fbnEditPattern", "Editor Address Pattern tool", false },
-        { 296, "fbnBmpImport", "Import a Bmp file into the editor", false },
-        { 336, "fbnBmpExport", "Export the editor to a Bmp file", false },
-        { 176, "fbnColorSet", "Color Set tool", false },
-        { 424, "fbnOptions", "Options", false },
-        { 384, "fbnHelp", "Show Help file", false },
-        { 464, "fbnAbout", "About Mosak 2002", false },
-    };
-    for (const Entry& entry : entries) {
-        auto* button = new FlatButton(entry.Name, entry.Tip, strip, entry.Toggle);
-        button->Place(entry.X, 8, 36, 36);
-        if (entry.Toggle)
-            connect(button, &QToolButton::clicked, this, [this] { SyncWindowToggles(); });
-        if (QString(entry.Name) == "fbnBrowser")
-            m_fbnBrowser = button;
-        else if (QString(entry.Name) == "fbnEditor")
-            m_fbnEditor = button;
-        else if (QString(entry.Name) == "fbnTile")
-            m_fbnTile = button;
-        else if (QString(entry.Name) == "fbnFavorite")
-            connect(button, &QToolButton::clicked, this, [this] { ShowFavorites(); });
-        else if (QString(entry.Name) == "fbnFileInfo")
-            connect(button, &QToolButton::clicked, this, [this] { ShowFileInfo(); });
-        else if (QString(entry.Name) == "fbnColorSet")
-            connect(button, &QToolButton::clicked, this, [this] { ShowColorSet(); });
-        else if (QString(entry.Name) == "fbnOptions")
-            connect(button, &QToolButton::clicked, this, [this] { ShowOptions(); });
-        else if (QString(entry.Name) == "fbnHelp")
-            connect(button, &QToolButton::clicked, this, [this] { OpenHelp(true); });
-        else if (QString(entry.Name) == "fbnAbout")
-            connect(button, &QToolButton::clicked, this, [this] { ShowAbout(); });
-        else if (QString(entry.Name) == "fbnEditPattern")
-            connect(button, &QToolButton::clicked, this, [this] { m_pattern->ShowPattern(); });
-        else if (QString(entry.Name) == "fbnBmpImport")
-            connect(button, &QToolButton::clicked, this, [this] { ImportCanvas(); });
-        else if (QString(entry.Name) == "fbnBmpExport")
-            connect(button, &QToolButton::clicked, this,
-                [this] { mosak::ExportBmp(m_shell.Ws, m_shell.Ask); });
-    }
-    for (auto [name, x] :
-        { std::pair { "fbnSeparator1", 128 }, std::pair { "fbnSeparator2", 376 } }) {
-        auto* separator = new QFrame(strip);
-        separator->setObjectName(name);
-        separator->setFrameShape(QFrame::VLine);
-        separator->setFrameShadow(QFrame::Sunken);
-        separator->setGeometry(x, 8, 10, 34);
-    }
+    for (const auto& [name, run] : commands)
+        connect(controls.Get<FlatButton>(name), &QToolButton::clicked, this, run);
 }
 
 void MainForm::BuildChildWindows()

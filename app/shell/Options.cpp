@@ -4,8 +4,10 @@
 #include "app/core/Theme.h"
 #include "lib/shell/Layout.h"
 #include "lib/shell/OptionsQuestions.h"
+#include "lib/shell/ProgramSettings.h"
 #include "lib/shell/Prompter.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -42,6 +44,16 @@ const ControlRow kUpper[] = {
     { "lblWarning", K::Text, { 8, 104, 143, 41 },
         "Be careful - if you deactivate the save warning, you could damage a file by accident." },
 };
+
+// Between the save warning and the layout commands, which move down by the
+// room its caption takes. Its state is the program setting itself: a click
+// writes it, and showing the window reads it again.
+const ControlRow kBackup[] = {
+    { "chkBackup", K::CheckBox, { 12, 154, 16, 16 }, "", "toggle backups" },
+    { "lblBackup", K::Text, { 32, 152, 119, 0 }, "Back up a file before its first change" },
+};
+// Below the backup caption, before "Appearance".
+constexpr int kBackupGap = 6;
 
 constexpr Qt::Alignment kCentred = Qt::AlignHCenter | Qt::AlignTop;
 
@@ -92,6 +104,8 @@ Options::Options(Prompter& prompter, QWidget* parent)
     UseToolBackground(this);
     Controls controls(this, kUpper);
     FitTexts(controls);
+    controls.Add(kBackup, QPoint(0, m_below));
+    m_below += FitBackupCaption(controls) + kBackupGap;
     controls.Add(kLower, QPoint(0, m_below));
     Connect(controls);
     setFixedSize(kClientSize + QSize(0, m_below));
@@ -113,6 +127,14 @@ void Options::FitTexts(const Controls& controls)
     warning->resize(warning->width(), warning->height() + m_below);
 }
 
+// The caption wraps onto the lines its font needs; their height.
+int Options::FitBackupCaption(const Controls& controls)
+{
+    auto* caption = controls.Get<QLabel>("lblBackup");
+    caption->resize(caption->width(), caption->heightForWidth(caption->width()));
+    return caption->height();
+}
+
 void Options::Connect(const Controls& controls)
 {
     for (int i = 0; i < 3; ++i) {
@@ -122,6 +144,12 @@ void Options::Connect(const Controls& controls)
     }
     m_benchmark = controls.Get<QToolButton>("fbnBenchmark");
     m_saveWarning = controls.Get<QToolButton>("fbnSaveWarning");
+    m_backup = controls.Get<QCheckBox>("chkBackup");
+    m_backup->setChecked(BackupsOn());
+    connect(m_backup, &QCheckBox::clicked, this, [](bool on) { SetBackupsOn(on); });
+    auto* backupCaption = controls.Get<QLabel>("lblBackup");
+    backupCaption->installEventFilter(this);
+    backupCaption->setProperty("clicks", QVariant::fromValue<QAbstractButton*>(m_backup));
     // Each command's label clicks its button.
     struct Command {
         const char* Button;
@@ -139,7 +167,7 @@ void Options::Connect(const Controls& controls)
         connect(button, &QToolButton::clicked, this, command.Run);
         auto* label = controls.Get<QLabel>(command.Label);
         label->installEventFilter(this);
-        label->setProperty("clicks", QVariant::fromValue(button));
+        label->setProperty("clicks", QVariant::fromValue<QAbstractButton*>(button));
     }
     connect(controls.Get<QToolButton>("fbnOk"), &QToolButton::clicked, this, &Options::Ok);
 }
@@ -190,11 +218,17 @@ bool Options::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (auto* button = label->property("clicks").value<QToolButton*>()) {
+    if (auto* button = label->property("clicks").value<QAbstractButton*>()) {
         button->click();
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Options::showEvent(QShowEvent* event)
+{
+    m_backup->setChecked(BackupsOn());
+    QWidget::showEvent(event);
 }
 
 void Options::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QCheckBox;
 class QLabel;
 class QToolButton;
 
@@ -15,9 +16,10 @@ class Controls;
 class Prompter;
 
 // The options window: the three display colours (grid, selection, empty
-// slot), the save-warning and benchmark toggles, and the layout and
-// recent-files commands. A fixed-size top-level tool window without a close
-// button: it is left with its OK button, which hands the colours over.
+// slot), the save-warning and benchmark toggles, the check box for backups
+// before the first write to a file, and the layout and recent-files commands. A fixed-size
+// top-level tool window without a close button: it is left with its OK button, which hands the
+// colours over.
 //
 // The window decides nothing beyond itself: the layout commands and the
 // colour hand-over are signals for the main window. Questions and the colour
@@ -62,11 +64,13 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     // The benchmark caption and the save warning take the room their font needs.
     void FitTexts(const Controls& controls);
+    int FitBackupCaption(const Controls& controls);
     void Connect(const Controls& controls);
     void ChooseColour(int swatch);
     void LoadNow();
@@ -77,10 +81,11 @@ private:
     std::array<Colour, 3> m_colours {};
     std::array<QLabel*, 3> m_swatches {};
     QToolButton* m_benchmark = nullptr;
-    // How far the controls below the save warning moved down to let its text
-    // show whole.
+    // How far the controls below the save warning moved down: to let its text
+    // show whole, and to make room for the backup check box and its caption.
     int m_below = 0;
     QToolButton* m_saveWarning = nullptr;
+    QCheckBox* m_backup = nullptr;
 };
 
 } // namespace mosak

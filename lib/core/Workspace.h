@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace mosak {
@@ -39,6 +40,9 @@ struct Workspace {
     std::string RomFileName;
     int32_t RomSize = 0;
     VbBool RomOpen = VbFalse;
+    // Real paths of the files backed up in this run (BackUpOpenFile): each
+    // is backed up before its first write only.
+    std::set<std::string> BackedUpFiles;
 
     int32_t BrowserAddress = 0;
     // Browser size in cells. 16 bits as stored, but products of these with

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
+#include <span>
 #include <utility>
 
 namespace mosak {
@@ -26,78 +26,104 @@ SlotState StateOf(const EditorSlot& slot)
     return { slot.Address, slot.Pixels };
 }
 
-// What a step's writes leave in the file, or what was there before them: the
-// bytes by offset and the file's length.
-struct FileImage {
-    int64_t Length = 0;
-    std::map<int64_t, uint8_t> Bytes;
+// The bytes a step's writes leave in the file (after), or the bytes that were
+// there before them (before), checked against the file. The ranges the writes
+// cover are read in clusters, so that tiles close together cost one read; the
+// writes are then laid over a copy of what was read in the order that gives
+// the state asked for, and any byte that differs from the copy is one that
+// someone else changed.
+enum class Side { Before, After };
+
+struct Range {
+    int64_t Start = 0;
+    int64_t End = 0;
 };
 
-FileImage ImageAfter(const std::vector<RomWrite>& writes)
+constexpr int64_t kClusterGap = 4096;
+
+int64_t LengthAfter(const std::vector<RomWrite>& writes)
 {
-    FileImage image;
-    image.Length = writes.front().OldLength;
-    for (const RomWrite& write : writes) {
-        for (size_t i = 0; i < write.New.size(); ++i)
-            image.Bytes[write.Offset + static_cast<int64_t>(i)] = write.New[i];
-        image.Length
-            = std::max(image.Length, write.Offset + static_cast<int64_t>(write.New.size()));
-    }
-    return image;
+    int64_t length = writes.front().OldLength;
+    for (const RomWrite& write : writes)
+        length = std::max(length, write.Offset + static_cast<int64_t>(write.New.size()));
+    return length;
 }
 
-FileImage ImageBefore(const std::vector<RomWrite>& writes)
+// The part of a write that the state on that side holds.
+std::span<const uint8_t> BytesOn(Side side, const RomWrite& write, int64_t lengthBefore)
 {
-    FileImage image;
-    image.Length = writes.front().OldLength;
-    // Backwards, so that where two writes overlap the first one's old bytes
-    // are the ones that were there before the step.
-    for (auto write = writes.rbegin(); write != writes.rend(); ++write) {
-        for (size_t i = 0; i < write->Old.size(); ++i) {
-            const int64_t offset = write->Offset + static_cast<int64_t>(i);
-            if (offset < image.Length)
-                image.Bytes[offset] = write->Old[i];
-        }
-    }
-    return image;
+    if (side == Side::After)
+        return write.New;
+    // Old bytes past the length before the step were written by the step
+    // itself: they were not there before it.
+    const int64_t inside = std::clamp<int64_t>(
+        lengthBefore - write.Offset, 0, static_cast<int64_t>(write.Old.size()));
+    return std::span<const uint8_t>(write.Old).first(static_cast<size_t>(inside));
 }
 
-// True when the file holds the image's bytes, and its length when the step
-// changed the length (a file someone else lengthened keeps our bytes intact
-// otherwise).
-bool FileHolds(int16_t handle, const FileImage& image, bool lengthMatters)
+bool FileHolds(int16_t handle, const std::vector<RomWrite>& writes, Side side)
 {
+    const int64_t lengthBefore = writes.front().OldLength;
+    const int64_t lengthAfter = LengthAfter(writes);
     const int64_t length = OpenFileLength(handle);
-    if (length < 0 || (lengthMatters && length != image.Length))
+    // A file someone else lengthened keeps our bytes intact, unless the step
+    // changed the length itself.
+    const int64_t expected = side == Side::After ? lengthAfter : lengthBefore;
+    if (length < 0 || (lengthAfter != lengthBefore && length != expected))
         return false;
-    std::vector<uint8_t> run;
-    auto it = image.Bytes.begin();
-    while (it != image.Bytes.end()) {
-        const int64_t start = it->first;
-        run.clear();
-        while (it != image.Bytes.end() && it->first == start + static_cast<int64_t>(run.size())
-            && run.size() < INT32_MAX) {
-            run.push_back(it->second);
-            ++it;
-        }
-        std::vector<uint8_t> found(run.size());
+
+    std::vector<Range> clusters;
+    for (const RomWrite& write : writes) {
+        const auto bytes = BytesOn(side, write, lengthBefore);
+        if (!bytes.empty())
+            clusters.push_back({ write.Offset, write.Offset + static_cast<int64_t>(bytes.size()) });
+    }
+    std::sort(clusters.begin(), clusters.end(),
+        [](const Range& a, const Range& b) { return a.Start < b.Start; });
+    size_t kept = 0;
+    for (const Range& range : clusters) {
+        if (kept > 0 && range.Start <= clusters[kept - 1].End + kClusterGap)
+            clusters[kept - 1].End = std::max(clusters[kept - 1].End, range.End);
+        else
+            clusters[kept++] = range;
+    }
+    clusters.resize(kept);
+
+    std::vector<std::vector<uint8_t>> found(clusters.size());
+    std::vector<std::vector<uint8_t>> wanted(clusters.size());
+    for (size_t c = 0; c < clusters.size(); ++c) {
+        const Range& range = clusters[c];
+        if (range.End > length || range.End - range.Start > INT32_MAX)
+            return false;
+        found[c].resize(static_cast<size_t>(range.End - range.Start));
         size_t got = 0;
-        while (got < found.size()) {
-            const int32_t n = ReadAt(handle, start + static_cast<int64_t>(got), found.data() + got,
-                static_cast<int32_t>(found.size() - got));
+        while (got < found[c].size()) {
+            const int32_t n = ReadAt(handle, range.Start + static_cast<int64_t>(got),
+                found[c].data() + got, static_cast<int32_t>(found[c].size() - got));
             if (n <= 0)
                 return false;
             got += static_cast<size_t>(n);
         }
-        if (found != run)
-            return false;
+        wanted[c] = found[c];
     }
-    return true;
-}
-
-bool ChangesLength(const std::vector<RomWrite>& writes)
-{
-    return ImageAfter(writes).Length != writes.front().OldLength;
+    const auto layOver = [&](const RomWrite& write) {
+        const auto bytes = BytesOn(side, write, lengthBefore);
+        if (bytes.empty())
+            return;
+        const auto cluster = std::upper_bound(clusters.begin(), clusters.end(), write.Offset,
+                                 [](int64_t offset, const Range& r) { return offset < r.Start; })
+            - 1;
+        const auto c = static_cast<size_t>(cluster - clusters.begin());
+        std::copy(bytes.begin(), bytes.end(),
+            wanted[c].begin() + static_cast<ptrdiff_t>(write.Offset - cluster->Start));
+    };
+    // After: the last write to a byte decides it. Before: the first one's old
+    // bytes are the ones that were there.
+    if (side == Side::After)
+        std::for_each(writes.begin(), writes.end(), layOver);
+    else
+        std::for_each(writes.rbegin(), writes.rend(), layOver);
+    return wanted == found;
 }
 
 bool WriteBack(int16_t handle, const RomWrite& write)
@@ -173,9 +199,8 @@ bool CarryOutWrites(Workspace& ws, Prompter& prompter, bool saveWarningOn, const
     if (step.Writes.empty())
         return true;
     const char* title = direction == Direction::Back ? kUndoTitle : kRedoTitle;
-    const FileImage expected
-        = direction == Direction::Back ? ImageAfter(step.Writes) : ImageBefore(step.Writes);
-    if (ws.RomOpen == VbFalse || !FileHolds(ws.RomHandle, expected, ChangesLength(step.Writes))) {
+    const Side expected = direction == Direction::Back ? Side::After : Side::Before;
+    if (ws.RomOpen == VbFalse || !FileHolds(ws.RomHandle, step.Writes, expected)) {
         prompter.Show(ChangedElsewhereMessage(title));
         return false;
     }
@@ -292,7 +317,7 @@ void EditHistory::KeepWithinLimit()
             m_undo.pop_front();
         } else {
             m_keptBytes -= m_redo.front().KeptBytes();
-            m_redo.erase(m_redo.begin());
+            m_redo.pop_front();
         }
     }
 }
@@ -309,29 +334,28 @@ const std::string& EditHistory::RedoName() const
 
 HistoryOutcome EditHistory::Undo(Workspace& ws, Prompter& prompter, bool saveWarningOn)
 {
-    if (!CanUndo())
-        return {};
-    HistoryStep& step = m_undo.back();
-    if (!CarryOutWrites(ws, prompter, saveWarningOn, step, Direction::Back))
-        return {};
-    ApplyCanvas(ws, step, Direction::Back);
-    HistoryOutcome outcome { true, RedrawsOf(step), "Undone: " + step.Name };
-    m_redo.push_back(std::move(step));
-    m_undo.pop_back();
-    return outcome;
+    return Move(ws, prompter, saveWarningOn, true);
 }
 
 HistoryOutcome EditHistory::Redo(Workspace& ws, Prompter& prompter, bool saveWarningOn)
 {
-    if (!CanRedo())
+    return Move(ws, prompter, saveWarningOn, false);
+}
+
+HistoryOutcome EditHistory::Move(Workspace& ws, Prompter& prompter, bool saveWarningOn, bool back)
+{
+    std::deque<HistoryStep>& from = back ? m_undo : m_redo;
+    std::deque<HistoryStep>& to = back ? m_redo : m_undo;
+    if (IsOpen() || from.empty())
         return {};
-    HistoryStep& step = m_redo.back();
-    if (!CarryOutWrites(ws, prompter, saveWarningOn, step, Direction::Again))
+    const Direction direction = back ? Direction::Back : Direction::Again;
+    HistoryStep& step = from.back();
+    if (!CarryOutWrites(ws, prompter, saveWarningOn, step, direction))
         return {};
-    ApplyCanvas(ws, step, Direction::Again);
-    HistoryOutcome outcome { true, RedrawsOf(step), "Redone: " + step.Name };
-    m_undo.push_back(std::move(step));
-    m_redo.pop_back();
+    ApplyCanvas(ws, step, direction);
+    HistoryOutcome outcome { true, RedrawsOf(step), (back ? "Undone: " : "Redone: ") + step.Name };
+    to.push_back(std::move(step));
+    from.pop_back();
     return outcome;
 }
 

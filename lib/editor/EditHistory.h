@@ -105,6 +105,8 @@ public:
 private:
     struct OpenStep;
 
+    // Undo (back) or redo: the step moves to the other list when done.
+    HistoryOutcome Move(Workspace& ws, Prompter& prompter, bool saveWarningOn, bool back);
     void Keep(HistoryStep step);
     void KeepWithinLimit();
 
@@ -113,7 +115,7 @@ private:
     int m_depth = 0;
     std::unique_ptr<OpenStep> m_open;
     std::deque<HistoryStep> m_undo; // newest last
-    std::vector<HistoryStep> m_redo; // next to redo last
+    std::deque<HistoryStep> m_redo; // next to redo last
 };
 
 } // namespace mosak

@@ -3,6 +3,7 @@
 #include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
 #include "lib/shell/Prompter.h"
+#include "lib/tiles/WriteGuard.h"
 
 #include <array>
 
@@ -32,7 +33,7 @@ void ReportUnreadable(Prompter& prompter)
 
 // Writes what is wrong; false when the repair stopped.
 bool Repair(Workspace& ws, Prompter& prompter, const ChecksumProgressCallback& progress,
-    ChecksumRepairResult& result)
+    RepairBackup backup, ChecksumRepairResult& result)
 {
     if (ws.RomSize < kGameboyHeaderEnd) {
         prompter.ShowMessage("The file is shorter than a Game Boy cartridge header (336 "
@@ -55,6 +56,8 @@ bool Repair(Workspace& ws, Prompter& prompter, const ChecksumProgressCallback& p
                kMbQuestion | kMbYesNo, "Repair checksum")
             != kAnswerYes)
         return false;
+    if (backup == RepairBackup::AsSet && !BackUpBeforeFirstWrite(ws, prompter))
+        return false;
 
     if (progress)
         progress({ 0, -1, kCalculatingText });
@@ -73,12 +76,12 @@ bool Repair(Workspace& ws, Prompter& prompter, const ChecksumProgressCallback& p
 
 } // namespace
 
-ChecksumRepairResult RepairChecksums(
-    Workspace& ws, Prompter& prompter, const ChecksumProgressCallback& progress)
+ChecksumRepairResult RepairChecksums(Workspace& ws, Prompter& prompter,
+    const ChecksumProgressCallback& progress, RepairBackup backup)
 {
     ChecksumRepairResult result;
     if (ws.RomOpen != VbFalse)
-        result.Repaired = Repair(ws, prompter, progress, result);
+        result.Repaired = Repair(ws, prompter, progress, backup, result);
     result.Report = DoReport(ws);
     return result;
 }

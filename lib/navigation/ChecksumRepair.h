@@ -28,9 +28,15 @@ struct ChecksumRepairResult {
 // repaints lblDoChecksum with each. Every write goes through WriteRomBytes
 // and is checked; a failed write or read is reported and ends the repair,
 // which then does not count as done. The save warning of ConfirmWrite is not
-// asked: the button names what it writes. A read-only file fails at the
+// asked: the button names what it writes. The backup is taken as before any
+// write (BackUpBeforeFirstWrite), after the question and before the progress
+// starts; when it fails nothing is written. A read-only file fails at the
 // first write.
-ChecksumRepairResult RepairChecksums(
-    Workspace& ws, Prompter& prompter, const ChecksumProgressCallback& progress = {});
+//
+// The command line passes NoBackup: it changes only the file its caller
+// names on the command line, and batch work keeps its own copies.
+enum class RepairBackup { AsSet, NoBackup };
+ChecksumRepairResult RepairChecksums(Workspace& ws, Prompter& prompter,
+    const ChecksumProgressCallback& progress = {}, RepairBackup backup = RepairBackup::AsSet);
 
 } // namespace mosak

@@ -139,7 +139,7 @@ Bytes StoredPaletteBytes(const std::array<Colour, 64>& nesPalette, uint8_t forma
     return bytes;
 }
 
-PaletteWriteOutcome WriteRomPalette(const Workspace& ws, Prompter& prompter, bool saveWarningOn,
+PaletteWriteOutcome WriteRomPalette(Workspace& ws, Prompter& prompter, bool saveWarningOn,
     PaletteTransferControls& controls, const std::array<Colour, 256>& colours)
 {
     if (!ConfirmWrite(ws, prompter, saveWarningOn))

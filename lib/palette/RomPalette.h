@@ -87,7 +87,7 @@ constexpr const char* kPaletteWriteFailed
 // count colours are written over the ROM at that offset in the chosen format,
 // in one checked write. A palette that would reach past the end of the file
 // is not written at all. The browser is not reloaded.
-PaletteWriteOutcome WriteRomPalette(const Workspace& ws, Prompter& prompter, bool saveWarningOn,
+PaletteWriteOutcome WriteRomPalette(Workspace& ws, Prompter& prompter, bool saveWarningOn,
     PaletteTransferControls& controls, const std::array<Colour, 256>& colours);
 
 } // namespace mosak

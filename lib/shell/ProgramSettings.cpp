@@ -3,6 +3,11 @@
 #include "lib/shell/SettingsStore.h"
 
 namespace mosak {
+namespace {
+
+constexpr const char* kBackupsValue = "Backups";
+
+} // namespace
 
 std::string ReadProgramSetting(const std::string& name)
 {
@@ -22,6 +27,16 @@ int16_t ReadProgramSettingInt(const std::string& name)
 void WriteProgramSettingInt(const std::string& name, int value)
 {
     WriteSettingInt(kSettingsRoot, kSettingsKey, name, value);
+}
+
+bool BackupsOn()
+{
+    return ReadProgramSetting(kBackupsValue) != "No";
+}
+
+void SetBackupsOn(bool on)
+{
+    WriteProgramSetting(kBackupsValue, on ? "Yes" : "No");
 }
 
 } // namespace mosak

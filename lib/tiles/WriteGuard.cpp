@@ -1,12 +1,16 @@
 #include "lib/tiles/WriteGuard.h"
 
+#include "lib/core/Backup.h"
 #include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
+#include "lib/shell/ProgramSettings.h"
 #include "lib/shell/Prompter.h"
+
+#include <ctime>
 
 namespace mosak {
 
-bool ConfirmWrite(const Workspace& ws, Prompter& prompter, bool saveWarningOn)
+bool ConfirmWrite(Workspace& ws, Prompter& prompter, bool saveWarningOn)
 {
     if (ws.RomOpen == VbFalse)
         return false;
@@ -16,7 +20,7 @@ bool ConfirmWrite(const Workspace& ws, Prompter& prompter, bool saveWarningOn)
         return false;
     }
     if (!saveWarningOn)
-        return true;
+        return BackUpBeforeFirstWrite(ws, prompter);
     const char* question = "You are about to save to file. This will change the\r"
                            "file permanently.\r"
                            "\r"
@@ -24,7 +28,19 @@ bool ConfirmWrite(const Workspace& ws, Prompter& prompter, bool saveWarningOn)
                            "of the file you are altering.\r"
                            "\r"
                            "Do you want to save?";
-    return prompter.ShowMessage(question, kMbQuestion | kMbYesNo, "Save?") == kAnswerYes;
+    return prompter.ShowMessage(question, kMbQuestion | kMbYesNo, "Save?") == kAnswerYes
+        && BackUpBeforeFirstWrite(ws, prompter);
+}
+
+bool BackUpBeforeFirstWrite(Workspace& ws, Prompter& prompter)
+{
+    if (!BackupsOn())
+        return true;
+    const OpenFileBackup backup = BackUpOpenFile(ws, std::time(nullptr));
+    if (backup.State != BackupState::Failed)
+        return true;
+    prompter.Show(BackupFailedMessage(ws.RomFileName, backup.Result.Reason));
+    return false;
 }
 
 } // namespace mosak

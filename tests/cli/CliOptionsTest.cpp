@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <set>
+#include <utility>
 
 namespace mosak::cli {
 namespace {
@@ -45,14 +48,36 @@ protected:
     std::unique_ptr<Workspace> m_ws = std::make_unique<Workspace>();
 };
 
-TEST_F(CliModeTable, AliasesAndFullNamesFindTheirModeIndex)
+// Scripts name modes by these aliases: each stands for the mode of the name
+// beside it, which finds the same mode.
+TEST_F(CliModeTable, AliasesAndFullNamesFindTheirMode)
 {
-    const char* aliases[] = { "gb", "nes", "ngp", "snes4", "1bpp", "vb", "md", "sms", "snes3",
-        "gba4", "gba8", "snes8", "bitmap", "pce", "pce-sprite" };
-    for (uint8_t index = 0; index < kModeCount; ++index) {
-        EXPECT_EQ(FindMode(Modes(), aliases[index]), index) << aliases[index];
-        EXPECT_EQ(FindMode(Modes(), Modes()[index].Name), index) << Modes()[index].Name;
+    const std::pair<const char*, const char*> aliases[] = {
+        { "snes4", "Snes 4bpp" },
+        { "snes8", "Snes 8bpp" },
+        { "snes3", "Snes 3bpp" },
+        { "nes", "Nes" },
+        { "gb", "Gameboy" },
+        { "gba4", "GBA 4bpp" },
+        { "gba8", "GBA 8bpp" },
+        { "vb", "Virtual Boy" },
+        { "md", "Sega Mega Drive" },
+        { "pce", "PC Engine 8x8 char" },
+        { "pce-sprite", "PC Engine 16x16 sprite" },
+        { "sms", "GG, MS, WSC" },
+        { "ngp", "Neo Geo Pocket" },
+        { "1bpp", "1 bit per pixel" },
+        { "bitmap", "Bitmap Mode" },
+    };
+    std::set<uint8_t> found;
+    for (const auto& [alias, name] : aliases) {
+        const std::optional<uint8_t> mode = FindMode(Modes(), alias);
+        ASSERT_TRUE(mode.has_value()) << alias;
+        EXPECT_EQ(Modes()[*mode].Name, name) << alias;
+        EXPECT_EQ(FindMode(Modes(), name), mode) << name;
+        found.insert(*mode);
     }
+    EXPECT_EQ(found.size(), size_t { kModeCount });
     EXPECT_EQ(FindMode(Modes(), "SNES 4BPP"), kModeSnes4bpp);
     EXPECT_EQ(FindMode(Modes(), "GB"), kModeGameboy);
     EXPECT_EQ(FindMode(Modes(), "GG, MS, WSC"), kModeGgMsWsc);

@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -33,6 +35,12 @@ const ControlRow kRows[] = {
     { "txtValue", K::TextBox, { 27, 28, 90, 21 }, "0" },
     { "cboChoice", K::ComboBox, { 29, 30, 120, 22 }, "", "choose" },
     { "fbnSeparator1", K::Separator, { 31, 32, 150, 3 } },
+    { "cboTyped", K::EditableComboBox, { 33, 34, 100, 22 }, "", "type or choose" },
+    { "lstLines", K::ListBox, { 35, 36, 120, 80 }, "", "lines" },
+    { "picBorder", K::Sunken, { 37, 38, 132, 132 } },
+    { "fbnCount", K::TextButton, { 39, 40, 31, 24 }, "16", "count" },
+    { "vsbUpright", K::VScrollBar, { 41, 42, 17, 100 }, "", "", 0, 255, 4 },
+    { "fbnSeparator2", K::VSeparator, { 43, 44, 10, 34 } },
 };
 
 class ControlsTest : public ::testing::Test {
@@ -77,15 +85,20 @@ TEST_F(ControlsTest, EachKindMakesItsControl)
     for (const char* label :
         { "lblPlain", "lblGroup", "lblBox", "lblWrap", "imgPicture", "lblSwatch" })
         EXPECT_TRUE(Is<QLabel>(label)) << label;
-    for (const char* flat : { "fbnPress", "fbnUp", "fbnDown" })
+    for (const char* flat : { "fbnPress", "fbnUp", "fbnDown", "fbnCount" })
         EXPECT_TRUE(Is<FlatButton>(flat)) << flat;
     EXPECT_TRUE(Is<QToolButton>("fbnAnswer"));
     EXPECT_FALSE(Is<FlatButton>("fbnAnswer"));
     EXPECT_TRUE(Is<QScrollBar>("hsbAmount"));
+    EXPECT_TRUE(Is<QScrollBar>("vsbUpright"));
     EXPECT_TRUE(Is<QLineEdit>("txtValue"));
     EXPECT_TRUE(Is<QComboBox>("cboChoice"));
+    EXPECT_TRUE(Is<QComboBox>("cboTyped"));
+    EXPECT_TRUE(Is<QListWidget>("lstLines"));
     EXPECT_TRUE(Is<QFrame>("fbnSeparator1"));
     EXPECT_FALSE(Is<QLabel>("fbnSeparator1"));
+    EXPECT_TRUE(Is<QFrame>("picBorder"));
+    EXPECT_FALSE(Is<QLabel>("picBorder"));
 }
 
 TEST_F(ControlsTest, LabelsShowTheirTextAsItStands)
@@ -145,6 +158,15 @@ TEST_F(ControlsTest, TogglesStartAsTheirRowsSay)
     EXPECT_FALSE(press->icon().isNull());
 }
 
+TEST_F(ControlsTest, ATextButtonShowsItsCaptionAndNoPicture)
+{
+    auto* count = m_controls.Get<QToolButton>("fbnCount");
+    EXPECT_EQ(count->text(), "16");
+    EXPECT_EQ(count->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_TRUE(count->icon().isNull());
+    EXPECT_FALSE(count->isCheckable());
+}
+
 TEST_F(ControlsTest, AFaceButtonIsAllFace)
 {
     auto* answer = m_controls.Get<QToolButton>("fbnAnswer");
@@ -173,15 +195,43 @@ TEST_F(ControlsTest, ScrollBarsChangeWhenReleasedAndScrollWhileDragged)
     bar->setSliderDown(false);
     ASSERT_EQ(change.count(), 1);
     EXPECT_EQ(change.takeFirst().at(0).toInt(), 20);
+    auto* upright = m_controls.Get<QScrollBar>("vsbUpright");
+    EXPECT_EQ(upright->orientation(), Qt::Vertical);
+    EXPECT_EQ(upright->minimum(), 0);
+    EXPECT_EQ(upright->maximum(), 255);
+    EXPECT_EQ(upright->value(), 4);
+    EXPECT_FALSE(upright->hasTracking());
 }
 
 TEST_F(ControlsTest, BoxesAndSeparators)
 {
     EXPECT_EQ(m_controls.Get<QLineEdit>("txtValue")->text(), "0");
-    EXPECT_EQ(m_controls.Get<QComboBox>("cboChoice")->count(), 0);
+    auto* choice = m_controls.Get<QComboBox>("cboChoice");
+    EXPECT_EQ(choice->count(), 0);
+    EXPECT_FALSE(choice->isEditable());
+    // A typed text stays the box's text: Enter does not make it an entry.
+    auto* typed = m_controls.Get<QComboBox>("cboTyped");
+    ASSERT_TRUE(typed->isEditable());
+    EXPECT_EQ(typed->insertPolicy(), QComboBox::NoInsert);
+    typed->setFocus();
+    QTest::keyClicks(typed, "1234");
+    QTest::keyClick(typed, Qt::Key_Return);
+    EXPECT_EQ(typed->count(), 0);
+    EXPECT_EQ(typed->currentText(), "1234");
+    auto* lines = m_controls.Get<QListWidget>("lstLines");
+    EXPECT_EQ(lines->count(), 0);
+    EXPECT_EQ(lines->selectionMode(), QAbstractItemView::SingleSelection);
+    auto* border = m_controls.Get<QFrame>("picBorder");
+    EXPECT_EQ(border->frameShape(), QFrame::Panel);
+    EXPECT_EQ(border->frameShadow(), QFrame::Sunken);
+    // The drawing area inside starts two pixels in from each side.
+    EXPECT_EQ(border->contentsRect(), QRect(2, 2, 128, 128));
     auto* line = m_controls.Get<QFrame>("fbnSeparator1");
     EXPECT_EQ(line->frameShape(), QFrame::HLine);
     EXPECT_EQ(line->frameShadow(), QFrame::Sunken);
+    auto* upright = m_controls.Get<QFrame>("fbnSeparator2");
+    EXPECT_EQ(upright->frameShape(), QFrame::VLine);
+    EXPECT_EQ(upright->frameShadow(), QFrame::Sunken);
 }
 
 TEST_F(ControlsTest, LaterRowsJoinShiftedAndAreFoundWithTheFirst)

@@ -10,6 +10,12 @@
 namespace mosak {
 namespace {
 
+// The colours the user sees: purple behind the windows and in the boxes,
+// orange strips, yellow text.
+constexpr QColor kSeenPurple(128, 0, 128);
+constexpr QColor kSeenOrange(255, 128, 0);
+constexpr QColor kSeenYellow(255, 255, 0);
+
 class ThemeTest : public testing::AppFixture {
 protected:
     QImage Shown(QWidget* widget) { return widget->grab().toImage(); }
@@ -20,19 +26,19 @@ TEST_F(ThemeTest, ToolbarAndStatusLineAreOrangeStripsOnPurple)
     Start();
     QWidget* toolbar = Find<QWidget>("picToolbar");
     // Right of the last button.
-    EXPECT_EQ(Shown(toolbar).pixelColor(toolbar->width() - 4, 27), kOrange);
+    EXPECT_EQ(Shown(toolbar).pixelColor(toolbar->width() - 4, 27), kSeenOrange);
     QMdiArea* area = Form->Area();
     const QImage background = Shown(area->viewport());
-    EXPECT_EQ(background.pixelColor(background.width() - 4, background.height() - 4), kPurple);
+    EXPECT_EQ(background.pixelColor(background.width() - 4, background.height() - 4), kSeenPurple);
 
     QWidget* strip = Find<QWidget>("picInfo");
     QLabel* info = Status("lblInfo");
     const QImage line = Shown(strip);
     // The labels stand a pixel below the strip's top, each in a yellow box.
-    EXPECT_EQ(line.pixelColor(info->x() + 5, 0), kOrange);
-    EXPECT_EQ(line.pixelColor(info->x() + 5, info->y()), kYellow);
-    EXPECT_EQ(line.pixelColor(info->x() + info->width() - 4, info->y() + 4), kOrange);
-    EXPECT_EQ(info->palette().color(QPalette::WindowText), kYellow);
+    EXPECT_EQ(line.pixelColor(info->x() + 5, 0), kSeenOrange);
+    EXPECT_EQ(line.pixelColor(info->x() + 5, info->y()), kSeenYellow);
+    EXPECT_EQ(line.pixelColor(info->x() + info->width() - 4, info->y() + 4), kSeenOrange);
+    EXPECT_EQ(info->palette().color(QPalette::WindowText), kSeenYellow);
 }
 
 TEST_F(ThemeTest, BrowserControlBoxesAreYellowOnPurple)
@@ -42,13 +48,13 @@ TEST_F(ThemeTest, BrowserControlBoxesAreYellowOnPurple)
     auto* address = panel->findChild<QLineEdit*>("txtAddress");
     ASSERT_NE(address, nullptr);
     const QImage box = Shown(address);
-    EXPECT_EQ(box.pixelColor(box.width() - 6, box.height() / 2), kPurple);
-    EXPECT_EQ(address->palette().color(QPalette::Text), kYellow);
+    EXPECT_EQ(box.pixelColor(box.width() - 6, box.height() / 2), kSeenPurple);
+    EXPECT_EQ(address->palette().color(QPalette::Text), kSeenYellow);
     for (const char* name : { "cboMode", "cboBitmapMode" }) {
         auto* list = panel->findChild<QComboBox*>(name);
         ASSERT_NE(list, nullptr) << name;
-        EXPECT_EQ(list->palette().color(QPalette::Button), kPurple) << name;
-        EXPECT_EQ(list->palette().color(QPalette::ButtonText), kYellow) << name;
+        EXPECT_EQ(list->palette().color(QPalette::Button), kSeenPurple) << name;
+        EXPECT_EQ(list->palette().color(QPalette::ButtonText), kSeenYellow) << name;
     }
 }
 

@@ -73,7 +73,7 @@ TEST_F(EditorWindowTest, LayoutLeavesRoomForTheFitButtonAndScrollsWhatDoesNotSho
     EXPECT_FALSE(Down()->isEnabled());
     EXPECT_EQ(Canvas().Width(), 401);
     // Nothing is left beside the canvas but the grey strip.
-    EXPECT_EQ(Canvas().GetPixel(390, 100), kEditorBackground);
+    EXPECT_EQ(Canvas().GetPixel(390, 100), MakeColour(172, 172, 172));
 }
 
 TEST_F(EditorWindowTest, WindowKeepsTwoThousandTwipsEachWay)

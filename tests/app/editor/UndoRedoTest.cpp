@@ -16,11 +16,14 @@ protected:
 
     std::array<uint8_t, 64> SlotPixels(int slot) const { return Ws->EditorSlots[slot].Pixels; }
 
-    // The keys go to whichever window has the focus; here the browser's.
-    void Keys(QKeySequence keys)
+    // The keys go to whichever window has the focus; the browser's unless
+    // another is named.
+    void Keys(QKeySequence keys, QWidget* target = nullptr)
     {
-        QWidget* target = Form->Context().BrowserView;
+        if (!target)
+            target = Form->Context().BrowserView;
         target->activateWindow();
+        target->setFocus();
         QTest::keySequence(target, keys);
         QApplication::processEvents();
     }
@@ -99,7 +102,8 @@ TEST_F(UndoRedoTest, AStrokeIsOneStep)
     const int slot = 2 + 16;
     for (int x = 0; x < 8; ++x)
         ASSERT_EQ(SlotPixels(slot)[x], 2) << x;
-    Item("mnuUndo")->trigger();
+    // The editor keeps its keys for itself, but not these.
+    Keys(QKeySequence(Qt::CTRL | Qt::Key_Z), Find<QWidget>("EditorArea"));
     EXPECT_EQ(SlotPixels(slot), (std::array<uint8_t, 64> {}));
     EXPECT_EQ(StatusText("lblInfo"), "Undone: paint in slot 18");
     EXPECT_FALSE(Item("mnuUndo")->isEnabled());

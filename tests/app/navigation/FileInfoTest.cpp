@@ -143,9 +143,9 @@ TEST_F(FileInfoTest, LabelsShowTheirDesignTextsBeforeTheFirstReport)
         { "lblRomName", "ID here", false },
         { "lblCrc", "Checksum stored in file:", false },
         { "lblFileChecksum", "Crc here", false },
-        { "lblCalculated", kComputedCaption, false },
-        { "lblHeaderCrc", kHeaderChecksumCaption, false },
-        { "lblHeaderCalculated", kComputedCaption, false },
+        { "lblCalculated", "calculated:", false },
+        { "lblHeaderCrc", "Header checksum stored in file:", false },
+        { "lblHeaderCalculated", "calculated:", false },
         { "lblDoChecksum", "Repair checksum - Gameboy/GB Color only!", false },
     };
     for (const auto& l : labels) {

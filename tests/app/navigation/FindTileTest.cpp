@@ -121,6 +121,14 @@ TEST_F(FindTileTest, APlantedTileIsListedAndChoosingItMovesTheBrowserThere)
     Form->ShowFindTile();
     ASSERT_TRUE(Tool()->isVisible());
     EXPECT_EQ(Tool()->windowTitle().toStdString(), "Find tile");
+    const std::pair<const char*, const char*> tips[] = {
+        { "fbnSearch", "Search the file again for the tile selected in the editor" },
+        { "lblFound", "Places of the file that hold the tile" },
+        { "fbnClose", "Close Find Tile" },
+        { "lstFound", "Choose a place to show it in the browser" },
+    };
+    for (const auto& [name, tip] : tips)
+        EXPECT_EQ(Control<QWidget>(name)->toolTip().toStdString(), tip) << name;
     EXPECT_EQ(Control<QLabel>("lblFound")->text().toStdString(), "2 places found.");
     EXPECT_EQ(Lines(),
         (std::vector<std::string> { "000003E8h  1000  as drawn", "00009C41h  40001  mirrored" }));

@@ -1,6 +1,7 @@
 #include "app/shell/NewMsgBox.h"
 
 #include "app/core/Theme.h"
+#include "lib/core/Backup.h"
 #include "lib/core/RecentFiles.h"
 #include "lib/core/RomFile.h"
 #include "lib/core/Workspace.h"
@@ -213,6 +214,10 @@ std::vector<testing::AskedMessage> LongestPrompts(const QString& folder)
     ask.Messages.push_back({ NotAFileMessage(deep), kMbExclamation, kCannotOpenTitle });
     ask.Messages.push_back({ CannotOpenMessage(deep, true), kMbExclamation, kCannotOpenTitle });
     ask.Messages.push_back({ ExtendFileQuestion(2147483647), kExtendFileFlags, kExtendFileTitle });
+    const UserMessage backup = BackupFailedMessage(deep,
+        "No backup could be made in /home/someone/.local/state/mosak/backups: No space left on "
+        "device.");
+    ask.Messages.push_back({ backup.Prompt, backup.Flags, backup.Title });
     return ask.Messages;
 }
 
@@ -246,7 +251,7 @@ TEST(NewMsgBox, TheProgramsLongestPromptsAreShownWhole)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::vector<testing::AskedMessage> prompts = LongestPrompts(folder.path());
-    ASSERT_EQ(prompts.size(), 9u);
+    ASSERT_EQ(prompts.size(), 10u);
     EXPECT_TRUE(QString::fromStdString(prompts[0].Prompt).endsWith("Do you want to save?"));
 
     // The box's own font, and one wider than any the layout was made for, as

@@ -1,12 +1,15 @@
 #include "app/shell/Options.h"
 
 #include "lib/shell/Layout.h"
+#include "lib/shell/ProgramSettings.h"
 #include "lib/shell/SettingsStore.h"
 #include "tests/lib/shell/TempConfigDir.h"
 #include "tests/support/ScriptedPrompter.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QToolButton>
 #include <QtTest>
 #include <gtest/gtest.h>
@@ -57,9 +60,10 @@ protected:
 TEST_F(OptionsTest, ControlsCarryTheirCaptionsAndTooltips)
 {
     EXPECT_EQ(m_options.windowTitle(), "Options");
-    // The window is drawn at 154 x 312; the save warning's text may push the
-    // controls below it down (see below).
-    const int below = Child<QLabel>("lblWarning")->height() - 41;
+    // The window is drawn at 154 x 312; the save warning's text and the
+    // backup check box push the controls below them down (see below).
+    const int below = Child<QLabel>("lblAppearance")->y() - 152;
+    EXPECT_GE(below, Child<QLabel>("lblWarning")->height() - 41);
     EXPECT_EQ(m_options.size(), QSize(154, 312 + below));
     EXPECT_FALSE(m_options.windowFlags() & Qt::WindowCloseButtonHint);
     const std::pair<const char*, const char*> captions[] = {
@@ -75,6 +79,7 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsAndTooltips)
         { "lblLoadNow", "Load layout" },
         { "lblDefaultSettings", "Reset to defaults" },
         { "lblClearRecent", "Clear recent files" },
+        { "lblBackup", "Back up a file before its first change" },
     };
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(Child<QLabel>(name)->text().toStdString(), caption) << name;
@@ -89,6 +94,7 @@ TEST_F(OptionsTest, ControlsCarryTheirCaptionsAndTooltips)
         { "fbnDefaultSettings", "Reset layout to defaults" },
         { "fbnClearRecent", "Clear recent files" },
         { "fbnOk", "" },
+        { "chkBackup", "toggle backups" },
     };
     for (const auto& [name, tooltip] : tooltips)
         EXPECT_EQ(Child<QWidget>(name)->toolTip().toStdString(), tooltip) << name;
@@ -107,7 +113,7 @@ TEST_F(OptionsTest, TheSaveWarningShowsWholeAboveTheControlsBelow)
     EXPECT_LE(text.height(), room.height());
     EXPECT_LE(text.width(), room.width());
     EXPECT_GE(warning->height(), 41);
-    EXPECT_LE(warning->geometry().bottom(), Child<QLabel>("lblAppearance")->y());
+    EXPECT_LE(warning->geometry().bottom(), Child<QLabel>("lblBackup")->y());
     EXPECT_LE(Child<QWidget>("fbnOk")->geometry().bottom(), m_options.height());
 }
 
@@ -123,6 +129,46 @@ TEST_F(OptionsTest, TogglesStartAsDesignedAndFollowClicks)
     m_options.SetBenchmark(false);
     EXPECT_TRUE(Child<QToolButton>("fbnSaveWarning")->isChecked());
     EXPECT_FALSE(Child<QToolButton>("fbnBenchmark")->isChecked());
+    EXPECT_EQ(m_save.count() + m_load.count() + m_reset.count() + m_colours.count(), 0);
+}
+
+TEST_F(OptionsTest, TheBackupCaptionShowsWholeBesideItsCheckBox)
+{
+    const QLabel* caption = Child<QLabel>("lblBackup");
+    const QCheckBox* box = Child<QCheckBox>("chkBackup");
+    const QRect room = caption->contentsRect();
+    const QRect text = caption->fontMetrics().boundingRect(
+        room, int(caption->alignment()) | Qt::TextWordWrap, caption->text());
+    EXPECT_LE(text.height(), room.height());
+    EXPECT_LE(text.width(), room.width());
+    EXPECT_LE(caption->geometry().right(), m_options.width() - 1);
+    EXPECT_LT(box->geometry().right(), caption->x());
+    // The whole mark shows.
+    EXPECT_LE(box->style()->pixelMetric(QStyle::PM_IndicatorWidth), box->width());
+    EXPECT_LE(box->style()->pixelMetric(QStyle::PM_IndicatorHeight), box->height());
+    // The box stands by the caption's first line, and the commands below.
+    EXPECT_LT(std::abs(box->geometry().center().y()
+                  - (caption->y() + text.y() + caption->fontMetrics().height() / 2)),
+        4);
+    EXPECT_LE(caption->geometry().bottom(), Child<QLabel>("lblAppearance")->y());
+}
+
+TEST_F(OptionsTest, TheBackupCheckBoxIsTheSetting)
+{
+    QCheckBox* box = Child<QCheckBox>("chkBackup");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(BackupsOn());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(ReadSetting(kSettingsRoot, kSettingsKey, "Backups"), "No");
+    Click("lblBackup");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(ReadSetting(kSettingsRoot, kSettingsKey, "Backups"), "Yes");
+    // Shown again, the window shows what the store holds.
+    SetBackupsOn(false);
+    m_options.hide();
+    m_options.show();
+    EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(m_save.count() + m_load.count() + m_reset.count() + m_colours.count(), 0);
 }
 

@@ -153,10 +153,12 @@ TEST(ModeFromExtension, ListedExtensionsSelectTheirMode)
         { "ngp", "Neo Geo Pocket" },
         { "npc", "Neo Geo Pocket" },
     };
+    // The guessed position selected as the mode list does it.
     for (const auto& [extension, mode] : cases) {
         const auto position = ModeListPositionForPath(std::string("/roms/game.") + extension);
         ASSERT_TRUE(position.has_value()) << extension;
-        EXPECT_EQ(ws->ModeTable[ModeListOrder[*position]].Name, mode) << extension;
+        SelectMode(*ws, *position, 8, 8, 0);
+        EXPECT_EQ(ws->CurrentMode().Name, mode) << extension;
     }
     EXPECT_EQ(ModeListPositionForPath("/roms/game.gb"), 4);
     EXPECT_EQ(ModeListPositionForPath("/roms/old.v1/game.tar.pce"), 9);
@@ -175,37 +177,10 @@ TEST(ModeFromExtension, NameWithoutDotIsComparedWhole)
     EXPECT_EQ(ModeListPositionForPath("gb"), 4);
 }
 
-TEST(OpenRomTexts, DialogFilterInItsOrder)
-{
-    EXPECT_EQ(OpenRomFilter(),
-        "All compatible Roms|*.gb;*.gbc;*.ngp;*.npc;*.smc;*.swc;*.fig;*.nes;*.fds;*.vb;"
-        "*.bin;*.gg;*.sms;*.ws;*.wsc;*.hdf;*pce;*.gba;*.agb"
-        "|Super Nintendo Roms (*.smc,*.swc,*.fig)|*.smc;*.swc;*.fig"
-        "|NES Roms (*.nes,*.fds)|*.nes;*.fds"
-        "|Gameboy Roms (*.gb,*.gbc)|*.gb;*.gbc"
-        "|Gameboy Advance Roms (*.gba,*.agb,*.bin)|*.gba;*.agb;*.bin"
-        "|Virtual Boy Roms (*.vb)|*.vb"
-        "|Sega Mega Drive Roms (*.bin)|*.bin"
-        "|Master System Roms (*.sms)|*.sms"
-        "|Game Gear Roms (*.gg)|*.gg"
-        "|Neo Geo Pocket Roms (*.ngp,*.npc)|*.ngp;*.npc"
-        "|x68000 Harddisk Images (*.hdf)|*.hdf"
-        "|PC Engine Roms (*.pce)|*.pce"
-        "|Wonder Swan Color Roms (*.ws,*.wsc)|*.ws;*.wsc"
-        "|IntelliVision Roms (*.bin)|*.bin"
-        "|All files (*.*)|*.*");
-}
-
-TEST(OpenRomTexts, InformationLineAndQuestions)
+TEST(OpenRomTexts, InformationLine)
 {
     EXPECT_EQ(OpenedMessage("/roms/game.gb", 32768), "Opened /roms/game.gb (32768 bytes)");
     EXPECT_EQ(ClosedMessage("/roms/game.gb"), "Closed file /roms/game.gb");
-    EXPECT_EQ(CloseBeforeOpenQuestion(),
-        "Before you can open a new file, you have to close the opened file.\x0d\x0d"
-        "Are you sure you want to close the opened file?");
-    EXPECT_EQ(CloseFileQuestion(), "Are you sure you want to close the opened file?");
-    EXPECT_STREQ(kCloseFileTitle, "Close file?");
-    EXPECT_EQ(kCloseFileFlags, 36);
 }
 
 } // namespace

@@ -61,6 +61,31 @@ TEST_F(RomFileTest, DialogChoiceUpdatesRecentListAndFolder)
     EXPECT_EQ(m_ask.FileRequests[0].Filter.substr(0, 20), "All compatible Roms|");
 }
 
+TEST_F(RomFileTest, TheOpenDialogOffersEveryKindOfRomInItsOrder)
+{
+    m_ask.CancelFile();
+    EXPECT_TRUE(ChooseRom(*m_ws, m_ask, 0, {}).Path.empty());
+    ASSERT_EQ(m_ask.FileRequests.size(), 1u);
+    EXPECT_TRUE(m_ask.FileRequests[0].MustExist);
+    EXPECT_EQ(m_ask.FileRequests[0].Filter,
+        "All compatible Roms|*.gb;*.gbc;*.ngp;*.npc;*.smc;*.swc;*.fig;*.nes;*.fds;*.vb;"
+        "*.bin;*.gg;*.sms;*.ws;*.wsc;*.hdf;*pce;*.gba;*.agb"
+        "|Super Nintendo Roms (*.smc,*.swc,*.fig)|*.smc;*.swc;*.fig"
+        "|NES Roms (*.nes,*.fds)|*.nes;*.fds"
+        "|Gameboy Roms (*.gb,*.gbc)|*.gb;*.gbc"
+        "|Gameboy Advance Roms (*.gba,*.agb,*.bin)|*.gba;*.agb;*.bin"
+        "|Virtual Boy Roms (*.vb)|*.vb"
+        "|Sega Mega Drive Roms (*.bin)|*.bin"
+        "|Master System Roms (*.sms)|*.sms"
+        "|Game Gear Roms (*.gg)|*.gg"
+        "|Neo Geo Pocket Roms (*.ngp,*.npc)|*.ngp;*.npc"
+        "|x68000 Harddisk Images (*.hdf)|*.hdf"
+        "|PC Engine Roms (*.pce)|*.pce"
+        "|Wonder Swan Color Roms (*.ws,*.wsc)|*.ws;*.wsc"
+        "|IntelliVision Roms (*.bin)|*.bin"
+        "|All files (*.*)|*.*");
+}
+
 TEST_F(RomFileTest, DisabledRecentEntryFallsBackToTheDialog)
 {
     WriteProgramSetting("LastOpen1", Make("old.gb", 10));
@@ -187,6 +212,38 @@ TEST_F(RomFileTest, CloseAsksAndForgetsTheName)
     EXPECT_TRUE(m_ws->RomFileName.empty());
     // Nothing open: nothing asked.
     EXPECT_FALSE(CloseRom(*m_ws, m_ask).Closed);
+}
+
+// Opening over an open file and closing it ask the same way: a question
+// icon with Yes and No under "Close file?", and only Yes goes on.
+TEST_F(RomFileTest, BothCloseQuestionsAskYesOrNo)
+{
+    const std::string rom = Make("a.gb", 32);
+    ASSERT_TRUE(OpenChosenRom(*m_ws, rom));
+
+    m_ask.Answer(kAnswerNo);
+    EXPECT_TRUE(ChooseRom(*m_ws, m_ask, 0, {}).Stopped);
+    EXPECT_TRUE(m_ws->RomOpen);
+    m_ask.Answer(kAnswerNo);
+    EXPECT_FALSE(CloseRom(*m_ws, m_ask).Closed);
+    EXPECT_TRUE(m_ws->RomOpen);
+    ASSERT_EQ(m_ask.Messages.size(), 2u);
+    EXPECT_EQ(m_ask.Messages[0].Prompt,
+        "Before you can open a new file, you have to close the opened file.\r\r"
+        "Are you sure you want to close the opened file?");
+    EXPECT_EQ(m_ask.Messages[1].Prompt, "Are you sure you want to close the opened file?");
+    for (const testing::AskedMessage& message : m_ask.Messages) {
+        EXPECT_EQ(message.Flags, 36) << message.Prompt;
+        EXPECT_EQ(message.Title, "Close file?") << message.Prompt;
+    }
+
+    // Yes to the first closes the file before the dialog opens.
+    m_ask.Answer(kAnswerYes);
+    m_ask.CancelFile();
+    const OpenChoice choice = ChooseRom(*m_ws, m_ask, 0, {});
+    EXPECT_FALSE(choice.Stopped);
+    EXPECT_TRUE(choice.Path.empty());
+    EXPECT_FALSE(m_ws->RomOpen);
 }
 
 } // namespace

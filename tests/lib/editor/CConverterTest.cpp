@@ -1,6 +1,7 @@
 #include "lib/editor/CConverter.h"
 
 #include "lib/core/FileBytes.h"
+#include "lib/palette/PaletteConverter.h"
 #include "tests/lib/editor/CTextParse.h"
 #include "tests/lib/editor/EditorFixture.h"
 #include "tests/support/TempFolder.h"
@@ -46,7 +47,7 @@ protected:
     testing::TempFolder m_folder;
 };
 
-TEST(CConverter, LoadingSelectsTheFirstEntriesAndFormatsTheSize)
+TEST_F(CConverterTest, LoadingSelectsTheFirstEntriesAndFormatsTheSize)
 {
     const COutPutState state = LoadCOutPut();
     EXPECT_EQ(state.InfoText, "Convert 1x1 of 8x8 = 1 tiles");
@@ -57,11 +58,17 @@ TEST(CConverter, LoadingSelectsTheFirstEntriesAndFormatsTheSize)
     EXPECT_EQ(state.TileModeIndex, kTileModeGba16);
     EXPECT_EQ(state.SpriteName, "sprite");
     EXPECT_EQ(state.PaletteName, "palette");
-    EXPECT_EQ(std::string(kObjSizeItems[state.SizeIndex]), "8");
-    EXPECT_EQ(std::string(kObjShapeItems[state.ShapeIndex]), "Square");
-    EXPECT_EQ(std::string(kTileModeItems[state.TileModeIndex]), "GBA 16 bpp");
-    EXPECT_EQ(std::string(kPaletteTypeItems[state.PaletteTypeIndex]), "15 bpc BGR");
-    EXPECT_EQ(std::string(kColorCountItems[state.ColorCountIndex]), "16");
+
+    // The first entries as the converters write them: one 8 x 8 square tile
+    // of 16 colours, and 16 colours of 15 bits with red in the lowest five.
+    const auto tiles = ParseCArrays(TilesCText(m_ws.EditorSlots, state));
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0].Values().size(), 16u);
+    m_ws.Palette[0] = MakeColour(255, 0, 0);
+    const auto palette = ParseCArrays(PaletteCText(m_ws, state));
+    ASSERT_EQ(palette.size(), 1u);
+    ASSERT_EQ(palette[0].Values().size(), 16u);
+    EXPECT_EQ(palette[0].Values()[0], 0x001F);
 }
 
 TEST(CConverter, FormatObjSizeFollowsTheTableOfTwelveSizes)

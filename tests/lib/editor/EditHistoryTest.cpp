@@ -94,6 +94,26 @@ TEST_F(EditHistoryTest, MixedEditsAndWritesUndoToTheStartAndRedoToTheEnd)
     EXPECT_FALSE(m_history.CanRedo());
 }
 
+// Two slots bound to one address are both written: the step must take the
+// file back to the bytes before the first write and forward to the last.
+TEST_F(EditHistoryTest, OverlappingWritesOfOneStepUndoAndRedoExactly)
+{
+    OpenTestRom(4096);
+    BindSlot(9, 128, 1);
+    BindSlot(70, 160, 2); // overlaps the second half of slot 9's tile
+    BindSlot(71, 128, 3);
+    const Snapshot start = Take();
+    m_history.Begin(m_ws, "save all");
+    EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, false).Saved, 3);
+    m_history.End(m_ws);
+    const Snapshot saved = Take();
+    ASSERT_TRUE(Undo().Done);
+    EXPECT_TRUE(Take() == start);
+    ASSERT_TRUE(Redo().Done);
+    EXPECT_TRUE(Take() == saved);
+    EXPECT_EQ(saved.File.substr(128, 64), std::string(64, '\x03'));
+}
+
 TEST_F(EditHistoryTest, OutcomeNamesTheStepAndWhatToRedraw)
 {
     OpenTestRom(1024);

@@ -199,7 +199,7 @@ TEST_F(EditorCommandsTest, ZoomStaysBetween2And30)
     m_ws.MainEdZoom = 3;
     EXPECT_TRUE(EditorZoomOut(m_ws, m_canvas, m_options));
     EXPECT_EQ(m_ws.MainEdZoom, 2);
-    EXPECT_EQ(m_canvas.Window.GetPixel(300, 5), kEditorBackground);
+    EXPECT_EQ(m_canvas.Window.GetPixel(300, 5), testing::kCanvasGrey);
     EXPECT_FALSE(EditorZoomOut(m_ws, m_canvas, m_options));
     EXPECT_EQ(m_ws.MainEdZoom, 2);
 }

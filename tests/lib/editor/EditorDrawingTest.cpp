@@ -39,7 +39,7 @@ Colour StartUpPixel(const Workspace& ws, int x, int y, Colour square)
         return ws.GridColor;
     if (x <= canvas && y <= canvas)
         return square;
-    return kEditorBackground;
+    return testing::kCanvasGrey;
 }
 
 class EditorStartUpPicture : public testing::EditorFixture,
@@ -115,8 +115,8 @@ TEST_F(EditorDrawingTest, ScrollOffsetsMoveSlotsGridAndBoxButNotTheGreyBoxes)
     }
     EXPECT_EQ(window.GetPixel(50, 19), m_ws.SelectionColor);
     EXPECT_EQ(window.GetPixel(50, 0), m_ws.Palette[0]);
-    EXPECT_EQ(window.GetPixel(385, 100), kEditorBackground);
-    EXPECT_EQ(window.GetPixel(100, 385), kEditorBackground);
+    EXPECT_EQ(window.GetPixel(385, 100), testing::kCanvasGrey);
+    EXPECT_EQ(window.GetPixel(100, 385), testing::kCanvasGrey);
 }
 
 TEST_F(EditorDrawingTest, GridLinesEndWithTheScrolledCanvas)
@@ -191,8 +191,8 @@ void ReferenceRedraw(const Workspace& ws, EditorCanvas& canvas, const EditorOpti
     const int hs = canvas.ScrollX;
     const int vs = canvas.ScrollY;
     const Colour nonCopied = options.ShowNonCopied ? ws.EmptyColor : ws.Palette[0];
-    window.FillRect(128 * z, 0, window.Width(), window.Height(), kEditorBackground);
-    window.FillRect(0, 128 * z, window.Width(), window.Height(), kEditorBackground);
+    window.FillRect(128 * z, 0, window.Width(), window.Height(), testing::kCanvasGrey);
+    window.FillRect(0, 128 * z, window.Width(), window.Height(), testing::kCanvasGrey);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const int left = side * (slot % 16) - hs;
         const int top = side * (slot / 16) - vs;

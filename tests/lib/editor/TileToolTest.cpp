@@ -274,6 +274,7 @@ TEST_P(TileToolExtendTest, ACopyPastTheEndAsksBeforeTheFileGrows)
     EXPECT_EQ(m_prompter.Messages[0].Prompt,
         "This tile lies past the end of the file. Extend the file to 192 bytes?");
     EXPECT_EQ(m_prompter.Messages[0].Flags, 36);
+    EXPECT_EQ(m_prompter.Messages[0].Title, "Extend file?");
     const std::string bytes = FileBytes(path);
     ASSERT_EQ(bytes.size(), c.Length);
     EXPECT_EQ(m_ws.RomSize, static_cast<int32_t>(c.Length));

@@ -2,9 +2,11 @@
 
 #include "tests/lib/navigation/NavigationFixture.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempBackupFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -213,6 +215,55 @@ TEST_F(ChecksumRepairTest, WithNoFileOpenNothingHappens)
     EXPECT_FALSE(result.Repaired);
     EXPECT_TRUE(Progress.empty());
     EXPECT_EQ(RomBytes(), testing::ExampleRom());
+}
+
+class ChecksumRepairBackupTest : public ChecksumRepairTest {
+protected:
+    testing::TempConfigDir Config;
+    testing::TempBackupFolder Backups;
+};
+
+TEST_F(ChecksumRepairBackupTest, TheFileIsBackedUpAsItWasBeforeTheFirstWrite)
+{
+    OpenRom("game.gb", testing::ExampleRom());
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(Repair(prompter).Repaired);
+    ASSERT_NE(RomBytes(), testing::ExampleRom());
+    const std::vector<std::string> names = Backups.Names();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(Backups.Contents(names[0]), testing::ExampleRom());
+    // The next repair of the same run writes without a second backup.
+    ASSERT_TRUE(Repair(prompter).Repaired);
+    EXPECT_EQ(Backups.Names(), names);
+}
+
+TEST_F(ChecksumRepairBackupTest, AFailedBackupWritesNothing)
+{
+    OpenRom("game.gb", testing::ExampleRom());
+    std::ofstream(Backups.StateHome() / "mosak") << "in the way";
+    ScriptedPrompter prompter;
+    prompter.Answer(kAnswerOk);
+    const ChecksumRepairResult result = Repair(prompter);
+    EXPECT_FALSE(result.Repaired);
+    EXPECT_TRUE(result.Writes.empty());
+    EXPECT_TRUE(Progress.empty());
+    ASSERT_EQ(prompter.Messages.size(), 1u);
+    EXPECT_EQ(prompter.Messages[0].Prompt,
+        "The file " + Ws->RomFileName
+            + " could not be backed up before its first change.\r\rThe backup folder "
+            + Backups.Folder().string() + " could not be made: " + std::strerror(ENOTDIR)
+            + ".\r\rNothing was written to the file.");
+    EXPECT_EQ(prompter.Messages[0].Flags, 48);
+    EXPECT_EQ(prompter.Messages[0].Title, "Backup failed");
+    EXPECT_EQ(RomBytes(), testing::ExampleRom());
+}
+
+TEST_F(ChecksumRepairBackupTest, TheCommandLineRepairTakesNoBackup)
+{
+    OpenRom("game.gb", testing::ExampleRom());
+    ScriptedPrompter prompter;
+    EXPECT_TRUE(RepairChecksums(*Ws, prompter, {}, RepairBackup::NoBackup).Repaired);
+    EXPECT_FALSE(std::filesystem::exists(Backups.Folder()));
 }
 
 } // namespace

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sys/stat.h>
@@ -122,22 +124,112 @@ TEST(ColorSetFilters, TheDialogsListTheFormatsInTheirOrderWithTheNewOnesLast)
     EXPECT_EQ(ColorSetSaveFilters().size(), 7u);
 }
 
-TEST(ColorSetFilters, TheFilterNumberChoosesTheFormat)
+// Whatever the file is called, the save dialog's filter number decides what
+// is written: the whole list in the own formats, the selected set in the
+// others, each as the programs of its format read it.
+TEST_F(ColorSetFilesTest, TheSaveFilterNumberChoosesTheFormatWritten)
 {
-    using K = ColorSetFileKind;
-    const K load[] = { K::ColorSetText, K::OldColorSetFile, K::RiffPalette, K::TileLayerPalette,
-        K::GifImage, K::PngImage, K::NesticleSavestate, K::VgbaSavestate, K::NocashSavestate,
-        K::ZsnesSavestate, K::BoycottSavestate, K::CygneSavestate, K::VisualBoyAdvanceSavestate,
-        K::JascPalette, K::GimpPalette, K::AdobeColorTable };
-    for (int k = 0; k < 16; ++k)
-        EXPECT_EQ(ColorSetLoadKind(k + 1), load[k]) << "load filter " << k + 1;
-    const K save[] = { K::ColorSetText, K::OldColorSetFile, K::RiffPalette, K::TileLayerPalette,
-        K::JascPalette, K::GimpPalette, K::AdobeColorTable };
-    for (int k = 0; k < 7; ++k)
-        EXPECT_EQ(ColorSetSaveKind(k + 1), save[k]) << "save filter " << k + 1;
-    for (const int outside : { 0, -1, 17 })
-        EXPECT_FALSE(ColorSetLoadKind(outside).has_value());
-    EXPECT_FALSE(ColorSetSaveKind(8).has_value());
+    Fill(3);
+    m_sets.Select(1);
+    const SetColours& selected = m_sets.ColorSetList[1].Colors;
+    const auto sixteenOf = [](const SetColours& colours) {
+        SetColours kept {};
+        for (size_t i = 0; i < 16; ++i)
+            kept[i] = MakeColour(TileLayerComponent(static_cast<uint8_t>(RedOf(colours[i]) / 4)),
+                TileLayerComponent(static_cast<uint8_t>(GreenOf(colours[i]) / 4)),
+                TileLayerComponent(static_cast<uint8_t>(BlueOf(colours[i]) / 4)));
+        return kept;
+    };
+    const struct {
+        int Filter;
+        std::string Start; // the file's first bytes
+        size_t Size; // 0: any
+        std::function<std::optional<SetColours>(ByteView)> ReadBack;
+    } cases[] = {
+        { 1, "Mosak 2002 palette file\r\n3\r\n", 0,
+            [](ByteView bytes) -> std::optional<SetColours> {
+                const auto sets = ReadColorSetText(bytes, 255);
+                return sets && sets->size() == 3 ? std::optional(sets.Value()[1].Colors)
+                                                 : std::nullopt;
+            } },
+        { 2, "MOP", 0,
+            [](ByteView bytes) -> std::optional<SetColours> {
+                const auto sets = ReadOldColorSetFile(bytes);
+                return sets && sets->size() == 3 ? std::optional(sets.Value()[1].Colors)
+                                                 : std::nullopt;
+            } },
+        { 3, "RIFF", 1052,
+            [](ByteView bytes) -> std::optional<SetColours> {
+                const auto colours = ReadRiffPalette(bytes);
+                return colours ? std::optional(colours.Value()) : std::nullopt;
+            } },
+        { 4, "", 48,
+            [](ByteView bytes) -> std::optional<SetColours> {
+                const auto colours = ReadTileLayerPalette(bytes);
+                return colours ? std::optional(colours.Value()) : std::nullopt;
+            } },
+        { 5, "JASC-PAL\r\n", 0,
+            [](ByteView bytes) -> std::optional<SetColours> {
+                const auto colours = ReadJascPalette(bytes);
+                return colours ? std::optional(colours.Value()) : std::nullopt;
+            } },
+        { 6, "GIMP Palette", 0,
+            [](ByteView bytes) -> std::optional<SetColours> {
+                const auto colours = ReadGimpPalette(bytes);
+                return colours ? std::optional(colours.Value()) : std::nullopt;
+            } },
+        { 7, "", 768,
+            [](ByteView bytes) -> std::optional<SetColours> {
+                const auto colours = ReadAdobeColorTable(bytes);
+                return colours ? std::optional(colours.Value()) : std::nullopt;
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("save filter " + std::to_string(c.Filter));
+        const std::string path = m_folder.File("saved" + std::to_string(c.Filter) + ".palette");
+        ASSERT_EQ(Save(path, c.Filter), ColorSetSaveOutcome::Saved);
+        const Bytes bytes = Contents(path);
+        EXPECT_EQ(TextOf(bytes).substr(0, c.Start.size()), c.Start);
+        if (c.Size != 0) {
+            EXPECT_EQ(bytes.size(), c.Size);
+        }
+        const std::optional<SetColours> read = c.ReadBack(bytes);
+        ASSERT_TRUE(read) << "not read back as its format";
+        EXPECT_EQ(*read, c.Filter == 4 ? sixteenOf(selected) : selected);
+    }
+    EXPECT_TRUE(m_prompter.Messages.empty());
+
+    // A number past the dialog's entries saves nothing.
+    const std::string beyond = m_folder.File("beyond.palette");
+    EXPECT_EQ(Save(beyond, 8), ColorSetSaveOutcome::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(beyond));
+}
+
+// The load dialog's filter number, not the file, decides which reader takes
+// it: one RIFF palette read three ways.
+TEST_F(ColorSetFilesTest, TheLoadFilterNumberChoosesTheReader)
+{
+    const Bytes riff = RiffPaletteBytes(NumberedColours(4));
+    const std::string path = Make("sky.pal", riff);
+    EXPECT_EQ(Load(path, kLoadRiff), ColorSetLoadOutcome::Loaded);
+    EXPECT_EQ(Load(path, kLoadTileLayer), ColorSetLoadOutcome::Loaded);
+    ASSERT_EQ(m_sets.SetCount, 2);
+    EXPECT_EQ(m_sets.ColorSetList[0], (ColorSetRecord { NumberedColours(4), "Riff palette" }));
+    EXPECT_EQ(m_sets.ColorSetList[1],
+        (ColorSetRecord { ReadTileLayerPalette(riff).Value(), "Tile Layer palette" }));
+    EXPECT_NE(m_sets.ColorSetList[1].Colors, m_sets.ColorSetList[0].Colors);
+    m_prompter.Answer(kAnswerOk);
+    EXPECT_EQ(Load(path, kLoadJasc), ColorSetLoadOutcome::Stopped);
+    ExpectOnlyMessage(JascHeaderMessage());
+    EXPECT_EQ(m_sets.SetCount, 2);
+
+    // Numbers outside the dialog's entries read nothing and ask nothing.
+    m_prompter.Messages.clear();
+    for (const int outside : { 0, -1, 17 }) {
+        EXPECT_EQ(Load(path, outside), ColorSetLoadOutcome::Cancelled) << outside;
+        EXPECT_EQ(m_sets.SetCount, 2) << outside;
+    }
+    EXPECT_TRUE(m_prompter.Messages.empty());
 }
 
 TEST(ColorSetFilters, PaletteDirIsTheTextBeforeTheLastSlash)

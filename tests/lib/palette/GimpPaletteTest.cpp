@@ -64,25 +64,29 @@ TEST(GimpPalette, KeepsTheFirst256ColoursAndLooksNoFurther)
 
 TEST(GimpPalette, RefusesWhatIsNotAGimpPalette)
 {
+    const UserMessage header { "Not a GIMP palette file.\rWrong header.", 16, "Wrong file format" };
+    const auto line = [](const char* number) {
+        return UserMessage { std::string("Not a GIMP palette file.\rLine ") + number
+                + " is not a color.",
+            16, "Wrong file format" };
+    };
     struct Case {
         const char* text;
         UserMessage refusal;
     };
     const Case cases[] = {
-        { "", GimpHeaderMessage() },
-        { "GIMP palette\n1 2 3\n", GimpHeaderMessage() },
-        { "JASC-PAL\n0100\n", GimpHeaderMessage() },
-        { "GIMP Palette\nName: x\n1 2\n", GimpColourLineMessage(3) },
-        { "GIMP Palette\n1 2 3\n\n4 5 300\n", GimpColourLineMessage(4) },
-        { "GIMP Palette\nColour: 1 2 3\n", GimpColourLineMessage(2) },
+        { "", header },
+        { "GIMP palette\n1 2 3\n", header },
+        { "JASC-PAL\n0100\n", header },
+        { "GIMP Palette\nName: x\n1 2\n", line("3") },
+        { "GIMP Palette\n1 2 3\n\n4 5 300\n", line("4") },
+        { "GIMP Palette\nColour: 1 2 3\n", line("2") },
     };
     for (const Case& c : cases) {
         const auto read = ReadGimpPalette(BytesOf(c.text));
         ASSERT_FALSE(read.Ok()) << c.text;
         EXPECT_EQ(read.Refusal(), c.refusal) << c.text;
     }
-    EXPECT_EQ(GimpHeaderMessage(),
-        (UserMessage { "Not a GIMP palette file.\rWrong header.", 16, "Wrong file format" }));
 }
 
 } // namespace

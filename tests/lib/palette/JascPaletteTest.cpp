@@ -68,30 +68,35 @@ TEST(JascPalette, AFileThatEndsEarlyIsReadAsFarAsItGoes)
 
 TEST(JascPalette, RefusesWhatIsNotAJascPalette)
 {
+    const UserMessage header { "Not a JASC palette file.\rWrong header.", 16, "Wrong file format" };
+    const UserMessage count { "Not a JASC palette file.\rThe number of colors is missing.", 16,
+        "Wrong file format" };
+    const auto line = [](const char* number) {
+        return UserMessage { std::string("Not a JASC palette file.\rLine ") + number
+                + " is not a color.",
+            16, "Wrong file format" };
+    };
     struct Case {
         const char* text;
         UserMessage refusal;
     };
     const Case cases[] = {
-        { "", JascHeaderMessage() },
-        { "JASC-PAX\r\n0100\r\n1\r\n1 2 3\r\n", JascHeaderMessage() },
-        { "RIFF", JascHeaderMessage() },
-        { "JASC-PAL\r\n0100\r\n", JascCountMessage() },
-        { "JASC-PAL\r\n0100\r\nabc\r\n1 2 3\r\n", JascCountMessage() },
-        { "JASC-PAL\r\n0100\r\n-1\r\n", JascCountMessage() },
-        { "JASC-PAL\r\n0100\r\n2\r\n1 2\r\n", JascColourLineMessage(4) },
-        { "JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n1 2 256\r\n", JascColourLineMessage(5) },
-        { "JASC-PAL\r\n0100\r\n2\r\n1 2 3x\r\n", JascColourLineMessage(4) },
-        { "JASC-PAL\r\n0100\r\n2\r\n\r\n", JascColourLineMessage(4) },
+        { "", header },
+        { "JASC-PAX\r\n0100\r\n1\r\n1 2 3\r\n", header },
+        { "RIFF", header },
+        { "JASC-PAL\r\n0100\r\n", count },
+        { "JASC-PAL\r\n0100\r\nabc\r\n1 2 3\r\n", count },
+        { "JASC-PAL\r\n0100\r\n-1\r\n", count },
+        { "JASC-PAL\r\n0100\r\n2\r\n1 2\r\n", line("4") },
+        { "JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n1 2 256\r\n", line("5") },
+        { "JASC-PAL\r\n0100\r\n2\r\n1 2 3x\r\n", line("4") },
+        { "JASC-PAL\r\n0100\r\n2\r\n\r\n", line("4") },
     };
     for (const Case& c : cases) {
         const auto read = ReadJascPalette(BytesOf(c.text));
         ASSERT_FALSE(read.Ok()) << c.text;
         EXPECT_EQ(read.Refusal(), c.refusal) << c.text;
     }
-    EXPECT_EQ(JascColourLineMessage(4),
-        (UserMessage {
-            "Not a JASC palette file.\rLine 4 is not a color.", 16, "Wrong file format" }));
 }
 
 } // namespace

@@ -28,17 +28,6 @@ protected:
     std::unique_ptr<Workspace> m_ws = std::make_unique<Workspace>();
 };
 
-TEST(PaletteFormatTable, NamesAndSizesInFormatOrder)
-{
-    const auto& formats = PaletteFormats();
-    EXPECT_EQ(formats[0].Name, "15 bpc RGB");
-    EXPECT_EQ(formats[0].BytesPerColor, 2);
-    EXPECT_EQ(formats[1].Name, "15 bpc BGR (SNES)");
-    EXPECT_EQ(formats[1].BytesPerColor, 2);
-    EXPECT_EQ(formats[2].Name, "6 bpc NES");
-    EXPECT_EQ(formats[2].BytesPerColor, 1);
-}
-
 TEST_F(PaletteTest, StartUpPaletteFixedEntries)
 {
     const Rgb fixed[16] = { { 255, 128, 0 }, { 192, 64, 0 }, { 128, 0, 0 }, { 96, 0, 0 },

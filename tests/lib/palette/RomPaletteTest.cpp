@@ -51,17 +51,6 @@ TEST(PaletteAddress, ReadLikeTheBrowsersAddressBoxAndWrittenInDecimal)
     }
 }
 
-TEST(PaletteColorCount, EntriesStandForTheirNumbers)
-{
-    const int expected[] = { 1, 2, 4, 8, 16, 256 };
-    for (int position = 0; position < 6; ++position)
-        EXPECT_EQ(ColorCountAt(position), expected[position]);
-    const PaletteTransferControls loaded;
-    EXPECT_EQ(loaded.AddressText, "0");
-    EXPECT_EQ(loaded.FormatPosition, 0);
-    EXPECT_EQ(ColorCountAt(loaded.CountPosition), 16);
-}
-
 class RomPaletteTest : public testing::TileFixture {
 protected:
     void SetUp() override
@@ -95,6 +84,62 @@ protected:
 
     PaletteTransferControls m_controls;
 };
+
+// The entries of cboPaletteType, in order: the set read is named after the
+// entry, and each colour takes the entry's bytes, so a wrong step would read
+// the second colour from a byte of the first.
+TEST_F(RomPaletteTest, EachFormatEntryNamesTheSetAndTakesItsBytesPerColour)
+{
+    OpenRom({ 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C });
+    const struct {
+        uint8_t Format;
+        const char* Name;
+        Colour First;
+        Colour Second;
+    } cases[] = {
+        { kRgb, "15 bpc RGB at 0", MakeColour(0, 0, 248), MakeColour(0, 248, 0) },
+        { kBgr, "15 bpc BGR (SNES) at 0", MakeColour(248, 0, 0), MakeColour(0, 248, 0) },
+        { kNes, "6 bpc NES at 0", Ws->NesPalette[0x1F], MakeColour(127, 127, 127) },
+    };
+    for (const auto& c : cases) {
+        const NamedPalette read = ReadAt("0", c.Format, kCount2);
+        EXPECT_EQ(read.Name, c.Name);
+        EXPECT_EQ(read.Colors[0], c.First) << c.Name;
+        EXPECT_EQ(read.Colors[1], c.Second) << c.Name;
+        EXPECT_EQ(read.Colors[2], kBlack) << c.Name;
+    }
+}
+
+// The entries of cboColorCount, in order, read that many colours; the rest
+// of the set stays black although the file goes on.
+TEST_F(RomPaletteTest, EachCountEntryReadsThatManyColours)
+{
+    OpenRom(testing::Bytes(1024, 0x1F));
+    const Colour stored = MakeColour(248, 192, 56); // 0x1F1F in BGR order: 31, 24, 7
+    const size_t counts[] = { 1, 2, 4, 8, 16, 256 };
+    for (int position = 0; position < 6; ++position) {
+        const NamedPalette read = ReadAt("0", kBgr, position);
+        const size_t count = counts[position];
+        for (size_t i = 0; i < 256; ++i)
+            ASSERT_EQ(read.Colors[i], i < count ? stored : kBlack)
+                << "entry " << position << ", colour " << i;
+    }
+}
+
+// As the window loads: address 0, the first format, 16 colours.
+TEST_F(RomPaletteTest, TheGroupStartsAtTheFirstFormatAndSixteenColoursFromZero)
+{
+    testing::Bytes rom(64, 0);
+    for (size_t i = 0; i < rom.size(); i += 2)
+        rom[i] = 0x1F;
+    OpenRom(rom);
+    PaletteTransferControls loaded;
+    const std::optional<NamedPalette> read = ReadRomPalette(*Ws, loaded, 0);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Name, "15 bpc RGB at 0");
+    for (size_t i = 0; i < 256; ++i)
+        ASSERT_EQ(read->Colors[i], i < 16 ? MakeColour(0, 0, 248) : kBlack) << "colour " << i;
+}
 
 TEST_F(RomPaletteTest, FifteenBitWordsReadInEitherLayout)
 {

@@ -1,8 +1,11 @@
 #include "lib/tiles/WriteGuard.h"
 
+#include "lib/shell/ProgramSettings.h"
 #include "tests/lib/tiles/TileFixture.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempBackupFolder.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace mosak {
@@ -18,12 +21,17 @@ class WriteGuardTest : public testing::TileFixture {
 protected:
     void OpenRom(bool readOnly)
     {
-        Ws->RomFileName = MakeFile("rom.gb", testing::Bytes(64, 0));
+        Ws->RomFileName = MakeFile("rom.gb", Original);
         if (readOnly)
             std::filesystem::permissions(Ws->RomFileName,
                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+        Ws->RomHandle = Open("rom.gb", readOnly ? AccessMode::Read : AccessMode::ReadWrite);
         Ws->RomOpen = VbTrue;
     }
+
+    const testing::Bytes Original = testing::Bytes { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    testing::TempConfigDir Config;
+    testing::TempBackupFolder Backups;
 };
 
 TEST_F(WriteGuardTest, NoOpenFileRefusesSilently)
@@ -68,6 +76,87 @@ TEST_F(WriteGuardTest, WritableFileWithoutSaveWarningAsksNothing)
     ScriptedPrompter prompter;
     EXPECT_TRUE(ConfirmWrite(*Ws, prompter, false));
     EXPECT_TRUE(prompter.Messages.empty());
+}
+
+TEST_F(WriteGuardTest, ConsentBacksTheFileUpOncePerRun)
+{
+    for (const bool saveWarningOn : { true, false }) {
+        SCOPED_TRACE(saveWarningOn ? "save warning on" : "save warning off");
+        OpenRom(false);
+        Ws->BackedUpFiles.clear();
+        std::filesystem::remove_all(Backups.Folder());
+        ScriptedPrompter prompter;
+        for (int write = 0; write < 2; ++write) {
+            if (saveWarningOn)
+                prompter.Answer(kAnswerYes);
+            EXPECT_TRUE(ConfirmWrite(*Ws, prompter, saveWarningOn));
+        }
+        const std::vector<std::string> names = Backups.Names();
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].substr(0, 4), "rom.");
+        EXPECT_EQ(names[0].substr(names[0].size() - 3), ".gb");
+        EXPECT_EQ(Backups.Contents(names[0]), Original);
+    }
+}
+
+TEST_F(WriteGuardTest, NoConsentMakesNoBackup)
+{
+    for (const bool readOnly : { true, false }) {
+        OpenRom(readOnly);
+        ScriptedPrompter prompter;
+        prompter.Answer(readOnly ? kAnswerOk : kAnswerNo);
+        EXPECT_FALSE(ConfirmWrite(*Ws, prompter, true));
+        std::filesystem::permissions(Ws->RomFileName, std::filesystem::perms::owner_all);
+    }
+    EXPECT_FALSE(std::filesystem::exists(Backups.Folder()));
+}
+
+TEST_F(WriteGuardTest, BackupsAreOnUnlessTheSettingSaysNo)
+{
+    EXPECT_TRUE(BackupsOn());
+    const std::pair<const char*, bool> values[]
+        = { { "Yes", true }, { "No", false }, { "no", true }, { "", true }, { "Off", true } };
+    for (const auto& [text, on] : values) {
+        WriteProgramSetting("Backups", text);
+        EXPECT_EQ(BackupsOn(), on) << text;
+    }
+    SetBackupsOn(false);
+    EXPECT_EQ(ReadProgramSetting("Backups"), "No");
+    SetBackupsOn(true);
+    EXPECT_EQ(ReadProgramSetting("Backups"), "Yes");
+}
+
+TEST_F(WriteGuardTest, WithBackupsOffNoneIsMade)
+{
+    SetBackupsOn(false);
+    OpenRom(false);
+    ScriptedPrompter prompter;
+    EXPECT_TRUE(ConfirmWrite(*Ws, prompter, false));
+    EXPECT_TRUE(BackUpBeforeFirstWrite(*Ws, prompter));
+    EXPECT_FALSE(std::filesystem::exists(Backups.Folder()));
+    EXPECT_TRUE(Ws->BackedUpFiles.empty());
+}
+
+TEST_F(WriteGuardTest, AFailedBackupRefusesTheWriteWithAMessage)
+{
+    OpenRom(false);
+    std::ofstream(Backups.StateHome() / "mosak") << "in the way";
+    for (const bool saveWarningOn : { true, false }) {
+        ScriptedPrompter prompter;
+        if (saveWarningOn)
+            prompter.Answer(kAnswerYes);
+        prompter.Answer(kAnswerOk);
+        EXPECT_FALSE(ConfirmWrite(*Ws, prompter, saveWarningOn));
+        const testing::AskedMessage& message = prompter.Messages.back();
+        EXPECT_EQ(message.Prompt,
+            "The file " + Ws->RomFileName
+                + " could not be backed up before its first change.\r\rThe backup folder "
+                + Backups.Folder().string() + " could not be made: " + std::strerror(ENOTDIR)
+                + ".\r\rNothing was written to the file.");
+        EXPECT_EQ(message.Flags, 48);
+        EXPECT_EQ(message.Title, "Backup failed");
+    }
+    EXPECT_EQ(FileBytes("rom.gb"), Original);
 }
 
 } // namespace

@@ -24,6 +24,9 @@ int main(int argc, char** argv)
     QTemporaryDir configDir;
     if (qEnvironmentVariableIsEmpty("MOSAK_CONFIG_DIR"))
         qputenv("MOSAK_CONFIG_DIR", configDir.path().toLocal8Bit());
+    // Nor their backups: every write to a file backs it up first.
+    QTemporaryDir stateDir;
+    qputenv("XDG_STATE_HOME", stateDir.path().toLocal8Bit());
 
     QApplication app(argc, argv);
     mosak::LoadInterfaceFont();

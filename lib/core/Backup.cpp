@@ -1,0 +1,371 @@
+#include "lib/core/Backup.h"
+
+#include "lib/core/Workspace.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <linux/fs.h>
+#include <pwd.h>
+#include <string_view>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace mosak {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Not a backup name of any file: the stamp is missing.
+constexpr std::string_view kPartialPrefix = ".partial-backup-";
+constexpr const char* kPartialName = ".partial-backup-XXXXXX";
+// A copy takes seconds at most; a partial copy this old belongs to a backup
+// that was killed before it was complete.
+constexpr std::time_t kStalePartialSeconds = 600;
+constexpr size_t kStampLength = 15; // YYYYMMDD-HHMMSS
+// Enough for any burst of writes within one second; beyond it something is wrong.
+constexpr int kMostInOneSecond = 1000;
+constexpr size_t kCopyBuffer = size_t(1) << 20;
+// copy_file_range moves at most this much in one call.
+constexpr int64_t kMostPerCall = int64_t(1) << 30;
+
+std::string Because(const std::string& what, int error)
+{
+    return what + ": " + std::strerror(error) + ".";
+}
+
+// NAME and .EXT (with its dot, or empty) of a file name.
+std::pair<std::string, std::string> SplitName(const std::string& fileName)
+{
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return { fileName, "" };
+    return { fileName.substr(0, dot), fileName.substr(dot) };
+}
+
+bool IsDigits(std::string_view text)
+{
+    return !text.empty()
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
+        return user->pw_dir;
+    return {};
+}
+
+// The folders on the way that are missing are made owner-only; folders that
+// are there keep their permissions.
+std::string MakeFolder(const std::string& folder)
+{
+    if (folder.empty())
+        return "There is no home folder to keep backups in.";
+    std::vector<fs::path> missing;
+    for (fs::path at(folder); !at.empty() && at != at.root_path(); at = at.parent_path()) {
+        struct stat info { };
+        if (::stat(at.c_str(), &info) == 0)
+            break;
+        missing.push_back(at);
+    }
+    for (auto at = missing.rbegin(); at != missing.rend(); ++at)
+        if ((::mkdir(at->c_str(), 0700) != 0 && errno != EEXIST) || ::chmod(at->c_str(), 0700) != 0)
+            return Because("The backup folder " + folder + " could not be made", errno);
+    struct stat info { };
+    if (::stat(folder.c_str(), &info) != 0)
+        return Because("The backup folder " + folder + " could not be made", errno);
+    if (!S_ISDIR(info.st_mode))
+        return "The backup folder " + folder + " is not a folder.";
+    return {};
+}
+
+// The partial copies a killed backup left behind: nothing else would ever
+// remove them, and each may be as large as a ROM. Only the names mkostemp
+// makes from kPartialName, and only regular files.
+void RemoveStalePartials(const std::string& folder)
+{
+    const std::time_t now = std::time(nullptr);
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        struct stat info { };
+        if (name.size() != kPartialPrefix.size() + 6 || !name.starts_with(kPartialPrefix)
+            || !std::all_of(name.begin() + kPartialPrefix.size(), name.end(),
+                [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })
+            || ::lstat(entry->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const std::time_t age = now - info.st_mtime;
+        if (age > kStalePartialSeconds || age < -kStalePartialSeconds)
+            ::unlink(entry->path().c_str());
+    }
+}
+
+enum class CopyStatus { Done, Unsupported, Failed };
+
+// Errors that mean the file system cannot copy this way, not that the copy
+// went wrong: the next way is tried.
+bool Unsupported(int error)
+{
+    return error == EOPNOTSUPP || error == ENOTTY || error == EXDEV || error == EINVAL
+        || error == ENOSYS || error == EPERM;
+}
+
+CopyStatus Clone(int from, int to)
+{
+    if (::ioctl(to, FICLONE, from) == 0)
+        return CopyStatus::Done;
+    return Unsupported(errno) ? CopyStatus::Unsupported : CopyStatus::Failed;
+}
+
+// A source that ends before size bytes were copied fails with ENODATA.
+CopyStatus CopyRange(int from, int to, int64_t size)
+{
+    loff_t in = 0;
+    loff_t out = 0;
+    while (in < size) {
+        const ssize_t moved = ::copy_file_range(
+            from, &in, to, &out, static_cast<size_t>(std::min(size - in, kMostPerCall)), 0);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved < 0)
+            return in == 0 && Unsupported(errno) ? CopyStatus::Unsupported : CopyStatus::Failed;
+        if (moved == 0) {
+            errno = ENODATA;
+            return CopyStatus::Failed;
+        }
+    }
+    return CopyStatus::Done;
+}
+
+bool WriteAllAt(int to, const uint8_t* bytes, size_t count, off_t offset)
+{
+    while (count > 0) {
+        const ssize_t put = ::pwrite(to, bytes, count, offset);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        bytes += put;
+        count -= static_cast<size_t>(put);
+        offset += put;
+    }
+    return true;
+}
+
+CopyStatus ReadWrite(int from, int to, int64_t size)
+{
+    std::vector<uint8_t> buffer(kCopyBuffer);
+    int64_t done = 0;
+    while (done < size) {
+        const size_t want = static_cast<size_t>(std::min<int64_t>(size - done, kCopyBuffer));
+        const ssize_t got = ::pread(from, buffer.data(), want, done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got == 0)
+            errno = ENODATA;
+        if (got <= 0 || !WriteAllAt(to, buffer.data(), static_cast<size_t>(got), done))
+            return CopyStatus::Failed;
+        done += got;
+    }
+    return CopyStatus::Done;
+}
+
+// The copy by the first way the file system can do, starting at first.
+CopyStatus Copy(int from, int to, int64_t size, CopyWay first, CopyWay& used)
+{
+    CopyStatus status = CopyStatus::Unsupported;
+    for (int way = static_cast<int>(first); status == CopyStatus::Unsupported; ++way) {
+        used = static_cast<CopyWay>(way);
+        switch (used) {
+        case CopyWay::Clone:
+            status = Clone(from, to);
+            break;
+        case CopyWay::CopyRange:
+            status = CopyRange(from, to, size);
+            break;
+        case CopyWay::ReadWrite:
+            status = ReadWrite(from, to, size);
+            break;
+        }
+    }
+    return status;
+}
+
+// Gives the complete copy its name without ever replacing a backup that is
+// already there: the next number of the same second is taken instead. A file
+// system without RENAME_NOREPLACE gets a link, which never replaces either.
+std::string NameCopy(const std::string& partial, const std::string& folder,
+    const std::string& fileName, const std::tm& when, std::string& reason)
+{
+    for (int number = 1; number <= kMostInOneSecond; ++number) {
+        const std::string path = folder + "/" + BackupName(fileName, when, number);
+        if (::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+            return path;
+        if (errno == EINVAL && ::link(partial.c_str(), path.c_str()) == 0) {
+            ::unlink(partial.c_str());
+            return path;
+        }
+        if (errno != EEXIST) {
+            reason = Because("The backup could not be named " + path, errno);
+            return {};
+        }
+    }
+    reason = "There are too many backups of " + fileName + " within one second.";
+    return {};
+}
+
+} // namespace
+
+std::string BackupFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/')
+        return std::string(state) + "/mosak/backups";
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/.local/state/mosak/backups";
+}
+
+std::string BackupName(const std::string& fileName, const std::tm& when, int number)
+{
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", when.tm_year + 1900,
+        when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
+    const auto [name, extension] = SplitName(fileName);
+    return name + "." + stamp + (number > 1 ? "-" + std::to_string(number) : "") + extension;
+}
+
+std::optional<BackupStamp> BackupStampOf(const std::string& fileName, const std::string& candidate)
+{
+    const auto [name, extension] = SplitName(fileName);
+    const size_t shortest = name.size() + 1 + kStampLength + extension.size();
+    if (candidate.size() < shortest || candidate.compare(0, name.size(), name) != 0
+        || candidate[name.size()] != '.'
+        || candidate.compare(candidate.size() - extension.size(), extension.size(), extension) != 0)
+        return std::nullopt;
+    const std::string_view middle = std::string_view(candidate).substr(
+        name.size() + 1, candidate.size() - name.size() - 1 - extension.size());
+    const std::string_view time = middle.substr(0, kStampLength);
+    if (!IsDigits(time.substr(0, 8)) || time[8] != '-' || !IsDigits(time.substr(9)))
+        return std::nullopt;
+    BackupStamp stamp { std::string(time), 1 };
+    if (middle.size() == kStampLength)
+        return stamp;
+    // Only the numbers BackupName writes: 2 and up, without leading zeros.
+    const std::string_view number = middle.substr(kStampLength + 1);
+    if (middle[kStampLength] != '-' || !IsDigits(number) || number[0] == '0' || number.size() > 6)
+        return std::nullopt;
+    stamp.Number = std::stoi(std::string(number));
+    if (stamp.Number < 2)
+        return std::nullopt;
+    return stamp;
+}
+
+BackupResult BackUpFile(int source, const std::string& fileName, const std::string& folder,
+    std::time_t when, CopyWay first)
+{
+    BackupResult result;
+    if (std::string refusal = MakeFolder(folder); !refusal.empty()) {
+        result.Reason = refusal;
+        return result;
+    }
+    struct stat info { };
+    if (::fstat(source, &info) != 0) {
+        result.Reason = Because("The file could not be looked at", errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.Reason = "It is not a file.";
+        return result;
+    }
+    std::tm local {};
+    if (::localtime_r(&when, &local) == nullptr) {
+        result.Reason = "The time of the backup is not known.";
+        return result;
+    }
+    RemoveStalePartials(folder);
+    std::string partial = folder + "/" + kPartialName;
+    const int copy = ::mkostemp(partial.data(), O_CLOEXEC);
+    if (copy < 0) {
+        result.Reason = Because("No backup could be made in " + folder, errno);
+        return result;
+    }
+    bool copied = Copy(source, copy, info.st_size, first, result.Way) == CopyStatus::Done;
+    if (!copied)
+        result.Reason = Because("Copying the file into " + folder + " failed", errno);
+    else if (::fsync(copy) != 0) {
+        copied = false;
+        result.Reason = Because("The backup could not be written to disk", errno);
+    }
+    if (::close(copy) != 0 && copied) {
+        copied = false;
+        result.Reason = Because("The backup could not be written to disk", errno);
+    }
+    if (copied)
+        result.Path = NameCopy(partial, folder, fileName, local, result.Reason);
+    if (result.Path.empty()) {
+        ::unlink(partial.c_str());
+        return result;
+    }
+    PruneBackups(folder, fileName);
+    return result;
+}
+
+int PruneBackups(const std::string& folder, const std::string& fileName, int keep)
+{
+    std::vector<std::pair<BackupStamp, fs::path>> backups;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::optional<BackupStamp> stamp
+            = BackupStampOf(fileName, entry->path().filename().string());
+        struct stat info { };
+        if (stamp && ::lstat(entry->path().c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            backups.emplace_back(*stamp, entry->path());
+    }
+    std::sort(backups.begin(), backups.end(),
+        [](const auto& a, const auto& b) { return a.first > b.first; });
+    int removed = 0;
+    for (size_t k = static_cast<size_t>(std::max(keep, 0)); k < backups.size(); ++k)
+        if (::unlink(backups[k].second.c_str()) == 0)
+            ++removed;
+    return removed;
+}
+
+OpenFileBackup BackUpOpenFile(Workspace& ws, std::time_t now)
+{
+    // A file whose name no longer leads to it is still written through its
+    // handle: it is known by the name it was opened with.
+    char* real = ::realpath(ws.RomFileName.c_str(), nullptr);
+    const std::string path = real ? std::string(real) : ws.RomFileName;
+    std::free(real);
+    if (ws.BackedUpFiles.contains(path))
+        return { BackupState::AlreadyTaken, {} };
+    OpenFileBackup backup;
+    backup.Result
+        = BackUpFile(ws.RomHandle, fs::path(path).filename().string(), BackupFolder(), now);
+    backup.State = backup.Result ? BackupState::Taken : BackupState::Failed;
+    if (backup.Result)
+        ws.BackedUpFiles.insert(path);
+    return backup;
+}
+
+UserMessage BackupFailedMessage(const std::string& path, const std::string& reason)
+{
+    // 48: an exclamation mark and OK.
+    return { "The file " + path + " could not be backed up before its first change.\r\r" + reason
+            + "\r\rNothing was written to the file.",
+        48, "Backup failed" };
+}
+
+} // namespace mosak
