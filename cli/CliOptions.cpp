@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <limits>
 #include <map>
 
@@ -171,21 +172,30 @@ std::optional<std::string> ReadBitmap(const Words& words, CliOptions& options)
     return std::nullopt;
 }
 
-std::optional<std::string> ReadTileOptions(
-    const ModeTableArray& modes, const Words& words, CliOptions& options)
+// The one ROM file, the options the command cannot do without, and the mode.
+std::optional<std::string> ReadRomAndMode(const ModeTableArray& modes, const Words& words,
+    std::initializer_list<const char*> required, CliOptions& options)
 {
     if (words.Positionals.size() != 1)
         return words.Positionals.empty() ? "missing ROM file"
                                          : "one ROM file only: " + words.Positionals[1];
     options.RomPath = words.Positionals[0];
-    for (const char* required : { "--mode", "--offset" })
-        if (words.Options.count(required) == 0)
-            return std::string("missing ") + required;
+    for (const char* name : required)
+        if (words.Options.count(name) == 0)
+            return std::string("missing ") + name;
     const std::string& modeName = words.Options.at("--mode");
     const auto mode = FindMode(modes, modeName);
     if (!mode)
         return "unknown mode: " + modeName + " (see mosak-cli modes)";
     options.ModeIndex = *mode;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadTileOptions(
+    const ModeTableArray& modes, const Words& words, CliOptions& options)
+{
+    if (auto error = ReadRomAndMode(modes, words, { "--mode", "--offset" }, options))
+        return error;
     if (words.Options.count("--bitmap") != 0 && options.ModeIndex != kModeBitmap)
         return std::string("--bitmap applies to Bitmap Mode only");
     constexpr int64_t kMaxOffset = std::numeric_limits<int32_t>::max();
@@ -420,20 +430,10 @@ std::optional<std::string> ReadCsourceOptions(const Words& words, CsourceOptions
 std::optional<std::string> ReadFindTileOptions(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
-    if (words.Positionals.size() != 1)
-        return words.Positionals.empty() ? "missing ROM file"
-                                         : "one ROM file only: " + words.Positionals[1];
-    options.RomPath = words.Positionals[0];
-    for (const char* required : { "--mode", "--in" })
-        if (words.Options.count(required) == 0)
-            return std::string("missing ") + required;
-    const std::string& modeName = words.Options.at("--mode");
-    const auto mode = FindMode(modes, modeName);
-    if (!mode)
-        return "unknown mode: " + modeName + " (see mosak-cli modes)";
-    if (*mode == kModeBitmap)
+    if (auto error = ReadRomAndMode(modes, words, { "--mode", "--in" }, options))
+        return error;
+    if (options.ModeIndex == kModeBitmap)
         return std::string(kTileSearchInBitmapMode);
-    options.ModeIndex = *mode;
     options.InPath = words.Options.at("--in");
     options.Flips = words.Options.count("--flips") != 0;
     return ReadPaletteFileOption(words, options);

@@ -63,12 +63,8 @@ int RunDecode(const CliOptions& options, std::ostream& out, std::ostream& err)
         err << "mosak-cli: the tiles would reach past the largest file offset, 2 GiB\n";
         return kExitUsage;
     }
-    if (options.Palette) {
-        if (const auto failure = ReadFirstSet(*options.Palette, ws->NesPalette, ws->Palette)) {
-            err << "mosak-cli: " << *failure << '\n';
-            return kExitFailure;
-        }
-    }
+    if (!ColourSheetFrom(options.Palette, *ws, err))
+        return kExitFailure;
     FileHandle rom;
     if (const auto refusal = OpenRegularFile(options.RomPath, FileUse::Read, rom)) {
         err << "mosak-cli: " << *refusal << '\n';

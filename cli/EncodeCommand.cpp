@@ -63,12 +63,8 @@ int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
     const auto ws = std::make_unique<Workspace>();
     InitDefaults(*ws);
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
-    if (options.Palette) {
-        if (const auto failure = ReadFirstSet(*options.Palette, ws->NesPalette, ws->Palette)) {
-            err << "mosak-cli: " << *failure << '\n';
-            return kExitFailure;
-        }
-    }
+    if (!ColourSheetFrom(options.Palette, *ws, err))
+        return kExitFailure;
     FileHandle rom;
     std::vector<TilePixels> tiles;
     if (auto refusal = PrepareEncode(options, *ws, rom, tiles)) {

@@ -75,12 +75,8 @@ int RunFindTile(const CliOptions& options, std::ostream& out, std::ostream& err)
     const auto ws = std::make_unique<Workspace>();
     InitDefaults(*ws);
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
-    if (options.Palette) {
-        if (const auto failure = ReadFirstSet(*options.Palette, ws->NesPalette, ws->Palette)) {
-            err << "mosak-cli: " << *failure << '\n';
-            return kExitFailure;
-        }
-    }
+    if (!ColourSheetFrom(options.Palette, *ws, err))
+        return kExitFailure;
     TilePixels tile {};
     if (const auto refusal = ReadTileImage(options.InPath, ws->Palette, tile)) {
         err << "mosak-cli: " << *refusal << '\n';

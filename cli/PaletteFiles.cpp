@@ -5,6 +5,7 @@
 #include "cli/SafeFiles.h"
 #include "lib/core/FileBytes.h"
 #include "lib/core/RomFile.h"
+#include "lib/core/Workspace.h"
 #include "lib/palette/ColorSetText.h"
 #include "lib/palette/ColorSets.h"
 #include "lib/palette/GifPalette.h"
@@ -130,6 +131,17 @@ std::optional<std::string> ReadFirstSet(
         return source.Path + " holds no colour set";
     colours = read->front().Colors;
     return std::nullopt;
+}
+
+bool ColourSheetFrom(const std::optional<PaletteSource>& source, Workspace& ws, std::ostream& err)
+{
+    if (!source)
+        return true;
+    if (const auto failure = ReadFirstSet(*source, ws.NesPalette, ws.Palette)) {
+        err << "mosak-cli: " << *failure << '\n';
+        return false;
+    }
+    return true;
 }
 
 std::string RefusalText(const UserMessage& refusal)

@@ -8,10 +8,15 @@
 
 #include <array>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace mosak {
+struct Workspace;
+}
 
 namespace mosak::cli {
 
@@ -24,6 +29,11 @@ ReadResult<std::vector<ColorSetRecord>> ReadPaletteSource(
 // error, why there are none.
 std::optional<std::string> ReadFirstSet(
     const PaletteSource& source, const std::array<Colour, 64>& nesPalette, SetColours& colours);
+
+// Colours the sheet of a command through the first set of its --palette
+// file, when one was given. False, with the reason on err, when the file gives
+// none.
+bool ColourSheetFrom(const std::optional<PaletteSource>& source, Workspace& ws, std::ostream& err);
 
 // A refusal's prompt for standard error: its line breaks (CR LF or CR alone,
 // as the message box takes them) become the terminal's.
