@@ -9,6 +9,8 @@
 
 #include "lib/core/Backup.h"
 
+#include "bench/BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -34,21 +36,8 @@ class BenchRom {
 public:
     BenchRom()
     {
-        std::string pattern = (fs::temp_directory_path() / "mosak-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        m_dir = pattern;
         const fs::path path = m_dir / "rom.gba";
-        {
-            std::vector<char> bytes(static_cast<size_t>(kFileSize));
-            std::mt19937 random(64);
-            for (char& byte : bytes)
-                byte = static_cast<char>(random());
-            std::ofstream(path, std::ios::binary)
-                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
+        WriteRandomFile(path, static_cast<size_t>(kFileSize));
         Handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (Handle < 0) {
             std::perror("open");
@@ -56,18 +45,14 @@ public:
         }
         Folder = (m_dir / "state" / "mosak" / "backups").string();
     }
-    ~BenchRom()
-    {
-        ::close(Handle);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
+    ~BenchRom() { ::close(Handle); }
 
     int Handle = -1;
     std::string Folder;
 
 private:
-    fs::path m_dir;
+    BenchFolder m_folder;
+    const fs::path& m_dir = m_folder.Path();
 };
 
 BenchRom& Rom()

@@ -8,6 +8,8 @@
 #include "lib/core/FileAccess.h"
 #include "lib/navigation/GameboyChecksum.h"
 
+#include "bench/BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -31,38 +33,21 @@ class BenchRom {
 public:
     BenchRom()
     {
-        std::string pattern = (fs::temp_directory_path() / "mosak-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        m_dir = pattern;
         const fs::path path = m_dir / "rom.gb";
-        {
-            std::vector<char> bytes(static_cast<size_t>(kFileSize));
-            std::mt19937 random(64);
-            for (char& byte : bytes)
-                byte = static_cast<char>(random());
-            std::ofstream(path, std::ios::binary)
-                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
+        WriteRandomFile(path, static_cast<size_t>(kFileSize));
         Handle = OpenForAccess(path.string(), AccessMode::Read);
         if (Handle < 0) {
             std::fprintf(stderr, "cannot open the generated file\n");
             std::exit(1);
         }
     }
-    ~BenchRom()
-    {
-        CloseFile(Handle);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
+    ~BenchRom() { CloseFile(Handle); }
 
     int16_t Handle = -1;
 
 private:
-    fs::path m_dir;
+    BenchFolder m_folder;
+    const fs::path& m_dir = m_folder.Path();
 };
 
 BenchRom& Rom()

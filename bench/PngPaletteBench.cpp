@@ -9,6 +9,8 @@
 #include "lib/core/FileBytes.h"
 #include "lib/palette/cPng.h"
 
+#include "bench/BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -74,12 +76,6 @@ public:
     BenchPng()
         : Data(MakePng())
     {
-        std::string pattern = (fs::temp_directory_path() / "mosak-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        m_dir = pattern;
         Path = (m_dir / "image.png").string();
         std::ofstream(Path, std::ios::binary)
             .write(reinterpret_cast<const char*>(Data.data()),
@@ -89,17 +85,14 @@ public:
             std::exit(1);
         }
     }
-    ~BenchPng()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
+    ~BenchPng() { }
 
     Bytes Data;
     std::string Path;
 
 private:
-    fs::path m_dir;
+    BenchFolder m_folder;
+    const fs::path& m_dir = m_folder.Path();
 };
 
 const BenchPng& Png()

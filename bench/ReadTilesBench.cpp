@@ -14,6 +14,8 @@
 #include "lib/tiles/TileCodec.h"
 #include "lib/tiles/TileLayout.h"
 
+#include "bench/BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,12 +43,6 @@ class BenchRom {
 public:
     BenchRom()
     {
-        std::string pattern = (fs::temp_directory_path() / "mosak-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        m_dir = pattern;
         Handle = Make(m_dir / "rom.bin", kFileSize);
         SmallHandle = Make(m_dir / "small.bin", kSmallFileSize);
     }
@@ -54,8 +50,6 @@ public:
     {
         CloseFile(Handle);
         CloseFile(SmallHandle);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
 
     int16_t Handle = -1;
@@ -90,7 +84,8 @@ private:
         }
     }
 
-    fs::path m_dir;
+    BenchFolder m_folder;
+    const fs::path& m_dir = m_folder.Path();
 };
 
 BenchRom& Rom()

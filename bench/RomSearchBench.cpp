@@ -20,6 +20,8 @@
 #include "lib/tiles/ModeTable.h"
 #include "lib/tiles/TileCodec.h"
 
+#include "bench/BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -82,12 +84,6 @@ class BenchRom {
 public:
     explicit BenchRom(Filling filling)
     {
-        std::string pattern = (fs::temp_directory_path() / "mosak-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        m_dir = pattern;
         InitDefaults(*Ws);
         SelectMode(*Ws, ModeListPosition(kModeSnes4bpp), 8, 8, 0);
         std::vector<uint8_t> bytes(static_cast<size_t>(kFileSize));
@@ -117,17 +113,13 @@ public:
         Ws->RomSize = static_cast<int32_t>(kFileSize);
         Ws->RomOpen = VbTrue;
     }
-    ~BenchRom()
-    {
-        CloseFile(Ws->RomHandle);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
+    ~BenchRom() { CloseFile(Ws->RomHandle); }
 
     std::unique_ptr<Workspace> Ws = std::make_unique<Workspace>();
 
 private:
-    fs::path m_dir;
+    BenchFolder m_folder;
+    const fs::path& m_dir = m_folder.Path();
 };
 
 BenchRom& Rom(Filling filling)

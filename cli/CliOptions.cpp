@@ -172,9 +172,9 @@ std::optional<std::string> ReadBitmap(const Words& words, CliOptions& options)
     return std::nullopt;
 }
 
-// The one ROM file, the options the command cannot do without, and the mode.
-std::optional<std::string> ReadRomAndMode(const ModeTableArray& modes, const Words& words,
-    std::initializer_list<const char*> required, CliOptions& options)
+// The one ROM file and the options the command cannot do without.
+std::optional<std::string> ReadRomAndRequired(
+    const Words& words, std::initializer_list<const char*> required, CliOptions& options)
 {
     if (words.Positionals.size() != 1)
         return words.Positionals.empty() ? "missing ROM file"
@@ -183,6 +183,12 @@ std::optional<std::string> ReadRomAndMode(const ModeTableArray& modes, const Wor
     for (const char* name : required)
         if (words.Options.count(name) == 0)
             return std::string("missing ") + name;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadMode(
+    const ModeTableArray& modes, const Words& words, CliOptions& options)
+{
     const std::string& modeName = words.Options.at("--mode");
     const auto mode = FindMode(modes, modeName);
     if (!mode)
@@ -194,7 +200,9 @@ std::optional<std::string> ReadRomAndMode(const ModeTableArray& modes, const Wor
 std::optional<std::string> ReadTileOptions(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
-    if (auto error = ReadRomAndMode(modes, words, { "--mode", "--offset" }, options))
+    if (auto error = ReadRomAndRequired(words, { "--mode", "--offset" }, options))
+        return error;
+    if (auto error = ReadMode(modes, words, options))
         return error;
     if (words.Options.count("--bitmap") != 0 && options.ModeIndex != kModeBitmap)
         return std::string("--bitmap applies to Bitmap Mode only");
@@ -264,20 +272,22 @@ const std::string* OptionValue(const Words& words, const char* name)
     return found == words.Options.end() ? nullptr : &found->second;
 }
 
-std::optional<std::string> ReadPaletteOptions(const Words& words, CliOptions& options)
+std::optional<std::string> ReadPaletteFormat(const Words& words, CliOptions& options)
 {
-    if (words.Positionals.size() != 1)
-        return words.Positionals.empty() ? "missing ROM file"
-                                         : "one ROM file only: " + words.Positionals[1];
-    options.RomPath = words.Positionals[0];
-    for (const char* required : { "--format", "--offset" })
-        if (words.Options.count(required) == 0)
-            return std::string("missing ") + required;
     const std::string& formatName = words.Options.at("--format");
     const auto format = PaletteFormatNamed(formatName);
     if (!format)
         return "unknown --format: " + formatName + " (snes, rgb15 or nes)";
     options.PaletteFormat = *format;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadPaletteOptions(const Words& words, CliOptions& options)
+{
+    if (auto error = ReadRomAndRequired(words, { "--format", "--offset" }, options))
+        return error;
+    if (auto error = ReadPaletteFormat(words, options))
+        return error;
     int64_t offset = 0;
     int64_t count = 16;
     if (auto error = ReadNumber(words, "--offset", 0, std::numeric_limits<int32_t>::max(), offset))
@@ -430,7 +440,9 @@ std::optional<std::string> ReadCsourceOptions(const Words& words, CsourceOptions
 std::optional<std::string> ReadFindTileOptions(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
-    if (auto error = ReadRomAndMode(modes, words, { "--mode", "--in" }, options))
+    if (auto error = ReadRomAndRequired(words, { "--mode", "--in" }, options))
+        return error;
+    if (auto error = ReadMode(modes, words, options))
         return error;
     if (options.ModeIndex == kModeBitmap)
         return std::string(kTileSearchInBitmapMode);
@@ -471,18 +483,10 @@ std::optional<std::vector<Colour>> ParseColours(const std::string& text)
 
 std::optional<std::string> ReadFindPaletteOptions(const Words& words, CliOptions& options)
 {
-    if (words.Positionals.size() != 1)
-        return words.Positionals.empty() ? "missing ROM file"
-                                         : "one ROM file only: " + words.Positionals[1];
-    options.RomPath = words.Positionals[0];
-    for (const char* required : { "--format", "--colors" })
-        if (words.Options.count(required) == 0)
-            return std::string("missing ") + required;
-    const std::string& formatName = words.Options.at("--format");
-    const auto format = PaletteFormatNamed(formatName);
-    if (!format)
-        return "unknown --format: " + formatName + " (snes, rgb15 or nes)";
-    options.PaletteFormat = *format;
+    if (auto error = ReadRomAndRequired(words, { "--format", "--colors" }, options))
+        return error;
+    if (auto error = ReadPaletteFormat(words, options))
+        return error;
     const std::string& text = words.Options.at("--colors");
     const auto colours = ParseColours(text);
     if (!colours)
