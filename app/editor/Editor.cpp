@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <optional>
 #include <utility>
 
 namespace mosak {
@@ -198,6 +199,14 @@ void Editor::MouseReport(QMouseEvent* event)
     // Only a button or the end of a drag draws; plain hovering just reports.
     const bool mayDraw = held != 0 || m_canvas.Dragging;
     const QPoint point = PointOf(event);
+    // A drag of a slot onto another ends in the first report after the
+    // release: that report exchanges them.
+    std::optional<ChangeScope> exchange;
+    if (held == 0 && m_canvas.Dragging) {
+        const CellPosition dragged = m_shell.Ws.EditorSelection;
+        exchange.emplace(m_shell,
+            "exchange of slot " + std::to_string(dragged.Column + kSlotsPerRow * dragged.Row));
+    }
     const EditorMouseResult result
         = EditorMouse(m_shell.Ws, m_canvas, CurrentOptions(), point.x(), point.y(), held);
     if (result.OnCanvas) {

@@ -109,6 +109,40 @@ TEST_F(UndoRedoTest, AStrokeIsOneStep)
     EXPECT_FALSE(Item("mnuUndo")->isEnabled());
 }
 
+// A drag of one slot onto another exchanges them in the report after the
+// release; a drag onto the browser writes the tile there. Each is one step.
+TEST_F(UndoRedoTest, AnExchangeAndADropOnTheBrowserAreUndone)
+{
+    StartWithRom();
+    Ws->EditorSelection = { 3, 0 };
+    QTest::mouseDClick(BrowserArea(), Qt::LeftButton, Qt::NoModifier, BrowserCell(1, 0));
+    Ws->EditorSelection = { 4, 1 };
+    QTest::mouseDClick(BrowserArea(), Qt::LeftButton, Qt::NoModifier, BrowserCell(2, 0));
+    QWidget* area = EditorArea();
+    Mouse(area, QEvent::MouseButtonPress, EditorPixel(3, 0), Qt::LeftButton, Qt::LeftButton);
+    Mouse(area, QEvent::MouseMove, EditorPixel(4, 1), Qt::NoButton, Qt::LeftButton);
+    Mouse(area, QEvent::MouseButtonRelease, EditorPixel(4, 1), Qt::LeftButton, Qt::NoButton);
+    Mouse(area, QEvent::MouseMove, EditorPixel(4, 1, 4, 4), Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(Ws->EditorSlots[3].Address, 32);
+    ASSERT_EQ(Ws->EditorSlots[20].Address, 16);
+
+    Ask.Answer(kAnswerYes); // the save warning
+    Drag(area, EditorPixel(3, 0), BrowserArea(), BrowserCell(5, 0));
+    const std::vector<uint8_t> dropped = ReadFile(Rom);
+    ASSERT_NE(dropped, Original);
+
+    Ask.Answer(kAnswerYes);
+    Item("mnuUndo")->trigger();
+    EXPECT_EQ(StatusText("lblInfo"), "Undone: drop on the browser");
+    EXPECT_EQ(ReadFile(Rom), Original);
+    EXPECT_EQ(Ws->EditorSlots[3].Address, 32);
+    Item("mnuUndo")->trigger();
+    EXPECT_EQ(StatusText("lblInfo"), "Undone: exchange of slot 3");
+    EXPECT_EQ(Ws->EditorSlots[3].Address, 16);
+    EXPECT_EQ(Ws->EditorSlots[20].Address, 32);
+    EXPECT_EQ(CanvasPixel(3, 0, 5, 5), Ws->Palette[Decoded(16)[5 * 8 + 5]]);
+}
+
 TEST_F(UndoRedoTest, APaletteRotationIsUndone)
 {
     StartWithRom();
