@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -80,6 +81,23 @@ inline std::vector<std::string> ZeroSeparatedWords(std::string_view text)
         text.remove_prefix(end + 1);
     }
     return words;
+}
+
+// The file of a run for the code that reads an open file by its handle: one
+// in-memory file for the whole process, which spares the disk a write per run
+// and is a regular file for every call made on it. Holds bytes when it returns.
+inline int16_t RomHandleHolding(std::string_view bytes)
+{
+    static const int16_t handle = [] {
+        const int fd = ::memfd_create("mosak-fuzz-rom", MFD_CLOEXEC);
+        Require(fd >= 0 && fd <= INT16_MAX, "the in-memory file opens");
+        return static_cast<int16_t>(fd);
+    }();
+    Require(::ftruncate(handle, 0) == 0
+            && ::pwrite(handle, bytes.data(), bytes.size(), 0)
+                == static_cast<ssize_t>(bytes.size()),
+        "the in-memory file takes the input");
+    return handle;
 }
 
 // A fresh folder under the temporary folder, removed when the fuzzer exits

@@ -15,7 +15,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,24 +24,6 @@ using mosak::fuzz::Require;
 
 // Small enough for the plain test of every offset to keep runs fast.
 constexpr size_t kLargestFile = 1024;
-
-int16_t RomHandle()
-{
-    static const int16_t handle = [] {
-        const int fd = ::memfd_create("mosak-fuzz-rom", MFD_CLOEXEC);
-        Require(fd >= 0 && fd <= INT16_MAX, "the in-memory file opens");
-        return static_cast<int16_t>(fd);
-    }();
-    return handle;
-}
-
-void ReplaceRom(int16_t handle, std::string_view bytes)
-{
-    Require(::ftruncate(handle, 0) == 0
-            && ::pwrite(handle, bytes.data(), bytes.size(), 0)
-                == static_cast<ssize_t>(bytes.size()),
-        "the in-memory file takes the input");
-}
 
 template <typename Place> void Keep(std::vector<Place>& all, mosak::SearchResult<Place>& expected)
 {
@@ -152,8 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (mode == mosak::kModeBitmap)
         return 0;
     mosak::SelectMode(*ws, mosak::ModeListPosition(mode), 8, 8, 0);
-    const int16_t handle = RomHandle();
-    ReplaceRom(handle, rom);
+    const int16_t handle = mosak::fuzz::RomHandleHolding(rom);
     ws->RomHandle = handle;
     ws->RomSize = static_cast<int32_t>(rom.size());
     ws->RomOpen = mosak::VbTrue;

@@ -17,32 +17,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
 using mosak::fuzz::Require;
-
-// The decoders take a file handle; an in-memory file spares the disk a write
-// per run and is a regular file for every call they make.
-int16_t RomHandle()
-{
-    static const int16_t handle = [] {
-        const int fd = ::memfd_create("mosak-fuzz-rom", MFD_CLOEXEC);
-        Require(fd >= 0 && fd <= INT16_MAX, "the in-memory file opens");
-        return static_cast<int16_t>(fd);
-    }();
-    return handle;
-}
-
-void ReplaceRom(int16_t handle, std::string_view bytes)
-{
-    Require(::ftruncate(handle, 0) == 0
-            && ::pwrite(handle, bytes.data(), bytes.size(), 0)
-                == static_cast<ssize_t>(bytes.size()),
-        "the in-memory file takes the input");
-}
 
 // Offsets are drawn near the places where decoding changes its course: inside
 // the file, across its end, before its start, or anywhere at all.
@@ -129,8 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int16_t count = ChooseCount(rawCount, format);
     const int64_t position = rawPosition % (length + 1);
 
-    const int16_t handle = RomHandle();
-    ReplaceRom(handle, rom);
+    const int16_t handle = mosak::fuzz::RomHandleHolding(rom);
 
     ReadTilesFrom(*ws, handle, position, address, count, fill);
     const auto fast = ws->PixelBuffer;
