@@ -191,9 +191,8 @@ void Browser::DoubleClick(QMouseEvent* event)
 
 void Browser::CopyToEditor()
 {
-    const CellPosition target = m_shell.Ws.EditorSelection;
     const ChangeScope change(
-        m_shell, "load into slot " + std::to_string(target.Column + kSlotsPerRow * target.Row));
+        m_shell, SlotChangeName(SlotChangeKind::Load, SelectedSlot(m_shell.Ws)));
     mosak::CopyToEditor(m_shell.Ws, m_shell.Ask);
     m_shell.EditorView->RedrawEditor();
     m_shell.TilePanel->FollowSlot();

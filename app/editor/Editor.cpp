@@ -13,6 +13,7 @@
 #include "lib/browser/BrowserInteraction.h"
 #include "lib/browser/BrowserScroll.h"
 #include "lib/core/Workspace.h"
+#include "lib/editor/EditorSlots.h"
 #include "lib/palette/PalettePanel.h"
 
 #include <QApplication>
@@ -202,11 +203,9 @@ void Editor::MouseReport(QMouseEvent* event)
     // A drag of a slot onto another ends in the first report after the
     // release: that report exchanges them.
     std::optional<ChangeScope> exchange;
-    if (held == 0 && m_canvas.Dragging) {
-        const CellPosition dragged = m_shell.Ws.EditorSelection;
-        exchange.emplace(m_shell,
-            "exchange of slot " + std::to_string(dragged.Column + kSlotsPerRow * dragged.Row));
-    }
+    if (held == 0 && m_canvas.Dragging)
+        exchange.emplace(
+            m_shell, SlotChangeName(SlotChangeKind::Exchange, SelectedSlot(m_shell.Ws)));
     const EditorMouseResult result
         = EditorMouse(m_shell.Ws, m_canvas, CurrentOptions(), point.x(), point.y(), held);
     if (result.OnCanvas) {
@@ -265,7 +264,7 @@ void Editor::DragToEditor(int x, int y)
     Workspace& ws = m_shell.Ws;
     const std::optional<CanvasPoint> target = CanvasToSlot(ws, m_canvas, x, y);
     const ChangeScope change(
-        m_shell, "load into slot " + std::to_string(target ? target->Slot : 0));
+        m_shell, SlotChangeName(SlotChangeKind::Load, target ? target->Slot : 0));
     mosak::DragToEditor(ws, m_shell.Ask, m_canvas, CurrentOptions(), x, y, SelectedTileAddress(ws));
     Refresh();
     m_shell.TilePanel->FollowSlot();

@@ -330,15 +330,22 @@ WriteOutcome DragToBrowser(Workspace& ws, Prompter& prompter, bool saveWarningOn
     return WriteSlotTile(ws, prompter, static_cast<int32_t>(address), SelectedSlot(ws));
 }
 
+std::string SlotChangeName(SlotChangeKind kind, int slot)
+{
+    const char* const names[]
+        = { "paint in slot ", "fill in slot ", "exchange of slot ", "load into slot " };
+    return names[static_cast<size_t>(kind)] + std::to_string(slot);
+}
+
 std::string EditorChangeName(const Workspace& ws, const EditorCanvas& canvas, int x, int y)
 {
     const std::optional<CanvasPoint> point = CanvasToSlot(ws, canvas, x, y);
     if (!point)
         return "edit";
-    const char* what = ws.EditorTool == kPaintTool ? "paint in slot "
-        : ws.EditorTool == kFillTool               ? "fill in slot "
-                                                   : "exchange of slot ";
-    return what + std::to_string(point->Slot);
+    const SlotChangeKind kind = ws.EditorTool == kPaintTool ? SlotChangeKind::Paint
+        : ws.EditorTool == kFillTool                        ? SlotChangeKind::Fill
+                                                            : SlotChangeKind::Exchange;
+    return SlotChangeName(kind, point->Slot);
 }
 
 } // namespace mosak

@@ -62,9 +62,15 @@ struct CanvasPoint {
 std::optional<CanvasPoint> CanvasToSlot(
     const Workspace& ws, const EditorCanvas& canvas, int x, int y);
 
-// The name of the change a mouse press at (x, y) begins, for the history:
-// "paint in slot 17", "fill in slot 17", "exchange of slot 17" (the select
-// tool's drag), or "edit" off the canvas.
+// The names of changes to one slot, for the history.
+enum class SlotChangeKind { Paint, Fill, Exchange, Load };
+// "paint in slot 17", "fill in slot 17", "exchange of slot 17", "load into
+// slot 17".
+std::string SlotChangeName(SlotChangeKind kind, int slot);
+
+// The name of the change a mouse press at (x, y) begins: a paint, a fill or
+// (the select tool's drag) an exchange of the slot there, or "edit" off the
+// canvas.
 std::string EditorChangeName(const Workspace& ws, const EditorCanvas& canvas, int x, int y);
 
 // Mouse buttons as the window reports them.
