@@ -1,8 +1,9 @@
 #include "cli/SheetImage.h"
 
+#include "lib/core/PaletteIndexer.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <unordered_map>
 
 namespace mosak::cli {
 
@@ -66,31 +67,12 @@ namespace {
 
 constexpr int kNotInPalette = -1;
 
-// Palette entries by colour, opaque, as QImage gives colours.
-class PaletteIndexer {
-public:
-    explicit PaletteIndexer(const std::array<Colour, 256>& palette)
-    {
-        for (size_t i = 0; i < palette.size(); ++i) {
-            m_rgb[i] = qRgb(RedOf(palette[i]), GreenOf(palette[i]), BlueOf(palette[i]));
-            m_first.emplace(m_rgb[i], static_cast<int>(i)); // keeps the first entry
-        }
-    }
-    // own: the pixel's index in its own image, kNotInPalette when it has none.
-    int IndexOf(QRgb rgb, int own) const
-    {
-        rgb = qRgb(qRed(rgb), qGreen(rgb), qBlue(rgb));
-        if (own >= 0 && own < static_cast<int>(m_rgb.size())
-            && m_rgb[static_cast<size_t>(own)] == rgb)
-            return own;
-        const auto found = m_first.find(rgb);
-        return found == m_first.end() ? kNotInPalette : found->second;
-    }
-
-private:
-    std::array<QRgb, 256> m_rgb {};
-    std::unordered_map<QRgb, int> m_first;
-};
+// The palette entry of a colour as QImage gives it (alpha does not count).
+int IndexOf(const PaletteIndexer& indexer, QRgb rgb, int own)
+{
+    const auto index = indexer.IndexOf(MakeColour(qRed(rgb), qGreen(rgb), qBlue(rgb)), own);
+    return index ? *index : kNotInPalette;
+}
 
 // Colours and palette indices of the pixels of one image, looked up per
 // colour table entry when the image has one.
@@ -107,7 +89,7 @@ public:
         for (int entry = 0; entry < 256; ++entry) {
             // An index past a short table has no colour: black, as QImage::pixel gives it.
             m_entryRgb[entry] = entry < m_image.colorCount() ? m_image.color(entry) : qRgb(0, 0, 0);
-            m_entryIndex[entry] = indexer.IndexOf(m_entryRgb[entry], entry);
+            m_entryIndex[entry] = IndexOf(indexer, m_entryRgb[entry], entry);
         }
     }
     int IndexAt(int x, int y, QRgb& rgb) const
@@ -118,7 +100,7 @@ public:
             return m_entryIndex[line[x]];
         }
         rgb = reinterpret_cast<const QRgb*>(line)[x];
-        return m_indexer.IndexOf(rgb, kNotInPalette);
+        return IndexOf(m_indexer, rgb, PaletteIndexer::kNoOwnIndex);
     }
 
 private:

@@ -468,9 +468,10 @@ void MainForm::ModeChanged(const ModeSelection& selection)
 void MainForm::ImportCanvas()
 {
     const ChangeScope change(m_shell, "import image");
-    // The browser shows the imported palette too.
-    if (mosak::ImportBmp(m_shell.Ws, m_shell.Ask))
-        ApplyRedraws(m_shell, kPaletteChanged | Redraws::BrowserReload);
+    if (const auto summary = mosak::ImportBmp(m_shell.Ws, m_shell.Ask)) {
+        ApplyRedraws(m_shell, summary->Redraw);
+        SetInfo(QString::fromStdString(CanvasImportText(*summary)));
+    }
 }
 
 void MainForm::RedrawPalettePanel()

@@ -120,7 +120,8 @@ private:
     void SetToggle(FlatButton* toggle, bool down);
     RecentFiles RecentMenuState() const;
     void Open(const OpenChoice& choice);
-    // fbnBmpImport: a BMP or PNG replaces the canvas and the palette.
+    // fbnBmpImport: a BMP or PNG replaces the canvas (and the palette, when it
+    // brings colours the palette lacks); the status line says what it did.
     void ImportCanvas();
     // A file was opened: the tools forget what belonged to the old one.
     void FileOpened();

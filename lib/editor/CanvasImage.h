@@ -1,9 +1,12 @@
 #pragma once
 
 #include "lib/core/Colour.h"
+#include "lib/core/Redraws.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace mosak {
 
@@ -40,5 +43,35 @@ CanvasImage CanvasFromEditor(const Workspace& ws);
 // slot is rendered; the window then redraws the palette panel and the editor
 // and reloads the browser, which shows the new palette.
 void ApplyCanvasImage(Workspace& ws, const CanvasImage& image);
+
+// The picture's pixels as entries of palette, each found by the colour the
+// picture gives it (PaletteIndexer): an exported canvas keeps every index, a
+// picture whose colour table a paint program reordered or shortened gets the
+// indices its colours have in palette. Nothing when a pixel's colour is not
+// in palette; colours of the picture's table that no pixel uses do not count.
+std::optional<std::array<uint8_t, kCanvasPixels>> PixelsInPalette(
+    const CanvasImage& image, const std::array<Colour, 256>& palette);
+
+// What importing a picture into the editor did.
+struct CanvasImportSummary {
+    int Tiles = 0; // slots that hold a tile afterwards (all but the non-copied ones)
+    bool ColoursMatched = false; // the pixels became entries of the working palette, kept as it was
+    bool AddressesKept = false;
+    Redraws Redraw; // for the windows: the editor, and everything that shows a new palette
+};
+
+// The editor's import of a picture. When every colour its pixels use is in
+// the working palette, the pixels take those entries (PixelsInPalette) and the
+// palette stays; otherwise the picture's pixels and colour table replace them
+// (ApplyCanvasImage). With keepAddresses a slot bound to a file address keeps
+// it, so that saving all tiles writes the picture back in place; every other
+// slot is -2 or -1 by its pixels, as ApplyCanvasImage leaves it.
+CanvasImportSummary ImportCanvasImage(Workspace& ws, const CanvasImage& image, bool keepAddresses);
+
+// Whether some slot is bound to a file address.
+bool AnySlotHasAddress(const Workspace& ws);
+
+// The status line after an import.
+std::string CanvasImportText(const CanvasImportSummary& summary);
 
 } // namespace mosak

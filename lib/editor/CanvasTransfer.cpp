@@ -70,28 +70,31 @@ bool ExportBmp(const Workspace& ws, Prompter& prompter)
     return SaveChosenFile(prompter, chosen.Path, *bytes);
 }
 
-bool ImportBmp(Workspace& ws, Prompter& prompter)
+std::optional<CanvasImportSummary> ImportBmp(Workspace& ws, Prompter& prompter)
 {
     FileDialogRequest request = CanvasFileRequest();
     request.MustExist = true;
     const std::string path = prompter.OpenFileDialog(request).Path;
     if (path.empty())
-        return false;
+        return std::nullopt;
     const ChosenFileMessages messages {
         { CannotOpenMessage(path, false), kMbExclamation, kCannotOpenTitle },
         BmpSizeRefusal(),
     };
     const auto bytes = ReadChosenFile(prompter, path, kCanvasFileLimit, messages);
     if (!bytes)
-        return false;
+        return std::nullopt;
     const ReadResult<CanvasImage> image = ReadCanvasImage(*bytes);
     if (!image) {
         const UserMessage& refusal = image.Refusal();
         prompter.Show(refusal);
-        return false;
+        return std::nullopt;
     }
-    ApplyCanvasImage(ws, image.Value());
-    return true;
+    // Asked only once the file has been read: a refused file asks nothing.
+    const bool keepAddresses = AnySlotHasAddress(ws)
+        && prompter.ShowMessage(kKeepAddressesPrompt, kMbQuestion | kMbYesNo, kImportTitle)
+            == kAnswerYes;
+    return ImportCanvasImage(ws, image.Value(), keepAddresses);
 }
 
 ReadResult<CanvasImage> ReadCanvasImage(ByteView bytes)

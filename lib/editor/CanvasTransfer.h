@@ -4,6 +4,7 @@
 #include "lib/core/ReadResult.h"
 #include "lib/editor/CanvasImage.h"
 
+#include <optional>
 #include <string>
 
 namespace mosak {
@@ -29,11 +30,17 @@ CanvasFileFormat ExportFormatFor(const std::string& path, int filterIndex);
 bool ExportBmp(const Workspace& ws, Prompter& prompter);
 
 // fbnBmpImport: the open dialog (cancel ends it), then the image replaces
-// every slot's pixels and the whole palette (ApplyCanvasImage). A file that
-// is refused changes nothing; the user has been told why. True when imported:
-// the window then redraws the palette panel and the editor and reloads the
-// browser.
-bool ImportBmp(Workspace& ws, Prompter& prompter);
+// every slot's pixels (ImportCanvasImage), and the palette too when the
+// picture brings colours the palette lacks. When some slot is bound to a file
+// address, the user is asked first whether the slots keep their addresses. A
+// file that is refused changes nothing; the user has been told why. What the
+// import did when it imported: the window then runs its redraws and shows
+// its text in the status line.
+std::optional<CanvasImportSummary> ImportBmp(Workspace& ws, Prompter& prompter);
+
+constexpr const char* kKeepAddressesPrompt
+    = "Keep the addresses the tiles came from, so that Save all writes the picture back in place?";
+constexpr const char* kImportTitle = "Importing image";
 
 // A PNG when the bytes begin with its signature, otherwise a BMP (ReadBmp).
 ReadResult<CanvasImage> ReadCanvasImage(ByteView bytes);

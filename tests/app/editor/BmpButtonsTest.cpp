@@ -5,9 +5,13 @@
 #include "app/editor/EditorControl.h"
 #include "app/palette/PaletteControl.h"
 #include "lib/editor/CanvasBmp.h"
+#include "lib/editor/CanvasPng.h"
+#include "lib/editor/CanvasTransfer.h"
 #include "lib/editor/EditorSlots.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 
 #include <set>
 
@@ -82,8 +86,12 @@ TEST_F(BmpButtonsTest, ImportedArtReachesTheFileThroughAPatternAndSaveAll)
 
     const CanvasImage art = Artwork();
     Ask.ChooseFile(MakeFile("art.bmp", BmpBytes(art)));
+    Ask.Answer(kAnswerNo); // the slots' addresses are not the art's
     QTest::mouseClick(Find<FlatButton>("fbnBmpImport"), Qt::LeftButton);
-    ASSERT_TRUE(Ask.Messages.empty());
+    ASSERT_EQ(Ask.Messages.size(), 1u);
+    EXPECT_EQ(Ask.Messages[0].Title, "Importing image");
+    EXPECT_EQ(Status("lblInfo")->text().toStdString(),
+        "Imported 4 tiles, palette taken from the file; apply a pattern to save");
     EXPECT_EQ(Ask.FileRequests.back().Filter,
         "Bitmap file 128x128x256 colors (*.bmp)|*.bmp|Png file 128x128x256 colors (*.png)|*.png");
     EXPECT_EQ(Ws->Palette, art.Palette);
@@ -127,6 +135,69 @@ TEST_F(BmpButtonsTest, ImportedArtReachesTheFileThroughAPatternAndSaveAll)
     ASSERT_EQ(written.size(), expected.size());
     for (size_t i = 0; i < written.size(); ++i)
         ASSERT_EQ(written[i], expected[i]) << "file byte " << i;
+}
+
+// A round trip through a paint program that saves its own colour table:
+// the tiles come back with the pixel values they had, to the addresses they
+// came from, as one step of the history.
+TEST_F(BmpButtonsTest, RepaintedTilesGoBackInPlaceWhenTheAddressesAreKept)
+{
+    StartWithRom();
+    for (int i = 0; i < 256; ++i) // a colour names its entry
+        Ws->Palette[static_cast<size_t>(i)] = MakeColour(i, 255 - i, 0);
+    const std::pair<int, int32_t> bound[] = { { 0, 0 }, { 1, 640 }, { 17, 4096 } };
+    for (const auto& [slot, address] : bound)
+        ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, address, slot));
+    const auto before = Ws->EditorSlots;
+    const std::string path = MakeFile("tiles.png", {});
+    Ask.ChooseFile(path);
+    Ask.Answer(kAnswerYes); // the file exists already
+    QTest::mouseClick(Find<FlatButton>("fbnBmpExport"), Qt::LeftButton);
+
+    // Slot 17's first row painted with entry 200, the table saved reversed.
+    CanvasImage painted = ReadCanvasImage(ReadFile(path)).Value();
+    for (int x = 0; x < 8; ++x)
+        painted.Pixels[static_cast<size_t>(8 * kCanvasSide + 8 + x)] = 200;
+    const auto slot17 = SlotOf(painted, 17);
+    CanvasImage resaved;
+    for (int i = 0; i < 256; ++i)
+        resaved.Palette[static_cast<size_t>(255 - i)] = painted.Palette[static_cast<size_t>(i)];
+    for (size_t i = 0; i < resaved.Pixels.size(); ++i)
+        resaved.Pixels[i] = static_cast<uint8_t>(255 - painted.Pixels[i]);
+    Ask.ChooseFile(MakeFile("tiles.png", *CanvasPngBytes(resaved)));
+    Ask.Answer(kAnswerYes);
+    QTest::mouseClick(Find<FlatButton>("fbnBmpImport"), Qt::LeftButton);
+
+    ASSERT_EQ(Ask.Messages.size(), 2u);
+    EXPECT_EQ(Ask.Messages[1].Prompt,
+        "Keep the addresses the tiles came from, so that Save all writes the picture back in "
+        "place?");
+    EXPECT_EQ(Ask.Messages[1].Flags, 36);
+    EXPECT_EQ(Ask.Messages[1].Title, "Importing image");
+    EXPECT_EQ(Status("lblInfo")->text().toStdString(),
+        "Imported 3 tiles, colours matched to the palette, addresses kept");
+    EXPECT_EQ(Ws->EditorSlots[17].Pixels, slot17);
+    for (const auto& [slot, address] : bound)
+        EXPECT_EQ(Ws->EditorSlots[slot].Address, address) << slot;
+    EXPECT_EQ(Ws->Palette[200], MakeColour(200, 55, 0));
+    ExpectEditorShowsSlots();
+
+    QAction* undo = Form->EditorMenu()->findChild<QAction*>("mnuUndo");
+    undo->trigger();
+    EXPECT_EQ(Status("lblInfo")->text().toStdString(), "Undone: import image");
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        EXPECT_EQ(Ws->EditorSlots[slot].Pixels, before[static_cast<size_t>(slot)].Pixels) << slot;
+        EXPECT_EQ(Ws->EditorSlots[slot].Address, before[static_cast<size_t>(slot)].Address) << slot;
+    }
+    Form->EditorMenu()->findChild<QAction*>("mnuRedo")->trigger();
+    EXPECT_EQ(Ws->EditorSlots[17].Pixels, slot17);
+
+    Ask.Answer(kAnswerYes); // the save warning
+    QTest::mouseClick(
+        Form->Context().EditorPanel->findChild<FlatButton*>("fbnSaveEdit"), Qt::LeftButton);
+    std::vector<uint8_t> expected = Original;
+    std::copy(slot17.begin(), slot17.end(), expected.begin() + 4096);
+    EXPECT_EQ(ReadFile(Rom), expected);
 }
 
 TEST_F(BmpButtonsTest, ExportedCanvasImportsBackAndAnExistingFileIsAskedFor)

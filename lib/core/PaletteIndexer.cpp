@@ -1,0 +1,33 @@
+#include "lib/core/PaletteIndexer.h"
+
+namespace mosak {
+namespace {
+
+constexpr Colour Rgb(Colour colour)
+{
+    return colour & 0xFFFFFF;
+}
+
+} // namespace
+
+PaletteIndexer::PaletteIndexer(const std::array<Colour, 256>& palette)
+{
+    for (size_t i = 0; i < palette.size(); ++i) {
+        m_palette[i] = Rgb(palette[i]);
+        m_first.emplace(m_palette[i], static_cast<uint8_t>(i)); // keeps the first entry
+    }
+}
+
+std::optional<uint8_t> PaletteIndexer::IndexOf(Colour colour, int own) const
+{
+    colour = Rgb(colour);
+    if (own >= 0 && own < static_cast<int>(m_palette.size())
+        && m_palette[static_cast<size_t>(own)] == colour)
+        return static_cast<uint8_t>(own);
+    const auto found = m_first.find(colour);
+    if (found == m_first.end())
+        return std::nullopt;
+    return found->second;
+}
+
+} // namespace mosak
