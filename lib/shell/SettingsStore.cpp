@@ -415,20 +415,15 @@ std::string SettingsStore::Problem(std::string_view keyPath) const
 }
 
 // Every folder from the store's own down to the key file's: whoever may write
-// one of them may put a folder, a file or a link of theirs below it. Only
-// those that exist are looked at unless make, which makes the missing ones.
+// one of them may put a folder, a file or a link of theirs below it. Each is
+// looked at before anything is made in it; a missing one ends the check,
+// unless make, which makes it.
 std::string SettingsStore::FolderProblem(std::string_view keyPath, bool make) const
 {
     const fs::path keyFile = KeyFile(keyPath);
     if (keyFile.empty())
         return m_folder.empty() ? "there is no settings folder"
                                 : "the settings key " + std::string(keyPath) + " names no file";
-    if (make) {
-        if (std::string problem
-            = MakeOwnFolder(keyFile.parent_path().string(), kFolderNoun, m_user);
-            !problem.empty())
-            return problem;
-    }
     // The key file is the store's folder followed by a folder for each part
     // of the key but the last.
     std::vector<fs::path> folders { keyFile.parent_path() };
@@ -437,10 +432,15 @@ std::string SettingsStore::FolderProblem(std::string_view keyPath, bool make) co
             folders.push_back(folders.back().parent_path());
     for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
         struct stat info { };
-        if (::lstat(folder->c_str(), &info) != 0 && errno == ENOENT)
-            return {};
-        if (std::string problem = OwnFolderProblem(folder->string(), kFolderNoun, m_user);
-            !problem.empty())
+        std::string problem;
+        if (::lstat(folder->c_str(), &info) != 0 && errno == ENOENT) {
+            if (!make)
+                return {};
+            problem = MakeOwnFolder(folder->string(), kFolderNoun, m_user);
+        } else {
+            problem = OwnFolderProblem(folder->string(), kFolderNoun, m_user);
+        }
+        if (!problem.empty())
             return problem;
     }
     return {};

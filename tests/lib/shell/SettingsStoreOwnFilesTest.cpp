@@ -111,6 +111,13 @@ TEST_F(SettingsStoreOwnFilesTest, AFolderOthersMayWriteIsNotUsedAndSaysWhy)
     }
     EXPECT_EQ(m_store.Problem(), "");
     EXPECT_EQ(m_store.Read(kSettingsRoot, kSettingsKey, "RomPath"), "/roms");
+
+    // Nothing is made in such a folder either.
+    const fs::path fresh = m_config.Folder() / "fresh";
+    fs::create_directory(fresh);
+    ASSERT_EQ(::chmod(fresh.c_str(), 0777), 0);
+    EXPECT_FALSE(SettingsStore(fresh).Write(kSettingsRoot, kSettingsKey, "RomPath", "/other"));
+    EXPECT_TRUE(fs::is_empty(fresh));
 }
 
 TEST_F(SettingsStoreOwnFilesTest, AStoreOfAnotherAccountIsNotUsed)
