@@ -40,6 +40,12 @@ std::string OwnFolderProblem(const std::string& folder, const std::string& noun,
     if (folder.front() != '/')
         return named + " is not an absolute path";
     struct stat info { };
+    // A link is the user's own folder only when the link is the user's too:
+    // whoever may put a link in the folder above could otherwise lead us
+    // into any folder of the user's, such as root's own when root runs the
+    // program with another user's environment.
+    if (::lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && info.st_uid != user)
+        return named + " is a link of another user";
     if (::stat(folder.c_str(), &info) != 0)
         return named + " does not exist";
     if (!S_ISDIR(info.st_mode))

@@ -16,8 +16,8 @@ namespace mosak {
 // The account the program runs as: its effective user.
 uid_t ProcessUser();
 
-// Empty when folder is an absolute path to a folder (a link to one counts)
-// that user owns and that neither its group nor others may write to;
+// Empty when folder is an absolute path to a folder (or a link of user's to
+// one) that user owns and that neither its group nor others may write to;
 // otherwise why not, as a clause that names the folder by noun ("the backup
 // folder /a/b can be written by other users").
 std::string OwnFolderProblem(const std::string& folder, const std::string& noun, uid_t user);

@@ -78,9 +78,17 @@ TEST(OwnFolder, OnlyTheUsersFolderThatNoOtherAccountMayWriteIsOwn)
     const fs::path mine = base.Path() / "private";
     EXPECT_EQ(OwnFolderProblem(mine.string(), "lock folder", me + 1),
         "the lock folder " + mine.string() + " belongs to another user");
-    // A link to an own folder leads to it.
-    fs::create_directory_symlink(mine, base.Path() / "link");
-    EXPECT_EQ(OwnFolderProblem((base.Path() / "link").string(), "lock folder", me), "");
+    // A link of the user's to an own folder leads to it; another account's
+    // link does not, wherever it leads.
+    const fs::path link = base.Path() / "link";
+    fs::create_directory_symlink(mine, link);
+    EXPECT_EQ(OwnFolderProblem(link.string(), "lock folder", me), "");
+    // Only root can give a link away.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::lchown(link.c_str(), me + 1, static_cast<gid_t>(-1)), 0);
+        EXPECT_EQ(OwnFolderProblem(link.string(), "lock folder", me),
+            "the lock folder " + link.string() + " is a link of another user");
+    }
 
     std::ofstream(base.Path() / "file") << "x";
     const std::pair<std::string, std::string> refused[] = {
