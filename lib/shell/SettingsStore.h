@@ -45,7 +45,8 @@ constexpr size_t kSettingReadLimit = 1024;
 // reading and is never replaced.
 //
 // The store is the program's own: a link at a key file's name is replaced by
-// the next write, never written through, and the store is used only while
+// the next write, never written through (what it leads to is still read, so
+// its values carry over into the file), and the store is used only while
 // folder and the folders of the key below it belong to user and no other
 // account may write to them (see OwnFolder.h); otherwise every read misses
 // and every write fails. Missing folders are made owner-only.
