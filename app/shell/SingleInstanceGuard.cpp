@@ -145,7 +145,8 @@ bool SingleInstanceGuard::Listen()
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
     // A socket left by a copy that died; holding the lock makes the name ours.
-    // Its removal takes files and links away too, but not a folder.
+    // It, or a plain file, goes without a word; anything else there (a folder
+    // would stay in the way for good) is taken away with a notice.
     const std::string socketName = QFile::encodeName(m_socketPath).toStdString();
     if (struct stat info {}; ::lstat(socketName.c_str(), &info) == 0 && !S_ISSOCK(info.st_mode)) {
         QString failure;
