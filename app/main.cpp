@@ -7,6 +7,7 @@
 #include "app/shell/SingleInstanceGuard.h"
 #include "lib/core/Version.h"
 #include "lib/core/Workspace.h"
+#include "lib/shell/SettingsStore.h"
 
 #include <QApplication>
 #include <QFile>
@@ -74,10 +75,17 @@ int main(int argc, char** argv)
             + "; a second copy will not be noticed.");
     // Listening before the window exists: a second copy started meanwhile
     // finds us, and its path waits for the window.
-    if (guard.Held() && !guard.Listen())
+    const bool listening = guard.Held() && guard.Listen();
+    for (const QString& notice : guard.Notices())
+        SayOnStandardError("Mosak 2002: " + QFile::encodeName(notice).toStdString() + ".");
+    if (guard.Held() && !listening)
         SayOnStandardError("Mosak 2002: cannot listen on "
             + QFile::encodeName(guard.SocketPath()).toStdString()
             + "; files given to a second copy will not reach this one.");
+    if (const std::string problem = mosak::SettingsStore::FromEnvironment().Problem();
+        !problem.empty())
+        SayOnStandardError("Mosak 2002: " + problem
+            + "; the settings, the recent files and the layout are neither read nor saved.");
 
     auto ws = std::make_unique<mosak::Workspace>();
     mosak::QtPrompter prompter;

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -88,6 +89,93 @@ BENCHMARK(BM_BackUp64MiB)
     ->Arg(static_cast<int>(CopyWay::ReadWrite))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A 2 GiB file that holds 8 KiB of data, the rest holes (a ROM image padded
+// by a tool that leaves holes), backed up by each way; beside it the copy in
+// full that a copy of every byte makes, holes written out as zeros.
+constexpr int64_t kSparseSize = 2LL << 30;
+
+class SparseRom {
+public:
+    SparseRom()
+    {
+        const fs::path path = m_folder.Path() / "sparse.gba";
+        Handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const std::vector<char> data(4096, 'x');
+        if (Handle < 0 || ::ftruncate(Handle, kSparseSize) != 0
+            || ::pwrite(Handle, data.data(), data.size(), 0) != 4096
+            || ::pwrite(Handle, data.data(), data.size(), kSparseSize - 4096) != 4096) {
+            std::perror("sparse file");
+            std::exit(1);
+        }
+        Folder = (m_folder.Path() / "state" / "mosak" / "backups").string();
+    }
+    ~SparseRom() { ::close(Handle); }
+
+    int Handle = -1;
+    std::string Folder;
+
+private:
+    BenchFolder m_folder;
+};
+
+SparseRom& Sparse()
+{
+    static SparseRom rom;
+    return rom;
+}
+
+void BM_BackUpSparse2GiB(benchmark::State& state)
+{
+    const auto first = static_cast<CopyWay>(state.range(0));
+    SparseRom& rom = Sparse();
+    CopyWay used = first;
+    for (auto _ : state) {
+        const BackupResult result
+            = BackUpFile(rom.Handle, "sparse.gba", rom.Folder, std::time(nullptr), first);
+        if (!result) {
+            state.SkipWithError(result.Reason.c_str());
+            break;
+        }
+        used = result.Way;
+        state.PauseTiming();
+        fs::remove(result.Path);
+        state.ResumeTiming();
+    }
+    state.counters["way"] = static_cast<double>(static_cast<int>(used));
+}
+BENCHMARK(BM_BackUpSparse2GiB)
+    ->ArgName("first")
+    ->Arg(static_cast<int>(CopyWay::Clone))
+    ->Arg(static_cast<int>(CopyWay::CopyRange))
+    ->Arg(static_cast<int>(CopyWay::ReadWrite))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Every byte through copy_file_range and onto the disk: 2 GiB written.
+void BM_CopySparse2GiBInFull(benchmark::State& state)
+{
+    SparseRom& rom = Sparse();
+    fs::create_directories(rom.Folder);
+    const std::string copy = rom.Folder + "/full-copy";
+    for (auto _ : state) {
+        const int to = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        loff_t in = 0;
+        loff_t out = 0;
+        while (to >= 0
+            && in<kSparseSize&& ::copy_file_range(rom.Handle, &in, to, &out,
+                static_cast<size_t>(std::min(kSparseSize - in, int64_t(1) << 30)), 0)> 0) { }
+        if (to < 0 || in < kSparseSize || ::fsync(to) != 0) {
+            state.SkipWithError("the full copy failed");
+            break;
+        }
+        ::close(to);
+        state.PauseTiming();
+        fs::remove(copy);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CopySparse2GiBInFull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 } // namespace mosak

@@ -1,15 +1,18 @@
 #include "app/shell/LockFolder.h"
 
+#include "lib/core/OwnFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mosak {
 namespace {
+
+constexpr const char* kNoun = "lock folder";
 
 bool IsAbsolute(const QString& path)
 {
@@ -55,30 +58,13 @@ void MakePrivateFolder(const QString& folder)
 {
     if (folder.isEmpty() || QFileInfo::exists(folder))
         return;
-    QDir().mkpath(QFileInfo(folder).absolutePath());
-    const QByteArray name = QFile::encodeName(folder);
-    // The mode given to mkdir passes through the umask, which may take the
-    // owner's bits away too.
-    if (::mkdir(name.constData(), 0700) == 0)
-        ::chmod(name.constData(), 0700);
+    MakeOwnFolder(QFile::encodeName(folder).toStdString(), kNoun, ProcessUser());
 }
 
 QString PrivateFolderProblem(const QString& folder)
 {
-    if (folder.isEmpty())
-        return "there is no folder for the lock";
-    if (!IsAbsolute(folder))
-        return "the lock folder " + folder + " is not an absolute path";
-    struct stat info { };
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
-        return "the lock folder " + folder + " does not exist";
-    if (!S_ISDIR(info.st_mode))
-        return "the lock folder " + folder + " is not a folder";
-    if (info.st_uid != ::geteuid())
-        return "the lock folder " + folder + " belongs to another user";
-    if (info.st_mode & (S_IWGRP | S_IWOTH))
-        return "the lock folder " + folder + " can be written by other users";
-    return {};
+    return QFile::decodeName(
+        OwnFolderProblem(QFile::encodeName(folder).toStdString(), kNoun, ProcessUser()).c_str());
 }
 
 } // namespace mosak

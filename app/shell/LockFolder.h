@@ -19,12 +19,13 @@ QString LockFolderFor(const QString& runtimeDir, const QString& cacheHome, const
 // mode 0700, when it is missing.
 QString DefaultLockFolder();
 
-// Creates folder with mode 0700 (its missing parents as usual) when it does
-// not exist; an existing folder is left as it is.
+// Creates folder and its missing parents with mode 0700 when it does not
+// exist; an existing folder is left as it is.
 void MakePrivateFolder(const QString& folder);
 
 // Empty when folder is an absolute path to a folder owned by this user that no
-// other user may write to; otherwise why it cannot hold the lock.
+// other user may write to; otherwise why it cannot hold the lock. The one
+// check of every folder of the program's own files (OwnFolderProblem).
 QString PrivateFolderProblem(const QString& folder);
 
 } // namespace mosak

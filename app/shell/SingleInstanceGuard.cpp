@@ -1,6 +1,7 @@
 #include "app/shell/SingleInstanceGuard.h"
 
 #include "app/shell/LockFolder.h"
+#include "lib/core/OwnFolder.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -95,6 +96,10 @@ bool SingleInstanceGuard::TryAcquire()
     if (!m_problem.isEmpty())
         return true;
     const QByteArray name = QFile::encodeName(m_lockPath);
+    // Left alone, anything else at the lock's name would keep every copy from
+    // making the lock, and so from noticing another, for good.
+    if (!TakeOver(name.toStdString(), "lock file", m_problem))
+        return true;
     // A copy that ends between our open and our flock removes the file we
     // opened; a few attempts are enough to see a file that stays.
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -140,12 +145,33 @@ bool SingleInstanceGuard::Listen()
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
     // A socket left by a copy that died; holding the lock makes the name ours.
+    // It, or a plain file, goes without a word; anything else there (a folder
+    // would stay in the way for good) is taken away with a notice.
+    const std::string socketName = QFile::encodeName(m_socketPath).toStdString();
+    if (struct stat info {}; ::lstat(socketName.c_str(), &info) == 0 && !S_ISSOCK(info.st_mode)) {
+        QString failure;
+        if (!TakeOver(socketName, "socket", failure)) {
+            m_notices.append(failure);
+            return false;
+        }
+    }
     QLocalServer::removeServer(m_socketPath);
     if (!server->listen(m_socketPath))
         return false;
     QObject::connect(server.get(), &QLocalServer::newConnection, &m_context, [this] { Accept(); });
     m_server = std::move(server);
     return true;
+}
+
+bool SingleInstanceGuard::TakeOver(const std::string& name, const char* noun, QString& failure)
+{
+    const NameTakeOver takeOver = TakeOverOwnName(name, noun);
+    const QString notice = QFile::decodeName(takeOver.Notice.c_str());
+    if (takeOver.Clear && !notice.isEmpty())
+        m_notices.append(notice);
+    if (!takeOver.Clear)
+        failure = notice;
+    return takeOver.Clear;
 }
 
 void SingleInstanceGuard::Accept()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -44,9 +45,13 @@ public:
     // When the folder is not private to the user or no lock can be made in
     // it, the copy may run unguarded (Held() stays false, Problem() says why)
     // rather than lock the user out of the program.
+    // A folder, a named pipe, a socket or a link at the lock's name (or,
+    // when listening, anything but a socket at the socket's) is taken away
+    // first, and Notices() says so.
     bool TryAcquire();
     bool Held() const { return m_lockFd >= 0; }
     const QString& Problem() const { return m_problem; }
+    const QStringList& Notices() const { return m_notices; }
     const QString& LockPath() const { return m_lockPath; }
     const QString& SocketPath() const { return m_socketPath; }
 
@@ -64,6 +69,9 @@ public:
     bool HandOff(const std::string& path, int timeoutMs) const;
 
 private:
+    // Takes what is in the way at name away (TakeOverOwnName); false, with
+    // why in failure, when it stays.
+    bool TakeOver(const std::string& name, const char* noun, QString& failure);
     void Accept();
     void Read(QLocalSocket* socket);
     void Deliver();
@@ -72,6 +80,7 @@ private:
     QString m_lockPath;
     QString m_socketPath;
     QString m_problem;
+    QStringList m_notices;
     int m_lockFd = -1;
     QObject m_context;
     std::unique_ptr<QLocalServer> m_server;

@@ -1,5 +1,6 @@
 #include "lib/core/Backup.h"
 
+#include "lib/core/OwnFolder.h"
 #include "lib/core/Workspace.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -65,28 +67,18 @@ std::string HomeFolder()
     return {};
 }
 
-// The folders on the way that are missing are made owner-only; folders that
-// are there keep their permissions.
-std::string MakeFolder(const std::string& folder)
+// The folder, with the missing folders on the way made owner-only, when it
+// is the user's own and out of other accounts' reach: otherwise another
+// account could plant files among the backups, or links where they are made.
+std::string PrepareFolder(const std::string& folder, uid_t user)
 {
     if (folder.empty())
         return "There is no home folder to keep backups in.";
-    std::vector<fs::path> missing;
-    for (fs::path at(folder); !at.empty() && at != at.root_path(); at = at.parent_path()) {
-        struct stat info { };
-        if (::stat(at.c_str(), &info) == 0)
-            break;
-        missing.push_back(at);
-    }
-    for (auto at = missing.rbegin(); at != missing.rend(); ++at)
-        if ((::mkdir(at->c_str(), 0700) != 0 && errno != EEXIST) || ::chmod(at->c_str(), 0700) != 0)
-            return Because("The backup folder " + folder + " could not be made", errno);
-    struct stat info { };
-    if (::stat(folder.c_str(), &info) != 0)
-        return Because("The backup folder " + folder + " could not be made", errno);
-    if (!S_ISDIR(info.st_mode))
-        return "The backup folder " + folder + " is not a folder.";
-    return {};
+    std::string problem = MakeOwnFolder(folder, "backup folder", user);
+    if (problem.empty())
+        return {};
+    problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+    return problem + ".";
 }
 
 // The partial copies a killed backup left behind: nothing else would ever
@@ -128,24 +120,65 @@ CopyStatus Clone(int from, int to)
     return Unsupported(errno) ? CopyStatus::Unsupported : CopyStatus::Failed;
 }
 
+// The next span of data in from at or after offset, below size: holes are
+// not read. A file system that cannot tell holes from data gives all of it as
+// data. False when only holes remain.
+bool NextData(int from, int64_t offset, int64_t size, int64_t& start, int64_t& end)
+{
+    const off_t data = ::lseek(from, offset, SEEK_DATA);
+    if (data < 0) {
+        if (errno == ENXIO)
+            return false;
+        start = offset;
+        end = size;
+        return offset < size;
+    }
+    const off_t hole = ::lseek(from, data, SEEK_HOLE);
+    start = data;
+    end = hole < 0 ? size : std::min<int64_t>(hole, size);
+    return start < end;
+}
+
+// The copies below are made into a new, empty file: it is given the source's
+// size first and only the data is copied, so holes stay holes (a ROM padded
+// with a sparse gigabyte backs up as the few blocks it holds).
+template <typename CopySpan> CopyStatus CopyData(int from, int to, int64_t size, CopySpan copySpan)
+{
+    if (::ftruncate(to, size) != 0)
+        return CopyStatus::Failed;
+    int64_t start = 0;
+    int64_t end = 0;
+    for (int64_t offset = 0; NextData(from, offset, size, start, end); offset = end) {
+        const CopyStatus status = copySpan(start, end);
+        if (status != CopyStatus::Done)
+            return status;
+    }
+    return CopyStatus::Done;
+}
+
 // A source that ends before size bytes were copied fails with ENODATA.
 CopyStatus CopyRange(int from, int to, int64_t size)
 {
-    loff_t in = 0;
-    loff_t out = 0;
-    while (in < size) {
-        const ssize_t moved = ::copy_file_range(
-            from, &in, to, &out, static_cast<size_t>(std::min(size - in, kMostPerCall)), 0);
-        if (moved < 0 && errno == EINTR)
-            continue;
-        if (moved < 0)
-            return in == 0 && Unsupported(errno) ? CopyStatus::Unsupported : CopyStatus::Failed;
-        if (moved == 0) {
-            errno = ENODATA;
-            return CopyStatus::Failed;
+    bool copiedAny = false;
+    return CopyData(from, to, size, [&](int64_t start, int64_t end) {
+        loff_t in = start;
+        loff_t out = start;
+        while (in < end) {
+            const ssize_t moved = ::copy_file_range(
+                from, &in, to, &out, static_cast<size_t>(std::min(end - in, kMostPerCall)), 0);
+            if (moved < 0 && errno == EINTR)
+                continue;
+            if (moved < 0)
+                return !copiedAny && Unsupported(errno) ? CopyStatus::Unsupported
+                                                        : CopyStatus::Failed;
+            if (moved == 0) {
+                errno = ENODATA;
+                return CopyStatus::Failed;
+            }
+            copiedAny = true;
         }
-    }
-    return CopyStatus::Done;
+        return CopyStatus::Done;
+    });
 }
 
 bool WriteAllAt(int to, const uint8_t* bytes, size_t count, off_t offset)
@@ -166,24 +199,28 @@ bool WriteAllAt(int to, const uint8_t* bytes, size_t count, off_t offset)
 CopyStatus ReadWrite(int from, int to, int64_t size)
 {
     std::vector<uint8_t> buffer(kCopyBuffer);
-    int64_t done = 0;
-    while (done < size) {
-        const size_t want = static_cast<size_t>(std::min<int64_t>(size - done, kCopyBuffer));
-        const ssize_t got = ::pread(from, buffer.data(), want, done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got == 0)
-            errno = ENODATA;
-        if (got <= 0 || !WriteAllAt(to, buffer.data(), static_cast<size_t>(got), done))
-            return CopyStatus::Failed;
-        done += got;
-    }
-    return CopyStatus::Done;
+    return CopyData(from, to, size, [&](int64_t start, int64_t end) {
+        for (int64_t done = start; done < end;) {
+            const size_t want = static_cast<size_t>(std::min<int64_t>(end - done, kCopyBuffer));
+            const ssize_t got = ::pread(from, buffer.data(), want, done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got == 0)
+                errno = ENODATA;
+            if (got <= 0 || !WriteAllAt(to, buffer.data(), static_cast<size_t>(got), done))
+                return CopyStatus::Failed;
+            done += got;
+        }
+        return CopyStatus::Done;
+    });
 }
 
 // The copy by the first way the file system can do, starting at first.
 CopyStatus Copy(int from, int to, int64_t size, CopyWay first, CopyWay& used)
 {
+    // Looking for holes moves the source's position, which its other readers
+    // rely on.
+    const off_t position = ::lseek(from, 0, SEEK_CUR);
     CopyStatus status = CopyStatus::Unsupported;
     for (int way = static_cast<int>(first); status == CopyStatus::Unsupported; ++way) {
         used = static_cast<CopyWay>(way);
@@ -199,6 +236,10 @@ CopyStatus Copy(int from, int to, int64_t size, CopyWay first, CopyWay& used)
             break;
         }
     }
+    const int error = errno;
+    if (position >= 0)
+        ::lseek(from, position, SEEK_SET);
+    errno = error;
     return status;
 }
 
@@ -272,10 +313,10 @@ std::optional<BackupStamp> BackupStampOf(const std::string& fileName, const std:
 }
 
 BackupResult BackUpFile(int source, const std::string& fileName, const std::string& folder,
-    std::time_t when, CopyWay first)
+    std::time_t when, CopyWay first, uid_t user)
 {
     BackupResult result;
-    if (std::string refusal = MakeFolder(folder); !refusal.empty()) {
+    if (std::string refusal = PrepareFolder(folder, user); !refusal.empty()) {
         result.Reason = refusal;
         return result;
     }
@@ -303,7 +344,8 @@ BackupResult BackUpFile(int source, const std::string& fileName, const std::stri
     bool copied = Copy(source, copy, info.st_size, first, result.Way) == CopyStatus::Done;
     if (!copied)
         result.Reason = Because("Copying the file into " + folder + " failed", errno);
-    else if (::fsync(copy) != 0) {
+    // Backups are pruned by this time, whatever the clock said of the others.
+    else if (::futimens(copy, nullptr) != 0 || ::fsync(copy) != 0) {
         copied = false;
         result.Reason = Because("The backup could not be written to disk", errno);
     }
@@ -317,27 +359,40 @@ BackupResult BackUpFile(int source, const std::string& fileName, const std::stri
         ::unlink(partial.c_str());
         return result;
     }
-    PruneBackups(folder, fileName);
+    PruneBackups(folder, fileName, kKeptBackups, fs::path(result.Path).filename().string());
     return result;
 }
 
-int PruneBackups(const std::string& folder, const std::string& fileName, int keep)
+int PruneBackups(
+    const std::string& folder, const std::string& fileName, int keep, const std::string& spared)
 {
-    std::vector<std::pair<BackupStamp, fs::path>> backups;
+    struct Found {
+        bool Spared;
+        timespec Modified;
+        BackupStamp Stamp;
+        fs::path Path;
+    };
+    std::vector<Found> backups;
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        const std::optional<BackupStamp> stamp
-            = BackupStampOf(fileName, entry->path().filename().string());
+        const std::string name = entry->path().filename().string();
+        const std::optional<BackupStamp> stamp = BackupStampOf(fileName, name);
         struct stat info { };
         if (stamp && ::lstat(entry->path().c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            backups.emplace_back(*stamp, entry->path());
+            backups.push_back({ name == spared, info.st_mtim, *stamp, entry->path() });
     }
-    std::sort(backups.begin(), backups.end(),
-        [](const auto& a, const auto& b) { return a.first > b.first; });
+    // The spared backup first, then the newest by the time each was written;
+    // the names only settle ties.
+    std::sort(backups.begin(), backups.end(), [](const Found& a, const Found& b) {
+        const auto key = [](const Found& f) {
+            return std::tuple(f.Spared, f.Modified.tv_sec, f.Modified.tv_nsec, f.Stamp);
+        };
+        return key(a) > key(b);
+    });
     int removed = 0;
     for (size_t k = static_cast<size_t>(std::max(keep, 0)); k < backups.size(); ++k)
-        if (::unlink(backups[k].second.c_str()) == 0)
+        if (!backups[k].Spared && ::unlink(backups[k].Path.c_str()) == 0)
             ++removed;
     return removed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/core/OwnFolder.h"
 #include "lib/core/ReadResult.h"
 
 #include <compare>
@@ -61,18 +62,24 @@ struct BackupResult {
 
 // Copies all of the open file source (a descriptor open for reading, whose
 // position is left alone) into folder as a backup of fileName taken at when,
-// then removes the oldest backups of that name beyond kKeptBackups. The
-// folder and any missing folders above it are made, owner-only (0700). Every
-// step is checked; on failure nothing of the copy is left behind, and the
-// partial copies of backups killed long ago are removed first. first is
+// then removes the oldest backups of that name beyond kKeptBackups, never the
+// new one. Holes of a sparse file stay holes in the copy. The folder and any
+// missing folders above it are made, owner-only (0700); a folder that is not
+// user's own or that other accounts may write to is refused (OwnFolder.h).
+// Every step is checked; on failure nothing of the copy is left behind, and
+// the partial copies of backups killed long ago are removed first. first is
 // the way tried first (tests and benchmarks name the slower ones).
 BackupResult BackUpFile(int source, const std::string& fileName, const std::string& folder,
-    std::time_t when, CopyWay first = CopyWay::Clone);
+    std::time_t when, CopyWay first = CopyWay::Clone, uid_t user = ProcessUser());
 
 // Removes the oldest backups of fileName in folder until keep are left
-// (regular files only, matched by BackupStampOf). The number removed; a
-// backup that cannot be removed stays.
-int PruneBackups(const std::string& folder, const std::string& fileName, int keep = kKeptBackups);
+// (regular files only, matched by BackupStampOf), oldest by their files'
+// modification times: the times in their names come from a clock that may
+// have been set back, or from whoever named the file. The backup named
+// spared stays, whatever its time, and counts among those kept. The number
+// removed; a backup that cannot be removed stays.
+int PruneBackups(const std::string& folder, const std::string& fileName, int keep = kKeptBackups,
+    const std::string& spared = {});
 
 enum class BackupState {
     AlreadyTaken, // the open file was backed up earlier in this run

@@ -75,6 +75,44 @@ void RemoveStaleTemporaries(const fs::path& target)
     }
 }
 
+// Replaces the file at target. With replaceLink a link there is renamed over
+// like a missing file, and what it leads to is never looked at; without it,
+// target is where a link led.
+WriteStatus Replace(
+    const fs::path& target, ByteView bytes, const ReplaceFault& fault, bool replaceLink)
+{
+    const auto fails = [&fault](ReplaceStep step) { return fault && fault(step); };
+    mode_t mode = NewFileMode();
+    struct stat info { };
+    const int found = replaceLink ? ::lstat(target.c_str(), &info) : ::stat(target.c_str(), &info);
+    if (found == 0 && !(replaceLink && S_ISLNK(info.st_mode))) {
+        if (!S_ISREG(info.st_mode))
+            return { false, "It is not a file." };
+        if ((info.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
+            return { false, "The file is read-only." };
+        mode = info.st_mode & 07777;
+    }
+    RemoveStaleTemporaries(target);
+    std::string temporary = target.string() + kTemporarySuffix;
+    const int fd = fails(ReplaceStep::Create) ? -1 : ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return { false, Because("No file could be made in its folder", errno) };
+    WriteStatus status { true, {} };
+    const size_t half = bytes.size() / 2;
+    if (!WriteAll(fd, bytes.first(half)) || fails(ReplaceStep::Write)
+        || !WriteAll(fd, bytes.subspan(half)) || ::fchmod(fd, mode) != 0 || fails(ReplaceStep::Sync)
+        || ::fsync(fd) != 0)
+        status = { false, Because("Writing failed", errno) };
+    if (::close(fd) != 0 && status.Ok)
+        status = { false, Because("Writing failed", errno) };
+    if (status.Ok
+        && (fails(ReplaceStep::Rename) || ::rename(temporary.c_str(), target.c_str()) != 0))
+        status = { false, Because("The file could not be replaced", errno) };
+    if (!status.Ok)
+        ::unlink(temporary.c_str());
+    return status;
+}
+
 } // namespace
 
 FileContents ReadFileBytes(const std::string& path, size_t limit)
@@ -160,7 +198,6 @@ std::optional<Bytes> ReadGzipSpan(const std::string& path, int64_t offset, size_
 
 WriteStatus ReplaceFileBytes(const std::string& path, ByteView bytes, const ReplaceFault& fault)
 {
-    const auto fails = [&fault](ReplaceStep step) { return fault && fault(step); };
     std::error_code error;
     fs::path target(path);
     if (fs::is_symlink(target, error)) {
@@ -169,34 +206,12 @@ WriteStatus ReplaceFileBytes(const std::string& path, ByteView bytes, const Repl
             return { false, Because("The link could not be followed", error.value()) };
         target = resolved;
     }
-    mode_t mode = NewFileMode();
-    struct stat info { };
-    if (::stat(target.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode))
-            return { false, "It is not a file." };
-        if ((info.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
-            return { false, "The file is read-only." };
-        mode = info.st_mode & 07777;
-    }
-    RemoveStaleTemporaries(target);
-    std::string temporary = target.string() + kTemporarySuffix;
-    const int fd = fails(ReplaceStep::Create) ? -1 : ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return { false, Because("No file could be made in its folder", errno) };
-    WriteStatus status { true, {} };
-    const size_t half = bytes.size() / 2;
-    if (!WriteAll(fd, bytes.first(half)) || fails(ReplaceStep::Write)
-        || !WriteAll(fd, bytes.subspan(half)) || ::fchmod(fd, mode) != 0 || fails(ReplaceStep::Sync)
-        || ::fsync(fd) != 0)
-        status = { false, Because("Writing failed", errno) };
-    if (::close(fd) != 0 && status.Ok)
-        status = { false, Because("Writing failed", errno) };
-    if (status.Ok
-        && (fails(ReplaceStep::Rename) || ::rename(temporary.c_str(), target.c_str()) != 0))
-        status = { false, Because("The file could not be replaced", errno) };
-    if (!status.Ok)
-        ::unlink(temporary.c_str());
-    return status;
+    return Replace(target, bytes, fault, false);
+}
+
+WriteStatus ReplaceOwnFileBytes(const std::string& path, ByteView bytes, const ReplaceFault& fault)
+{
+    return Replace(path, bytes, fault, true);
 }
 
 UserMessage SaveFailedMessage(const std::string& path, const std::string& reason)

@@ -62,9 +62,17 @@ struct WriteStatus {
 // complete and on disk: a failed or interrupted save never leaves a
 // half-written file where a good one was. A file that exists keeps its
 // permissions; one that its owner may not write (read-only) is not replaced.
-// A link is followed, so the file it names is replaced. Temporaries that an
+// A link is followed, so the file the user picked through it is replaced
+// (the program's own files go through ReplaceOwnFileBytes). Temporaries that an
 // interrupted replacement of the same file left behind are removed first.
 WriteStatus ReplaceFileBytes(
+    const std::string& path, ByteView bytes, const ReplaceFault& fault = {});
+
+// ReplaceFileBytes for the program's own files (the settings store, the
+// recent list and the layout in it), whose names the user never chooses: a
+// link at path is replaced itself, never followed, so a link that someone
+// planted cannot turn a save into a write to the file it names.
+WriteStatus ReplaceOwnFileBytes(
     const std::string& path, ByteView bytes, const ReplaceFault& fault = {});
 
 // What the user is told when a file could not be saved: its name and the

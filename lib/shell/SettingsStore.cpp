@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 constexpr size_t kMaxStoreBytes = 8 << 20;
 
 constexpr std::string_view kFileHeading = "REGEDIT4";
+constexpr const char* kFolderNoun = "settings folder";
 constexpr std::string_view kDwordPrefix = "dword:";
 constexpr std::string_view kExpandPrefix = "hex(2):";
 
@@ -401,10 +402,48 @@ std::string DwordData(uint32_t number)
 
 } // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path folder, ReplaceFault fault)
+SettingsStore::SettingsStore(std::filesystem::path folder, ReplaceFault fault, uid_t user)
     : m_folder(std::move(folder))
     , m_fault(std::move(fault))
+    , m_user(user)
 {
+}
+
+std::string SettingsStore::Problem(std::string_view keyPath) const
+{
+    return FolderProblem(keyPath, false);
+}
+
+// Every folder from the store's own down to the key file's: whoever may write
+// one of them may put a folder, a file or a link of theirs below it. Each is
+// looked at before anything is made in it; a missing one ends the check,
+// unless make, which makes it.
+std::string SettingsStore::FolderProblem(std::string_view keyPath, bool make) const
+{
+    const fs::path keyFile = KeyFile(keyPath);
+    if (keyFile.empty())
+        return m_folder.empty() ? "there is no settings folder"
+                                : "the settings key " + std::string(keyPath) + " names no file";
+    // The key file is the store's folder followed by a folder for each part
+    // of the key but the last.
+    std::vector<fs::path> folders { keyFile.parent_path() };
+    for (char c : keyPath)
+        if (c == '\\')
+            folders.push_back(folders.back().parent_path());
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        struct stat info { };
+        std::string problem;
+        if (::lstat(folder->c_str(), &info) != 0 && errno == ENOENT) {
+            if (!make)
+                return {};
+            problem = MakeOwnFolder(folder->string(), kFolderNoun, m_user);
+        } else {
+            problem = OwnFolderProblem(folder->string(), kFolderNoun, m_user);
+        }
+        if (!problem.empty())
+            return problem;
+    }
+    return {};
 }
 
 SettingsStore SettingsStore::FromEnvironment()
@@ -435,6 +474,8 @@ std::string SettingsStore::Read(
 {
     const fs::path path = KeyFile(keyPath);
     if (path.empty())
+        return "";
+    if (!FolderProblem(keyPath, false).empty())
         return "";
     const LoadedFile loaded = Load(path);
     if (loaded.State != LoadState::Loaded)
@@ -474,20 +515,19 @@ bool SettingsStore::Replace(std::string_view root, std::string_view keyPath,
     const fs::path path = KeyFile(keyPath);
     if (path.empty())
         return false;
+    if (!FolderProblem(keyPath, true).empty())
+        return false;
     const LoadedFile loaded = Load(path);
     // A store that exists but cannot be read is kept rather than replaced by
     // one that would lack all its other values.
     if (loaded.State == LoadState::Unreadable)
         return false;
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (error)
-        return false;
-    // The replacement keeps a key file its owner may not write, and removes
-    // temporaries that killed writes left beside it.
+    // The replacement keeps a key file its owner may not write, replaces a
+    // link rather than the file it names, and removes temporaries that killed
+    // writes left beside it.
     const std::string content = ContentWith(loaded.Content, root, keyPath, rawValues);
     const ByteView bytes(reinterpret_cast<const uint8_t*>(content.data()), content.size());
-    return ReplaceFileBytes(path.string(), bytes, m_fault).Ok;
+    return ReplaceOwnFileBytes(path.string(), bytes, m_fault).Ok;
 }
 
 std::string ReadSettingsText(std::string_view content, std::string_view root,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/core/FileBytes.h"
+#include "lib/core/OwnFolder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -43,18 +44,31 @@ constexpr size_t kSettingReadLimit = 1024;
 // that is not a regular file or is implausibly large counts as absent for
 // reading and is never replaced.
 //
+// The store is the program's own: a link at a key file's name is replaced by
+// the next write, never written through (what it leads to is still read, so
+// its values carry over into the file), and the store is used only while
+// folder and the folders of the key below it belong to user and no other
+// account may write to them (see OwnFolder.h); otherwise every read misses
+// and every write fails. Missing folders are made owner-only.
+//
 // Each operation opens and closes the file within the call; nothing is kept.
 class SettingsStore {
 public:
     // A store whose files live under folder; an empty folder gives a store
     // without a place: every read misses, every write fails.
-    explicit SettingsStore(std::filesystem::path folder, ReplaceFault fault = {});
+    explicit SettingsStore(
+        std::filesystem::path folder, ReplaceFault fault = {}, uid_t user = ProcessUser());
 
     // $MOSAK_CONFIG_DIR when set, else $XDG_CONFIG_HOME (when absolute), else
     // ~/.config.
     static SettingsStore FromEnvironment();
 
     const std::filesystem::path& Folder() const { return m_folder; }
+
+    // Why the store cannot hold keyPath (a folder of the store that exists
+    // belongs to another user or others may write to it, or keyPath names no
+    // file); empty when it can.
+    std::string Problem(std::string_view keyPath = kSettingsKey) const;
 
     // The file that holds keyPath; empty when keyPath cannot name a file
     // (an empty, "." or ".." part, or a "/").
@@ -90,8 +104,11 @@ private:
     bool Replace(std::string_view root, std::string_view keyPath,
         const std::vector<std::pair<std::string, std::string>>& rawValues) const;
 
+    std::string FolderProblem(std::string_view keyPath, bool make) const;
+
     std::filesystem::path m_folder;
     ReplaceFault m_fault;
+    uid_t m_user;
 };
 
 // The file format without the file, so that readers of outside bytes (fuzz

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
 namespace mosak {
 namespace {
@@ -38,6 +39,7 @@ protected:
 
     QString Runtime() const { return m_runtime.path(); }
     QString Files() const { return m_files.path(); }
+    QString Config() const { return m_config.path(); }
 
     void Start(QProcess& program, const QStringList& arguments, const QString& workingFolder = {})
     {
@@ -143,6 +145,30 @@ TEST_F(RunningCopy, SecondCopyWithoutAFileSaysWhyItEnds)
         second.readAllStandardError().trimmed(), QByteArray("Mosak 2002 is already running."));
     EXPECT_EQ(First.state(), QProcess::Running);
     EXPECT_EQ(RecentFile(), "");
+}
+
+// A named pipe where the lock should be, and a settings folder anyone may
+// write to: the program takes the lock's name over, runs without the store,
+// and says both on standard error.
+TEST_F(RunningCopy, SaysWhatItTookOverAndWhyItRunsWithoutTheStore)
+{
+    const QString lock = QDir(Runtime()).filePath("Mosak2002.lock");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Config()).constData(), 0777), 0);
+    Start(First, {});
+    ASSERT_TRUE(FirstAnswers());
+    First.kill();
+    First.waitForFinished(10000);
+    const QList<QByteArray> lines = First.readAllStandardError().split('\n');
+    EXPECT_TRUE(lines.contains(
+        ("Mosak 2002: the lock file " + lock + " was a named pipe; it was removed.").toUtf8()))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(("Mosak 2002: the settings folder " + Config()
+        + " can be written by other users; the settings, the recent files and the layout are "
+          "neither read nor saved.")
+                                   .toUtf8()))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(QDir(Config()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 } // namespace

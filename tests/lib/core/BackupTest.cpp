@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -330,6 +331,131 @@ TEST_F(BackupTest, ANewBackupPrunesTheOldestOfItsName)
     EXPECT_EQ(std::count(names.begin(), names.end(), "game.20261218-213930.gb"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "game.20261218-213944.gb"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "game2.20261218-213930.gb"), 1);
+}
+
+// Sets a file's modification time to now + seconds.
+void SetModified(const fs::path& path, std::time_t seconds)
+{
+    const timespec when { std::time(nullptr) + seconds, 0 };
+    const timespec times[2] = { when, when };
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// Ten backups named after a later time and written later (a clock set back,
+// the end of summer time, or files someone put there) must not push out the
+// backup just made: the write it protects follows.
+TEST_F(BackupTest, TheBackupJustMadeIsNeverPruned)
+{
+    for (int day = 1; day <= 10; ++day) {
+        const std::string name
+            = "game.203001" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "-120000.gb";
+        Put(name);
+        SetModified(m_backups.Folder() / name, 3600 * day);
+    }
+    const Bytes bytes = Pattern(100);
+    const BackupResult result = BackUpFile(Source("game.gb", bytes), "game.gb", Folder(), m_when);
+    ASSERT_TRUE(result) << result.Reason;
+    EXPECT_EQ(m_backups.Contents(fs::path(result.Path).filename()), bytes);
+    const std::vector<std::string> names = m_backups.Names();
+    EXPECT_EQ(names.size(), size_t(kKeptBackups));
+    // Of the planted ones, the one written first went.
+    EXPECT_EQ(std::count(names.begin(), names.end(), "game.20300101-120000.gb"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "game.20300110-120000.gb"), 1);
+}
+
+TEST_F(BackupTest, PruningGoesByTheTimeEachBackupWasWrittenNotByItsName)
+{
+    // Named in one order, written in the other.
+    const std::vector<std::string> names = { "game.20261218-213940.gb", "game.20261218-213941.gb",
+        "game.20261218-213942.gb", "game.20261218-213943.gb", "game.20261218-213944.gb" };
+    for (size_t k = 0; k < names.size(); ++k) {
+        Put(names[k]);
+        SetModified(m_backups.Folder() / names[k], -100 * static_cast<std::time_t>(k));
+    }
+    EXPECT_EQ(PruneBackups(Folder(), "game.gb", 3), 2);
+    EXPECT_EQ(m_backups.Names(), (std::vector<std::string> { names[0], names[1], names[2] }));
+    // The spared one stays however old, and counts among those kept.
+    SetModified(m_backups.Folder() / names[1], -10000);
+    EXPECT_EQ(PruneBackups(Folder(), "game.gb", 2, names[1]), 1);
+    EXPECT_EQ(m_backups.Names(), (std::vector<std::string> { names[0], names[1] }));
+}
+
+TEST_F(BackupTest, ALinkAtABackupsNameIsNeverWrittenThrough)
+{
+    const std::string victim = m_files.File("victim.bin");
+    std::ofstream(victim) << "someone's file";
+    fs::create_directories(m_backups.Folder());
+    fs::create_symlink(victim, m_backups.Folder() / "game.20261218-213944.gb");
+    const Bytes bytes = Pattern(100);
+    const BackupResult result = BackUpFile(Source("game.gb", bytes), "game.gb", Folder(), m_when);
+    ASSERT_TRUE(result) << result.Reason;
+    EXPECT_EQ(fs::path(result.Path).filename(), "game.20261218-213944-2.gb");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(result.Path)));
+    EXPECT_EQ(m_backups.Contents("game.20261218-213944-2.gb"), bytes);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone's file");
+}
+
+TEST_F(BackupTest, AFolderThatIsNotTheUsersOwnIsRefused)
+{
+    const int source = Source("game.gb", Pattern(100));
+    fs::create_directories(m_backups.Folder());
+    for (const mode_t mode : { mode_t(0777), mode_t(0770), mode_t(01777) }) {
+        ASSERT_EQ(::chmod(Folder().c_str(), mode), 0);
+        const BackupResult result = BackUpFile(source, "game.gb", Folder(), m_when);
+        EXPECT_FALSE(result) << std::oct << mode;
+        EXPECT_EQ(
+            result.Reason, "The backup folder " + Folder() + " can be written by other users.");
+    }
+    ASSERT_EQ(::chmod(Folder().c_str(), 0700), 0);
+    const BackupResult foreign
+        = BackUpFile(source, "game.gb", Folder(), m_when, CopyWay::Clone, ProcessUser() + 1);
+    EXPECT_FALSE(foreign);
+    EXPECT_EQ(foreign.Reason, "The backup folder " + Folder() + " belongs to another user.");
+    EXPECT_TRUE(m_backups.Names().empty());
+}
+
+Bytes WholeFile(const std::string& path)
+{
+    Bytes bytes(fs::file_size(path));
+    std::ifstream(path, std::ios::binary)
+        .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+// 64 MiB with a few kibibytes of data at its start, in its middle and at its
+// end: the copy holds the same bytes in about as few blocks.
+TEST_F(BackupTest, TheHolesOfASparseFileStayHoles)
+{
+    const int64_t size = int64_t(64) << 20;
+    const std::string path = m_files.File("sparse.gba");
+    const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(out, 0);
+    const Bytes data = Pattern(3000);
+    for (const int64_t at : { int64_t(0), size / 2 + 123, size - 3000 })
+        ASSERT_EQ(::pwrite(out, data.data(), data.size(), at), ssize_t(data.size()));
+    ::close(out);
+    struct stat original { };
+    ASSERT_EQ(::stat(path.c_str(), &original), 0);
+    ASSERT_LT(original.st_blocks, 1024) << "this file system keeps no holes";
+
+    const Bytes expected = WholeFile(path);
+    for (const CopyWay way : { CopyWay::Clone, CopyWay::CopyRange, CopyWay::ReadWrite }) {
+        SCOPED_TRACE(::testing::Message() << "way " << int(way));
+        m_source = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(m_source, 0);
+        const BackupResult result = BackUpFile(m_source, "sparse.gba", Folder(), m_when, way);
+        ::close(m_source);
+        m_source = -1;
+        ASSERT_TRUE(result) << result.Reason;
+        struct stat copy { };
+        ASSERT_EQ(::stat(result.Path.c_str(), &copy), 0);
+        EXPECT_EQ(copy.st_size, size);
+        // 512-byte blocks: a little more than the file's own for block rounding.
+        EXPECT_LE(copy.st_blocks, original.st_blocks + 64);
+        EXPECT_TRUE(WholeFile(result.Path) == expected);
+        fs::remove(result.Path);
+    }
 }
 
 class OpenFileBackupTest : public BackupTest {

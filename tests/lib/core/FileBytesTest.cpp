@@ -111,6 +111,58 @@ TEST_F(FileBytesTest, ALinkIsFollowedToTheFileItNames)
     EXPECT_EQ(Contents(real), "new");
 }
 
+// The program's own files: a link at the name, whatever it leads to, is
+// replaced by the file, and what it led to stays as it was.
+TEST_F(FileBytesTest, AnOwnFileReplacesALinkAtItsNameNeverWhatItNames)
+{
+    const std::string victim = Make("victim.bin", "someone else's", 0644);
+    fs::create_directory(m_folder.Path() / "folder");
+    const std::pair<const char*, fs::path> targets[] = {
+        { "a file", victim },
+        { "a read-only file", Make("kept.bin", "read-only", 0444) },
+        { "nothing", m_folder.Path() / "none" },
+        { "a folder", m_folder.Path() / "folder" },
+    };
+    for (const auto& [what, target] : targets) {
+        const fs::path link = m_folder.Path() / "own.reg";
+        fs::remove(link);
+        fs::create_symlink(target, link);
+        const WriteStatus status = ReplaceOwnFileBytes(link.string(), BytesOf("own text"));
+        EXPECT_TRUE(status) << what << ": " << status.Reason;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(link))) << what;
+        EXPECT_EQ(Contents(link.string()), "own text") << what;
+    }
+    EXPECT_EQ(Contents(victim), "someone else's");
+    EXPECT_EQ(Contents((m_folder.Path() / "kept.bin").string()), "read-only");
+    EXPECT_FALSE(fs::exists(m_folder.Path() / "none"));
+    EXPECT_TRUE(fs::is_empty(m_folder.Path() / "folder"));
+    // A file of our own takes the umask's permissions, not the victim's.
+    struct stat info { };
+    ASSERT_EQ(::stat((m_folder.Path() / "own.reg").c_str(), &info), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+}
+
+TEST_F(FileBytesTest, AnOwnFileKeepsTheOtherRulesOfAReplacement)
+{
+    const std::string own = Make("own.reg", "old", 0600);
+    ASSERT_TRUE(ReplaceOwnFileBytes(own, BytesOf("new")));
+    EXPECT_EQ(Contents(own), "new");
+    struct stat info { };
+    ASSERT_EQ(::stat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    const std::string kept = Make("kept.reg", "keep", 0444);
+    EXPECT_EQ(ReplaceOwnFileBytes(kept, BytesOf("lost")).Reason, "The file is read-only.");
+    EXPECT_EQ(Contents(kept), "keep");
+    EXPECT_EQ(
+        ReplaceOwnFileBytes(m_folder.Path().string(), BytesOf("x")).Reason, "It is not a file.");
+    const fs::path pipe = m_folder.Path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(ReplaceOwnFileBytes(pipe.string(), BytesOf("x")).Reason, "It is not a file.");
+    EXPECT_EQ(FilesInFolder(), 3u);
+}
+
 // A disk that fills up mid-write, made with the file size limit: the old file
 // stays whole and the temporary goes.
 TEST_F(FileBytesTest, AWriteThatFailsHalfwayLeavesTheOldFile)

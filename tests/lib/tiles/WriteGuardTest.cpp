@@ -159,5 +159,26 @@ TEST_F(WriteGuardTest, AFailedBackupRefusesTheWriteWithAMessage)
     EXPECT_EQ(FileBytes("rom.gb"), Original);
 }
 
+// Files another account could plant among the backups, or links where they
+// are made: the folder is not used, and so the write does not happen.
+TEST_F(WriteGuardTest, ABackupFolderOthersMayWriteRefusesTheWrite)
+{
+    OpenRom(false);
+    std::filesystem::create_directories(Backups.Folder());
+    std::filesystem::permissions(Backups.Folder(), std::filesystem::perms::all);
+    ScriptedPrompter prompter;
+    prompter.Answer(kAnswerOk);
+    EXPECT_FALSE(ConfirmWrite(*Ws, prompter, false));
+    ASSERT_EQ(prompter.Messages.size(), 1u);
+    EXPECT_EQ(prompter.Messages[0].Prompt,
+        "The file " + Ws->RomFileName
+            + " could not be backed up before its first change.\r\rThe backup folder "
+            + Backups.Folder().string()
+            + " can be written by other users.\r\rNothing was written to the file.");
+    EXPECT_EQ(prompter.Messages[0].Title, "Backup failed");
+    EXPECT_TRUE(Backups.Names().empty());
+    EXPECT_EQ(FileBytes("rom.gb"), Original);
+}
+
 } // namespace
 } // namespace mosak
