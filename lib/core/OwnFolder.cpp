@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +25,25 @@ const char* KindOf(mode_t mode)
     if (S_ISLNK(mode))
         return "a link";
     return "a device";
+}
+
+// Whether group is the user's private group: named after the user, the user's
+// primary group and listing no one else. Systems that give every user such a
+// group set a umask of 002, so the user's own folders are group-writable
+// without anyone else being able to write them.
+bool IsPrivateGroupOf(gid_t group, uid_t user)
+{
+    const passwd* account = ::getpwuid(user);
+    if (!account || account->pw_gid != group)
+        return false;
+    const std::string name = account->pw_name;
+    const ::group* entry = ::getgrgid(group);
+    if (!entry || name != entry->gr_name)
+        return false;
+    for (char** member = entry->gr_mem; *member; ++member)
+        if (name != *member)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -54,7 +75,8 @@ std::string OwnFolderProblem(const std::string& folder, const std::string& noun,
         return named + " belongs to another user";
     // The sticky bit of a shared folder keeps others from removing our
     // files, not from planting their own beside them.
-    if (info.st_mode & (S_IWGRP | S_IWOTH))
+    if ((info.st_mode & S_IWOTH)
+        || ((info.st_mode & S_IWGRP) && !IsPrivateGroupOf(info.st_gid, user)))
         return named + " can be written by other users";
     return {};
 }

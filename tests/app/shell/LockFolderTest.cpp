@@ -2,6 +2,7 @@
 // working folder or a folder other users can write to.
 #include "app/shell/LockFolder.h"
 #include "app/shell/SingleInstanceGuard.h"
+#include "tests/support/SharedGroup.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,6 +161,8 @@ TEST(LockFolder, OnlyTheUsersOwnUnsharedFolderHoldsTheLock)
         const QString path = dir.filePath(c.name);
         ASSERT_TRUE(dir.mkdir(c.name));
         SetMode(path, c.mode);
+        if (!testing::GroupWriteCaseApplies(c.mode, testing::GiveToNoOnesGroup(path.toStdString())))
+            continue;
         EXPECT_EQ(PrivateFolderProblem(path).isEmpty(), c.usable) << c.name;
 
         SingleInstanceGuard guard(path);

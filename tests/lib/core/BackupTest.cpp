@@ -2,6 +2,7 @@
 
 #include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
+#include "tests/support/SharedGroup.h"
 #include "tests/support/TempBackupFolder.h"
 #include "tests/support/TempFolder.h"
 
@@ -400,7 +401,10 @@ TEST_F(BackupTest, AFolderThatIsNotTheUsersOwnIsRefused)
 {
     const int source = Source("game.gb", Pattern(100));
     fs::create_directories(m_backups.Folder());
+    const bool givenAway = testing::GiveToNoOnesGroup(Folder());
     for (const mode_t mode : { mode_t(0777), mode_t(0770), mode_t(01777) }) {
+        if (!testing::GroupWriteCaseApplies(mode, givenAway))
+            continue;
         ASSERT_EQ(::chmod(Folder().c_str(), mode), 0);
         const BackupResult result = BackUpFile(source, "game.gb", Folder(), m_when);
         EXPECT_FALSE(result) << std::oct << mode;

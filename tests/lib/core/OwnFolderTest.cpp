@@ -2,6 +2,7 @@
 // taking over of a name of ours that something other than our file holds.
 #include "lib/core/OwnFolder.h"
 
+#include "tests/support/SharedGroup.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +70,20 @@ TEST(OwnFolder, OnlyTheUsersFolderThatNoOtherAccountMayWriteIsOwn)
         const fs::path folder = base.Path() / c.name;
         fs::create_directory(folder);
         ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        if (!testing::GroupWriteCaseApplies(c.mode, testing::GiveToNoOnesGroup(folder)))
+            continue;
         const std::string expected
             = *c.problem ? "the backup folder " + folder.string() + c.problem : "";
         EXPECT_EQ(OwnFolderProblem(folder.string(), "backup folder", me), expected) << c.name;
+    }
+    // Root's group is root's private group (named after it, its primary
+    // group, no other members), so a folder that only it may write is own.
+    if (::geteuid() == 0) {
+        const fs::path grouped = base.Path() / "private-group";
+        fs::create_directory(grouped);
+        ASSERT_EQ(::chown(grouped.c_str(), 0, 0), 0);
+        ASSERT_EQ(::chmod(grouped.c_str(), 0770), 0);
+        EXPECT_EQ(OwnFolderProblem(grouped.string(), "backup folder", 0), "");
     }
     // The owner counts, not who runs the test: the same folder is refused
     // to any other account.

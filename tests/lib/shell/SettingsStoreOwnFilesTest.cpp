@@ -6,6 +6,7 @@
 #include "lib/shell/Layout.h"
 #include "lib/shell/SettingsStore.h"
 #include "tests/lib/shell/TempConfigDir.h"
+#include "tests/support/SharedGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,10 @@ TEST_F(SettingsStoreOwnFilesTest, AFolderOthersMayWriteIsNotUsedAndSaysWhy)
     const fs::path key = m_config.KeyFile().parent_path();
     // The store's own folder, one on the way to the key file, the key's.
     for (const fs::path& shared : { m_config.Folder(), software, key }) {
+        const bool givenAway = testing::GiveToNoOnesGroup(shared);
         for (const mode_t mode : { mode_t(0777), mode_t(0770), mode_t(01777) }) {
+            if (!testing::GroupWriteCaseApplies(mode, givenAway))
+                continue;
             ASSERT_EQ(::chmod(shared.c_str(), mode), 0);
             EXPECT_EQ(m_store.Problem(),
                 "the settings folder " + shared.string() + " can be written by other users")
