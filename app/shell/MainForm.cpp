@@ -381,8 +381,10 @@ void MainForm::OpenPath(const std::string& path)
 void MainForm::Open(const OpenChoice& choice)
 {
     // The choice closed the file that was open, if any.
-    if (!m_shell.Ws.RomOpen)
+    if (!m_shell.Ws.RomOpen) {
         ForgetFileChanges(m_shell);
+        m_fileInfo->FollowOpenFile();
+    }
     if (choice.Stopped)
         return;
     if (choice.RecentChanged) {
@@ -418,6 +420,7 @@ void MainForm::CloseRom()
         return;
     ForgetFileChanges(m_shell);
     SetInfo(QString::fromStdString(outcome.InfoText));
+    m_fileInfo->FollowOpenFile();
     m_shell.BrowserView->ReloadBrowser();
 }
 
@@ -457,6 +460,7 @@ void MainForm::ShowFindTile()
 void MainForm::FileOpened()
 {
     m_shell.TilePanel->LoadTile(-1);
+    m_fileInfo->FollowOpenFile();
 }
 
 void MainForm::ModeChanged(const ModeSelection& selection)

@@ -17,8 +17,9 @@ struct ChecksumRepairResult {
     FileReport Report; // DoReport afterwards: the window shows it all again
 };
 
-// fbnDoChecksum Click. A file shorter than the whole header (336 bytes) is
-// refused with a message and nothing is written. A file that does not look
+// fbnDoChecksum Click. With no file open the user is told so and nothing
+// happens. A file shorter than the whole header (336 bytes) is refused with a
+// message and nothing is written. A file that does not look
 // like a Game Boy ROM (LooksLikeGameboyRom) is written only after a Yes.
 // Then the header checksum at 0x14D is written when it is wrong, since the
 // console refuses a cartridge whose header checksum is wrong, and the global

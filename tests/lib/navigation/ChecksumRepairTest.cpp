@@ -206,14 +206,20 @@ TEST_F(ChecksumRepairTest, AReadOnlyFileShowsTheFailureOnceAndChangesNothing)
     }
 }
 
-TEST_F(ChecksumRepairTest, WithNoFileOpenNothingHappens)
+TEST_F(ChecksumRepairTest, WithNoFileOpenNothingHappensAndTheUserIsTold)
 {
     OpenRom("game.gb", testing::ExampleRom());
     CloseRom();
     ScriptedPrompter prompter;
+    prompter.Answer(kAnswerOk);
     const ChecksumRepairResult result = Repair(prompter);
     EXPECT_FALSE(result.Repaired);
+    EXPECT_TRUE(result.Writes.empty());
     EXPECT_TRUE(Progress.empty());
+    ASSERT_EQ(prompter.Messages.size(), 1u);
+    EXPECT_EQ(prompter.Messages[0].Prompt, "No file is open. No checksum was written.");
+    EXPECT_EQ(prompter.Messages[0].Flags, 48);
+    EXPECT_EQ(prompter.Messages[0].Title, "Checksum not repaired");
     EXPECT_EQ(RomBytes(), testing::ExampleRom());
 }
 
