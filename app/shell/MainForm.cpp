@@ -270,6 +270,10 @@ void MainForm::ShutDown()
 
 void MainForm::closeEvent(QCloseEvent* event)
 {
+    if (!m_shutDown && !SaveBeforeClosing()) {
+        event->ignore();
+        return;
+    }
     ShutDown();
     event->accept();
 }
@@ -370,12 +374,28 @@ RecentFiles MainForm::RecentMenuState() const
 
 void MainForm::OpenRom(int which)
 {
-    Open(mosak::ChooseRom(m_shell.Ws, m_shell.Ask, which, RecentMenuState()));
+    Open(mosak::ChooseRom(m_shell.Ws, m_shell.Ask, which, RecentMenuState(), std::nullopt,
+        [this] { return SaveBeforeClosing(); }));
 }
 
 void MainForm::OpenPath(const std::string& path)
 {
-    Open(mosak::ChooseRom(m_shell.Ws, m_shell.Ask, 0, RecentMenuState(), path));
+    Open(mosak::ChooseRom(m_shell.Ws, m_shell.Ask, 0, RecentMenuState(), path,
+        [this] { return SaveBeforeClosing(); }));
+}
+
+bool MainForm::SaveBeforeClosing()
+{
+    switch (AskSaveBeforeClose(m_shell.Ws, m_shell.Ask)) {
+    case SaveBeforeClose::Save:
+        return m_shell.EditorPanel->SaveAll();
+    case SaveBeforeClose::Cancel:
+        return false;
+    case SaveBeforeClose::NothingToSave:
+    case SaveBeforeClose::Discard:
+        break;
+    }
+    return true;
 }
 
 void MainForm::Open(const OpenChoice& choice)
@@ -415,7 +435,8 @@ void MainForm::Open(const OpenChoice& choice)
 
 void MainForm::CloseRom()
 {
-    const CloseOutcome outcome = mosak::CloseRom(m_shell.Ws, m_shell.Ask);
+    const CloseOutcome outcome
+        = mosak::CloseRom(m_shell.Ws, m_shell.Ask, [this] { return SaveBeforeClosing(); });
     if (!outcome.Closed)
         return;
     ForgetFileChanges(m_shell);
