@@ -4,6 +4,7 @@
 #include "lib/core/Workspace.h"
 #include "lib/navigation/FileReport.h"
 #include "lib/navigation/GameboyChecksum.h"
+#include "tests/support/TempBackupFolder.h"
 #include "tests/support/app/AppFixture.h"
 
 #include <QLabel>
@@ -327,6 +328,7 @@ TEST_F(FileInfoTest, TheWindowFollowsTheOpenFileAndRepairsOnlyWhatItShows)
 
 TEST_F(FileInfoTest, ReadOnlyFileShowsTheFailureAndKeepsItsBytes)
 {
+    const testing::TempBackupFolder backups;
     Start();
     const std::string rom = MakeFile("locked.gb", WrongRom());
     std::filesystem::permissions(rom, std::filesystem::perms::owner_read);
@@ -338,6 +340,8 @@ TEST_F(FileInfoTest, ReadOnlyFileShowsTheFailureAndKeepsItsBytes)
     EXPECT_EQ(Ask.Messages[0].Title, "Error while saving");
     EXPECT_EQ(Ask.Messages[0].Flags, 48);
     EXPECT_EQ(ReadFile(rom), WrongRom());
+    // A write that must fail is not preceded by a backup.
+    EXPECT_FALSE(std::filesystem::exists(backups.Folder()));
     EXPECT_EQ(Text("lblDoChecksum"), kRepairCaption);
     EXPECT_EQ(Text("lblFileChecksum"), "0");
     EXPECT_TRUE(DrawnMarked("lblFileChecksum"));

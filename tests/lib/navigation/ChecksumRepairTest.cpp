@@ -264,6 +264,19 @@ TEST_F(ChecksumRepairBackupTest, AFailedBackupWritesNothing)
     EXPECT_EQ(RomBytes(), testing::ExampleRom());
 }
 
+// The write must fail: no backup is taken first, and the failure is told.
+TEST_F(ChecksumRepairBackupTest, AReadOnlyFileIsNotBackedUp)
+{
+    OpenRom("locked.gb", testing::ExampleRom(), true);
+    ScriptedPrompter prompter;
+    prompter.Answer(kAnswerOk);
+    EXPECT_FALSE(Repair(prompter).Repaired);
+    ASSERT_EQ(prompter.Messages.size(), 1u);
+    EXPECT_EQ(prompter.Messages[0].Prompt, "Could not write checksum to file.");
+    EXPECT_FALSE(std::filesystem::exists(Backups.Folder()));
+    EXPECT_EQ(RomBytes(), testing::ExampleRom());
+}
+
 TEST_F(ChecksumRepairBackupTest, TheCommandLineRepairTakesNoBackup)
 {
     OpenRom("game.gb", testing::ExampleRom());
