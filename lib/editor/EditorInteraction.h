@@ -95,7 +95,8 @@ EditorMouseResult EditorMouse(
     Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x, int y, int buttons);
 
 // A mouse press at (x, y) with the buttons held: a left press on a slot with
-// the select tool may become a drag of the selected slot towards the browser.
+// the select tool may become a drag of the selected slot onto another slot or
+// towards the browser.
 // Call it before EditorMouse for the same press.
 void EditorMousePressed(const Workspace& ws, EditorCanvas& canvas, int x, int y, int buttons);
 

@@ -31,8 +31,8 @@ struct ChecksumRepairResult {
 // which then does not count as done. The save warning of ConfirmWrite is not
 // asked: the button names what it writes. The backup is taken as before any
 // write (BackUpBeforeFirstWrite), after the question and before the progress
-// starts; when it fails nothing is written. A read-only file fails at the
-// first write.
+// starts; when it fails nothing is written. A read-only file gets no backup
+// and fails at the first write.
 //
 // The command line passes NoBackup: it changes only the file its caller
 // names on the command line, and batch work keeps its own copies.
