@@ -197,15 +197,9 @@ void Editor::GiveFocus()
 void Editor::MouseReport(QMouseEvent* event)
 {
     const int held = HeldButtons(event->buttons());
-    // Only a button or the end of a drag draws; plain hovering just reports.
-    const bool mayDraw = held != 0 || m_canvas.Dragging;
+    // Only a button draws; plain hovering just reports.
+    const bool mayDraw = held != 0;
     const QPoint point = PointOf(event);
-    // A drag of a slot onto another ends in the first report after the
-    // release: that report exchanges them.
-    std::optional<ChangeScope> exchange;
-    if (held == 0 && m_canvas.Dragging)
-        exchange.emplace(
-            m_shell, SlotChangeName(SlotChangeKind::Exchange, SelectedSlot(m_shell.Ws)));
     const EditorMouseResult result
         = EditorMouse(m_shell.Ws, m_canvas, CurrentOptions(), point.x(), point.y(), held);
     if (result.OnCanvas) {
@@ -215,7 +209,7 @@ void Editor::MouseReport(QMouseEvent* event)
     if (result.LoadTileSlot)
         m_shell.TilePanel->LoadTile(*result.LoadTileSlot);
     else
-        m_shell.TilePanel->FollowSlot(); // after a slot exchange
+        m_shell.TilePanel->FollowSlot(); // a painted non-copied slot loses its address
     ApplyRedraws(m_shell, result.Redraw);
     if (mayDraw)
         Refresh();
@@ -243,7 +237,10 @@ void Editor::EndStroke()
 void Editor::MouseUp(QMouseEvent* event)
 {
     const QPoint point = PointOf(event);
+    // A drag of one slot onto another exchanges them here, inside the change
+    // its press began ("exchange of slot N").
     const bool offer = EditorMouseUp(m_shell.Ws, m_canvas, CurrentOptions(), point.x(), point.y());
+    m_shell.TilePanel->FollowSlot(); // after a slot exchange
     Refresh();
     if (offer && m_shell.Main->BrowserWindow()->isVisible())
         OfferToBrowser(point);

@@ -97,11 +97,17 @@ void EditorControl::ChooseTool(int tool)
 
 void EditorControl::SaveEdit()
 {
+    SaveAll();
+}
+
+bool EditorControl::SaveAll()
+{
     const ChangeScope change(m_shell, "save all");
     const SaveAllResult result
         = SaveAllTiles(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn());
     m_shell.Main->SetInfo(QString::fromStdString(result.InfoText));
     m_shell.BrowserView->ReloadBrowser();
+    return result.Done();
 }
 
 void EditorControl::Reload()

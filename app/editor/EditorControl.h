@@ -24,6 +24,9 @@ public:
     // buttons. The mode menu's check marks are the menu's own business.
     void ChooseTool(int tool);
     void SaveEdit();
+    // Save all as SaveEdit runs it; true when every tile to be written
+    // reached the file (ConfirmWrite agreed and no write failed).
+    bool SaveAll();
     void Reload();
     void EditClear();
     // Enlarges, as its tooltip "Zoom in" says.

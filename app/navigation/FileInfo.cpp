@@ -268,6 +268,12 @@ void FileInfo::DoReport()
     ShowReport(mosak::DoReport(m_shell.Ws));
 }
 
+void FileInfo::FollowOpenFile()
+{
+    if (isVisible())
+        DoReport();
+}
+
 void FileInfo::DoChecksum()
 {
     const ChangeScope change(m_shell, "checksum repair");

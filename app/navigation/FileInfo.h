@@ -29,6 +29,9 @@ public:
     void ShowAndReport();
     // Fills every field from the open file.
     void DoReport();
+    // A file was opened or closed: a window on show reports the file now
+    // open, so that what it shows is what its repair acts on.
+    void FollowOpenFile();
     // fbnDoChecksum Click.
     void DoChecksum();
 

@@ -270,6 +270,10 @@ void MainForm::ShutDown()
 
 void MainForm::closeEvent(QCloseEvent* event)
 {
+    if (!m_shutDown && !SaveBeforeClosing()) {
+        event->ignore();
+        return;
+    }
     ShutDown();
     event->accept();
 }
@@ -370,19 +374,37 @@ RecentFiles MainForm::RecentMenuState() const
 
 void MainForm::OpenRom(int which)
 {
-    Open(mosak::ChooseRom(m_shell.Ws, m_shell.Ask, which, RecentMenuState()));
+    Open(mosak::ChooseRom(m_shell.Ws, m_shell.Ask, which, RecentMenuState(), std::nullopt,
+        [this] { return SaveBeforeClosing(); }));
 }
 
 void MainForm::OpenPath(const std::string& path)
 {
-    Open(mosak::ChooseRom(m_shell.Ws, m_shell.Ask, 0, RecentMenuState(), path));
+    Open(mosak::ChooseRom(m_shell.Ws, m_shell.Ask, 0, RecentMenuState(), path,
+        [this] { return SaveBeforeClosing(); }));
+}
+
+bool MainForm::SaveBeforeClosing()
+{
+    switch (AskSaveBeforeClose(m_shell.Ws, m_shell.Ask)) {
+    case SaveBeforeClose::Save:
+        return m_shell.EditorPanel->SaveAll();
+    case SaveBeforeClose::Cancel:
+        return false;
+    case SaveBeforeClose::NothingToSave:
+    case SaveBeforeClose::Discard:
+        break;
+    }
+    return true;
 }
 
 void MainForm::Open(const OpenChoice& choice)
 {
     // The choice closed the file that was open, if any.
-    if (!m_shell.Ws.RomOpen)
+    if (!m_shell.Ws.RomOpen) {
         ForgetFileChanges(m_shell);
+        m_fileInfo->FollowOpenFile();
+    }
     if (choice.Stopped)
         return;
     if (choice.RecentChanged) {
@@ -413,11 +435,13 @@ void MainForm::Open(const OpenChoice& choice)
 
 void MainForm::CloseRom()
 {
-    const CloseOutcome outcome = mosak::CloseRom(m_shell.Ws, m_shell.Ask);
+    const CloseOutcome outcome
+        = mosak::CloseRom(m_shell.Ws, m_shell.Ask, [this] { return SaveBeforeClosing(); });
     if (!outcome.Closed)
         return;
     ForgetFileChanges(m_shell);
     SetInfo(QString::fromStdString(outcome.InfoText));
+    m_fileInfo->FollowOpenFile();
     m_shell.BrowserView->ReloadBrowser();
 }
 
@@ -457,6 +481,7 @@ void MainForm::ShowFindTile()
 void MainForm::FileOpened()
 {
     m_shell.TilePanel->LoadTile(-1);
+    m_fileInfo->FollowOpenFile();
 }
 
 void MainForm::ModeChanged(const ModeSelection& selection)

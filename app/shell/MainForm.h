@@ -45,6 +45,10 @@ public:
     void OpenPath(const std::string& path);
     void OpenRom(int which);
     void CloseRom();
+    // Before the open file closes (a close, another file opened, the end of
+    // the program): while Save all would change the file, asks whether to
+    // save first. False keeps the file open: Cancel, or a save not done.
+    bool SaveBeforeClosing();
     void ToolNotAvailable();
     void ShowFileInfo();
     void ShowFavorites();

@@ -113,6 +113,8 @@ void MainMenus::BuildBrowserMenu(QMenu* menu)
             {},
             { "mnuExit", "Exit",
                 [&main] {
+                    if (!main.SaveBeforeClosing())
+                        return;
                     main.ShutDown();
                     QCoreApplication::quit();
                 } },

@@ -122,6 +122,14 @@ void CloseFile(int16_t handle)
         ::close(handle);
 }
 
+bool HandleOpenForWriting(int16_t handle)
+{
+    if (handle < 0)
+        return false;
+    const int flags = ::fcntl(handle, F_GETFL);
+    return flags != -1 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
 PathKind KindOfPath(const std::string& path)
 {
     struct stat info { };

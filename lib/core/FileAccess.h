@@ -53,6 +53,10 @@ int64_t Seek(int16_t handle, int64_t offset, SeekOrigin origin);
 
 void CloseFile(int16_t handle);
 
+// Whether the handle was opened for writing: a file opened read-only stays so
+// even when its permissions change afterwards.
+bool HandleOpenForWriting(int16_t handle);
+
 // Length by path; -1 when the file does not exist. Lengths of 2 GiB or more do
 // not fit and give -2: callers refuse such files.
 int32_t FileLength(const std::string& path);

@@ -70,12 +70,13 @@ std::string AbsolutePath(const std::string& path)
 }
 
 OpenChoice ChooseRom(Workspace& ws, Prompter& prompter, int which, const RecentFiles& recent,
-    const std::optional<std::string>& givenPath)
+    const std::optional<std::string>& givenPath, const CloseCheck& mayClose)
 {
     OpenChoice choice;
     if (ws.RomOpen) {
         if (prompter.ShowMessage(CloseBeforeOpenQuestion(), kCloseFileFlags, kCloseFileTitle)
-            != kAnswerYes) {
+                != kAnswerYes
+            || (mayClose && !mayClose())) {
             choice.Stopped = true;
             return choice;
         }
@@ -158,12 +159,14 @@ void CloseRomHandle(Workspace& ws)
     ws.RomOpen = VbFalse;
 }
 
-CloseOutcome CloseRom(Workspace& ws, Prompter& prompter)
+CloseOutcome CloseRom(Workspace& ws, Prompter& prompter, const CloseCheck& mayClose)
 {
     CloseOutcome outcome;
     if (!ws.RomOpen)
         return outcome;
     if (prompter.ShowMessage(CloseFileQuestion(), kCloseFileFlags, kCloseFileTitle) != kAnswerYes)
+        return outcome;
+    if (mayClose && !mayClose())
         return outcome;
     CloseRomHandle(ws);
     outcome.Closed = true;

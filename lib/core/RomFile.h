@@ -2,6 +2,7 @@
 
 #include "lib/core/RecentFiles.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,18 +16,24 @@ class SettingsStore;
 // of path (dialog, recent entry, or a path given by the caller), the exist
 // test and the recent list. What the window must do next is in the result.
 struct OpenChoice {
-    bool Stopped = false; // "No" to closing the open file: nothing changed
+    bool Stopped = false; // "No" to closing the open file, or mayClose said no: nothing changed
     std::string Path; // empty: nothing to open (cancelled, missing or refused)
     bool RecentChanged = false;
     RecentFiles Recent; // the menu after the update, when RecentChanged
     std::optional<int> ModeListPosition; // the mode list position the extension asks for
 };
 
+// Run once the user has agreed to close the open file, before its handle
+// closes: false keeps the file open (the window's own question about unsaved
+// work was cancelled, or the save it asked for was not done).
+using CloseCheck = std::function<bool()>;
+
 // which: 0 the file dialog, 1..9 recent entry k. With a path given (command
 // line, a dropped file) that path is taken as if chosen in the dialog.
-// recent: the menu's entries and enabled states.
+// recent: the menu's entries and enabled states. mayClose, when given, runs
+// after the Yes to closing the open file; false stops as a No does.
 OpenChoice ChooseRom(Workspace& ws, Prompter& prompter, int which, const RecentFiles& recent,
-    const std::optional<std::string>& givenPath = std::nullopt);
+    const std::optional<std::string>& givenPath = std::nullopt, const CloseCheck& mayClose = {});
 
 // The second half, after the mode was selected: opens the chosen path
 // (read-only when its attribute says so), sets the file fields, and unbinds
@@ -43,8 +50,9 @@ struct CloseOutcome {
 // open, shut-down); nothing when no file is open. The other file fields stay.
 void CloseRomHandle(Workspace& ws);
 
-// Asks, then closes the open file. Editor slots keep their addresses.
-CloseOutcome CloseRom(Workspace& ws, Prompter& prompter);
+// Asks, then closes the open file, unless mayClose (run after the Yes) says
+// false. Editor slots keep their addresses.
+CloseOutcome CloseRom(Workspace& ws, Prompter& prompter, const CloseCheck& mayClose = {});
 
 // The recent list as the store holds it.
 RecentFiles ReadStoredRecentFiles();

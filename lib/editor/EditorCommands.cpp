@@ -1,5 +1,6 @@
 #include "lib/editor/EditorCommands.h"
 
+#include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorDrawing.h"
 #include "lib/editor/EditorSlots.h"
@@ -8,6 +9,9 @@
 #include "lib/shell/Prompter.h"
 #include "lib/tiles/TileCodec.h"
 #include "lib/tiles/WriteGuard.h"
+
+#include <algorithm>
+#include <array>
 
 namespace mosak {
 namespace {
@@ -19,12 +23,8 @@ bool AskYes(Prompter& prompter, const std::string& prompt, const std::string& ti
 
 void WriteBoundSlots(Workspace& ws, SaveAllResult& result)
 {
-    // Bitmap Mode cells are never written back: nothing there counts as saved.
-    if (ws.ModeIndex == kModeBitmap)
-        return;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        // Unbound (-1) and non-copied (-2) slots fail this too.
-        if (!TileInsideFile(ws, ws.EditorSlots[slot].Address))
+        if (!SaveAllWritesSlot(ws, slot))
             continue;
         if (WriteTile(ws, ws.RomHandle, ws.EditorSlots[slot].Address, slot))
             ++result.Saved;
@@ -40,12 +40,65 @@ bool ChangeZoom(Workspace& ws, EditorCanvas& canvas, const EditorOptions& option
     return true;
 }
 
+// Whether the file holds the encoded bytes of slot at its address.
+bool FileHoldsSlot(const Workspace& ws, int slot)
+{
+    const EditorSlot& bound = ws.EditorSlots[static_cast<size_t>(slot)];
+    const EncodedTile tile = EncodeTile(ws, bound.Pixels, bound.Address);
+    std::array<uint8_t, 64> held {};
+    // One read per run of adjacent offsets: the whole tile in every mode but
+    // the PC Engine sprite.
+    int start = 0;
+    while (start < tile.Count) {
+        int end = start + 1;
+        while (end < tile.Count && tile.Offsets[end] == tile.Offsets[end - 1] + 1)
+            ++end;
+        if (ReadAt(ws.RomHandle, tile.Offsets[start], &held[start], end - start) != end - start)
+            return false;
+        start = end;
+    }
+    return std::equal(tile.Bytes.begin(), tile.Bytes.begin() + tile.Count, held.begin());
+}
+
 } // namespace
+
+bool SaveAllWritesSlot(const Workspace& ws, int slot)
+{
+    // Bitmap Mode cells are never written back: nothing there counts as saved.
+    // Unbound (-1) and non-copied (-2) slots lie inside no file.
+    return ws.RomOpen != VbFalse && ws.ModeIndex != kModeBitmap && slot >= 0 && slot < kSlotCount
+        && TileInsideFile(ws, ws.EditorSlots[static_cast<size_t>(slot)].Address);
+}
+
+bool SlotsDifferFromFile(const Workspace& ws)
+{
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (SaveAllWritesSlot(ws, slot) && !FileHoldsSlot(ws, slot))
+            return true;
+    }
+    return false;
+}
+
+SaveBeforeClose AskSaveBeforeClose(const Workspace& ws, Prompter& prompter)
+{
+    if (!SlotsDifferFromFile(ws))
+        return SaveBeforeClose::NothingToSave;
+    switch (prompter.ShowMessage(
+        "Save all tiles before closing?", kMbQuestion | kMbYesNoCancel, "Close file?")) {
+    case kAnswerYes:
+        return SaveBeforeClose::Save;
+    case kAnswerNo:
+        return SaveBeforeClose::Discard;
+    default:
+        return SaveBeforeClose::Cancel;
+    }
+}
 
 SaveAllResult SaveAllTiles(Workspace& ws, Prompter& prompter, bool saveWarningOn)
 {
     SaveAllResult result;
-    if (ws.RomOpen && ConfirmWrite(ws, prompter, saveWarningOn))
+    result.Confirmed = ws.RomOpen && ConfirmWrite(ws, prompter, saveWarningOn);
+    if (result.Confirmed)
         WriteBoundSlots(ws, result);
     ReportWriteFailures(prompter, result.Failed);
     result.InfoText = "Saved" + std::to_string(result.Saved) + " tiles to file";

@@ -15,16 +15,39 @@ constexpr int kEditorZoomMin = 2;
 constexpr int kEditorZoomMax = 30;
 
 struct SaveAllResult {
+    bool Confirmed = false; // a file was open and ConfirmWrite agreed
     int Saved = 0; // tiles written
     int Failed = 0; // tiles whose write failed; the user has been told
     std::string InfoText; // lblInfo
+    // Every tile to be written reached the file.
+    bool Done() const { return Confirmed && Failed == 0; }
 };
 
+// Whether Save all writes slot: bound to a tile that lies wholly inside the
+// open file, in a mode whose tiles are written back (not Bitmap Mode).
+bool SaveAllWritesSlot(const Workspace& ws, int slot);
+
 // fbnSaveEdit: with a file open and ConfirmWrite's consent (asked once), every
-// slot bound to a tile that lies wholly inside the file is written, in slot
-// order, the file's last tile included. Only tiles actually written count. The browser is to be
+// slot SaveAllWritesSlot names is written, in slot order, the file's last
+// tile included. Only tiles actually written count. The browser is to be
 // reloaded afterwards in every case.
 SaveAllResult SaveAllTiles(Workspace& ws, Prompter& prompter, bool saveWarningOn);
+
+// True when Save all would change the open file: some slot it writes, encoded
+// in the current mode, differs from the file's bytes at its address (or they
+// cannot be read). Slots it does not write never count.
+bool SlotsDifferFromFile(const Workspace& ws);
+
+// The question asked before the open file closes (a close, the open of
+// another file, the end of the program) while Save all would change it:
+// "Save all tiles before closing?" with Yes, No and Cancel.
+enum class SaveBeforeClose {
+    NothingToSave, // asked nothing: close
+    Save, // Yes: run Save all, and close only when it was done
+    Discard, // No: close without saving
+    Cancel, // keep the file open
+};
+SaveBeforeClose AskSaveBeforeClose(const Workspace& ws, Prompter& prompter);
 
 // fbnReload: asks first; with Yes and a file open every bound slot is decoded
 // again from its address, then the editor is redrawn. True when reloaded.

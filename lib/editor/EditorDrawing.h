@@ -30,11 +30,12 @@ struct EditorCanvas {
     int ScrollY = 0;
     // Colour of non-copied slots, fixed at every RedrawEditor.
     Colour NonCopiedDrawColor = kBlack;
-    // A slot picked with the select tool is being dragged.
+    // A slot was picked with the select tool and the button is still down;
+    // a point off the canvas clears it, which cancels an exchange.
     bool Dragging = false;
-    // The press that may carry the selected slot out to the browser: only a
-    // press on a slot followed by a move beyond the drag distance ends in a
-    // write there.
+    // The press that may carry the selected slot onto another slot or out to
+    // the browser: only a press on a slot followed by a move beyond the drag
+    // distance ends in an exchange or a write.
     SlotDragState SlotDrag;
 };
 

@@ -205,11 +205,11 @@ EditorMouseResult EditorMouse(
     result.ColourText = "Color " + std::to_string(ws.EditorSlots[point->Slot].Pixels[point->Pixel]);
     result.PositionText
         = "X: " + std::to_string(point->PixelX + 1) + "   Y: " + std::to_string(point->PixelY + 1);
+    // A report without a button after a press whose release this window
+    // never saw: the press is over, and it exchanges nothing.
     if (buttons == 0 && canvas.Dragging) {
         canvas.Dragging = false;
-        const int selected = SelectedSlot(ws);
-        if (selected != point->Slot)
-            ExchangeSlots(ws, canvas, options, selected, point->Slot);
+        canvas.SlotDrag = {};
     }
     if (buttons & kLeftButton)
         LeftButton(ws, canvas, options, *point, result);
@@ -233,15 +233,22 @@ void EditorMouseMoved(EditorCanvas& canvas, int x, int y, int buttons, int dragD
         drag.Moved = true;
 }
 
-bool EditorMouseUp(
-    const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x, int y)
+bool EditorMouseUp(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x, int y)
 {
-    const bool dragged = canvas.SlotDrag.Moved;
+    const bool dragged = canvas.SlotDrag.Moved && ws.EditorTool == kSelectTool;
+    // A pull off the canvas on the way cancelled the exchange, not the offer.
+    const bool exchange = dragged && canvas.Dragging;
     canvas.SlotDrag = {};
-    if (InsideArea(canvas.Window, x, y))
+    canvas.Dragging = false;
+    if (InsideArea(canvas.Window, x, y)) {
+        const std::optional<CanvasPoint> point = CanvasToSlot(ws, canvas, x, y);
+        const int selected = SelectedSlot(ws);
+        if (exchange && point && point->Slot != selected)
+            ExchangeSlots(ws, canvas, options, selected, point->Slot);
         return false;
+    }
     RedrawEditor(ws, canvas, options);
-    return ws.EditorTool == kSelectTool && dragged;
+    return dragged;
 }
 
 EditorKeyAction EditorKey(Workspace& ws, int keyCode)

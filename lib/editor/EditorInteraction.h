@@ -89,14 +89,14 @@ struct EditorMouseResult {
 };
 
 // A mouse press or move at (x, y) with the buttons held (kLeftButton,
-// kRightButton): status line, slot exchange at the end of a drag, and the
-// select, paint and fill tools. Draws into the canvas; the window then shows
-// it.
+// kRightButton): status line and the select, paint and fill tools. Draws into
+// the canvas; the window then shows it.
 EditorMouseResult EditorMouse(
     Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x, int y, int buttons);
 
 // A mouse press at (x, y) with the buttons held: a left press on a slot with
-// the select tool may become a drag of the selected slot towards the browser.
+// the select tool may become a drag of the selected slot onto another slot or
+// towards the browser.
 // Call it before EditorMouse for the same press.
 void EditorMousePressed(const Workspace& ws, EditorCanvas& canvas, int x, int y, int buttons);
 
@@ -105,12 +105,18 @@ void EditorMousePressed(const Workspace& ws, EditorCanvas& canvas, int x, int y,
 // the press is a drag.
 void EditorMouseMoved(EditorCanvas& canvas, int x, int y, int buttons, int dragDistance);
 
-// A mouse release at (x, y). True when it lay outside the inner area with the
-// select tool active and ends a real drag of a slot: the selected slot is
-// then offered to the browser cell under the point (DragToBrowser), if the
-// Browser window is visible. A release without such a drag writes nothing.
-bool EditorMouseUp(
-    const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x, int y);
+// A mouse release at (x, y); it ends every press. Only a real drag of a slot
+// with the select tool (a press on slot A, a move of dragDistance or more,
+// see EditorMouseMoved) does anything:
+// - released over another slot B of the canvas, and not pulled off the canvas
+//   on the way: A and B exchange pixels and addresses, and are redrawn; the
+//   selection stays on A's place;
+// - released outside the inner area: the result is true, and the selected
+//   slot is then offered to the browser cell under the point (DragToBrowser),
+//   if the Browser window is visible.
+// A click, or a move shorter than the drag distance, exchanges and writes
+// nothing, whatever the pointer passes over later.
+bool EditorMouseUp(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, int x, int y);
 
 // What a key without modifier asks of the other windows.
 enum class EditorKeyAction {

@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* kWriteFailed = "Could not write checksum to file.";
 constexpr const char* kWriteFailedTitle = "Error while saving";
+constexpr const char* kNotRepairedTitle = "Checksum not repaired";
+constexpr const char* kNoFileText = "No file is open. No checksum was written.";
 
 bool WriteChecked(
     Workspace& ws, Prompter& prompter, int64_t offset, ByteView bytes, ChecksumRepairResult& result)
@@ -38,7 +40,7 @@ bool Repair(Workspace& ws, Prompter& prompter, const ChecksumProgressCallback& p
     if (ws.RomSize < kGameboyHeaderEnd) {
         prompter.ShowMessage("The file is shorter than a Game Boy cartridge header (336 "
                              "bytes). No checksum was written.",
-            kMbExclamation, "Checksum not repaired");
+            kMbExclamation, kNotRepairedTitle);
         return false;
     }
     std::array<uint8_t, kGameboyHeaderEnd - kTitleOffset> header {};
@@ -82,6 +84,8 @@ ChecksumRepairResult RepairChecksums(Workspace& ws, Prompter& prompter,
     ChecksumRepairResult result;
     if (ws.RomOpen != VbFalse)
         result.Repaired = Repair(ws, prompter, progress, backup, result);
+    else
+        prompter.ShowMessage(kNoFileText, kMbExclamation, kNotRepairedTitle);
     result.Report = DoReport(ws);
     return result;
 }

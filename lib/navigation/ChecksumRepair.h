@@ -17,8 +17,9 @@ struct ChecksumRepairResult {
     FileReport Report; // DoReport afterwards: the window shows it all again
 };
 
-// fbnDoChecksum Click. A file shorter than the whole header (336 bytes) is
-// refused with a message and nothing is written. A file that does not look
+// fbnDoChecksum Click. With no file open the user is told so and nothing
+// happens. A file shorter than the whole header (336 bytes) is refused with a
+// message and nothing is written. A file that does not look
 // like a Game Boy ROM (LooksLikeGameboyRom) is written only after a Yes.
 // Then the header checksum at 0x14D is written when it is wrong, since the
 // console refuses a cartridge whose header checksum is wrong, and the global
@@ -30,8 +31,8 @@ struct ChecksumRepairResult {
 // which then does not count as done. The save warning of ConfirmWrite is not
 // asked: the button names what it writes. The backup is taken as before any
 // write (BackUpBeforeFirstWrite), after the question and before the progress
-// starts; when it fails nothing is written. A read-only file fails at the
-// first write.
+// starts; when it fails nothing is written. A read-only file gets no backup
+// and fails at the first write.
 //
 // The command line passes NoBackup: it changes only the file its caller
 // names on the command line, and batch work keeps its own copies.

@@ -10,6 +10,7 @@ namespace mosak {
 
 // Message box flags and answers, as the message box understands them.
 constexpr int kMbOk = 0;
+constexpr int kMbYesNoCancel = 3;
 constexpr int kMbYesNo = 4;
 constexpr int kMbStop = 16;
 constexpr int kMbQuestion = 32;

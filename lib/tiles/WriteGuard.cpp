@@ -10,6 +10,12 @@
 
 namespace mosak {
 
+bool OpenFileWritable(const Workspace& ws)
+{
+    return ws.RomOpen != VbFalse && (FileAttributes(ws.RomFileName) & kAttributeReadOnly) == 0
+        && HandleOpenForWriting(ws.RomHandle);
+}
+
 bool ConfirmWrite(Workspace& ws, Prompter& prompter, bool saveWarningOn)
 {
     if (ws.RomOpen == VbFalse)
@@ -34,7 +40,7 @@ bool ConfirmWrite(Workspace& ws, Prompter& prompter, bool saveWarningOn)
 
 bool BackUpBeforeFirstWrite(Workspace& ws, Prompter& prompter)
 {
-    if (!BackupsOn())
+    if (!BackupsOn() || !OpenFileWritable(ws))
         return true;
     const OpenFileBackup backup = BackUpOpenFile(ws, std::time(nullptr));
     if (backup.State != BackupState::Failed)

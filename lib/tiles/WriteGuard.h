@@ -5,6 +5,11 @@ namespace mosak {
 struct Workspace;
 class Prompter;
 
+// Whether a write to the open file can succeed: a file is open, it does not
+// carry the read-only attribute, and its handle was opened for writing (a file
+// opened read-only stays so when its attribute is cleared afterwards).
+bool OpenFileWritable(const Workspace& ws);
+
 // Asked once per user command before anything is written into the open file.
 // False when no file is open, when the file carries the read-only attribute
 // (the user is told so), or when the save warning is on and the user does not
@@ -16,6 +21,9 @@ bool ConfirmWrite(Workspace& ws, Prompter& prompter, bool saveWarningOn);
 // was in this run. False when the backup failed: the user has been told which
 // file, why, and that nothing was written, and nothing may be written.
 // Writers that do not ask ConfirmWrite call this before their first write.
+// A file that cannot be written (OpenFileWritable) gets no backup, since its
+// bytes cannot change: the result is true, and the write that follows fails
+// and is reported by its writer as any failed write is.
 bool BackUpBeforeFirstWrite(Workspace& ws, Prompter& prompter);
 
 } // namespace mosak

@@ -147,16 +147,54 @@ TEST_F(EditorDragTest, DraggingOneSlotOntoAnotherExchangesThem)
     Mouse(area, QEvent::MouseButtonPress, EditorPixel(3, 0), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(Ws->EditorSelection, (CellPosition { 3, 0 }));
     Mouse(area, QEvent::MouseMove, EditorPixel(4, 1), Qt::NoButton, Qt::LeftButton);
-    Mouse(area, QEvent::MouseButtonRelease, EditorPixel(4, 1), Qt::LeftButton, Qt::NoButton);
-    // Nothing yet: the exchange waits for the first report without a button.
+    // Nothing yet while the button is held: the release makes the exchange.
     EXPECT_EQ(Ws->EditorSlots[3].Address, 16);
-    Mouse(area, QEvent::MouseMove, EditorPixel(4, 1, 4, 4), Qt::NoButton, Qt::NoButton);
+    Mouse(area, QEvent::MouseButtonRelease, EditorPixel(4, 1), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Ws->EditorSlots[3].Address, 32);
     EXPECT_EQ(Ws->EditorSlots[20].Address, 16);
     EXPECT_EQ(Ws->EditorSlots[3].Pixels, Decoded(32));
     EXPECT_EQ(CanvasPixel(3, 0, 5, 5), Ws->Palette[Decoded(32)[5 * 8 + 5]]);
     EXPECT_EQ(CanvasPixel(4, 1, 5, 5), Ws->Palette[Decoded(16)[5 * 8 + 5]]);
     EXPECT_EQ(Ws->EditorSelection, (CellPosition { 3, 0 }));
+}
+
+// A click selects; only a drag of the platform's drag distance or more
+// exchanges. Slot 3 holds the tile at 16, slot 4 the tile at 32.
+TEST_F(EditorDragTest, AClickOrAShortMoveExchangesNothing)
+{
+    StartWithRom();
+    Ws->EditorSelection = { 3, 0 };
+    CopyCell(1, 0);
+    Ws->EditorSelection = { 4, 0 };
+    CopyCell(2, 0);
+    QWidget* area = EditorArea();
+    const auto slotsInPlace
+        = [this] { return Ws->EditorSlots[3].Address == 16 && Ws->EditorSlots[4].Address == 32; };
+
+    // A click on slot 3, then the pointer passes over slot 4, also after a
+    // change of tool.
+    Mouse(area, QEvent::MouseButtonPress, EditorPixel(3, 0), Qt::LeftButton, Qt::LeftButton);
+    Mouse(area, QEvent::MouseButtonRelease, EditorPixel(3, 0), Qt::LeftButton, Qt::NoButton);
+    Mouse(area, QEvent::MouseMove, EditorPixel(4, 0), Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(slotsInPlace());
+    Mouse(area, QEvent::MouseButtonPress, EditorPixel(3, 0), Qt::LeftButton, Qt::LeftButton);
+    Mouse(area, QEvent::MouseButtonRelease, EditorPixel(3, 0), Qt::LeftButton, Qt::NoButton);
+    ClickPanel("fbnPaint");
+    ClickPanel("fbnSelect");
+    Mouse(area, QEvent::MouseMove, EditorPixel(4, 0), Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(slotsInPlace());
+
+    // From the last pixel of slot 3 to the first of slot 4: closer than the
+    // drag distance.
+    const QPoint from = EditorPixel(3, 0, 7, 3);
+    const QPoint to = EditorPixel(4, 0, 0, 3);
+    ASSERT_LT((to - from).manhattanLength(), QApplication::startDragDistance());
+    Mouse(area, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Mouse(area, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    Mouse(area, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    Mouse(area, QEvent::MouseMove, EditorPixel(4, 0), Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(slotsInPlace());
+    EXPECT_EQ(CanvasPixel(3, 0, 5, 5), Ws->Palette[Decoded(16)[5 * 8 + 5]]);
 }
 
 TEST_F(EditorDragTest, SlotPulledOffTheCanvasIsNotExchanged)

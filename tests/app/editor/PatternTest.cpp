@@ -287,11 +287,12 @@ TEST_F(PatternApplyTest, ApplyNeedsASelectionAFileAndAYes)
     EXPECT_EQ(Ws->EditorSlots[2].Pixels[0], 9);
 
     Ask.Answer(kAnswerYes);
+    Ask.Answer(kAnswerNo); // slot 2 differs from the file: not saved
     Form->CloseRom();
     ASSERT_FALSE(Ws->RomOpen);
     ClickRow(0);
     Click("fbnLoadPat");
-    EXPECT_EQ(Ask.Messages.size(), 2u); // only the closing question
+    EXPECT_EQ(Ask.Messages.size(), 3u); // only the closing questions
     EXPECT_EQ(Ws->EditorSlots[2].Address, 64);
 }
 

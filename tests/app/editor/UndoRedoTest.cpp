@@ -109,8 +109,8 @@ TEST_F(UndoRedoTest, AStrokeIsOneStep)
     EXPECT_FALSE(Item("mnuUndo")->isEnabled());
 }
 
-// A drag of one slot onto another exchanges them in the report after the
-// release; a drag onto the browser writes the tile there. Each is one step.
+// A drag of one slot onto another exchanges them at the release; a drag onto
+// the browser writes the tile there. Each is one step.
 TEST_F(UndoRedoTest, AnExchangeAndADropOnTheBrowserAreUndone)
 {
     StartWithRom();

@@ -4,6 +4,7 @@
 #include "lib/core/Workspace.h"
 #include "lib/navigation/FileReport.h"
 #include "lib/navigation/GameboyChecksum.h"
+#include "tests/support/TempBackupFolder.h"
 #include "tests/support/app/AppFixture.h"
 
 #include <QLabel>
@@ -277,8 +278,57 @@ TEST_F(FileInfoTest, RepairWritesOnlyTheChecksumBytesWithProgressOnTheWay)
     EXPECT_FALSE(DrawnMarked("lblHeaderChecksum"));
 }
 
+// The window on show follows the open file: what it reports is what its
+// repair writes into.
+TEST_F(FileInfoTest, TheWindowFollowsTheOpenFileAndRepairsOnlyWhatItShows)
+{
+    Start();
+    const std::string first = MakeFile("first.gb", WrongRom());
+    std::vector<uint8_t> secondBytes = WrongRom();
+    const std::string title = "METROID";
+    std::copy(title.begin(), title.end(), secondBytes.begin() + 0x134);
+    const std::string second = MakeFile("second.bin", secondBytes);
+    OpenAndShow(first);
+    ASSERT_EQ(Text("lblRomName"), "TETRIS");
+
+    Ask.Answer(kAnswerYes); // close the open file first
+    Ask.ChooseFile(second);
+    Form->OpenRom(0);
+    ASSERT_EQ(Ws->RomFileName, second);
+    ASSERT_TRUE(Info()->isVisible());
+    EXPECT_EQ(Text("lblName"), second);
+    EXPECT_EQ(Text("lblRomName"), "METROID");
+    EXPECT_EQ(Text("lblLength"), "0.03 MB (32768 bytes)");
+
+    // Not a Game Boy name and a wrong header checksum: the repair asks, and
+    // writes into the file it shows.
+    Ask.Answer(kAnswerYes);
+    QTest::mouseClick(Control<FlatButton>("fbnDoChecksum"), Qt::LeftButton);
+    ASSERT_EQ(Ask.Messages.size(), 2u);
+    EXPECT_EQ(Ask.Messages[1].Title, "Repair checksum");
+    EXPECT_EQ(ReadFile(second), Repaired(secondBytes));
+    EXPECT_EQ(ReadFile(first), WrongRom());
+
+    // With the file closed the window shows no file, and its repair writes
+    // nothing and says so.
+    Ask.Answer(kAnswerYes);
+    Form->CloseRom();
+    ASSERT_FALSE(Ws->RomOpen);
+    EXPECT_EQ(Text("lblName"), "");
+    EXPECT_EQ(Text("lblRomName"), "");
+    Ask.Answer(kAnswerOk);
+    QTest::mouseClick(Control<FlatButton>("fbnDoChecksum"), Qt::LeftButton);
+    ASSERT_EQ(Ask.Messages.size(), 4u);
+    EXPECT_EQ(Ask.Messages[3].Prompt, "No file is open. No checksum was written.");
+    EXPECT_EQ(Ask.Messages[3].Title, "Checksum not repaired");
+    EXPECT_EQ(Ask.Messages[3].Flags, 48);
+    EXPECT_EQ(ReadFile(second), Repaired(secondBytes));
+    EXPECT_EQ(ReadFile(first), WrongRom());
+}
+
 TEST_F(FileInfoTest, ReadOnlyFileShowsTheFailureAndKeepsItsBytes)
 {
+    const testing::TempBackupFolder backups;
     Start();
     const std::string rom = MakeFile("locked.gb", WrongRom());
     std::filesystem::permissions(rom, std::filesystem::perms::owner_read);
@@ -290,6 +340,8 @@ TEST_F(FileInfoTest, ReadOnlyFileShowsTheFailureAndKeepsItsBytes)
     EXPECT_EQ(Ask.Messages[0].Title, "Error while saving");
     EXPECT_EQ(Ask.Messages[0].Flags, 48);
     EXPECT_EQ(ReadFile(rom), WrongRom());
+    // A write that must fail is not preceded by a backup.
+    EXPECT_FALSE(std::filesystem::exists(backups.Folder()));
     EXPECT_EQ(Text("lblDoChecksum"), kRepairCaption);
     EXPECT_EQ(Text("lblFileChecksum"), "0");
     EXPECT_TRUE(DrawnMarked("lblFileChecksum"));

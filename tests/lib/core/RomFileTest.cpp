@@ -214,6 +214,42 @@ TEST_F(RomFileTest, CloseAsksAndForgetsTheName)
     EXPECT_FALSE(CloseRom(*m_ws, m_ask).Closed);
 }
 
+// The window's check before closing runs after the Yes only, and a false
+// from it keeps the file open, for a close and for an open over the file.
+TEST_F(RomFileTest, TheCheckBeforeClosingCanKeepTheFileOpen)
+{
+    const std::string rom = Make("a.gb", 32);
+    ASSERT_TRUE(OpenChosenRom(*m_ws, rom));
+    int checks = 0;
+    bool allow = false;
+    const CloseCheck check = [&] {
+        ++checks;
+        return allow;
+    };
+
+    m_ask.Answer(kAnswerNo);
+    EXPECT_FALSE(CloseRom(*m_ws, m_ask, check).Closed);
+    m_ask.Answer(kAnswerNo);
+    EXPECT_TRUE(ChooseRom(*m_ws, m_ask, 0, {}, std::nullopt, check).Stopped);
+    EXPECT_EQ(checks, 0);
+
+    m_ask.Answer(kAnswerYes);
+    EXPECT_FALSE(CloseRom(*m_ws, m_ask, check).Closed);
+    EXPECT_TRUE(m_ws->RomOpen);
+    m_ask.Answer(kAnswerYes);
+    EXPECT_TRUE(ChooseRom(*m_ws, m_ask, 0, {}, std::nullopt, check).Stopped);
+    EXPECT_TRUE(m_ws->RomOpen);
+    EXPECT_EQ(checks, 2);
+    char first = 0;
+    EXPECT_EQ(ReadAt(m_ws->RomHandle, 0, &first, 1), 1) << "the handle stays open";
+
+    allow = true;
+    m_ask.Answer(kAnswerYes);
+    EXPECT_TRUE(CloseRom(*m_ws, m_ask, check).Closed);
+    EXPECT_FALSE(m_ws->RomOpen);
+    EXPECT_EQ(checks, 3);
+}
+
 // Opening over an open file and closing it ask the same way: a question
 // icon with Yes and No under "Close file?", and only Yes goes on.
 TEST_F(RomFileTest, BothCloseQuestionsAskYesOrNo)

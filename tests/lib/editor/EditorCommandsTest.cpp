@@ -3,6 +3,8 @@
 #include "lib/editor/TileTool.h"
 #include "tests/lib/editor/EditorFixture.h"
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace mosak {
@@ -135,6 +137,133 @@ TEST_F(EditorCommandsTest, InBitmapModeNothingIsWrittenOrCountedAsSaved)
     BindSlot(0, 0, 5);
     EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, false).InfoText, "Saved0 tiles to file");
     EXPECT_EQ(FileBytes(path), OriginalBytes(4096));
+}
+
+// Whether closing must ask: a slot Save all would write holds other bytes
+// than the file. The file is 4,096 bytes of GBA 8bpp, a pixel per byte, so a
+// slot equals the file when its pixels are the file's bytes.
+struct DifferCase {
+    const char* Name;
+    std::function<void(Workspace&)> Arrange;
+    bool Differs;
+};
+
+class SlotsDifferCases : public testing::EditorFixture,
+                         public ::testing::WithParamInterface<DifferCase> { };
+
+// The slot holds the file's own tile at address, as a load leaves it.
+void LoadFromFile(Workspace& ws, int slot, int32_t address)
+{
+    ws.EditorSlots[slot].Address = address;
+    for (int i = 0; i < 64; ++i)
+        ws.EditorSlots[slot].Pixels[i] = testing::RomByte(address + i);
+}
+
+TEST_P(SlotsDifferCases, FollowWhatSaveAllWouldWrite)
+{
+    OpenNewRom(4096);
+    GetParam().Arrange(m_ws);
+    EXPECT_EQ(SlotsDifferFromFile(m_ws), GetParam().Differs);
+    // Asked exactly when it differs; nothing is written by asking.
+    const std::string before = FileBytes(m_ws.RomFileName);
+    if (GetParam().Differs)
+        m_prompter.Answer(kAnswerCancel);
+    const SaveBeforeClose answer = AskSaveBeforeClose(m_ws, m_prompter);
+    EXPECT_EQ(
+        answer, GetParam().Differs ? SaveBeforeClose::Cancel : SaveBeforeClose::NothingToSave);
+    EXPECT_EQ(m_prompter.Messages.size(), GetParam().Differs ? 1u : 0u);
+    EXPECT_EQ(FileBytes(m_ws.RomFileName), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, SlotsDifferCases,
+    ::testing::Values(DifferCase { "NothingBound", [](Workspace&) {}, false },
+        DifferCase { "LoadedAndUntouched",
+            [](Workspace& ws) {
+                LoadFromFile(ws, 0, 0);
+                LoadFromFile(ws, 9, 640);
+            },
+            false },
+        DifferCase { "OnePixelPainted",
+            [](Workspace& ws) {
+                LoadFromFile(ws, 0, 0);
+                LoadFromFile(ws, 9, 640);
+                ++ws.EditorSlots[9].Pixels[63];
+            },
+            true },
+        DifferCase { "PaintedUnboundAndNonCopiedSlots",
+            [](Workspace& ws) {
+                ws.EditorSlots[1].Address = SlotUnbound;
+                ws.EditorSlots[1].Pixels.fill(7);
+                ws.EditorSlots[2].Pixels.fill(7); // non-copied
+            },
+            false },
+        DifferCase { "TheFilesLastTilePainted",
+            [](Workspace& ws) {
+                LoadFromFile(ws, 3, 4096 - 64);
+                ws.EditorSlots[3].Pixels[0] ^= 1;
+            },
+            true },
+        DifferCase { "ATileReachingPastTheEnd",
+            [](Workspace& ws) {
+                ws.EditorSlots[4].Address = 4096 - 63;
+                ws.EditorSlots[4].Pixels.fill(1);
+            },
+            false },
+        DifferCase { "PaintedInBitmapMode",
+            [](Workspace& ws) {
+                LoadFromFile(ws, 0, 0);
+                ws.EditorSlots[0].Pixels[0] ^= 1;
+                ws.ModeIndex = kModeBitmap;
+            },
+            false },
+        DifferCase { "PaintedWithNoFileOpen",
+            [](Workspace& ws) {
+                ws.EditorSlots[0].Address = 0;
+                ws.EditorSlots[0].Pixels.fill(200);
+                CloseFile(ws.RomHandle);
+                ws.RomOpen = VbFalse;
+            },
+            false }),
+    [](const ::testing::TestParamInfo<DifferCase>& info) { return info.param.Name; });
+
+// The slot is compared as the current mode encodes it: in "Gameboy" a pixel 4
+// keeps its low two bits, 0, and so equals a tile of zero bytes.
+TEST_F(EditorCommandsTest, SlotsAreComparedAsTheModeEncodesThem)
+{
+    const std::string path = (m_dir / "zeros.gb").string();
+    std::ofstream(path, std::ios::binary) << std::string(64, '\0');
+    OpenRom(path);
+    m_ws.ModeIndex = kModeGameboy;
+    BindSlot(0, 16, 4);
+    EXPECT_FALSE(SlotsDifferFromFile(m_ws));
+    m_ws.EditorSlots[0].Pixels[9] = 1;
+    EXPECT_TRUE(SlotsDifferFromFile(m_ws));
+}
+
+TEST_F(EditorCommandsTest, TheCloseQuestionOffersYesNoAndCancel)
+{
+    OpenNewRom(4096);
+    BindSlot(0, 0, 200);
+    const struct {
+        int Answer;
+        SaveBeforeClose Expected;
+    } answers[] = {
+        { kAnswerYes, SaveBeforeClose::Save },
+        { kAnswerNo, SaveBeforeClose::Discard },
+        { kAnswerCancel, SaveBeforeClose::Cancel },
+    };
+    for (const auto& a : answers) {
+        m_prompter.Answer(a.Answer);
+        EXPECT_EQ(AskSaveBeforeClose(m_ws, m_prompter), a.Expected);
+        ASSERT_FALSE(m_prompter.Messages.empty());
+        EXPECT_EQ(m_prompter.Messages.back().Prompt, "Save all tiles before closing?");
+        EXPECT_EQ(m_prompter.Messages.back().Title, "Close file?");
+        EXPECT_EQ(m_prompter.Messages.back().Flags, 32 + 3);
+    }
+    // After Save all nothing differs any more.
+    const SaveAllResult saved = SaveAllTiles(m_ws, m_prompter, false);
+    EXPECT_TRUE(saved.Done());
+    EXPECT_FALSE(SlotsDifferFromFile(m_ws));
 }
 
 TEST_F(EditorCommandsTest, ReloadAllReadsBoundSlotsAgainUpToTheLastTile)

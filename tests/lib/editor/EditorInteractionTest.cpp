@@ -4,6 +4,8 @@
 
 #include "tests/lib/editor/EditorFixture.h"
 
+#include <vector>
+
 namespace mosak {
 namespace {
 
@@ -12,10 +14,26 @@ protected:
     // The window point of pixel (px, py) of slot (column, row) at zoom 3.
     static int At(int slotCell, int pixel) { return 24 * slotCell + 3 * pixel + 1; }
 
+    static constexpr int kDragDistance = 10;
+
     EditorMouseResult Press(int x, int y, int buttons = kLeftButton)
     {
         return EditorMouse(m_ws, m_canvas, m_options, x, y, buttons);
     }
+
+    // A left press, a move with it held and the release, as the window
+    // reports them.
+    void Down(int x, int y)
+    {
+        EditorMousePressed(m_ws, m_canvas, x, y, kLeftButton);
+        Press(x, y);
+    }
+    void HeldMove(int x, int y)
+    {
+        EditorMouseMoved(m_canvas, x, y, kLeftButton, kDragDistance);
+        Press(x, y);
+    }
+    bool Up(int x, int y) { return EditorMouseUp(m_ws, m_canvas, m_options, x, y); }
 };
 
 struct CanvasCase {
@@ -202,15 +220,15 @@ TEST_F(EditorInteractionTest, SelectingASlotStartsADragAndHandsItToTheTileTool)
     EXPECT_EQ(Press(At(6, 0), At(0, 0)).LoadTileSlot, std::optional<int16_t>(-1));
 }
 
-TEST_F(EditorInteractionTest, DroppingADraggedSlotExchangesItWithTheSlotUnderThePointer)
+TEST_F(EditorInteractionTest, ASlotDraggedOntoAnotherExchangesWithItAtTheRelease)
 {
     BindSlot(3, 320, 1);
     BindSlot(20, 960, 2);
     RedrawEditor(m_ws, m_canvas, m_options);
-    Press(At(3, 0), At(0, 0));
-    Press(At(4, 0), At(1, 0)); // dragging over slot 20, button still down
+    Down(At(3, 0), At(0, 0));
+    HeldMove(At(4, 0), At(1, 0)); // dragging over slot 20, button still down
     EXPECT_EQ(m_ws.EditorSlots[3].Address, 320);
-    Press(At(4, 0), At(1, 0), 0); // the first report without a button
+    EXPECT_FALSE(Up(At(4, 0), At(1, 0)));
     EXPECT_FALSE(m_canvas.Dragging);
     EXPECT_EQ(m_ws.EditorSlots[3].Address, 960);
     EXPECT_EQ(m_ws.EditorSlots[3].Pixels[0], 2);
@@ -220,22 +238,99 @@ TEST_F(EditorInteractionTest, DroppingADraggedSlotExchangesItWithTheSlotUnderThe
     EXPECT_EQ(m_ws.EditorSlots[3].SlotSurface.GetPixel(0, 0), m_ws.Palette[2]);
     EXPECT_EQ(m_canvas.Window.GetPixel(At(3, 1), At(0, 1)), m_ws.Palette[2]);
     EXPECT_EQ(m_canvas.Window.GetPixel(At(4, 1), At(1, 1)), m_ws.Palette[1]);
+    // The drag is over: passing over another slot afterwards changes nothing.
+    Press(At(5, 0), At(0, 0), 0);
+    EXPECT_EQ(m_ws.EditorSlots[3].Address, 960);
+    EXPECT_EQ(m_ws.EditorSlots[21].Address, SlotNonCopied);
 }
 
-TEST_F(EditorInteractionTest, DraggingOffTheCanvasCancelsTheExchange)
+// What the user does with the mouse, as the window reports it.
+enum class Gesture {
+    Down, // left press
+    HeldMove, // move with the left button held
+    Up, // release
+    Hover, // move without a button
+    PaintTool, // the paint tool chosen between two reports
+    SelectTool,
+};
+
+struct GestureStep {
+    Gesture Kind;
+    int X;
+    int Y;
+};
+
+struct NoExchangeCase {
+    const char* Name;
+    std::vector<GestureStep> Steps;
+};
+
+class NoExchangeCases : public EditorInteractionTest,
+                        public ::testing::WithParamInterface<NoExchangeCase> { };
+
+// Slot 3 is the pressed slot, slot 20 the one the pointer reaches; every
+// sequence ends with the pointer passing over slot 20 without a button.
+TEST_P(NoExchangeCases, LeaveBothSlotsInPlace)
 {
     BindSlot(3, 320, 1);
     BindSlot(20, 960, 2);
-    Press(At(3, 0), At(0, 0));
-    Press(390, 10); // the grey area right of the canvas
+    for (const GestureStep& step : GetParam().Steps) {
+        switch (step.Kind) {
+        case Gesture::Down:
+            Down(step.X, step.Y);
+            break;
+        case Gesture::HeldMove:
+            HeldMove(step.X, step.Y);
+            break;
+        case Gesture::Up:
+            Up(step.X, step.Y);
+            break;
+        case Gesture::Hover:
+            Press(step.X, step.Y, 0);
+            break;
+        case Gesture::PaintTool:
+            m_ws.EditorTool = kPaintTool;
+            break;
+        case Gesture::SelectTool:
+            m_ws.EditorTool = kSelectTool;
+            break;
+        }
+    }
     Press(At(4, 0), At(1, 0), 0);
     EXPECT_EQ(m_ws.EditorSlots[3].Address, 320);
+    EXPECT_EQ(m_ws.EditorSlots[3].Pixels[0], 1);
     EXPECT_EQ(m_ws.EditorSlots[20].Address, 960);
+    EXPECT_EQ(m_ws.EditorSlots[20].Pixels[0], 2);
 }
+
+// The last pixel of slot 3 and the first of slot 4 are two window pixels
+// apart, closer than the drag distance.
+constexpr int kSlot3LastX = 24 * 3 + 23;
+constexpr int kSlot4FirstX = 24 * 4 + 1;
+
+INSTANTIATE_TEST_SUITE_P(Gestures, NoExchangeCases,
+    ::testing::Values(
+        NoExchangeCase { "ClickThenPassOver",
+            { { Gesture::Down, 73, 1 }, { Gesture::Up, 73, 1 }, { Gesture::Hover, 97, 25 } } },
+        NoExchangeCase { "ClickThenLeaveTheEditorAndComeBack",
+            { { Gesture::Down, 73, 1 }, { Gesture::Up, 73, 1 }, { Gesture::Hover, -5, 10 },
+                { Gesture::Hover, 97, 25 } } },
+        NoExchangeCase { "ClickThenChangeTool",
+            { { Gesture::Down, 73, 1 }, { Gesture::Up, 73, 1 }, { Gesture::PaintTool, 0, 0 },
+                { Gesture::SelectTool, 0, 0 }, { Gesture::Hover, 97, 25 } } },
+        NoExchangeCase { "MoveShorterThanTheDragDistance",
+            { { Gesture::Down, kSlot3LastX, 1 }, { Gesture::HeldMove, kSlot4FirstX, 1 },
+                { Gesture::Up, kSlot4FirstX, 1 } } },
+        NoExchangeCase { "PulledOffTheCanvasOnTheWay",
+            { { Gesture::Down, 73, 1 }, { Gesture::HeldMove, 390, 10 },
+                { Gesture::HeldMove, 97, 25 }, { Gesture::Up, 97, 25 } } },
+        NoExchangeCase { "ReleasedBesideTheCanvas",
+            { { Gesture::Down, 73, 1 }, { Gesture::HeldMove, 390, 10 },
+                { Gesture::Up, 390, 10 } } }),
+    [](const ::testing::TestParamInfo<NoExchangeCase>& info) { return info.param.Name; });
 
 TEST_F(EditorInteractionTest, OnlyASlotDraggedOutWithTheSelectToolIsOfferedToTheBrowser)
 {
-    constexpr int kDragDistance = 10;
     // A release outside without a press on a slot, or without a move beyond
     // the drag distance, writes nothing.
     EXPECT_FALSE(EditorMouseUp(m_ws, m_canvas, m_options, 402, 10));

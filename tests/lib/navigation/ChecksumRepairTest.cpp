@@ -206,14 +206,20 @@ TEST_F(ChecksumRepairTest, AReadOnlyFileShowsTheFailureOnceAndChangesNothing)
     }
 }
 
-TEST_F(ChecksumRepairTest, WithNoFileOpenNothingHappens)
+TEST_F(ChecksumRepairTest, WithNoFileOpenNothingHappensAndTheUserIsTold)
 {
     OpenRom("game.gb", testing::ExampleRom());
     CloseRom();
     ScriptedPrompter prompter;
+    prompter.Answer(kAnswerOk);
     const ChecksumRepairResult result = Repair(prompter);
     EXPECT_FALSE(result.Repaired);
+    EXPECT_TRUE(result.Writes.empty());
     EXPECT_TRUE(Progress.empty());
+    ASSERT_EQ(prompter.Messages.size(), 1u);
+    EXPECT_EQ(prompter.Messages[0].Prompt, "No file is open. No checksum was written.");
+    EXPECT_EQ(prompter.Messages[0].Flags, 48);
+    EXPECT_EQ(prompter.Messages[0].Title, "Checksum not repaired");
     EXPECT_EQ(RomBytes(), testing::ExampleRom());
 }
 
@@ -255,6 +261,19 @@ TEST_F(ChecksumRepairBackupTest, AFailedBackupWritesNothing)
             + ".\r\rNothing was written to the file.");
     EXPECT_EQ(prompter.Messages[0].Flags, 48);
     EXPECT_EQ(prompter.Messages[0].Title, "Backup failed");
+    EXPECT_EQ(RomBytes(), testing::ExampleRom());
+}
+
+// The write must fail: no backup is taken first, and the failure is told.
+TEST_F(ChecksumRepairBackupTest, AReadOnlyFileIsNotBackedUp)
+{
+    OpenRom("locked.gb", testing::ExampleRom(), true);
+    ScriptedPrompter prompter;
+    prompter.Answer(kAnswerOk);
+    EXPECT_FALSE(Repair(prompter).Repaired);
+    ASSERT_EQ(prompter.Messages.size(), 1u);
+    EXPECT_EQ(prompter.Messages[0].Prompt, "Could not write checksum to file.");
+    EXPECT_FALSE(std::filesystem::exists(Backups.Folder()));
     EXPECT_EQ(RomBytes(), testing::ExampleRom());
 }
 

@@ -111,6 +111,38 @@ TEST_F(WriteGuardTest, NoConsentMakesNoBackup)
     EXPECT_FALSE(std::filesystem::exists(Backups.Folder()));
 }
 
+// A write that must fail is not preceded by a backup: a file with the
+// read-only attribute (the checksum repair backs up without ConfirmWrite), or
+// a writable file behind a handle opened for reading only. The write then
+// fails and is reported by its writer.
+TEST_F(WriteGuardTest, AFileThatCannotBeWrittenGetsNoBackup)
+{
+    for (const bool readOnly : { true, false }) {
+        SCOPED_TRACE(readOnly ? "read-only attribute" : "read-only handle");
+        Ws->RomFileName = MakeFile("rom.gb", Original);
+        if (readOnly)
+            std::filesystem::permissions(Ws->RomFileName, std::filesystem::perms::owner_read);
+        Ws->RomHandle = Open("rom.gb", AccessMode::Read);
+        Ws->RomOpen = VbTrue;
+        EXPECT_FALSE(OpenFileWritable(*Ws));
+        ScriptedPrompter prompter;
+        EXPECT_TRUE(BackUpBeforeFirstWrite(*Ws, prompter));
+        EXPECT_TRUE(prompter.Messages.empty());
+        if (!readOnly)
+            EXPECT_TRUE(ConfirmWrite(*Ws, prompter, false));
+        EXPECT_FALSE(std::filesystem::exists(Backups.Folder()));
+        EXPECT_TRUE(Ws->BackedUpFiles.empty());
+        std::filesystem::permissions(Ws->RomFileName, std::filesystem::perms::owner_all);
+        CloseFile(Ws->RomHandle);
+    }
+    // The same file opened for writing is writable, and is backed up.
+    OpenRom(false);
+    EXPECT_TRUE(OpenFileWritable(*Ws));
+    ScriptedPrompter prompter;
+    EXPECT_TRUE(BackUpBeforeFirstWrite(*Ws, prompter));
+    EXPECT_EQ(Backups.Names().size(), 1u);
+}
+
 TEST_F(WriteGuardTest, BackupsAreOnUnlessTheSettingSaysNo)
 {
     EXPECT_TRUE(BackupsOn());
