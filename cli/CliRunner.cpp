@@ -105,7 +105,8 @@ const char* UsageText()
 
 namespace {
 
-// The commands whose work is a file written; what they print only reports it.
+// The commands whose work is a file written and whose printing only reports
+// it. (decode --out and palette --out print nothing.)
 bool WritesFile(const CliOptions& options)
 {
     switch (options.Command) {
@@ -115,12 +116,10 @@ bool WritesFile(const CliOptions& options)
         return true;
     case CliCommand::GbChecksum:
         return options.Fix;
-    case CliCommand::Palette:
-        return options.WritesOut;
-    case CliCommand::Decode:
-        return !options.Text;
     case CliCommand::Help:
     case CliCommand::Modes:
+    case CliCommand::Decode:
+    case CliCommand::Palette:
     case CliCommand::FindTile:
     case CliCommand::FindPalette:
         break;
