@@ -35,6 +35,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -321,17 +322,23 @@ std::vector<Seed> AllSeeds()
         { "ColorSetTextFuzz", "one-set.palette", mosak::ColorSetTextBytes(sets) },
         { "ColorSetTextFuzz", "no-sets.palette", mosak::ColorSetTextBytes({}) },
         { "FavoritesFileFuzz", "three.favorites", mosak::FavoritesFileBytes(kFavorites) },
+        { "FavoritesFileFuzz", "none.favorites", mosak::FavoritesFileBytes({}) },
         { "GifPaletteFuzz", "global-table.gif", GifWithGlobalTable() },
         { "GifPaletteFuzz", "local-table.gif", GifWithLocalTable() },
         { "GimpPaletteFuzz", "gradient.gpl", mosak::GimpPaletteBytes(gradient, "Gradient") },
+        { "GimpPaletteFuzz", "few.gpl", mosak::GimpPaletteBytes(few, "Hero") },
         { "JascPaletteFuzz", "gradient.pal", mosak::JascPaletteBytes(gradient) },
         { "JascPaletteFuzz", "few.pal", mosak::JascPaletteBytes(few) },
         { "OldColorSetFileFuzz", "two-sets.mop", mosak::OldColorSetFileBytes(twoSets) },
+        { "OldColorSetFileFuzz", "one-set.mop", mosak::OldColorSetFileBytes(sets) },
         { "PalFileFuzz", "riff.pal", mosak::RiffPaletteBytes(gradient) },
         { "PalFileFuzz", "jasc.pal", mosak::JascPaletteBytes(few) },
         { "PalFileFuzz", "tile-layer.pal", mosak::TileLayerPaletteBytes(few) },
         { "PatternFileFuzz", "two.eap", mosak::PatternFileBytes(patterns) },
+        { "PatternFileFuzz", "one.eap",
+            mosak::PatternFileBytes(std::span<const mosak::AddressPattern>(patterns).first(1)) },
         { "RiffPaletteFuzz", "gradient.pal", mosak::RiffPaletteBytes(gradient) },
+        { "RiffPaletteFuzz", "few.pal", mosak::RiffPaletteBytes(few) },
         { "TileLayerPaletteFuzz", "few.pal", mosak::TileLayerPaletteBytes(few) },
         { "TileLayerPaletteFuzz", "gradient.pal", mosak::TileLayerPaletteBytes(gradient) },
         // A byte for the file size and the mode, the shift, then the text.
