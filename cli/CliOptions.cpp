@@ -296,8 +296,10 @@ std::optional<std::string> ReadPaletteOptions(const Words& words, CliOptions& op
         return error;
     options.Offset = static_cast<int32_t>(offset);
     options.Count = count;
-    if (const std::string* out = OptionValue(words, "--out"))
+    if (const std::string* out = OptionValue(words, "--out")) {
         options.OutPath = *out;
+        options.WritesOut = true;
+    }
     return std::nullopt;
 }
 

@@ -50,6 +50,7 @@ struct CliOptions {
     std::optional<int64_t> Count;
     bool Text = false;
     std::string OutPath;
+    bool WritesOut = false; // palette: --out was given, even as an empty path
     int32_t Columns = 16;
     std::string InPath;
     bool Extend = false; // encode may write past the end of the file

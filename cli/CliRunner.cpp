@@ -18,17 +18,19 @@ const char* UsageText()
     return "usage:\n"
            "  mosak-cli modes [--bitmap WxH@BPP]\n"
            "  mosak-cli decode ROM --mode M --offset N [--count N] [--bitmap WxH@BPP]\n"
-           "                   (--text | --out FILE.png [--columns N] [--palette FILE])\n"
+           "                   (--text | --out FILE.png [--columns N]\n"
+           "                    [--palette FILE [--kind K]])\n"
            "  mosak-cli encode ROM --mode M --offset N --in FILE.png [--count N] [--extend]\n"
+           "                   [--palette FILE [--kind K]]\n"
            "  mosak-cli gb-checksum ROM [--fix [--force]]\n"
-           "                   [--palette FILE]\n"
            "  mosak-cli palette ROM --format snes|rgb15|nes --offset N [--count N]\n"
            "                    [--out FILE.palette]\n"
            "  mosak-cli palette-import FILE --out SETS.palette [--kind K]\n"
            "  mosak-cli csource SHEET.png|SHEET.bmp --size 8|16|32|64 --shape square|wide|high\n"
            "                    --rows N --lines N --depth 4|8 --name NAME --out FILE.h\n"
            "                    [--palette NAME [--palette-format bgr|rgb] [--colors 16|256]]\n"
-           "  mosak-cli find-tile ROM --mode M --in TILE.png [--flips] [--palette FILE]\n"
+           "  mosak-cli find-tile ROM --mode M --in TILE.png [--flips]\n"
+           "                      [--palette FILE [--kind K]]\n"
            "  mosak-cli find-palette ROM --format snes|rgb15|nes --colors \"R,G,B R,G,B ...\"\n"
            "\n"
            "modes     lists the tile modes: list position, name, bytes per tile, bits per\n"
@@ -93,10 +95,37 @@ const char* UsageText()
            "\n"
            "--bitmap  the Bitmap Mode cell: width and height 1 to 32, 1, 2, 4 or 8 bits per\n"
            "          pixel, for example 16x16@4 (8x8@1 when not given).\n"
-           "Numbers are decimal, 0x hexadecimal or &H hexadecimal.\n";
+           "Numbers are decimal, 0x hexadecimal or &H hexadecimal.\n"
+           "\n"
+           "Exit status: 0 done; 1 a file could not be read or written, or was refused, a\n"
+           "checksum is wrong or nothing was found; 2 the command line is wrong; 3 the\n"
+           "file was written (encode, gb-checksum --fix, palette-import, csource), but\n"
+           "what the command prints about it could not be written to standard output.\n";
 }
 
 namespace {
+
+// The commands whose work is a file written and whose printing only reports
+// it. (decode --out and palette --out print nothing.)
+bool WritesFile(const CliOptions& options)
+{
+    switch (options.Command) {
+    case CliCommand::Encode:
+    case CliCommand::PaletteImport:
+    case CliCommand::Csource:
+        return true;
+    case CliCommand::GbChecksum:
+        return options.Fix;
+    case CliCommand::Help:
+    case CliCommand::Modes:
+    case CliCommand::Decode:
+    case CliCommand::Palette:
+    case CliCommand::FindTile:
+    case CliCommand::FindPalette:
+        break;
+    }
+    return false;
+}
 
 int RunCommand(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
@@ -139,9 +168,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     const int status = RunCommand(*parsed.Options, out, err);
     // A full disk or a closed pipe shows only when the buffered text is
-    // written out: what could not be printed was not done.
+    // written out. Where the printing is the result, it was not done; where a
+    // file was written, it was, and a script must not take it for a failure
+    // and run it again.
     out.flush();
     if (!out) {
+        if (status == kExitOk && WritesFile(*parsed.Options)) {
+            err << "mosak-cli: done, but its report could not be written to standard output\n";
+            return kExitReportLost;
+        }
         err << "mosak-cli: could not write the output\n";
         return kExitFailure;
     }

@@ -10,6 +10,9 @@ namespace mosak::cli {
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1; // a file could not be read or written, or was refused
 constexpr int kExitUsage = 2; // the command line is wrong
+// A command that writes a file wrote it, but its report to standard output
+// could not be written.
+constexpr int kExitReportLost = 3;
 
 int RunModes(const CliOptions& options, std::ostream& out);
 int RunDecode(const CliOptions& options, std::ostream& out, std::ostream& err);

@@ -65,7 +65,11 @@ int Report(const SearchResult<Place>& search, std::ostream& out, std::ostream& e
         out << line(place) << '\n';
     if (search.Cut)
         err << "mosak-cli: only the first " << kFoundLimit << " places are listed\n";
-    return search.Found.empty() ? kExitFailure : kExitOk;
+    if (!search.Found.empty())
+        return kExitOk;
+    // On standard error, so that standard output stays the list of places.
+    err << "mosak-cli: not found\n";
+    return kExitFailure;
 }
 
 } // namespace

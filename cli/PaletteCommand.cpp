@@ -47,7 +47,7 @@ int RunPalette(const CliOptions& options, std::ostream& out, std::ostream& err)
     const int64_t count = *options.Count;
     ColorSetRecord set { read->Colors, read->Name };
     std::fill(set.Colors.begin() + count, set.Colors.end(), kBlack);
-    if (options.OutPath.empty()) {
+    if (!options.WritesOut) {
         // Standard output is checked once everything is printed (RunCli).
         PrintColours(out, set.Colors, count);
         return kExitOk;

@@ -93,14 +93,42 @@ void CheckCommandLine(const mosak::ModeTableArray& modes, const std::vector<std:
     Require(!options.Count || (*options.Count >= 1 && *options.Count <= INT32_MAX),
         "a count is from 1 to the largest file offset");
     Require(options.Columns >= 1, "there is at least one column");
-    if (options.Command != CliCommand::Decode && options.Command != CliCommand::Encode)
-        return;
-    Require(
-        options.ModeIndex == mosak::kModeBitmap || options.Bitmap == mosak::cli::BitmapGeometry {},
-        "a bitmap geometry goes with Bitmap Mode only");
+    Require(options.PaletteFormat <= 2, "the colour format is one of the three");
     const auto given = [&args](const std::string& word) {
         return std::find(args.begin(), args.end(), word) != args.end();
     };
+    Require(!options.Palette || given(options.Palette->Path), "a palette file is one given");
+    switch (options.Command) {
+    case CliCommand::Palette:
+        Require(options.Count && *options.Count >= 1 && *options.Count <= 256,
+            "palette reads 1 to 256 colours");
+        return;
+    case CliCommand::PaletteImport:
+        Require(options.Palette && given(options.OutPath),
+            "palette-import reads the file given and writes the one given");
+        return;
+    case CliCommand::FindTile:
+        Require(options.ModeIndex != mosak::kModeBitmap && given(options.InPath),
+            "find-tile reads the tile given, never in Bitmap Mode");
+        return;
+    case CliCommand::FindPalette:
+        Require(options.Colours.size() >= 2 && options.Colours.size() <= 256,
+            "find-palette looks for 2 to 256 colours");
+        return;
+    case CliCommand::GbChecksum:
+        Require(options.Fix || !options.Force, "--force goes with --fix only");
+        return;
+    case CliCommand::Decode:
+    case CliCommand::Encode:
+        break;
+    case CliCommand::Help:
+    case CliCommand::Modes:
+    case CliCommand::Csource:
+        return;
+    }
+    Require(
+        options.ModeIndex == mosak::kModeBitmap || options.Bitmap == mosak::cli::BitmapGeometry {},
+        "a bitmap geometry goes with Bitmap Mode only");
     Require(given(options.RomPath), "the ROM file is one of the words given");
     if (options.Command == CliCommand::Encode) {
         Require(given(options.InPath), "encode reads the image it was given");

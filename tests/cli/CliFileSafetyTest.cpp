@@ -1,3 +1,4 @@
+#include "lib/palette/ColorSetText.h"
 #include "tests/cli/CliTestSupport.h"
 
 #include <QImage>
@@ -152,18 +153,84 @@ TEST_F(CliFileSafety, FileNamesAreTheBytesTheUserGave)
 
 TEST_F(CliFileSafety, OutputThatCannotBeWrittenIsAFailure)
 {
-    const std::string decodedPng = Path("decoded.png").string();
     const std::vector<std::vector<std::string>> commands = {
         { "modes" },
         { "--help" },
         { "decode", m_rom.string(), "--mode", "gb", "--offset", "0", "--count", "3", "--text" },
-        { "encode", m_rom.string(), "--mode", "gb", "--offset", "0", "--in", m_sheet.string() },
+        { "palette", m_rom.string(), "--format", "snes", "--offset", "0" },
     };
-    for (const auto& args : commands) {
-        const RunResult result = Run(args, OutputTo("/dev/full"));
-        EXPECT_EQ(result.Status, 1) << args[0];
-        EXPECT_NE(result.Err.find("could not write the output"), std::string::npos)
-            << args[0] << ": " << result.Err;
+    for (const RunSetup& setup : { OutputTo("/dev/full"), OutputClosed() })
+        for (const auto& args : commands) {
+            const RunResult result = Run(args, setup);
+            EXPECT_EQ(result.Status, 1) << args[0];
+            EXPECT_EQ(result.Err, "mosak-cli: could not write the output\n") << args[0];
+        }
+}
+
+// The file was written; only the report of it is lost, and a script must be
+// able to tell that from a failure. With standard output closed the report
+// must not land in the file the command has open either.
+TEST_F(CliFileSafety, AWriteWhoseReportCannotBeWrittenHasAStatusOfItsOwn)
+{
+    const Bytes gameboy = [] {
+        Bytes rom(32768, 0);
+        rom[0x14D] = 0x42; // a wrong header checksum
+        return rom;
+    }();
+    const fs::path gb = Path("game.gb");
+    const fs::path sets = Path("sets.palette");
+    const fs::path header = Path("sheet.h");
+    const struct {
+        const char* What;
+        std::vector<std::string> Args;
+        fs::path Written;
+    } cases[] = {
+        { "encode",
+            { "encode", m_rom.string(), "--mode", "gb", "--offset", "0", "--in", m_sheet.string() },
+            m_rom },
+        { "gb-checksum --fix", { "gb-checksum", gb.string(), "--fix" }, gb },
+        { "palette-import",
+            { "palette-import", sets.string(), "--out", Path("copy.palette").string() },
+            Path("copy.palette") },
+        { "csource",
+            { "csource", Path("sheet128.png").string(), "--size", "8", "--shape", "square",
+                "--rows", "1", "--lines", "1", "--depth", "4", "--name", "tile", "--out",
+                header.string() },
+            header },
+    };
+    WriteFile(sets, ColorSetTextBytes(std::vector<ColorSetRecord> { { {}, "one" } }));
+    QImage sheet(128, 128, QImage::Format_Indexed8);
+    sheet.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
+    sheet.fill(1);
+    ASSERT_TRUE(sheet.save(QString::fromStdString(Path("sheet128.png").string()), "PNG"));
+    for (const RunSetup& setup : { OutputTo("/dev/full"), OutputClosed() }) {
+        const char* how = setup.StandardOutputClosed ? "closed" : "full";
+        WriteFile(m_rom, m_original);
+        WriteFile(gb, gameboy);
+        for (const auto& c : cases) {
+            if (c.Written != m_rom && c.Written != gb)
+                fs::remove(c.Written);
+            const Bytes before = fs::exists(c.Written) ? ReadFile(c.Written) : Bytes();
+            const RunResult result = Run(c.Args, setup);
+            EXPECT_EQ(result.Status, 3) << c.What << ", " << how << ": " << result.Err;
+            EXPECT_EQ(result.Err,
+                "mosak-cli: done, but its report could not be written to standard output\n")
+                << c.What << ", " << how;
+            EXPECT_NE(ReadFile(c.Written), before) << c.What << ", " << how << ": nothing written";
+        }
+        // What the writes put there, and no report text beside it: the
+        // checksums alone changed, and the 32 tiles of the sheet.
+        Bytes fixed = ReadFile(gb);
+        ASSERT_EQ(fixed.size(), gameboy.size()) << how;
+        std::copy_n(gameboy.begin() + 0x14D, 3, fixed.begin() + 0x14D);
+        EXPECT_EQ(FirstDifference(fixed, gameboy), "") << how;
+        const Bytes encoded = ReadFile(m_rom);
+        ASSERT_EQ(encoded.size(), m_original.size()) << how;
+        EXPECT_EQ(FirstDifference(Bytes(encoded.begin() + 32 * 16, encoded.end()),
+                      Bytes(m_original.begin() + 32 * 16, m_original.end())),
+            "")
+            << how;
+        EXPECT_EQ(ReadText(header).find("wrote"), std::string::npos) << how;
     }
 }
 

@@ -91,7 +91,7 @@ TEST_F(CliFind, FindTileExitsOneWhenNothingIsFoundAndTwoOnAWrongLine)
         const char* ErrPart;
     } cases[] = {
         { { "find-tile", Path("other.bin").string(), "--mode", "snes4", "--in", in, "--flips" }, 1,
-            "" },
+            "mosak-cli: not found\n" },
         { { "find-tile", Path("rom.bin").string(), "--mode", "bitmap", "--in", in }, 2,
             kTileSearchInBitmapMode },
         { { "find-tile", Path("rom.bin").string(), "--mode", "snes4" }, 2, "missing --in" },
@@ -175,7 +175,8 @@ TEST_F(CliFind, FindPaletteExitsOneWhenNothingIsFoundAndTwoOnAWrongLine)
         int Status;
         const char* ErrPart;
     } cases[] = {
-        { { "find-palette", rom, "--format", "snes", "--colors", "0,0,0 255,255,255" }, 1, "" },
+        { { "find-palette", rom, "--format", "snes", "--colors", "0,0,0 255,255,255" }, 1,
+            "mosak-cli: not found\n" },
         { { "find-palette", rom, "--format", "snes", "--colors", "0,0,0" }, 2, "2 to 256" },
         { { "find-palette", rom, "--format", "snes", "--colors", "0,0,0 256,0,0" }, 2,
             "bad --colors" },

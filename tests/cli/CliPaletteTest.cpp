@@ -172,6 +172,27 @@ TEST_F(CliPalette, ARomOrOutputThatFailsIsAnError)
     EXPECT_EQ(ReadText(readOnly), "kept");
 }
 
+// --out "" names no file: refused with the writers' message, and no colours
+// are printed in its place.
+TEST_F(CliPalette, AnEmptyOutputPathIsRefusedAsByTheOtherWriters)
+{
+    const std::string rom = Write("rom.bin", Bytes(64, 0x11)).string();
+    const RunResult palette
+        = Run({ "palette", rom, "--format", "snes", "--offset", "0", "--out", "" });
+    const RunResult decode = Run({ "decode", rom, "--mode", "gb", "--offset", "0", "--out", "" });
+    const RunResult import = Run({ "palette-import",
+        Write("sets.palette", ColorSetTextBytes(std::vector<ColorSetRecord> { { {}, "one" } }))
+            .string(),
+        "--out", "" });
+    ASSERT_EQ(decode.Status, 1) << decode.Err;
+    EXPECT_FALSE(decode.Err.empty());
+    EXPECT_EQ(import.Status, 1);
+    EXPECT_EQ(import.Err, decode.Err);
+    EXPECT_EQ(palette.Status, 1);
+    EXPECT_EQ(palette.Out, "");
+    EXPECT_EQ(palette.Err, decode.Err);
+}
+
 TEST_F(CliPalette, OnlyRegularFilesAreOpenedAndAFullOutputFails)
 {
     const fs::path rom = Write("rom.bin", Bytes(64, 0x11));
@@ -329,7 +350,9 @@ TEST_F(CliPalette, ImportReadsTheSavestatesOfEveryEmulator)
                 { 0, 31, kBlack }, { 0, 32, kBlack } } },
         { "gb.sta", 509144, false, "", 2, { { 312536, 0x001F }, { 312536 + 512, 0x7C00 } },
             { "VGBA Obj palette", "VGBA BG palette" }, { { 0, 0, blue }, { 1, 0, red } } },
-        { "gb.sna", 1757, false, "no$gmb snapshot", 2,
+        // Two bytes longer than the shortest: the word after the 64 colours
+        // lies in the file and is not read.
+        { "gb.sna", 1758, false, "no$gmb snapshot", 2,
             { { 1628, 0x03E0 }, { 1628 + 126, 0x7C00 }, { 1628 + 128, 0x7C00 } },
             { "No$gmb Sna palette" }, { { 0, 0, green }, { 0, 63, red }, { 0, 64, kBlack } } },
         { "mario.zst", 274047, false, "", 2, { { 52243, 0x001F } }, { "ZSnes palette" },

@@ -105,6 +105,7 @@ struct RunSetup {
     rlim_t FileSizeLimit = 0;
     // Where standard output goes instead of the captured file, e.g. /dev/full.
     std::string StandardOutput;
+    bool StandardOutputClosed = false; // started with no standard output at all
 };
 
 inline RunSetup LimitFileSize(rlim_t bytes)
@@ -118,6 +119,13 @@ inline RunSetup OutputTo(const std::string& path)
 {
     RunSetup setup;
     setup.StandardOutput = path;
+    return setup;
+}
+
+inline RunSetup OutputClosed()
+{
+    RunSetup setup;
+    setup.StandardOutputClosed = true;
     return setup;
 }
 
@@ -142,6 +150,8 @@ protected:
             const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(out, 1);
             ::dup2(err, 2);
+            if (setup.StandardOutputClosed)
+                ::close(1);
             if (setup.FileSizeLimit != 0) {
                 std::signal(SIGXFSZ, SIG_IGN);
                 const rlimit limit = { setup.FileSizeLimit, setup.FileSizeLimit };
@@ -152,7 +162,8 @@ protected:
         }
         RunResult result;
         result.Status = WaitForExit(child);
-        result.Out = setup.StandardOutput.empty() ? ReadText(outPath) : "";
+        result.Out
+            = setup.StandardOutput.empty() && !setup.StandardOutputClosed ? ReadText(outPath) : "";
         result.Err = ReadText(errPath);
         return result;
     }
