@@ -141,6 +141,8 @@ struct Target {
 
 std::optional<std::string> ResolveTarget(const std::string& path, Target& target)
 {
+    if (path.empty())
+        return "no output file was named";
     struct stat info { };
     if (::stat(path.c_str(), &info) != 0) {
         if (errno != ENOENT)

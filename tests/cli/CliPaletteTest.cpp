@@ -185,7 +185,7 @@ TEST_F(CliPalette, AnEmptyOutputPathIsRefusedAsByTheOtherWriters)
             .string(),
         "--out", "" });
     ASSERT_EQ(decode.Status, 1) << decode.Err;
-    EXPECT_FALSE(decode.Err.empty());
+    EXPECT_EQ(decode.Err, "mosak-cli: no output file was named\n");
     EXPECT_EQ(import.Status, 1);
     EXPECT_EQ(import.Err, decode.Err);
     EXPECT_EQ(palette.Status, 1);
