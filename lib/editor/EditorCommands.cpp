@@ -17,11 +17,22 @@ bool AskYes(Prompter& prompter, const std::string& prompt, const std::string& ti
     return prompter.ShowMessage(prompt, kMbQuestion | kMbYesNo, title) == kAnswerYes;
 }
 
-void WriteBoundSlots(Workspace& ws, SaveAllResult& result)
+void WriteBoundSlots(Workspace& ws, Prompter& prompter, SaveAllResult& result)
 {
     // Bitmap Mode cells are never written back: nothing there counts as saved.
     if (ws.ModeIndex == kModeBitmap)
         return;
+    // Every tile is journaled before the first is written, so that a save
+    // killed halfway can be put back or finished.
+    std::vector<PlannedWrite> writes;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (TileInsideFile(ws, ws.EditorSlots[slot].Address))
+            AddTileWrites(ws, ws.EditorSlots[slot].Pixels, ws.EditorSlots[slot].Address, writes);
+    WriteAheadLog log(ws.RomHandle);
+    if (!log.Plan(writes)) {
+        prompter.Show(JournalFailedMessage(ws.RomFileName, log.Problem()));
+        return;
+    }
     for (int slot = 0; slot < kSlotCount; ++slot) {
         // Unbound (-1) and non-copied (-2) slots fail this too.
         if (!TileInsideFile(ws, ws.EditorSlots[slot].Address))
@@ -46,7 +57,7 @@ SaveAllResult SaveAllTiles(Workspace& ws, Prompter& prompter, bool saveWarningOn
 {
     SaveAllResult result;
     if (ws.RomOpen && ConfirmWrite(ws, prompter, saveWarningOn))
-        WriteBoundSlots(ws, result);
+        WriteBoundSlots(ws, prompter, result);
     ReportWriteFailures(prompter, result.Failed);
     result.InfoText = "Saved" + std::to_string(result.Saved) + " tiles to file";
     return result;
