@@ -139,6 +139,30 @@ bool WriteAll(int fd, int64_t offset, ByteView bytes)
     return true;
 }
 
+// The bytes from `from` to the end of the file as the records will have left
+// it: what a new length there cuts off.
+std::optional<Bytes> TailAfter(int fd, const std::vector<JournalRecord>& records, int64_t from)
+{
+    struct stat info { };
+    if (::fstat(fd, &info) != 0)
+        return std::nullopt;
+    int64_t length = info.st_size;
+    for (const JournalRecord& record : records)
+        length = std::max(length, record.Offset + static_cast<int64_t>(record.New.size()));
+    if (from >= length)
+        return Bytes {};
+    std::optional<Bytes> tail
+        = ReadRange(fd, from, static_cast<size_t>(std::max<int64_t>(info.st_size - from, 0)));
+    if (!tail)
+        return std::nullopt;
+    tail->resize(static_cast<size_t>(length - from)); // a hole reads as zeros
+    for (const JournalRecord& record : records)
+        for (size_t k = 0; k < record.New.size(); ++k)
+            if (const int64_t at = record.Offset + static_cast<int64_t>(k) - from; at >= 0)
+                (*tail)[static_cast<size_t>(at)] = record.New[k];
+    return tail;
+}
+
 bool SyncFolder(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -329,17 +353,15 @@ bool WriteAheadLog::State::Create()
         return false;
     }
     const Bytes header = JournalHeaderBytes(Contents);
-    bool made = ::flock(Fd, LOCK_EX) == 0 && WriteAll(Fd, 0, header) && ::fsync(Fd) == 0;
     const std::string stamp = std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid())
         + "-" + partial.substr(partial.size() - 6);
     std::string path = Folder + "/" + stamp + std::string(kJournalSuffix);
-    made = made
-        && ::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0
-        && SyncFolder(Folder);
-    if (!made) {
+    const bool written = ::flock(Fd, LOCK_EX) == 0 && WriteAll(Fd, 0, header) && ::fsync(Fd) == 0;
+    const bool named = written
+        && ::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
+    if (!named || !SyncFolder(Folder)) {
         Problem = Because("The journal of the change could not be written in " + Folder, errno);
-        ::unlink(partial.c_str());
-        ::unlink(path.c_str());
+        ::unlink((named ? path : partial).c_str());
         ::close(Fd);
         Fd = -1;
         return false;
@@ -425,31 +447,13 @@ bool WriteAheadLog::Plan(const std::vector<PlannedWrite>& writes, std::optional<
         records.push_back({ JournalRecord::Kind::Write, write.Offset, std::move(*old), write.New });
     }
     if (newLength) {
-        struct stat info { };
-        if (::fstat(m_state->Rom, &info) != 0) {
-            m_state->Problem = Because("The file could not be looked at", errno);
+        std::optional<Bytes> tail = TailAfter(m_state->Rom, records, *newLength);
+        if (!tail) {
+            m_state->Problem = Because("The file could not be read", errno);
             return false;
         }
-        int64_t length = info.st_size;
-        for (const PlannedWrite& write : writes)
-            length = std::max(length, write.Offset + static_cast<int64_t>(write.New.size()));
-        if (*newLength < length) {
-            // The tail is read as the writes will have left it.
-            Bytes tail(static_cast<size_t>(length - *newLength));
-            std::optional<Bytes> now = ReadRange(m_state->Rom, *newLength,
-                static_cast<size_t>(info.st_size - std::min(*newLength, int64_t { info.st_size })));
-            if (!now) {
-                m_state->Problem = Because("The file could not be read", errno);
-                return false;
-            }
-            std::copy(now->begin(), now->end(), tail.begin());
-            for (const JournalRecord& record : records)
-                for (size_t k = 0; k < record.New.size(); ++k)
-                    if (const int64_t at = record.Offset + static_cast<int64_t>(k) - *newLength;
-                        at >= 0)
-                        tail[static_cast<size_t>(at)] = record.New[k];
-            records.push_back({ JournalRecord::Kind::Length, *newLength, std::move(tail), {} });
-        }
+        if (!tail->empty())
+            records.push_back({ JournalRecord::Kind::Length, *newLength, std::move(*tail), {} });
     }
     return records.empty() || m_state->Append(std::move(records));
 }
@@ -487,22 +491,12 @@ bool WriteAheadLog::CoverLength(int64_t length)
     for (const JournalRecord& record : m_state->Contents.Records)
         if (record.Type == JournalRecord::Kind::Length && record.Offset == length)
             return true;
-    struct stat info { };
-    if (::fstat(m_state->Rom, &info) != 0) {
-        m_state->Problem = Because("The file could not be looked at", errno);
+    std::optional<Bytes> tail = TailAfter(m_state->Rom, {}, length);
+    if (!tail) {
+        m_state->Problem = Because("The file could not be read", errno);
         return false;
     }
-    Bytes tail;
-    if (length < info.st_size) {
-        std::optional<Bytes> now
-            = ReadRange(m_state->Rom, length, static_cast<size_t>(info.st_size - length));
-        if (!now) {
-            m_state->Problem = Because("The file could not be read", errno);
-            return false;
-        }
-        tail = std::move(*now);
-    }
-    return m_state->Append({ { JournalRecord::Kind::Length, length, std::move(tail), {} } });
+    return m_state->Append({ { JournalRecord::Kind::Length, length, std::move(*tail), {} } });
 }
 
 namespace {

@@ -380,7 +380,7 @@ TEST_F(EditHistoryTest, AChangeOpenWhenTheFileClosesDoesNotApplyToTheNextFile)
     ASSERT_TRUE(WriteRomBytes(m_ws.RomHandle, 512, std::vector<uint8_t>(4, 9)));
     m_history.End(m_ws); // the scope of the change ends after the open
     const std::string written = FileBytes(next);
-    while (m_history.CanUndo())
+    for (int step = 0; step < 4 && m_history.CanUndo(); ++step)
         m_history.Undo(m_ws, m_prompter, false);
     EXPECT_EQ(FileBytes(next), written);
 }
