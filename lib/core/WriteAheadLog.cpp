@@ -645,6 +645,9 @@ JournalMatch MatchJournal(const Journal& journal)
 
 std::optional<std::string> ApplyJournal(const Journal& journal, bool back)
 {
+    // Written here, not through WriteRomBytes: these are the writes of the
+    // journal itself. A kill while they run leaves every byte old or new and
+    // the journal in place, and the next start applies it again.
     const int fd = ::open(journal.Path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return Because("The file could not be opened for writing", errno);
