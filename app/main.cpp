@@ -7,6 +7,7 @@
 #include "app/shell/SingleInstanceGuard.h"
 #include "lib/core/Version.h"
 #include "lib/core/Workspace.h"
+#include "lib/shell/InterruptedChanges.h"
 #include "lib/shell/SettingsStore.h"
 
 #include <QApplication>
@@ -93,6 +94,9 @@ int main(int argc, char** argv)
     prompter.SetOwner(&window);
     window.StartUp();
     window.show();
+    // Changes a kill or a crash interrupted are put back or finished before
+    // any file opens; only the copy that holds the lock gets here.
+    mosak::RecoverInterruptedChanges(prompter);
 
     if (!givenPath.empty())
         window.OpenPath(givenPath);

@@ -6,6 +6,7 @@
 #include "cli/TileSheet.h"
 #include "cli/TileTransfer.h"
 #include "lib/core/Workspace.h"
+#include "lib/core/WriteAheadLog.h"
 
 #include <memory>
 #include <optional>
@@ -53,7 +54,9 @@ std::optional<std::string> PrepareEncode(
     if (size < 0)
         return "could not tell the length of " + options.RomPath;
     const ByteRange bytes = TileRunBytes(ws, options.Offset, static_cast<int64_t>(tiles.size()));
-    return TileRunRefusal(bytes.End, size, options.Extend);
+    if (auto refusal = TileRunRefusal(bytes.End, size, options.Extend))
+        return refusal;
+    return InterruptedRefusal(rom.Handle());
 }
 
 } // namespace
@@ -72,7 +75,18 @@ int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
         return kExitFailure;
     }
     const int bytesPerTile = ws->CurrentMode().BytesPerTile;
-    const size_t written = WriteTiles(*ws, rom.Handle(), options.Offset, tiles);
+    size_t written = 0;
+    {
+        // All tiles are journaled before the first is written: an encode
+        // killed halfway is put back or finished at the window's next start.
+        WriteAheadLog log(rom.Handle());
+        if (!log.Plan(TileWritesOf(*ws, options.Offset, tiles))) {
+            err << "mosak-cli: the change to " << options.RomPath
+                << " could not be journaled: " << log.Problem() << " Nothing was written\n";
+            return kExitFailure;
+        }
+        written = WriteTiles(*ws, rom.Handle(), options.Offset, tiles);
+    }
     const bool closed = rom.Close();
     if (written < tiles.size()) {
         err << "mosak-cli: writing tile " << written << " at offset "

@@ -2,6 +2,7 @@
 
 #include "cli/SafeFiles.h"
 #include "lib/core/Workspace.h"
+#include "lib/core/WriteAheadLog.h"
 #include "lib/navigation/ChecksumRepair.h"
 #include "lib/navigation/FileReport.h"
 #include "lib/shell/Prompter.h"
@@ -145,8 +146,13 @@ int RunGbChecksum(const CliOptions& options, std::ostream& out, std::ostream& er
     ws->RomOpen = VbTrue;
     const FileReport report = DoReport(*ws);
     PrintReport(report, out);
-    if (options.Fix)
+    if (options.Fix) {
+        if (const auto refusal = InterruptedRefusal(rom.Handle())) {
+            err << "mosak-cli: " << *refusal << ": nothing was written\n";
+            return kExitFailure;
+        }
         return Fix(*ws, rom, options, out, err);
+    }
     if (!report.HeaderChecksum)
         err << "mosak-cli: " << options.RomPath
             << " is shorter than a Game Boy cartridge header (336 bytes)\n";

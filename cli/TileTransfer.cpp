@@ -35,6 +35,17 @@ ByteRange TileRunBytes(const Workspace& ws, int32_t offset, int64_t count)
     return { std::min(head.First, tail.First), std::max(head.End, tail.End) };
 }
 
+std::vector<PlannedWrite> TileWritesOf(
+    const Workspace& ws, int32_t offset, const std::vector<TilePixels>& tiles)
+{
+    const int64_t step = ws.CurrentMode().BytesPerTile;
+    std::vector<PlannedWrite> writes;
+    for (size_t k = 0; k < tiles.size(); ++k)
+        AddTileWrites(
+            ws, tiles[k], static_cast<int32_t>(offset + static_cast<int64_t>(k) * step), writes);
+    return writes;
+}
+
 size_t WriteTiles(
     Workspace& ws, int16_t handle, int32_t offset, const std::vector<TilePixels>& tiles)
 {

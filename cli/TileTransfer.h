@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/core/WriteAheadLog.h"
 #include "lib/tiles/TileLayout.h"
 
 #include <array>
@@ -29,6 +30,10 @@ using TilePixels = std::array<uint8_t, 64>;
 // cover, [First, End). A PC Engine sprite cell's bytes spread over its whole
 // sprite, past the cell's 32-byte step.
 ByteRange TileRunBytes(const Workspace& ws, int32_t offset, int64_t count);
+
+// The writes WriteTiles makes, in order, for the journal of the step.
+std::vector<PlannedWrite> TileWritesOf(
+    const Workspace& ws, int32_t offset, const std::vector<TilePixels>& tiles);
 
 // Writes tile k at offset + k * BytesPerTile through editor slot 0 and stops
 // at the first write that fails. Gives the number of tiles written.

@@ -57,7 +57,7 @@ void RedoChange(Shell& shell)
 
 void ForgetFileChanges(Shell& shell)
 {
-    shell.History->ForgetFileWrites();
+    shell.History->ForgetFileWrites(shell.Ws);
     shell.Main->SyncHistoryItems();
 }
 

@@ -1,10 +1,12 @@
 #include "lib/core/RomWrite.h"
 
 #include "lib/core/FileAccess.h"
+#include "lib/core/WriteAheadLog.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -14,6 +16,13 @@ namespace {
 
 RomWriteJournal* g_openJournal = nullptr;
 int64_t g_failAfter = -1;
+int64_t g_killAfter = -1;
+
+void KillWhenDue()
+{
+    if (g_killAfter == 0)
+        std::raise(SIGKILL);
+}
 
 // Writes bytes at offset; the count of bytes that reached the file, all of
 // them when it succeeded.
@@ -22,6 +31,9 @@ size_t WriteAllAt(int16_t handle, int64_t offset, std::span<const uint8_t> bytes
     size_t done = 0;
     while (done < bytes.size()) {
         size_t chunk = bytes.size() - done;
+        KillWhenDue();
+        if (g_killAfter > 0)
+            chunk = std::min(chunk, static_cast<size_t>(g_killAfter));
         if (g_failAfter >= 0) {
             const auto allowed = static_cast<size_t>(g_failAfter);
             if (allowed == 0) {
@@ -38,6 +50,8 @@ size_t WriteAllAt(int16_t handle, int64_t offset, std::span<const uint8_t> bytes
             return done;
         if (g_failAfter >= 0)
             g_failAfter -= put;
+        if (g_killAfter > 0)
+            g_killAfter -= put;
         done += static_cast<size_t>(put);
     }
     return done;
@@ -74,6 +88,11 @@ void FailRomWriteAfter(int64_t bytes)
     g_failAfter = bytes;
 }
 
+void KillDuringRomWriteAfter(int64_t bytes)
+{
+    g_killAfter = bytes;
+}
+
 std::optional<RomWrite> WriteRomBytes(
     int16_t handle, int64_t offset, std::span<const uint8_t> bytes)
 {
@@ -90,6 +109,12 @@ std::optional<RomWrite> WriteRomBytes(
     if (got < 0)
         return std::nullopt;
     record.Old.resize(static_cast<size_t>(got));
+    // A write outside a step is a step of its own.
+    std::optional<WriteAheadLog> own;
+    if (WriteAheadLog::Open() == nullptr)
+        own.emplace(handle);
+    if (!WriteAheadLog::Open()->CoverWrite(offset, record.Old, bytes))
+        return std::nullopt;
     const size_t done = WriteAllAt(handle, offset, bytes);
     if (done < bytes.size()) {
         if (done > 0) {
@@ -108,6 +133,12 @@ bool SetRomLength(int16_t handle, int64_t length)
 {
     if (handle < 0 || length < 0)
         return false;
+    std::optional<WriteAheadLog> own;
+    if (WriteAheadLog::Open() == nullptr)
+        own.emplace(handle);
+    if (!WriteAheadLog::Open()->CoverLength(length))
+        return false;
+    KillWhenDue();
     int result = 0;
     do
         result = ::ftruncate(handle, static_cast<off_t>(length));

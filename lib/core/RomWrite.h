@@ -18,9 +18,10 @@ struct RomWrite {
 };
 
 // Every write to the open file goes through here: the bytes to be replaced are
-// read first, then the new bytes are written at offset with positioned writes
-// (the handle's position is left alone), and the result is checked. Nothing
-// when the write failed or was short, whatever part of it reached the file.
+// read first, the write is journaled unless the open step's journal covers it
+// already (WriteAheadLog: a write outside a step is a step of its own), then the new bytes are
+// written at offset with positioned writes (the handle's position is left alone), and the result is
+// checked. Nothing when the write failed or was short, whatever part of it reached the file.
 std::optional<RomWrite> WriteRomBytes(
     int16_t handle, int64_t offset, std::span<const uint8_t> bytes);
 
@@ -52,5 +53,11 @@ private:
 // For tests: the next write fails after this many of its bytes reached the
 // file (a full disk, a pulled drive); -1, the start value, fails none.
 void FailRomWriteAfter(int64_t bytes);
+
+// For tests: the process kills itself (SIGKILL) once this many more bytes of
+// writes reached the file, or at the next change of the file's length when
+// they have; -1, the start value, never. A child forked for the purpose dies
+// at an exact moment of a step.
+void KillDuringRomWriteAfter(int64_t bytes);
 
 } // namespace mosak

@@ -2,12 +2,14 @@
 
 #include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
+#include "lib/core/WriteAheadLog.h"
 #include "lib/shell/Prompter.h"
 #include "lib/tiles/WriteGuard.h"
 
 #include <algorithm>
 #include <climits>
 #include <span>
+#include <sys/stat.h>
 #include <utility>
 
 namespace mosak {
@@ -191,8 +193,36 @@ UserMessage WriteFailedMessage(const char* title, bool fileRestored)
 
 enum class Direction { Back, Again };
 
-// The file part of an undo or redo: checked, asked, written. True when the
-// step's writes (if any) were carried out.
+// The open file is the one the step wrote, and its name still leads to it.
+bool SameFile(const Workspace& ws, const HistoryStep& step)
+{
+    struct stat open { };
+    struct stat named { };
+    return ::fstat(ws.RomHandle, &open) == 0 && open.st_nlink > 0
+        && static_cast<uint64_t>(open.st_dev) == step.Device
+        && static_cast<uint64_t>(open.st_ino) == step.Inode
+        && ::stat(ws.RomFileName.c_str(), &named) == 0 && named.st_dev == open.st_dev
+        && named.st_ino == open.st_ino;
+}
+
+// The writes an undo or redo makes, in order, for the journal.
+std::vector<PlannedWrite> PlannedWrites(const HistoryStep& step, Direction direction)
+{
+    std::vector<PlannedWrite> writes;
+    if (direction == Direction::Again) {
+        for (const RomWrite& write : step.Writes)
+            writes.push_back({ write.Offset, write.New });
+        return writes;
+    }
+    for (auto write = step.Writes.rbegin(); write != step.Writes.rend(); ++write)
+        if (!write->Old.empty())
+            writes.push_back({ write->Offset, write->Old });
+    return writes;
+}
+
+// The file part of an undo or redo: asked, checked, journaled, written. True
+// when the step's writes (if any) were carried out. The check comes after
+// the question: what another program did while it was open counts.
 bool CarryOutWrites(Workspace& ws, Prompter& prompter, bool saveWarningOn, const HistoryStep& step,
     Direction direction)
 {
@@ -200,12 +230,25 @@ bool CarryOutWrites(Workspace& ws, Prompter& prompter, bool saveWarningOn, const
         return true;
     const char* title = direction == Direction::Back ? kUndoTitle : kRedoTitle;
     const Side expected = direction == Direction::Back ? Side::After : Side::Before;
-    if (ws.RomOpen == VbFalse || !FileHolds(ws.RomHandle, step.Writes, expected)) {
+    if (ws.RomOpen == VbFalse) {
         prompter.Show(ChangedElsewhereMessage(title));
         return false;
     }
     if (!ConfirmWrite(ws, prompter, saveWarningOn))
         return false;
+    if (!SameFile(ws, step) || !FileHolds(ws.RomHandle, step.Writes, expected)) {
+        prompter.Show(ChangedElsewhereMessage(title));
+        return false;
+    }
+    WriteAheadLog log(ws.RomHandle);
+    const int64_t lengthBefore = step.Writes.front().OldLength;
+    const bool planned = direction == Direction::Back && LengthAfter(step.Writes) != lengthBefore
+        ? log.Plan(PlannedWrites(step, direction), lengthBefore)
+        : log.Plan(PlannedWrites(step, direction));
+    if (!planned) {
+        prompter.Show(JournalFailedMessage(ws.RomFileName, log.Problem()));
+        return false;
+    }
     bool fileRestored = true;
     const bool written = direction == Direction::Back
         ? TakeBackWrites(ws.RomHandle, step.Writes, fileRestored)
@@ -292,6 +335,11 @@ bool EditHistory::End(const Workspace& ws)
             step.Colours.push_back({ static_cast<uint8_t>(i), open->Palette[i], ws.Palette[i] });
     }
     step.Writes = open->Journal.Take();
+    struct stat file { };
+    if (!step.Writes.empty() && ws.RomOpen != VbFalse && ::fstat(ws.RomHandle, &file) == 0) {
+        step.Device = static_cast<uint64_t>(file.st_dev);
+        step.Inode = static_cast<uint64_t>(file.st_ino);
+    }
     if (step.Slots.empty() && step.Colours.empty() && step.Writes.empty())
         return false;
     for (const HistoryStep& dropped : m_redo)
@@ -359,8 +407,12 @@ HistoryOutcome EditHistory::Move(Workspace& ws, Prompter& prompter, bool saveWar
     return outcome;
 }
 
-void EditHistory::ForgetFileWrites()
+void EditHistory::ForgetFileWrites(const Workspace& ws)
 {
+    if (IsOpen()) {
+        m_depth = 1;
+        End(ws);
+    }
     // Opening a file unbinds every slot from the old one: the kept states do
     // the same, so that no step binds a slot to an offset of another file.
     const auto unbind = [](SlotState& state) {

@@ -44,6 +44,10 @@ struct HistoryStep {
     std::vector<SlotChange> Slots;
     std::vector<ColourChange> Colours;
     std::vector<RomWrite> Writes;
+    // The file the writes went to: undo and redo write only into that file,
+    // still under its name.
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
 
     // The memory the step keeps, for the history's bound.
     size_t KeptBytes() const;
@@ -64,9 +68,12 @@ constexpr const char* kRedoTitle = "Could not redo";
 // The windows mark where a change begins and ends (a paint stroke is press to
 // release); the step keeps only what differs between the two marks, and the
 // file writes made in between. Undoing or redoing a step with file writes is
-// itself a write: ConfirmWrite is asked, and the file must still hold exactly
-// the bytes the step (or its undo) left, or nothing is written and the step
-// stays where it is.
+// itself a write: ConfirmWrite is asked, and then, just before the writes,
+// the open file must still be the one the step wrote (same device and inode,
+// and still the file under its name: a program that saves by renaming a new
+// file over it leaves the old one behind) and hold exactly the bytes the
+// step (or its undo) left; otherwise nothing is written and the step stays
+// where it is. The writes are journaled (WriteAheadLog) before the first.
 class EditHistory {
 public:
     explicit EditHistory(size_t byteLimit = kHistoryByteLimit);
@@ -94,9 +101,11 @@ public:
     HistoryOutcome Redo(Workspace& ws, Prompter& prompter, bool saveWarningOn);
 
     // The open file was closed: its writes can no longer be taken back, and
-    // no slot is bound to its offsets any more. The canvas and palette parts
-    // of the steps stay, the slots unbound; a step left with nothing goes.
-    void ForgetFileWrites();
+    // no slot is bound to its offsets any more. A change still open is ended
+    // first, so that neither its writes nor those made after it to the next
+    // file count as one step. The canvas and palette parts of the steps stay,
+    // the slots unbound; a step left with nothing goes.
+    void ForgetFileWrites(const Workspace& ws);
 
     size_t KeptBytes() const { return m_keptBytes; }
     size_t UndoCount() const { return m_undo.size(); }

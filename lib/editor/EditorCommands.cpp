@@ -21,8 +21,20 @@ bool AskYes(Prompter& prompter, const std::string& prompt, const std::string& ti
     return prompter.ShowMessage(prompt, kMbQuestion | kMbYesNo, title) == kAnswerYes;
 }
 
-void WriteBoundSlots(Workspace& ws, SaveAllResult& result)
+void WriteBoundSlots(Workspace& ws, Prompter& prompter, SaveAllResult& result)
 {
+    // Every tile is journaled before the first is written, so that a save
+    // killed halfway can be put back or finished.
+    std::vector<PlannedWrite> writes;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (SaveAllWritesSlot(ws, slot))
+            AddTileWrites(ws, ws.EditorSlots[slot].Pixels, ws.EditorSlots[slot].Address, writes);
+    WriteAheadLog log(ws.RomHandle);
+    if (!log.Plan(writes)) {
+        prompter.Show(JournalFailedMessage(ws.RomFileName, log.Problem()));
+        result.NotJournaled = true;
+        return;
+    }
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!SaveAllWritesSlot(ws, slot))
             continue;
@@ -99,7 +111,7 @@ SaveAllResult SaveAllTiles(Workspace& ws, Prompter& prompter, bool saveWarningOn
     SaveAllResult result;
     result.Confirmed = ws.RomOpen && ConfirmWrite(ws, prompter, saveWarningOn);
     if (result.Confirmed)
-        WriteBoundSlots(ws, result);
+        WriteBoundSlots(ws, prompter, result);
     ReportWriteFailures(prompter, result.Failed);
     result.InfoText = "Saved" + std::to_string(result.Saved) + " tiles to file";
     return result;

@@ -18,9 +18,10 @@ struct SaveAllResult {
     bool Confirmed = false; // a file was open and ConfirmWrite agreed
     int Saved = 0; // tiles written
     int Failed = 0; // tiles whose write failed; the user has been told
+    bool NotJournaled = false; // so nothing was written; the user has been told
     std::string InfoText; // lblInfo
     // Every tile to be written reached the file.
-    bool Done() const { return Confirmed && Failed == 0; }
+    bool Done() const { return Confirmed && Failed == 0 && !NotJournaled; }
 };
 
 // Whether Save all writes slot: bound to a tile that lies wholly inside the

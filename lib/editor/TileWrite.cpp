@@ -58,6 +58,13 @@ WriteOutcome WriteSlotTile(Workspace& ws, Prompter& prompter, int32_t address, i
             != kAnswerYes)
             return WriteOutcome::NotWritten;
     }
+    std::vector<PlannedWrite> writes;
+    AddTileWrites(ws, ws.EditorSlots[slot].Pixels, address, writes);
+    WriteAheadLog log(ws.RomHandle);
+    if (!log.Plan(writes)) {
+        prompter.Show(JournalFailedMessage(ws.RomFileName, log.Problem()));
+        return WriteOutcome::NotWritten;
+    }
     const bool written = WriteTile(ws, ws.RomHandle, address, slot);
     if (extends) {
         // What the file really holds now, even after a failed write.

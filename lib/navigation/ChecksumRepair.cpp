@@ -2,6 +2,7 @@
 
 #include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
+#include "lib/core/WriteAheadLog.h"
 #include "lib/shell/Prompter.h"
 #include "lib/tiles/WriteGuard.h"
 
@@ -63,17 +64,31 @@ bool Repair(Workspace& ws, Prompter& prompter, const ChecksumProgressCallback& p
 
     if (progress)
         progress({ 0, -1, kCalculatingText });
-    if (!headerRight
-        && !WriteChecked(ws, prompter, kHeaderChecksumOffset, ByteView(&headerChecksum, 1), result))
-        return false;
+    // Both checksums are known before either is written: the global one is
+    // summed over the file as it is and moved by the change of the header
+    // byte, which it counts. Journaled together, a repair killed between the
+    // two writes can be finished or put back.
     const std::optional<uint16_t> sum = GlobalChecksumOfFile(ws.RomHandle, ws.RomSize, progress);
     if (!sum) {
         ReportUnreadable(prompter);
         return false;
     }
-    const std::array<uint8_t, 2> stored { static_cast<uint8_t>(*sum >> 8),
-        static_cast<uint8_t>(*sum & 0xFF) };
-    return WriteChecked(ws, prompter, kGlobalChecksumOffset, stored, result);
+    const auto global = static_cast<uint16_t>(*sum + headerChecksum - header[headerByte]);
+    const std::array<uint8_t, 2> stored { static_cast<uint8_t>(global >> 8),
+        static_cast<uint8_t>(global & 0xFF) };
+    std::vector<PlannedWrite> writes;
+    if (!headerRight)
+        writes.push_back({ kHeaderChecksumOffset, { headerChecksum } });
+    writes.push_back({ kGlobalChecksumOffset, Bytes(stored.begin(), stored.end()) });
+    WriteAheadLog log(ws.RomHandle);
+    if (!log.Plan(writes)) {
+        prompter.Show(JournalFailedMessage(ws.RomFileName, log.Problem()));
+        return false;
+    }
+    for (const PlannedWrite& write : writes)
+        if (!WriteChecked(ws, prompter, write.Offset, write.New, result))
+            return false;
+    return true;
 }
 
 } // namespace

@@ -23,8 +23,9 @@ struct ChecksumRepairResult {
 // like a Game Boy ROM (LooksLikeGameboyRom) is written only after a Yes.
 // Then the header checksum at 0x14D is written when it is wrong, since the
 // console refuses a cartridge whose header checksum is wrong, and the global
-// checksum is summed over the file as it now is (so it counts the corrected
-// byte) and written at 334, high byte first. Progress goes to the callback:
+// checksum of the file with that byte corrected (it counts the byte) is
+// written at 334, high byte first. Both are computed before either is
+// written, and journaled together (WriteAheadLog). Progress goes to the callback:
 // kCalculatingText first, then the 1 % steps of ChecksumProgress; the window
 // repaints lblDoChecksum with each. Every write goes through WriteRomBytes
 // and is checked; a failed write or read is reported and ends the repair,

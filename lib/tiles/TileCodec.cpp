@@ -175,22 +175,30 @@ EncodedTile EncodeTile(const Workspace& ws, const std::array<uint8_t, 64>& pixel
     return EncodeCell(ResolveCellFormat(ws), pixels, address);
 }
 
-bool WriteTile(Workspace& ws, int16_t handle, int32_t address, int slot)
+void AddTileWrites(const Workspace& ws, const std::array<uint8_t, 64>& pixels, int32_t address,
+    std::vector<PlannedWrite>& writes)
 {
-    if (slot < 0 || slot >= kSlotCount)
-        return false;
-    const EncodedTile tile
-        = EncodeTile(ws, ws.EditorSlots[static_cast<size_t>(slot)].Pixels, address);
+    const EncodedTile tile = EncodeTile(ws, pixels, address);
     int start = 0;
     while (start < tile.Count) {
         int end = start + 1;
         while (end < tile.Count && tile.Offsets[end] == tile.Offsets[end - 1] + 1)
             ++end;
-        const std::span<const uint8_t> run(&tile.Bytes[start], static_cast<size_t>(end - start));
-        if (!WriteRomBytes(handle, tile.Offsets[start], run))
-            return false;
+        writes.push_back(
+            { tile.Offsets[start], Bytes(tile.Bytes.begin() + start, tile.Bytes.begin() + end) });
         start = end;
     }
+}
+
+bool WriteTile(Workspace& ws, int16_t handle, int32_t address, int slot)
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return false;
+    std::vector<PlannedWrite> runs;
+    AddTileWrites(ws, ws.EditorSlots[static_cast<size_t>(slot)].Pixels, address, runs);
+    for (const PlannedWrite& run : runs)
+        if (!WriteRomBytes(handle, run.Offset, run.New))
+            return false;
     return true;
 }
 

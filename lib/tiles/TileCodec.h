@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/core/WriteAheadLog.h"
+
 #include <array>
 #include <cstdint>
 
@@ -35,6 +37,12 @@ struct EncodedTile {
 // Encodes 64 pixels (row-major) for the tile at address in the current mode,
 // pixel values beyond the mode's depth reduced as the mode does.
 EncodedTile EncodeTile(const Workspace& ws, const std::array<uint8_t, 64>& pixels, int32_t address);
+
+// The writes WriteTile makes for these pixels at address: one per contiguous
+// run of the tile's bytes, in order, appended to writes. A step that knows
+// its tiles up front journals them all before its first write.
+void AddTileWrites(const Workspace& ws, const std::array<uint8_t, 64>& pixels, int32_t address,
+    std::vector<PlannedWrite>& writes);
 
 // Encodes the 64 pixels of an editor slot in the current mode and writes the
 // tile's bytes at address: one positioned write per contiguous run (one for

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mosak::testing {
@@ -28,7 +30,13 @@ public:
         EXPECT_TRUE(m_colours.empty()) << m_colours.size() << " scripted colours left unused";
     }
 
-    void Answer(int code) { m_answers.push_back(code); }
+    void Answer(int code) { m_answers.push_back({ code, {} }); }
+    // The answer, given after whileOpen ran: what happens while the question
+    // is on screen (another program changing a file).
+    void Answer(int code, std::function<void()> whileOpen)
+    {
+        m_answers.push_back({ code, std::move(whileOpen) });
+    }
     void ChooseFile(const std::string& path, int filterIndex = 1)
     {
         m_files.push_back({ path, filterIndex });
@@ -43,8 +51,10 @@ public:
             ADD_FAILURE() << "unexpected message box: [" << title << "] " << prompt;
             return kAnswerNo;
         }
-        const int code = m_answers.front();
+        auto [code, whileOpen] = std::move(m_answers.front());
         m_answers.pop_front();
+        if (whileOpen)
+            whileOpen();
         return code;
     }
 
@@ -93,7 +103,7 @@ private:
         return result;
     }
 
-    std::deque<int> m_answers;
+    std::deque<std::pair<int, std::function<void()>>> m_answers;
     std::deque<FileDialogResult> m_files;
     std::deque<std::optional<Colour>> m_colours;
 };

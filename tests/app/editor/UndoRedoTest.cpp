@@ -1,9 +1,13 @@
 #include "app/palette/PaletteControl.h"
+#include "app/shell/ChangeMarks.h"
 #include "app/shell/MainMenus.h"
+#include "app/shell/Shell.h"
 #include "tests/app/editor/EditorWindowFixture.h"
 
 #include <QAction>
 #include <QMenu>
+
+#include <fstream>
 
 namespace mosak {
 namespace {
@@ -167,6 +171,36 @@ TEST_F(UndoRedoTest, ClosingTheFileLeavesNoWriteToUndo)
     Form->CloseRom();
     ASSERT_FALSE(Ws->RomOpen);
     EXPECT_FALSE(Item("mnuUndo")->isEnabled());
+}
+
+// A change still open when its file is closed ends there: its save is not
+// taken back in the next file opened, though that one holds the same bytes.
+TEST_F(UndoRedoTest, AChangeOpenWhenTheFileClosesEndsThere)
+{
+    StartWithRom();
+    Shell& shell = Form->Context();
+    BeginChange(shell, "long command");
+    Ws->EditorSlots[0].Address = 0;
+    Ws->EditorSlots[0].Pixels.fill(1);
+    Ask.Answer(kAnswerYes);
+    ClickPanel("fbnSaveEdit");
+    const std::vector<uint8_t> saved = ReadFile(Rom);
+    ASSERT_NE(saved, Original);
+    Ask.Answer(kAnswerYes); // close?
+    Form->CloseRom();
+    const std::string next = MakeRom("next.gb", saved.size());
+    std::ofstream(next, std::ios::binary)
+        .write(reinterpret_cast<const char*>(saved.data()), static_cast<long>(saved.size()));
+    Ask.ChooseFile(next);
+    Form->OpenRom(0);
+    ASSERT_TRUE(Ws->RomOpen);
+    EndChange(shell);
+
+    // What is left to undo is the canvas alone: no save warning, no write.
+    for (int step = 0; step < 4 && Item("mnuUndo")->isEnabled(); ++step)
+        Item("mnuUndo")->trigger();
+    EXPECT_FALSE(Item("mnuUndo")->isEnabled());
+    EXPECT_EQ(ReadFile(next), saved);
 }
 
 } // namespace

@@ -292,6 +292,99 @@ TEST_F(EditHistoryTest, AnUndoOfAWriteAsksTheSaveWarningAndANoWritesNothing)
     EXPECT_EQ(m_prompter.Messages.back().Title, "Save?");
 }
 
+// The file is looked at when the write is about to happen: a change another
+// program makes while the save warning waits for its answer is not written
+// over, whichever way the step goes.
+TEST_F(EditHistoryTest, AChangeMadeWhileTheSaveWarningIsOpenIsNotWrittenOver)
+{
+    for (const bool back : { true, false }) {
+        SCOPED_TRACE(back ? "undo" : "redo");
+        OpenTestRom(1024);
+        m_history.Begin(m_ws, "save all");
+        BindSlot(0, 64, 5);
+        SaveAllTiles(m_ws, m_prompter, false);
+        m_history.End(m_ws);
+        if (!back)
+            ASSERT_TRUE(Undo().Done);
+        Snapshot changed;
+        m_prompter.Answer(kAnswerYes, [&] {
+            ChangeFileElsewhere(70, 'x');
+            changed = Take();
+        });
+        m_prompter.Answer(kAnswerOk);
+        const HistoryOutcome outcome = back ? m_history.Undo(m_ws, m_prompter, true)
+                                            : m_history.Redo(m_ws, m_prompter, true);
+        EXPECT_FALSE(outcome.Done);
+        ASSERT_EQ(m_prompter.Messages.size(), 2u);
+        EXPECT_EQ(m_prompter.Messages[0].Title, "Save?");
+        EXPECT_EQ(m_prompter.Messages[1].Title, back ? kUndoTitle : kRedoTitle);
+        EXPECT_TRUE(m_prompter.Messages[1].Prompt.starts_with(
+            "The file was changed by another program since this change was made."));
+        EXPECT_TRUE(Take() == changed);
+        EXPECT_TRUE(back ? m_history.CanUndo() : m_history.CanRedo());
+        m_prompter.Messages.clear();
+        CloseFile(m_ws.RomHandle);
+        m_ws.RomOpen = VbFalse;
+        m_history.ForgetFileWrites(m_ws);
+    }
+}
+
+// Most programs save by writing a new file and renaming it over the old one:
+// the open handle then holds a file no name leads to, and the step's bytes,
+// even where the new file holds the same, are not the user's file any more.
+TEST_F(EditHistoryTest, AFileReplacedByRenameIsNotUndoneIntoTheOldOne)
+{
+    OpenTestRom(1024);
+    m_history.Begin(m_ws, "save all");
+    BindSlot(0, 64, 5);
+    SaveAllTiles(m_ws, m_prompter, false);
+    m_history.End(m_ws);
+    const std::string saved = FileBytes(m_path);
+    const std::string replacement = m_path + ".new";
+    std::ofstream(replacement, std::ios::binary) << saved;
+    std::filesystem::rename(replacement, m_path);
+
+    m_prompter.Answer(kAnswerOk);
+    EXPECT_FALSE(Undo().Done);
+    ASSERT_EQ(m_prompter.Messages.size(), 1u);
+    EXPECT_EQ(m_prompter.Messages[0].Title, kUndoTitle);
+    EXPECT_TRUE(m_prompter.Messages[0].Prompt.starts_with(
+        "The file was changed by another program since this change was made."));
+    EXPECT_EQ(FileBytes(m_path), saved);
+    // Nor was the old file, still open, written.
+    std::string orphan(saved.size(), '\0');
+    ASSERT_EQ(ReadAt(m_ws.RomHandle, 0, orphan.data(), static_cast<int32_t>(orphan.size())),
+        static_cast<int32_t>(orphan.size()));
+    EXPECT_EQ(orphan, saved);
+    EXPECT_TRUE(m_history.CanUndo());
+}
+
+// A change still open when its file closes ends there: its writes, and any
+// made after it, are never taken back in the next file opened, even one
+// that holds the same bytes.
+TEST_F(EditHistoryTest, AChangeOpenWhenTheFileClosesDoesNotApplyToTheNextFile)
+{
+    OpenTestRom(1024);
+    m_history.Begin(m_ws, "save all");
+    BindSlot(0, 64, 5);
+    SaveAllTiles(m_ws, m_prompter, false);
+    const std::string saved = FileBytes(m_path);
+    CloseFile(m_ws.RomHandle);
+    m_ws.RomOpen = VbFalse;
+    m_history.ForgetFileWrites(m_ws);
+    EXPECT_FALSE(m_history.IsOpen());
+
+    const std::string next = (m_dir / "next.bin").string();
+    std::ofstream(next, std::ios::binary) << saved;
+    OpenRom(next);
+    ASSERT_TRUE(WriteRomBytes(m_ws.RomHandle, 512, std::vector<uint8_t>(4, 9)));
+    m_history.End(m_ws); // the scope of the change ends after the open
+    const std::string written = FileBytes(next);
+    for (int step = 0; step < 4 && m_history.CanUndo(); ++step)
+        m_history.Undo(m_ws, m_prompter, false);
+    EXPECT_EQ(FileBytes(next), written);
+}
+
 TEST_F(EditHistoryTest, AWriteThatFailedHalfwayUndoesExactlyWhatChanged)
 {
     OpenTestRom(4096);
@@ -350,7 +443,7 @@ TEST_F(EditHistoryTest, ClosingTheFileForgetsItsWritesButNotTheCanvas)
     m_history.End(m_ws);
     const size_t keptBefore = m_history.KeptBytes();
 
-    m_history.ForgetFileWrites();
+    m_history.ForgetFileWrites(m_ws);
     EXPECT_LT(m_history.KeptBytes(), keptBefore);
     EXPECT_EQ(m_history.UndoCount(), 2u); // the write-only step went
     const std::string file = FileBytes(m_path);
