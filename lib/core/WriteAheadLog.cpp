@@ -1,8 +1,10 @@
 #include "lib/core/WriteAheadLog.h"
 
 #include "lib/core/Backup.h"
+#include "lib/core/OwnFolder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -173,33 +175,17 @@ bool SyncFolder(const std::string& folder)
     return synced;
 }
 
-// The journal folder and any missing folders above it are made owner-only.
-// A folder there already must be a folder of this user, not a link, and is
-// made owner-only: the journals hold the bytes of the user's files.
-std::string MakeOwnFolder(const std::string& folder)
+// The journals hold the bytes of the user's files: their folder is one of the
+// user's own that no other account may write, as the backups' is.
+std::string MakeJournalFolder(const std::string& folder)
 {
     if (folder.empty())
         return "There is no home folder to keep the journal of the change in.";
-    std::vector<fs::path> missing;
-    for (fs::path at(folder); !at.empty() && at != at.root_path(); at = at.parent_path()) {
-        struct stat info { };
-        if (::lstat(at.c_str(), &info) == 0)
-            break;
-        missing.push_back(at);
-    }
-    for (auto at = missing.rbegin(); at != missing.rend(); ++at)
-        if (::mkdir(at->c_str(), 0700) != 0 && errno != EEXIST)
-            return Because("The journal folder " + folder + " could not be made", errno);
-    struct stat info { };
-    if (::lstat(folder.c_str(), &info) != 0)
-        return Because("The journal folder " + folder + " could not be made", errno);
-    if (!S_ISDIR(info.st_mode))
-        return "The journal folder " + folder + " is not a folder.";
-    if (info.st_uid != ::geteuid())
-        return "The journal folder " + folder + " belongs to another user.";
-    if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
-        return Because("The journal folder " + folder + " could not be made private", errno);
-    return {};
+    std::string problem = MakeOwnFolder(folder, "journal folder", ProcessUser());
+    if (problem.empty())
+        return {};
+    problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+    return problem + ".";
 }
 
 std::string RealPathOf(int fd)
@@ -340,7 +326,7 @@ bool WriteAheadLog::State::Create()
     Contents.LengthBefore = info.st_size;
     Contents.Path = RealPathOf(Rom);
     Folder = JournalFolder();
-    if (std::string refusal = MakeOwnFolder(Folder); !refusal.empty()) {
+    if (std::string refusal = MakeJournalFolder(Folder); !refusal.empty()) {
         Problem = refusal;
         return false;
     }

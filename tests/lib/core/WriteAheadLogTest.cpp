@@ -254,35 +254,49 @@ TEST_F(WriteAheadLogTest, AWriteThatCannotBeJournaledIsNotMade)
 }
 
 // The journals hold the bytes of the user's files: their folder is made
-// owner-only, and one that is a link to somewhere else is not used.
-TEST_F(WriteAheadLogTest, TheJournalFolderIsTheUsersOwnAndNoLink)
+// owner-only, and one that another account may write, or another account's
+// link, is not used.
+TEST_F(WriteAheadLogTest, TheJournalFolderIsTheUsersOwn)
 {
     const int16_t handle = Open();
-    const fs::path elsewhere = m_folder.Path() / "elsewhere";
-    fs::create_directories(elsewhere);
     fs::create_directories(fs::path(JournalFolder()).parent_path());
-    fs::create_directory_symlink(elsewhere, JournalFolder());
-    {
-        WriteAheadLog log(handle);
-        EXPECT_FALSE(log.Plan({ { 0, Of("A") } }));
-        EXPECT_NE(log.Problem().find("is not a folder"), std::string::npos) << log.Problem();
-    }
-    EXPECT_TRUE(fs::is_empty(elsewhere));
-    EXPECT_EQ(Contents(m_rom), m_before);
-
-    fs::remove(JournalFolder());
-    fs::create_directory(JournalFolder());
-    fs::permissions(JournalFolder(), fs::perms::all);
     ASSERT_TRUE(WriteRomBytes(handle, 0, Of("A")));
     EXPECT_EQ(fs::status(JournalFolder()).permissions(), fs::perms::owner_all);
 
-    // Another user's folder in its place (only root can give one away).
-    if (::chown(JournalFolder().c_str(), 65534, 65534) == 0) {
+    fs::permissions(JournalFolder(), fs::perms::all);
+    {
+        WriteAheadLog log(handle);
+        EXPECT_FALSE(log.Plan({ { 0, Of("B") } }));
+        EXPECT_EQ(log.Problem(),
+            "The journal folder " + JournalFolder() + " can be written by other users.");
+    }
+    EXPECT_EQ(Contents(m_rom), "A" + m_before.substr(1));
+    fs::permissions(JournalFolder(), fs::perms::owner_all);
+
+    // Only root can give a folder or a link away.
+    if (::geteuid() != 0)
+        return;
+    const fs::path elsewhere = m_folder.Path() / "elsewhere";
+    fs::rename(JournalFolder(), elsewhere);
+    fs::create_directory_symlink(elsewhere, JournalFolder());
+    ASSERT_EQ(::lchown(JournalFolder().c_str(), 65534, 65534), 0);
+    {
+        WriteAheadLog log(handle);
+        EXPECT_FALSE(log.Plan({ { 0, Of("B") } }));
+        EXPECT_NE(log.Problem().find("is a link of another user"), std::string::npos)
+            << log.Problem();
+    }
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    fs::remove(JournalFolder());
+    fs::rename(elsewhere, JournalFolder());
+    ASSERT_EQ(::chown(JournalFolder().c_str(), 65534, 65534), 0);
+    {
         WriteAheadLog log(handle);
         EXPECT_FALSE(log.Plan({ { 0, Of("B") } }));
         EXPECT_NE(log.Problem().find("belongs to another user"), std::string::npos)
             << log.Problem();
     }
+    EXPECT_EQ(Contents(m_rom), "A" + m_before.substr(1));
 }
 
 // The states a journal can meet its file in, each byte the step covers
