@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <memory>
 
 namespace mosak {
@@ -362,6 +363,31 @@ TEST_F(ColorSetTest, WritingASetToTheRomChangesExactlyItsWordsAndTheBrowserShows
     EXPECT_EQ(read[2], MakeColour(0, 0, 248));
     EXPECT_EQ(read[3], MakeColour(8, 16, 24));
     EXPECT_EQ(read[4], kBlack);
+}
+
+TEST_F(ColorSetTest, AnNesPaletteReadAndWrittenBackLeavesTheFileAsItWas)
+{
+    StartWithRom();
+    Click(Find<QWidget>("picToolbar")->findChild<FlatButton*>("fbnColorSet"));
+    const std::vector<uint8_t> before = ReadFile(Ws->RomFileName);
+    // The first 256 bytes of the fixture are every byte value once: all ten
+    // blacks, and every entry with bits 6 and 7 in each combination.
+    std::vector<bool> seen(256);
+    for (size_t i = 0; i < 256; ++i)
+        seen[before[i]] = true;
+    ASSERT_EQ(std::count(seen.begin(), seen.end(), true), 256);
+
+    Control<QComboBox>("cboPaletteType")->setCurrentIndex(2); // 6 bpc NES
+    Control<QComboBox>("cboColorCount")->setCurrentIndex(5); // 256 colours
+    AddressBox()->setEditText("0");
+    Click("fbnPalIn");
+    ASSERT_EQ(ListShown(), (std::vector<std::string> { "6 bpc NES at 0" }));
+    ClickRow(0);
+    Ask.Answer(kAnswerYes); // the save warning
+    Click("fbnPalOut");
+    ASSERT_EQ(Ask.Messages.size(), 1u);
+    EXPECT_EQ(Ask.Messages[0].Title, "Save?");
+    EXPECT_EQ(ReadFile(Ws->RomFileName), before);
 }
 
 TEST_F(ColorSetTest, ARefusedRomWriteChangesNothing)
