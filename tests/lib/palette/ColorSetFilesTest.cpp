@@ -332,6 +332,18 @@ TEST_F(ColorSetFilesTest, TheOwnFormatReplacesOrAppendsAsTheUserAnswers)
     EXPECT_EQ(m_sets.ListEntries, (std::vector<std::string> { "Set 10", "Set 11" }));
 }
 
+TEST_F(ColorSetFilesTest, AnOwnFormatFileWithADamagedCountLineReplacesTheListWithItsSets)
+{
+    std::string text = TextOf(OwnFile(10, 1));
+    text.replace(text.find("\r\n1\r\n"), 5, "\r\n?\r\n");
+    Fill(2);
+    m_prompter.Answer(kAnswerYes);
+    EXPECT_EQ(Load(Make("a.palette", BytesOf(text)), kLoadOwn), ColorSetLoadOutcome::Loaded);
+    EXPECT_EQ(m_prompter.Messages.size(), 1u); // the question only
+    EXPECT_EQ(m_sets.ListEntries, (std::vector<std::string> { "Set 10" }));
+    EXPECT_EQ(m_sets.ColorSetList[0].Colors, NumberedColours(10));
+}
+
 TEST_F(ColorSetFilesTest, TheOwnFormatStopsAt255Sets)
 {
     const std::string path = Make("ten.palette", OwnFile(100, 10));
