@@ -374,6 +374,38 @@ TEST_F(CliPalette, ImportReadsTheSavestatesOfEveryEmulator)
     }
 }
 
+TEST_F(CliPalette, ADamagedCompressedSavestateIsRefusedAndNothingIsWritten)
+{
+    Bytes state(33239 + 1024, 0x5A);
+    const fs::path whole = Path("whole.sgm");
+    gzFile gz = gzopen(whole.c_str(), "wb");
+    ASSERT_NE(gz, nullptr);
+    ASSERT_EQ(gzwrite(gz, state.data(), static_cast<unsigned>(state.size())),
+        static_cast<int>(state.size()));
+    ASSERT_EQ(gzclose(gz), Z_OK);
+    Bytes cut = ReadFile(whole);
+    cut.resize(cut.size() / 2);
+    const struct {
+        const char* File;
+        Bytes Contents;
+    } cases[] = {
+        { "empty.sgm", {} },
+        { "random.cot", RandomBytes(400000, 7) },
+        { "cut.sgm", cut },
+    };
+    const fs::path out = Path("out.palette");
+    WriteFile(out, { 'k', 'e', 'p', 't' });
+    for (const auto& c : cases) {
+        const fs::path file = Write(c.File, c.Contents);
+        const RunResult result = Run({ "palette-import", file.string(), "--out", out.string() });
+        EXPECT_EQ(result.Status, 1) << c.File;
+        EXPECT_EQ(result.Err, "mosak-cli: The savestate could not be read.\n") << c.File;
+        EXPECT_EQ(ReadText(out), "kept") << c.File;
+    }
+    // The whole stream is imported.
+    EXPECT_EQ(Run({ "palette-import", whole.string(), "--out", out.string() }).Status, 0);
+}
+
 TEST_F(CliPalette, ARefusalIsPrintedAndNothingIsWritten)
 {
     Bytes riffHeader = RiffPaletteBytes({});

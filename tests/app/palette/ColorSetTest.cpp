@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <zlib.h>
 
 namespace mosak {
 namespace {
@@ -31,6 +32,8 @@ using testing::PaletteWindowFixture;
 constexpr int kLoadOwnFormat = 1;
 constexpr int kLoadGif = 5;
 constexpr int kLoadPng = 6;
+constexpr int kLoadBoycott = 11;
+constexpr int kLoadVisualBoyAdvance = 13;
 
 // 256 colours that differ from entry to entry and from seed to seed.
 SetColours SeededColours(int seed)
@@ -432,6 +435,48 @@ TEST_F(ColorSetTest, ImagesAreImportedThroughTheLoadDialog)
     EXPECT_EQ(Ask.Messages[0].Flags, kMbStop);
     EXPECT_EQ(Ask.Messages[0].Title, "Error reading Png file");
     EXPECT_EQ(List()->count(), 2);
+}
+
+TEST_F(ColorSetTest, ADamagedCompressedSavestateIsRefusedAndAddsNothing)
+{
+    StartWithRom();
+    ShowWithSets({ 11 });
+    std::vector<uint8_t> cut;
+    {
+        const std::string whole = MakeFile("whole.sgm", {});
+        gzFile gz = gzopen(whole.c_str(), "wb");
+        ASSERT_NE(gz, nullptr);
+        const std::vector<uint8_t> state(33239 + 1024, 0x5A);
+        ASSERT_EQ(gzwrite(gz, state.data(), static_cast<unsigned>(state.size())),
+            static_cast<int>(state.size()));
+        ASSERT_EQ(gzclose(gz), Z_OK);
+        cut = ReadFile(whole);
+        cut.resize(cut.size() / 2);
+    }
+    std::vector<uint8_t> noise(400000);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    const struct {
+        const char* File;
+        std::vector<uint8_t> Contents;
+        int Filter;
+    } cases[] = {
+        { "empty.sgm", {}, kLoadVisualBoyAdvance },
+        { "random.cot", noise, kLoadBoycott },
+        { "cut.sgm", cut, kLoadVisualBoyAdvance },
+    };
+    for (const auto& c : cases) {
+        Ask.Messages.clear();
+        Ask.Answer(kAnswerOk);
+        Ask.ChooseFile(MakeFile(c.File, c.Contents), c.Filter);
+        Click("fbnColorSetLoad");
+        ASSERT_EQ(Ask.Messages.size(), 1u) << c.File;
+        EXPECT_EQ(Ask.Messages[0].Prompt, "The savestate could not be read.") << c.File;
+        EXPECT_EQ(Ask.Messages[0].Flags, kMbStop) << c.File;
+        EXPECT_EQ(Ask.Messages[0].Title, "Loading process aborted") << c.File;
+        EXPECT_EQ(ListShown(), (std::vector<std::string> { "Set 11" })) << c.File;
+        EXPECT_EQ(Tool()->Sets().SetCount, 1) << c.File;
+    }
 }
 
 TEST_F(ColorSetTest, TheListIsSavedThroughTheSaveDialog)
