@@ -437,6 +437,43 @@ TEST_F(ColorSetTest, ImagesAreImportedThroughTheLoadDialog)
     EXPECT_EQ(List()->count(), 2);
 }
 
+TEST_F(ColorSetTest, APngChosenUnderTheFirstFilterIsReadAsAPng)
+{
+    StartWithRom();
+    ShowWithSets({ 12 });
+    // A palette image of two colours: signature, IHDR, PLTE, IDAT, IEND.
+    std::vector<uint8_t> png = { 137, 80, 78, 71, 13, 10, 26, 10 };
+    const auto chunk = [&png](const char* type, std::vector<uint8_t> data) {
+        const uint32_t length = static_cast<uint32_t>(data.size());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(static_cast<uint8_t>(length >> shift));
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        png.insert(png.end(), 4, 0);
+    };
+    chunk("IHDR", { 0, 0, 0, 1, 0, 0, 0, 1, 1, 3, 0, 0, 0 });
+    chunk("PLTE", { 10, 20, 30, 200, 100, 50 });
+    chunk("IDAT", { 0x78, 0x9C });
+    chunk("IEND", {});
+    Ask.ChooseFile(MakeFile("sea.png", png), kLoadOwnFormat);
+    Click("fbnColorSetLoad");
+    EXPECT_TRUE(Ask.Messages.empty()); // not even whether to replace the list
+    EXPECT_EQ(ListShown(), (std::vector<std::string> { "Set 12", "sea.png" }));
+    EXPECT_EQ(Tool()->Sets().ColorSetList[1].Colors[1], MakeColour(200, 100, 50));
+
+    // A file of no kind is refused as before, after the question.
+    Ask.Answer(kAnswerYes);
+    Ask.Answer(kAnswerOk);
+    Ask.ChooseFile(MakeFile("notes.txt", { 'n', 'o', 't', 'e', 's' }), kLoadOwnFormat);
+    Click("fbnColorSetLoad");
+    ASSERT_EQ(Ask.Messages.size(), 2u);
+    EXPECT_EQ(Ask.Messages[0].Title, "Replace color sets?");
+    EXPECT_EQ(Ask.Messages[1].Prompt, "This is not a valid Mosak2002 palette file");
+    EXPECT_EQ(Ask.Messages[1].Flags, kMbExclamation);
+    EXPECT_EQ(Ask.Messages[1].Title, "Error on opening file");
+    EXPECT_EQ(ListShown(), (std::vector<std::string> { "Set 12", "sea.png" }));
+}
+
 TEST_F(ColorSetTest, ADamagedCompressedSavestateIsRefusedAndAddsNothing)
 {
     StartWithRom();
