@@ -8,16 +8,11 @@
 #include "lib/core/Workspace.h"
 #include "lib/palette/ColorSetText.h"
 #include "lib/palette/ColorSets.h"
-#include "lib/palette/GifPalette.h"
-#include "lib/palette/Savestates.h"
 #include "lib/palette/cPng.h"
 #include "lib/shell/Prompter.h"
 
 #include <QIODevice>
 
-#include <algorithm>
-#include <cassert>
-#include <cctype>
 #include <memory>
 
 namespace mosak::cli {
