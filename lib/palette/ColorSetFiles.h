@@ -81,7 +81,7 @@ enum class ColorSetLoadOutcome {
     Cancelled, // the dialog was cancelled: nothing changed
     Stopped, // a message was shown; nothing was added
     Loaded, // read; the list has been refreshed (perhaps unchanged, when full)
-    OtherReader, // a GIF, PNG or savestate: the window hands Chosen to its importer
+    OtherReader, // a GIF, PNG or savestate: the window hands it to ImportOtherFileIntoList
 };
 
 struct ColorSetLoadResult {
