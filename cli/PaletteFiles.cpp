@@ -8,37 +8,15 @@
 #include "lib/core/Workspace.h"
 #include "lib/palette/ColorSetText.h"
 #include "lib/palette/ColorSets.h"
-#include "lib/palette/GifPalette.h"
-#include "lib/palette/Savestates.h"
 #include "lib/palette/cPng.h"
 #include "lib/shell/Prompter.h"
 
 #include <QIODevice>
 
-#include <algorithm>
-#include <cassert>
-#include <cctype>
 #include <memory>
 
 namespace mosak::cli {
 namespace {
-
-using Kind = ColorSetFileKind;
-
-struct SavestateOfKind {
-    Kind FileKind;
-    SavestateKind Savestate;
-};
-
-constexpr std::array<SavestateOfKind, kSavestateKindCount> kSavestates = { {
-    { Kind::NesticleSavestate, SavestateKind::Nesticle },
-    { Kind::VgbaSavestate, SavestateKind::Vgba },
-    { Kind::NocashSavestate, SavestateKind::NocashGmb },
-    { Kind::ZsnesSavestate, SavestateKind::Zsnes },
-    { Kind::BoycottSavestate, SavestateKind::BoycottAdvance },
-    { Kind::CygneSavestate, SavestateKind::Cygne },
-    { Kind::VisualBoyAdvanceSavestate, SavestateKind::VisualBoyAdvance },
-} };
 
 // The colour-set window reads no palette file larger than this either.
 constexpr size_t kPalFileLimit = size_t { 16 } << 20;
@@ -61,12 +39,15 @@ public:
     std::optional<UserMessage> Refusal;
 };
 
-ReadResult<std::vector<ColorSetRecord>> ReadPalByContents(const std::string& path)
+// A ".pal" file given without a kind: read as the kind its first bytes name,
+// else as a Tile Layer palette.
+ReadResult<std::vector<ColorSetRecord>> ReadPalByContents(
+    const std::string& path, const std::array<Colour, 64>& nesPalette)
 {
     const FileContents file = ReadFileBytes(path, kPalFileLimit);
     switch (file.State) {
     case FileReadState::Loaded:
-        return std::vector<ColorSetRecord> { ReadPalFile(file.Data).Set };
+        return ReadPaletteSource({ path, PalFileKind(file.Data) }, nesPalette);
     case FileReadState::Absent:
         return FileNotFoundMessage();
     case FileReadState::NotAFile:
@@ -79,46 +60,26 @@ ReadResult<std::vector<ColorSetRecord>> ReadPalByContents(const std::string& pat
     return FileNotReadMessage(path);
 }
 
-// The readers the colour-set window hands a chosen GIF, PNG or savestate to.
-PaletteImport ImportWithOwnReader(
-    Kind kind, const std::string& path, const std::array<Colour, 64>& nesPalette)
-{
-    if (kind == Kind::GifImage)
-        return ImportGif(path, 0);
-    if (kind == Kind::PngImage) {
-        cPng reader;
-        return ImportPng(reader, path, 0);
-    }
-    const auto savestate = std::find_if(kSavestates.begin(), kSavestates.end(),
-        [&](const SavestateOfKind& entry) { return entry.FileKind == kind; });
-    assert(savestate != kSavestates.end() && "every other kind is read by the load itself");
-    return ImportSavestate(savestate->Savestate, path, 0, nesPalette);
-}
-
 } // namespace
 
 ReadResult<std::vector<ColorSetRecord>> ReadPaletteSource(
     const PaletteSource& source, const std::array<Colour, 64>& nesPalette)
 {
     if (!source.Kind)
-        return ReadPalByContents(source.Path);
-    // The list's own files and the single-set formats are read as the
-    // colour-set window loads them, into a list of its own.
+        return ReadPalByContents(source.Path, nesPalette);
+    // Every kind is read as the colour-set window loads it, into a list of
+    // its own.
     const auto sets = std::make_unique<ColorSets>();
     RefusalKeeper prompter;
     const ColorSetLoadResult loaded = LoadColorSetFile(*sets, prompter, source.Path, *source.Kind);
+    if (loaded.Outcome == ColorSetLoadOutcome::OtherReader) {
+        cPng reader;
+        ImportOtherFileIntoList(*sets, prompter, loaded, reader, nesPalette);
+    }
     if (prompter.Refusal)
         return *prompter.Refusal;
-    if (loaded.Outcome != ColorSetLoadOutcome::OtherReader)
-        return std::vector<ColorSetRecord>(
-            sets->ColorSetList.begin(), sets->ColorSetList.begin() + sets->SetCount);
-    PaletteImport import = ImportWithOwnReader(*source.Kind, source.Path, nesPalette);
-    if (import.Message)
-        return *import.Message;
-    std::vector<ColorSetRecord> records;
-    for (NamedPalette& palette : import.Sets)
-        records.push_back({ palette.Colors, std::move(palette.Name) });
-    return records;
+    return std::vector<ColorSetRecord>(
+        sets->ColorSetList.begin(), sets->ColorSetList.begin() + sets->SetCount);
 }
 
 std::optional<std::string> ReadFirstSet(

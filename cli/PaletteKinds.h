@@ -12,8 +12,8 @@
 namespace mosak::cli {
 
 // A palette file and how it is read: as one kind of the colour-set window's
-// load dialog, or, with no kind, as a ".pal" file whose contents decide
-// between RIFF, JASC and Tile Layer (ReadPalFile).
+// load dialog, or, with no kind, as a ".pal" file whose first bytes decide
+// (PalFileKind): the kind they name, else a Tile Layer palette.
 struct PaletteSource {
     std::string Path;
     std::optional<ColorSetFileKind> Kind;

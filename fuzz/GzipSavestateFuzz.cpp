@@ -1,9 +1,12 @@
 // The compressed savestates come through zlib's gzip reader: any file, packed
 // or not, broken or whole, must load without undefined behaviour. Each input
-// is tried as the file itself and packed by gzip, so that the fuzzer reaches
-// the palette blocks in well-formed streams as well as in broken ones.
+// is tried as the file itself, and packed by gzip laid over a savestate's
+// length (its first bytes at the start, where the version lies, the rest at
+// each kind's palette blocks), so that the fuzzer reaches the blocks in
+// well-formed streams as well as in broken ones.
 #include "fuzz/SavestateFuzz.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -47,10 +50,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     LoadBothKinds();
 
+    mosak::Bytes state;
+    for (const mosak::SavestateKind kind :
+        { mosak::SavestateKind::BoycottAdvance, mosak::SavestateKind::VisualBoyAdvance })
+        state.resize(
+            std::max(state.size(), mosak::SavestateBytesRead(mosak::SavestateFormatOf(kind))));
+    constexpr size_t kLeading = 16;
+    const size_t leading = std::min(size, kLeading);
+    std::copy_n(data, leading, state.begin());
+    for (const mosak::SavestateKind kind :
+        { mosak::SavestateKind::BoycottAdvance, mosak::SavestateKind::VisualBoyAdvance }) {
+        const size_t at = mosak::SavestateFormatOf(kind).Blocks.Offset;
+        std::copy_n(data + leading, std::min(size - leading, state.size() - at),
+            state.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     gzFile packed = gzopen(StatePath().c_str(), "wb");
     if (!packed)
         std::abort();
-    if (size > 0 && gzwrite(packed, data, static_cast<unsigned>(size)) != static_cast<int>(size))
+    if (gzwrite(packed, state.data(), static_cast<unsigned>(state.size()))
+        != static_cast<int>(state.size()))
         std::abort();
     gzclose(packed);
     LoadBothKinds();

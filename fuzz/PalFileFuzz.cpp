@@ -1,8 +1,12 @@
 // A ".pal" file given without saying which kind it is: every content must be
-// read as one of the three kinds, as the first of them that takes it.
+// given a kind, the one its first bytes name or else a Tile Layer palette, and
+// the single-set reader of that kind must take or refuse it cleanly.
 #include "lib/palette/ColorSetFiles.h"
+#include "lib/palette/FileKindMarks.h"
+#include "lib/palette/GimpPalette.h"
 #include "lib/palette/JascPalette.h"
 #include "lib/palette/RiffPalette.h"
+#include "lib/palette/TileLayerPalette.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,14 +14,29 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const mosak::ByteView bytes(data, size);
-    const mosak::PalFileContents contents = mosak::ReadPalFile(bytes);
     using Kind = mosak::ColorSetFileKind;
-    const bool riff = mosak::ReadRiffPalette(bytes).Ok();
-    const bool jasc = mosak::ReadJascPalette(bytes).Ok();
-    const Kind expected = riff ? Kind::RiffPalette
-        : jasc                 ? Kind::JascPalette
-                               : Kind::TileLayerPalette;
-    if (contents.Kind != expected || contents.Set.Name != mosak::ImportedSetName(expected))
+    const Kind kind = mosak::PalFileKind(bytes);
+    const auto named = mosak::KindNamedByFirstBytes(bytes);
+    if (kind != named.value_or(Kind::TileLayerPalette))
         std::abort();
+    if (named && bytes.size() < 3)
+        std::abort(); // the shortest mark is three bytes
+    switch (kind) {
+    case Kind::TileLayerPalette:
+        if (!mosak::ReadTileLayerPalette(bytes))
+            std::abort();
+        break;
+    case Kind::RiffPalette:
+        (void)mosak::ReadRiffPalette(bytes);
+        break;
+    case Kind::JascPalette:
+        (void)mosak::ReadJascPalette(bytes);
+        break;
+    case Kind::GimpPalette:
+        (void)mosak::ReadGimpPalette(bytes);
+        break;
+    default:
+        break;
+    }
     return 0;
 }

@@ -219,8 +219,7 @@ void ColorSet::ColorSetLoad()
     if (load.Outcome == ColorSetLoadOutcome::Cancelled)
         return;
     if (load.Outcome == ColorSetLoadOutcome::OtherReader)
-        AddPaletteImport(*m_sets, m_shell.Ask,
-            ImportOtherFile(load, m_sets->SetCount, m_png, m_shell.Ws.NesPalette));
+        ImportOtherFileIntoList(*m_sets, m_shell.Ask, load, m_png, m_shell.Ws.NesPalette);
     ShowSets(false);
 }
 

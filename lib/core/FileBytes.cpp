@@ -165,7 +165,51 @@ FileContents ReadFileBytes(const std::string& path, size_t limit)
     return { FileReadState::Loaded, std::move(data) };
 }
 
-std::optional<Bytes> ReadGzipSpan(const std::string& path, int64_t offset, size_t length)
+namespace {
+
+// Reads into buffer until it is full or the data ends; false when zlib
+// reports an error.
+bool ReadGzipInto(gzFile file, uint8_t* buffer, size_t length, size_t& done)
+{
+    done = 0;
+    while (done < length) {
+        const unsigned chunk = static_cast<unsigned>(std::min<size_t>(length - done, 1u << 30));
+        const int got = gzread(file, buffer + done, chunk);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// Reads the rest of the stream, at most limit bytes of it, and tells whether
+// it ended there, whole: a stream cut off reads to its end and then reports
+// an unexpected end, and a damaged one fails its check value.
+bool GzipEndsSoundWithin(gzFile file, size_t limit)
+{
+    Bytes scratch(64 * 1024);
+    size_t left = limit;
+    for (;;) {
+        size_t done = 0;
+        if (!ReadGzipInto(file, scratch.data(), scratch.size(), done))
+            return false;
+        if (done == 0)
+            break;
+        if (done > left)
+            return false;
+        left -= done;
+    }
+    int error = Z_OK;
+    gzerror(file, &error);
+    return error == Z_OK && gzdirect(file) == 0;
+}
+
+} // namespace
+
+std::optional<Bytes> ReadGzipSpan(
+    const std::string& path, int64_t offset, size_t length, size_t dataLimit)
 {
     // gzopen would wait on a named pipe like any open.
     if (offset < 0 || KindOfPath(path) != PathKind::RegularFile)
@@ -174,20 +218,12 @@ std::optional<Bytes> ReadGzipSpan(const std::string& path, int64_t offset, size_
     if (!file)
         return std::nullopt;
     std::optional<Bytes> result;
-    if (gzseek(file, static_cast<z_off_t>(offset), SEEK_SET) == static_cast<z_off_t>(offset)) {
-        Bytes data(length);
+    if (static_cast<uint64_t>(offset) <= dataLimit
+        && gzseek(file, static_cast<z_off_t>(offset), SEEK_SET) == static_cast<z_off_t>(offset)) {
+        Bytes data(std::min<size_t>(length, dataLimit - static_cast<size_t>(offset)));
         size_t done = 0;
-        bool failed = false;
-        while (done < length) {
-            const unsigned chunk = static_cast<unsigned>(std::min<size_t>(length - done, 1u << 30));
-            const int got = gzread(file, data.data() + done, chunk);
-            if (got < 0)
-                failed = true;
-            if (got <= 0)
-                break;
-            done += static_cast<size_t>(got);
-        }
-        if (!failed) {
+        if (ReadGzipInto(file, data.data(), data.size(), done)
+            && GzipEndsSoundWithin(file, dataLimit - static_cast<size_t>(offset) - done)) {
             data.resize(done);
             result = std::move(data);
         }

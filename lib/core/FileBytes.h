@@ -33,10 +33,14 @@ struct FileContents {
 FileContents ReadFileBytes(const std::string& path, size_t limit);
 
 // length bytes from offset of the uncompressed data of a gzip file, read with
-// zlib's gzip reader (a file that is not compressed reads as it stands).
-// Fewer bytes where the data ends early; nothing when the file cannot be
-// opened, is not a regular file, or the offset lies beyond the data.
-std::optional<Bytes> ReadGzipSpan(const std::string& path, int64_t offset, size_t length);
+// zlib's gzip reader, handed over once the whole stream has been read and
+// found sound. Fewer bytes (perhaps none) where the data ends early; nothing
+// when the file cannot be opened, is not a regular file, is not gzip data
+// (zlib would pass such a file through as it stands), is damaged or cut off,
+// or holds more than dataLimit bytes of data (which bounds the time a read
+// takes).
+std::optional<Bytes> ReadGzipSpan(
+    const std::string& path, int64_t offset, size_t length, size_t dataLimit);
 
 // The steps of replacing a file. Tests make one fail, as a full disk, a lost
 // device or a kill would, to see what such a failure leaves behind.

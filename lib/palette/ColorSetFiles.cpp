@@ -5,6 +5,7 @@
 #include "lib/palette/AdobeColorTable.h"
 #include "lib/palette/ColorSetText.h"
 #include "lib/palette/ColorSets.h"
+#include "lib/palette/FileKindMarks.h"
 #include "lib/palette/GifPalette.h"
 #include "lib/palette/GimpPalette.h"
 #include "lib/palette/JascPalette.h"
@@ -117,9 +118,26 @@ std::optional<Kind> KindAt(std::span<const ColorSetFilterEntry> entries, int fil
     return entries[static_cast<size_t>(filterIndex - 1)].Kind;
 }
 
-// The file's bytes, or nothing when the user has been told why not.
+// The kind a file is read as when the kind chosen for it refuses it: the one
+// its first bytes name, when that is another. A file is read so at most
+// once, since its bytes name the same kind again.
+std::optional<Kind> OtherKindNamed(ByteView bytes, Kind refusing)
+{
+    const std::optional<Kind> named = KindNamedByFirstBytes(bytes);
+    return named == refusing ? std::nullopt : named;
+}
+
+// A load by the chosen kind: what it did, or the kind the file is to be read
+// as instead, with nothing shown and nothing changed.
+struct Attempt {
+    ColorSetLoadOutcome Outcome = ColorSetLoadOutcome::Stopped;
+    std::optional<Kind> ReadAs;
+};
+
+// The file's bytes, or nothing when the user has been told why not, or when
+// a file too large for the chosen kind names another (readAs).
 std::optional<Bytes> ReadChosenFile(Prompter& prompter, const std::string& path, size_t limit,
-    UserMessage (*tooLarge)(const std::string&))
+    UserMessage (*tooLarge)(const std::string&), Kind kind, std::optional<Kind>& readAs)
 {
     FileContents contents = ReadFileBytes(path, limit);
     switch (contents.State) {
@@ -132,7 +150,10 @@ std::optional<Bytes> ReadChosenFile(Prompter& prompter, const std::string& path,
         prompter.Show({ NotAFileMessage(path), kMbExclamation, "Loading process aborted" });
         break;
     case FileReadState::TooLarge:
-        prompter.Show(tooLarge(path));
+        // For the kinds of one size, their own size refusal.
+        readAs = OtherKindNamed(FirstBytesOf(path), kind);
+        if (!readAs)
+            prompter.Show(tooLarge(path));
         break;
     case FileReadState::Unreadable:
         prompter.Show(FileNotReadMessage(path));
@@ -147,12 +168,18 @@ ColorSetLoadResult Result(ColorSetLoadOutcome outcome, const std::string& path, 
 }
 
 // The own format: appended or replacing, as the user answers when the list is
-// not empty.
-ColorSetLoadOutcome LoadColorSetText(ColorSets& sets, Prompter& prompter, const std::string& path)
+// not empty. A file that names another kind is read as that one before
+// anything is asked.
+Attempt LoadColorSetText(ColorSets& sets, Prompter& prompter, const std::string& path)
 {
-    const auto bytes = ReadChosenFile(prompter, path, kPaletteFileLimit, TooLargeForPalette);
+    std::optional<Kind> readAs;
+    const auto bytes = ReadChosenFile(
+        prompter, path, kPaletteFileLimit, TooLargeForPalette, Kind::ColorSetText, readAs);
     if (!bytes)
-        return ColorSetLoadOutcome::Stopped;
+        return { ColorSetLoadOutcome::Stopped, readAs };
+    if (!ReadColorSetText(*bytes, 0))
+        if (const auto other = OtherKindNamed(*bytes, Kind::ColorSetText))
+            return { ColorSetLoadOutcome::Stopped, other };
     int start = 0;
     if (sets.SetCount > 0) {
         const UserMessage question = ReplaceColorSetsQuestion();
@@ -163,57 +190,64 @@ ColorSetLoadOutcome LoadColorSetText(ColorSets& sets, Prompter& prompter, const 
     if (!read) {
         // The list is left as it was, not even refreshed.
         prompter.Show(read.Refusal());
-        return ColorSetLoadOutcome::Stopped;
+        return {};
     }
     for (size_t k = 0; k < read->size(); ++k)
         sets.ColorSetList[start + k] = read.Value()[k];
     sets.SetCount = static_cast<uint8_t>(start + static_cast<int>(read->size()));
     sets.RefreshSetList();
-    return ColorSetLoadOutcome::Loaded;
+    return { ColorSetLoadOutcome::Loaded, std::nullopt };
 }
 
 // The old format always fills the list from place 0; a file without one
 // complete set leaves the list as it was.
-ColorSetLoadOutcome LoadOldColorSetFile(
-    ColorSets& sets, Prompter& prompter, const std::string& path)
+Attempt LoadOldColorSetFile(ColorSets& sets, Prompter& prompter, const std::string& path)
 {
-    const auto bytes = ReadChosenFile(prompter, path, kPaletteFileLimit, TooLargeForPalette);
+    std::optional<Kind> readAs;
+    const auto bytes = ReadChosenFile(
+        prompter, path, kPaletteFileLimit, TooLargeForPalette, Kind::OldColorSetFile, readAs);
     if (!bytes)
-        return ColorSetLoadOutcome::Stopped;
+        return { ColorSetLoadOutcome::Stopped, readAs };
     const auto read = ReadOldColorSetFile(*bytes);
     if (!read) {
+        if (const auto other = OtherKindNamed(*bytes, Kind::OldColorSetFile))
+            return { ColorSetLoadOutcome::Stopped, other };
         prompter.Show(read.Refusal());
         sets.RefreshSetList();
-        return ColorSetLoadOutcome::Stopped;
+        return {};
     }
     if (!read->empty()) {
         std::copy(read->begin(), read->end(), sets.ColorSetList.begin());
         sets.SetCount = static_cast<uint8_t>(read->size());
     }
     sets.RefreshSetList();
-    return ColorSetLoadOutcome::Loaded;
+    return { ColorSetLoadOutcome::Loaded, std::nullopt };
 }
 
 // One new set at the end of the list. A full list is checked before the file
 // is read, and refuses silently.
-ColorSetLoadOutcome LoadSingleSet(
+Attempt LoadSingleSet(
     ColorSets& sets, Prompter& prompter, const std::string& path, const SingleSetFormat& format)
 {
     if (sets.SetCount >= kMaxSetCount) {
         sets.RefreshSetList();
-        return ColorSetLoadOutcome::Loaded;
+        return { ColorSetLoadOutcome::Loaded, std::nullopt };
     }
-    const auto bytes = ReadChosenFile(prompter, path, format.SizeLimit, format.TooLarge);
+    std::optional<Kind> readAs;
+    const auto bytes = ReadChosenFile(
+        prompter, path, format.SizeLimit, format.TooLarge, format.FileKind, readAs);
     if (!bytes)
-        return ColorSetLoadOutcome::Stopped;
+        return { ColorSetLoadOutcome::Stopped, readAs };
     const auto colours = format.Read(*bytes);
     if (!colours) {
+        if (const auto other = OtherKindNamed(*bytes, format.FileKind))
+            return { ColorSetLoadOutcome::Stopped, other };
         prompter.Show(colours.Refusal());
         sets.RefreshSetList();
-        return ColorSetLoadOutcome::Stopped;
+        return {};
     }
     sets.AddColorSet(colours.Value(), format.SetName);
-    return ColorSetLoadOutcome::Loaded;
+    return { ColorSetLoadOutcome::Loaded, std::nullopt };
 }
 
 // The savestate entries of the load dialog follow one another in the order
@@ -278,17 +312,9 @@ std::string ImportedSetName(ColorSetFileKind kind)
     return format ? format->SetName : "";
 }
 
-PalFileContents ReadPalFile(ByteView bytes)
+ColorSetFileKind PalFileKind(ByteView bytes)
 {
-    for (const Kind kind : { Kind::RiffPalette, Kind::JascPalette }) {
-        const SingleSetFormat& format = *SingleSetFormatOf(kind);
-        auto colours = format.Read(bytes);
-        if (colours)
-            return { kind, { colours.Value(), format.SetName } };
-    }
-    // The Tile Layer palette refuses no file.
-    const SingleSetFormat& tileLayer = *SingleSetFormatOf(Kind::TileLayerPalette);
-    return { Kind::TileLayerPalette, { tileLayer.Read(bytes).Value(), tileLayer.SetName } };
+    return KindNamedByFirstBytes(bytes).value_or(Kind::TileLayerPalette);
 }
 
 UserMessage FileNotFoundMessage()
@@ -337,13 +363,16 @@ ColorSetLoadResult LoadColorSetFile(
         prompter.Show(FileNotFoundMessage());
         return Result(ColorSetLoadOutcome::Stopped, path, kind);
     }
+    Attempt attempt { ColorSetLoadOutcome::OtherReader, std::nullopt };
     if (kind == Kind::ColorSetText)
-        return Result(LoadColorSetText(sets, prompter, path), path, kind);
-    if (kind == Kind::OldColorSetFile)
-        return Result(LoadOldColorSetFile(sets, prompter, path), path, kind);
-    if (const SingleSetFormat* format = SingleSetFormatOf(kind))
-        return Result(LoadSingleSet(sets, prompter, path, *format), path, kind);
-    return Result(ColorSetLoadOutcome::OtherReader, path, kind);
+        attempt = LoadColorSetText(sets, prompter, path);
+    else if (kind == Kind::OldColorSetFile)
+        attempt = LoadOldColorSetFile(sets, prompter, path);
+    else if (const SingleSetFormat* format = SingleSetFormatOf(kind))
+        attempt = LoadSingleSet(sets, prompter, path, *format);
+    if (attempt.ReadAs)
+        return LoadColorSetFile(sets, prompter, path, *attempt.ReadAs);
+    return Result(attempt.Outcome, path, kind);
 }
 
 PaletteImport ImportOtherFile(const ColorSetLoadResult& load, int setCount, cPng& pngReader,
@@ -359,6 +388,23 @@ PaletteImport ImportOtherFile(const ColorSetLoadResult& load, int setCount, cPng
     if (savestate < 0 || savestate >= kSavestateKindCount)
         return { std::nullopt, {}, false };
     return ImportSavestate(static_cast<SavestateKind>(savestate), load.Path, setCount, nesPalette);
+}
+
+ColorSetLoadOutcome ImportOtherFileIntoList(ColorSets& sets, Prompter& prompter,
+    const ColorSetLoadResult& load, cPng& pngReader, const std::array<Colour, 64>& nesPalette)
+{
+    PaletteImport import = ImportOtherFile(load, sets.SetCount, pngReader, nesPalette);
+    if (load.Outcome == ColorSetLoadOutcome::OtherReader && import.Message) {
+        if (const auto other = OtherKindNamed(FirstBytesOf(load.Path), load.Kind)) {
+            // The lists' own files and the single-set files are read here; an
+            // image or a savestate comes back for its importer.
+            const ColorSetLoadResult again = LoadColorSetFile(sets, prompter, load.Path, *other);
+            if (again.Outcome != ColorSetLoadOutcome::OtherReader)
+                return again.Outcome;
+            import = ImportOtherFile(again, sets.SetCount, pngReader, nesPalette);
+        }
+    }
+    return AddPaletteImport(sets, prompter, import);
 }
 
 ColorSetLoadOutcome AddPaletteImport(

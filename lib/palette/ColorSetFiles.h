@@ -66,14 +66,11 @@ std::string PaletteDirOf(const std::string& path);
 // empty for the kinds that are not one set.
 std::string ImportedSetName(ColorSetFileKind kind);
 
-// A ".pal" file given without a filter choice: a RIFF palette when it is one,
-// else a JASC palette when it is one, else a Tile Layer palette, which every
-// file can be read as.
-struct PalFileContents {
-    ColorSetFileKind Kind = ColorSetFileKind::TileLayerPalette;
-    ColorSetRecord Set; // named as that kind's import names it
-};
-PalFileContents ReadPalFile(ByteView bytes);
+// A ".pal" file given without a filter choice: the kind its first bytes name
+// (a RIFF or a JASC palette, or any other kind with a mark of its own), which
+// reads it or refuses it; else a Tile Layer palette, which bears no mark and
+// refuses no file.
+ColorSetFileKind PalFileKind(ByteView bytes);
 
 // The messages of loading and saving that do not belong to one format.
 UserMessage FileNotFoundMessage(); // the dialog's file is gone
@@ -84,7 +81,7 @@ enum class ColorSetLoadOutcome {
     Cancelled, // the dialog was cancelled: nothing changed
     Stopped, // a message was shown; nothing was added
     Loaded, // read; the list has been refreshed (perhaps unchanged, when full)
-    OtherReader, // a GIF, PNG or savestate: the window hands Chosen to its importer
+    OtherReader, // a GIF, PNG or savestate: the window hands it to ImportOtherFileIntoList
 };
 
 struct ColorSetLoadResult {
@@ -97,7 +94,10 @@ struct ColorSetLoadResult {
 // must exist), "PaletteDir" updated from the chosen path, then the file read
 // as its filter entry says: the list files into the list, the single-set
 // files as a new set at its end while there is room (below 255 sets;
-// otherwise nothing, silently).
+// otherwise nothing, silently). When that kind refuses the file and the
+// file's first bytes name another kind (KindNamedByFirstBytes), it is read as
+// that kind instead, without a word of the refusal; a list file asks its
+// question only then.
 ColorSetLoadResult LoadColorSets(ColorSets& sets, Prompter& prompter);
 
 // The reading half of LoadColorSets, for a file already chosen.
@@ -111,6 +111,14 @@ ColorSetLoadResult LoadColorSetFile(
 // nothing and asks for no refresh.
 PaletteImport ImportOtherFile(const ColorSetLoadResult& load, int setCount, cPng& pngReader,
     const std::array<Colour, 64>& nesPalette);
+
+// The window's step after an OtherReader result: the importer run on its
+// file (ImportOtherFile) and handed to the list (AddPaletteImport). When the
+// importer refuses the file and the file's first bytes name another kind, the
+// file is read as that kind instead (LoadColorSetFile, and its importer for
+// an image or a savestate), without a word of the refusal.
+ColorSetLoadOutcome ImportOtherFileIntoList(ColorSets& sets, Prompter& prompter,
+    const ColorSetLoadResult& load, cPng& pngReader, const std::array<Colour, 64>& nesPalette);
 
 // An import handed to the list: its message shown first, then its sets added
 // with AddColorSet in order, then RefreshSetList when it asks for one. Loaded

@@ -46,14 +46,12 @@ Colour ColourOfLine(std::string_view line)
     return MakeColour(components[0], components[1], components[2]);
 }
 
-// The count as a number of sets; a negative, missing or absurd count reads as
-// none or as more than any list can take.
+// The count line as the number of sets to read: the number it holds, or,
+// when it holds anything but a whole number from 0 to 255 (a damaged line),
+// as many as the file holds.
 int SetCountOf(std::string_view line)
 {
-    const double value = ReadNumber(line);
-    if (!(value > 0))
-        return 0;
-    return value >= kColorSetPlaces ? kColorSetPlaces : RoundToInt32(value);
+    return DecimalLine(line, kMaxSetCount).value_or(kMaxSetCount);
 }
 
 std::optional<ColorSetRecord> ReadSet(TextLineReader& lines)

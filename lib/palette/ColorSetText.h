@@ -20,9 +20,10 @@ inline constexpr std::string_view kColorSetTextHeader = "Mosak 2002 palette file
 UserMessage NotAColorSetTextMessage();
 
 // The sets of the file, at most maxSets of them (the room left in the list).
-// The count line is read as the settings read numbers; fewer sets than it
-// announces are read when the file ends before them, and a set cut short is
-// dropped. A colour line is cut at single blanks; its first three fields are
+// The count line is a whole number from 0 to 255; a line that is not (a
+// damaged count) reads every complete set the file holds. Fewer sets than the
+// count announces are read when the file ends before them, and a set cut
+// short is dropped. A colour line is cut at single blanks; its first three fields are
 // the components, a missing or empty field giving 0 and a number outside
 // 0..255 taken as the nearer end.
 ReadResult<std::vector<ColorSetRecord>> ReadColorSetText(ByteView bytes, int maxSets);

@@ -19,6 +19,8 @@ namespace {
 
 constexpr uint8_t kNesFormat = 2;
 constexpr uint32_t kBit15 = 0x8000;
+// The black NES developers use.
+constexpr size_t kNesBlack = 0x0F;
 
 // The shortest decimal text that reads back as the same number, never in
 // exponent form: 4096 stays "4096", 12.5 "12.5". A number too long for a
@@ -109,8 +111,9 @@ uint8_t NearestNesIndex(const std::array<Colour, 64>& nesPalette, Colour colour)
         const int green = GreenOf(colour) - GreenOf(nesPalette[k]);
         const int blue = BlueOf(colour) - BlueOf(nesPalette[k]);
         const int distance = red * red + green * green + blue * blue;
-        // Strictly smaller only: among equal distances the lowest index stays.
-        if (distance < bestDistance) {
+        // Strictly smaller only: among equal distances the lowest index stays,
+        // unless it is the black of choice.
+        if (distance < bestDistance || (distance == bestDistance && k == kNesBlack)) {
             best = static_cast<uint8_t>(k);
             bestDistance = distance;
         }
@@ -124,7 +127,8 @@ Bytes StoredPaletteBytes(const std::array<Colour, 64>& nesPalette, uint8_t forma
     Bytes bytes;
     for (size_t i = 0; i < colours.size(); ++i) {
         if (format == kNesFormat) {
-            bytes.push_back(NearestNesIndex(nesPalette, colours[i]));
+            const bool kept = i < old.size() && nesPalette[old[i] & 63] == colours[i];
+            bytes.push_back(kept ? old[i] : NearestNesIndex(nesPalette, colours[i]));
             continue;
         }
         const uint32_t oldWord = 2 * i + 1 < old.size()
@@ -157,9 +161,8 @@ PaletteWriteOutcome WriteRomPalette(Workspace& ws, Prompter& prompter, bool save
         return {};
     }
     Bytes old(length);
-    if (controls.FormatPosition != kNesFormat
-        && ReadAt(ws.RomHandle, *address.Offset, old.data(), static_cast<int32_t>(length))
-            != static_cast<int32_t>(length)) {
+    if (ReadAt(ws.RomHandle, *address.Offset, old.data(), static_cast<int32_t>(length))
+        != static_cast<int32_t>(length)) {
         prompter.ShowMessage(kPaletteWriteFailed, kMbExclamation, kPaletteWriteTitle);
         return { PaletteWriteResult::Failed, std::nullopt };
     }

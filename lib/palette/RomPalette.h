@@ -54,14 +54,18 @@ PaletteAddress ReadPaletteAddress(std::string_view text);
 std::optional<NamedPalette> ReadRomPalette(
     const Workspace& ws, PaletteTransferControls& controls, int setCount);
 
-// The nearest NesPalette entry to a colour by the least squared RGB distance;
-// the lowest index among equals.
+// The nearest NesPalette entry to a colour by the least squared RGB distance.
+// Among equals $0F, when it is one of them: the master palette holds black
+// ten times, and NES developers use $0F for it ($0D upsets some television
+// sets). Otherwise the lowest index among equals.
 uint8_t NearestNesIndex(const std::array<Colour, 64>& nesPalette, Colour colour);
 
-// The bytes that replace count stored colours: for the 15-bit formats each
-// word takes the colour's value and keeps bit 15 of the word it replaces (old
-// holds those words, low byte first); for the NES format one byte each, the
-// nearest entry's index.
+// The bytes that replace count stored colours; old holds the bytes they
+// replace. For the 15-bit formats each word takes the colour's value and keeps
+// bit 15 of the word it replaces (low byte first). For the NES format one byte
+// each: the byte already there when it gives the colour (a read takes its low
+// six bits, so bits 6 and 7 stay as they were, and so does which of the
+// blacks it is), else the nearest entry's index.
 Bytes StoredPaletteBytes(const std::array<Colour, 64>& nesPalette, uint8_t format,
     std::span<const Colour> colours, ByteView old);
 

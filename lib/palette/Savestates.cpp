@@ -124,6 +124,10 @@ constexpr std::array<SavestateFormat, kSavestateKindCount> kFormats = { {
     },
 } };
 
+// No savestate of the compressed kinds holds more than a megabyte of data;
+// the bound keeps a file that inflates without end from holding the program.
+constexpr size_t kCompressedSavestateLimit = size_t { 16 } << 20;
+
 UserMessage CannotRead()
 {
     return { "The savestate could not be read.", kMbStop, "Loading process aborted" };
@@ -245,9 +249,12 @@ ReadResult<std::vector<NamedPalette>> LoadSavestatePalettes(const SavestateForma
     if (format.Compressed) {
         // The gzip reader inflates up to the offset even when asked to seek,
         // so the leading bytes cost no more than the blocks alone, and one
-        // read serves the version number and the blocks.
-        const std::optional<Bytes> data = ReadGzipSpan(path, 0, needed);
-        if (!data)
+        // read serves the version number and the blocks. The read checks the
+        // stream to its end: an empty, cut off or damaged file, or one that
+        // is not compressed at all, is no savestate, and data that ends
+        // before the palette blocks holds none.
+        const std::optional<Bytes> data = ReadGzipSpan(path, 0, needed, kCompressedSavestateLimit);
+        if (!data || data->size() < BlocksEnd(format, BlocksOf(format, *data)))
             return CannotRead();
         return ReadSavestatePalettes(format, *data, nesPalette);
     }

@@ -57,7 +57,8 @@ struct VersionedBlocks {
 // file is the emulator's business.
 struct SavestateFormat {
     SavestateKind Kind;
-    bool Compressed = false; // gzip: offsets are in the uncompressed data, and nothing is checked
+    bool Compressed
+        = false; // gzip: offsets are in the uncompressed data; no length or header check
     int64_t ExactLength = 0; // 0: any length
     int64_t LengthAbove = 0; // 0: no lower bound
     std::string_view Header; // the text the file starts with; empty: none
@@ -94,7 +95,10 @@ ReadResult<std::vector<NamedPalette>> ReadSavestatePalettes(
     const SavestateFormat& format, ByteView data, const std::array<Colour, 64>& nesPalette);
 
 // Reads the savestate at path: only the bytes the format needs, the
-// compressed kinds through zlib's gzip reader.
+// compressed kinds through zlib's gzip reader. A file that cannot be read, and
+// for the compressed kinds one that is not gzip data, is empty, damaged or
+// cut off, or whose data ends before its palette blocks, is refused with "The
+// savestate could not be read.".
 ReadResult<std::vector<NamedPalette>> LoadSavestatePalettes(const SavestateFormat& format,
     const std::string& path, const std::array<Colour, 64>& nesPalette);
 

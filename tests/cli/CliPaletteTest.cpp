@@ -397,6 +397,38 @@ TEST_F(CliPalette, ImportReadsTheSavestatesOfEveryEmulator)
     }
 }
 
+TEST_F(CliPalette, ADamagedCompressedSavestateIsRefusedAndNothingIsWritten)
+{
+    Bytes state(33239 + 1024, 0x5A);
+    const fs::path whole = Path("whole.sgm");
+    gzFile gz = gzopen(whole.c_str(), "wb");
+    ASSERT_NE(gz, nullptr);
+    ASSERT_EQ(gzwrite(gz, state.data(), static_cast<unsigned>(state.size())),
+        static_cast<int>(state.size()));
+    ASSERT_EQ(gzclose(gz), Z_OK);
+    Bytes cut = ReadFile(whole);
+    cut.resize(cut.size() / 2);
+    const struct {
+        const char* File;
+        Bytes Contents;
+    } cases[] = {
+        { "empty.sgm", {} },
+        { "random.cot", RandomBytes(400000, 7) },
+        { "cut.sgm", cut },
+    };
+    const fs::path out = Path("out.palette");
+    WriteFile(out, { 'k', 'e', 'p', 't' });
+    for (const auto& c : cases) {
+        const fs::path file = Write(c.File, c.Contents);
+        const RunResult result = Run({ "palette-import", file.string(), "--out", out.string() });
+        EXPECT_EQ(result.Status, 1) << c.File;
+        EXPECT_EQ(result.Err, "mosak-cli: The savestate could not be read.\n") << c.File;
+        EXPECT_EQ(ReadText(out), "kept") << c.File;
+    }
+    // The whole stream is imported.
+    EXPECT_EQ(Run({ "palette-import", whole.string(), "--out", out.string() }).Status, 0);
+}
+
 TEST_F(CliPalette, ARefusalIsPrintedAndNothingIsWritten)
 {
     Bytes riffHeader = RiffPaletteBytes({});
@@ -444,6 +476,39 @@ TEST_F(CliPalette, ARefusalIsPrintedAndNothingIsWritten)
         EXPECT_EQ(result.Err.find('\r'), std::string::npos) << c.File;
         EXPECT_EQ(ReadText(out), "kept") << c.File;
     }
+}
+
+// Without --kind a ".pal" file is read as the kind its first bytes name, or
+// refused by that kind's reader; only a file that names none is a Tile Layer
+// palette, which any 48 bytes make.
+TEST_F(CliPalette, APalFileThatNamesItsKindIsReadAsThatKindOrRefused)
+{
+    const std::string text = "JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\nx 5 6\r\n";
+    const Bytes jasc(text.begin(), text.end());
+    Bytes riff = RiffPaletteBytes(RandomColours(7));
+    riff.push_back(0);
+    const struct {
+        const char* File;
+        Bytes Contents;
+        std::string Expected;
+    } cases[] = {
+        { "bad.pal", jasc, "mosak-cli: Not a JASC palette file.\nLine 5 is not a color.\n" },
+        { "long.pal", riff, "mosak-cli: Not a 256 color Riff palette. Filesize must be 1052.\n" },
+    };
+    const fs::path out = Path("out.palette");
+    for (const auto& c : cases) {
+        WriteFile(out, { 'k', 'e', 'p', 't' });
+        const fs::path file = Write(c.File, c.Contents);
+        const RunResult result = Run({ "palette-import", file.string(), "--out", out.string() });
+        EXPECT_EQ(result.Status, 1) << c.File;
+        EXPECT_EQ(result.Err, c.Expected) << c.File;
+        EXPECT_EQ(ReadText(out), "kept") << c.File;
+    }
+    // A GIMP palette named ".pal" is read as one.
+    const fs::path gimp = Write("gimp.pal", GimpPaletteBytes(RandomColours(8), "Mine"));
+    ASSERT_EQ(Run({ "palette-import", gimp.string(), "--out", out.string() }).Status, 0);
+    EXPECT_EQ(
+        ReadSets(out), (std::vector<ColorSetRecord> { { RandomColours(8), "GIMP palette" } }));
 }
 
 TEST_F(CliPalette, AnImportThatCannotBeWrittenIsAnError)

@@ -19,7 +19,9 @@
 #include <QListWidget>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <memory>
+#include <zlib.h>
 
 namespace mosak {
 namespace {
@@ -30,6 +32,8 @@ using testing::PaletteWindowFixture;
 constexpr int kLoadOwnFormat = 1;
 constexpr int kLoadGif = 5;
 constexpr int kLoadPng = 6;
+constexpr int kLoadBoycott = 11;
+constexpr int kLoadVisualBoyAdvance = 13;
 
 // 256 colours that differ from entry to entry and from seed to seed.
 SetColours SeededColours(int seed)
@@ -364,6 +368,31 @@ TEST_F(ColorSetTest, WritingASetToTheRomChangesExactlyItsWordsAndTheBrowserShows
     EXPECT_EQ(read[4], kBlack);
 }
 
+TEST_F(ColorSetTest, AnNesPaletteReadAndWrittenBackLeavesTheFileAsItWas)
+{
+    StartWithRom();
+    Click(Find<QWidget>("picToolbar")->findChild<FlatButton*>("fbnColorSet"));
+    const std::vector<uint8_t> before = ReadFile(Ws->RomFileName);
+    // The first 256 bytes of the fixture are every byte value once: all ten
+    // blacks, and every entry with bits 6 and 7 in each combination.
+    std::vector<bool> seen(256);
+    for (size_t i = 0; i < 256; ++i)
+        seen[before[i]] = true;
+    ASSERT_EQ(std::count(seen.begin(), seen.end(), true), 256);
+
+    Control<QComboBox>("cboPaletteType")->setCurrentIndex(2); // 6 bpc NES
+    Control<QComboBox>("cboColorCount")->setCurrentIndex(5); // 256 colours
+    AddressBox()->setEditText("0");
+    Click("fbnPalIn");
+    ASSERT_EQ(ListShown(), (std::vector<std::string> { "6 bpc NES at 0" }));
+    ClickRow(0);
+    Ask.Answer(kAnswerYes); // the save warning
+    Click("fbnPalOut");
+    ASSERT_EQ(Ask.Messages.size(), 1u);
+    EXPECT_EQ(Ask.Messages[0].Title, "Save?");
+    EXPECT_EQ(ReadFile(Ws->RomFileName), before);
+}
+
 TEST_F(ColorSetTest, ARefusedRomWriteChangesNothing)
 {
     StartWithRom();
@@ -406,6 +435,85 @@ TEST_F(ColorSetTest, ImagesAreImportedThroughTheLoadDialog)
     EXPECT_EQ(Ask.Messages[0].Flags, kMbStop);
     EXPECT_EQ(Ask.Messages[0].Title, "Error reading Png file");
     EXPECT_EQ(List()->count(), 2);
+}
+
+TEST_F(ColorSetTest, APngChosenUnderTheFirstFilterIsReadAsAPng)
+{
+    StartWithRom();
+    ShowWithSets({ 12 });
+    // A palette image of two colours: signature, IHDR, PLTE, IDAT, IEND.
+    std::vector<uint8_t> png = { 137, 80, 78, 71, 13, 10, 26, 10 };
+    const auto chunk = [&png](const char* type, std::vector<uint8_t> data) {
+        const uint32_t length = static_cast<uint32_t>(data.size());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(static_cast<uint8_t>(length >> shift));
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        png.insert(png.end(), 4, 0);
+    };
+    chunk("IHDR", { 0, 0, 0, 1, 0, 0, 0, 1, 1, 3, 0, 0, 0 });
+    chunk("PLTE", { 10, 20, 30, 200, 100, 50 });
+    chunk("IDAT", { 0x78, 0x9C });
+    chunk("IEND", {});
+    Ask.ChooseFile(MakeFile("sea.png", png), kLoadOwnFormat);
+    Click("fbnColorSetLoad");
+    EXPECT_TRUE(Ask.Messages.empty()); // not even whether to replace the list
+    EXPECT_EQ(ListShown(), (std::vector<std::string> { "Set 12", "sea.png" }));
+    EXPECT_EQ(Tool()->Sets().ColorSetList[1].Colors[1], MakeColour(200, 100, 50));
+
+    // A file of no kind is refused as before, after the question.
+    Ask.Answer(kAnswerYes);
+    Ask.Answer(kAnswerOk);
+    Ask.ChooseFile(MakeFile("notes.txt", { 'n', 'o', 't', 'e', 's' }), kLoadOwnFormat);
+    Click("fbnColorSetLoad");
+    ASSERT_EQ(Ask.Messages.size(), 2u);
+    EXPECT_EQ(Ask.Messages[0].Title, "Replace color sets?");
+    EXPECT_EQ(Ask.Messages[1].Prompt, "This is not a valid Mosak2002 palette file");
+    EXPECT_EQ(Ask.Messages[1].Flags, kMbExclamation);
+    EXPECT_EQ(Ask.Messages[1].Title, "Error on opening file");
+    EXPECT_EQ(ListShown(), (std::vector<std::string> { "Set 12", "sea.png" }));
+}
+
+TEST_F(ColorSetTest, ADamagedCompressedSavestateIsRefusedAndAddsNothing)
+{
+    StartWithRom();
+    ShowWithSets({ 11 });
+    std::vector<uint8_t> cut;
+    {
+        const std::string whole = MakeFile("whole.sgm", {});
+        gzFile gz = gzopen(whole.c_str(), "wb");
+        ASSERT_NE(gz, nullptr);
+        const std::vector<uint8_t> state(33239 + 1024, 0x5A);
+        ASSERT_EQ(gzwrite(gz, state.data(), static_cast<unsigned>(state.size())),
+            static_cast<int>(state.size()));
+        ASSERT_EQ(gzclose(gz), Z_OK);
+        cut = ReadFile(whole);
+        cut.resize(cut.size() / 2);
+    }
+    std::vector<uint8_t> noise(400000);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    const struct {
+        const char* File;
+        std::vector<uint8_t> Contents;
+        int Filter;
+    } cases[] = {
+        { "empty.sgm", {}, kLoadVisualBoyAdvance },
+        { "random.cot", noise, kLoadBoycott },
+        { "cut.sgm", cut, kLoadVisualBoyAdvance },
+    };
+    for (const auto& c : cases) {
+        Ask.Messages.clear();
+        Ask.Answer(kAnswerOk);
+        Ask.ChooseFile(MakeFile(c.File, c.Contents), c.Filter);
+        Click("fbnColorSetLoad");
+        ASSERT_EQ(Ask.Messages.size(), 1u) << c.File;
+        EXPECT_EQ(Ask.Messages[0].Prompt, "The savestate could not be read.") << c.File;
+        EXPECT_EQ(Ask.Messages[0].Flags, kMbStop) << c.File;
+        EXPECT_EQ(Ask.Messages[0].Title, "Loading process aborted") << c.File;
+        EXPECT_EQ(ListShown(), (std::vector<std::string> { "Set 11" })) << c.File;
+        EXPECT_EQ(Tool()->Sets().SetCount, 1) << c.File;
+    }
 }
 
 TEST_F(ColorSetTest, TheListIsSavedThroughTheSaveDialog)

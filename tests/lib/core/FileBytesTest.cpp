@@ -57,7 +57,7 @@ TEST_F(FileBytesTest, RefusesWhatIsNotAFileWithoutBlocking)
     EXPECT_EQ(ReadFileBytes(pipe.string(), 100).State, FileReadState::NotAFile);
     EXPECT_EQ(ReadFileBytes(m_folder.Path().string(), 100).State, FileReadState::NotAFile);
     EXPECT_EQ(ReadFileBytes((m_folder.Path() / "none").string(), 100).State, FileReadState::Absent);
-    EXPECT_FALSE(ReadGzipSpan(pipe.string(), 0, 10));
+    EXPECT_FALSE(ReadGzipSpan(pipe.string(), 0, 10, 100));
 }
 
 TEST_F(FileBytesTest, ReadsASpanOfTheUncompressedData)
@@ -68,11 +68,45 @@ TEST_F(FileBytesTest, ReadsASpanOfTheUncompressedData)
     const std::string data = "0123456789abcdef";
     gzwrite(out, data.data(), static_cast<unsigned>(data.size()));
     gzclose(out);
-    EXPECT_EQ(ReadGzipSpan(path, 10, 4), BytesOf("abcd"));
-    EXPECT_EQ(ReadGzipSpan(path, 14, 10), BytesOf("ef")); // the data ends early
-    EXPECT_EQ(ReadGzipSpan(Make("plain.bin", "plain bytes"), 6, 5), BytesOf("bytes"));
-    EXPECT_FALSE(ReadGzipSpan(path, -1, 4));
-    EXPECT_FALSE(ReadGzipSpan((m_folder.Path() / "none.gz").string(), 0, 4));
+    EXPECT_EQ(ReadGzipSpan(path, 10, 4, 100), BytesOf("abcd"));
+    EXPECT_EQ(ReadGzipSpan(path, 14, 10, 100), BytesOf("ef")); // the data ends early
+    EXPECT_EQ(ReadGzipSpan(path, 0, 16, 16), BytesOf(data));
+    EXPECT_FALSE(ReadGzipSpan(path, 0, 4, 15)); // more data than the limit
+    EXPECT_FALSE(ReadGzipSpan(path, -1, 4, 100));
+    EXPECT_FALSE(ReadGzipSpan((m_folder.Path() / "none.gz").string(), 0, 4, 100));
+}
+
+// zlib hands over what it inflated before a stream breaks off, and the bytes
+// of a file that is not compressed as they stand: neither is the data of a
+// gzip file.
+TEST_F(FileBytesTest, AGzipFileThatIsNotWholeReadsAsNothing)
+{
+    const std::string path = (m_folder.Path() / "state.gz").string();
+    gzFile out = gzopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::string data;
+    for (int k = 0; k < 5000; ++k)
+        data += std::to_string(k * 7919 % 10007);
+    gzwrite(out, data.data(), static_cast<unsigned>(data.size()));
+    gzclose(out);
+    std::ifstream in(path, std::ios::binary);
+    const std::string packed { std::istreambuf_iterator<char>(in), {} };
+    ASSERT_EQ(ReadGzipSpan(path, 0, 8, 1 << 20), BytesOf(data.substr(0, 8)));
+
+    std::string badCheck = packed;
+    badCheck[badCheck.size() - 8] ^= 1; // the CRC of the data, at the end
+    const struct {
+        const char* Name;
+        std::string Contents;
+    } cases[] = {
+        { "empty.gz", "" },
+        { "plain.gz", "plain bytes, not compressed" },
+        { "half.gz", packed.substr(0, packed.size() / 2) },
+        { "trailer.gz", packed.substr(0, packed.size() - 4) }, // the length is missing
+        { "check.gz", badCheck },
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(ReadGzipSpan(Make(c.Name, c.Contents), 0, 8, 1 << 20)) << c.Name;
 }
 
 TEST_F(FileBytesTest, ReplacesAFileKeepingItsPermissions)

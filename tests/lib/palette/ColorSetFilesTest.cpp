@@ -206,7 +206,9 @@ TEST_F(ColorSetFilesTest, TheSaveFilterNumberChoosesTheFormatWritten)
 }
 
 // The load dialog's filter number, not the file, decides which reader takes
-// it: one RIFF palette read three ways.
+// it first: one RIFF palette read as a RIFF and as a Tile Layer palette, which
+// refuses no file. A reader that refuses it hands it to the kind its first
+// bytes name.
 TEST_F(ColorSetFilesTest, TheLoadFilterNumberChoosesTheReader)
 {
     const Bytes riff = RiffPaletteBytes(NumberedColours(4));
@@ -218,16 +220,22 @@ TEST_F(ColorSetFilesTest, TheLoadFilterNumberChoosesTheReader)
     EXPECT_EQ(m_sets.ColorSetList[1],
         (ColorSetRecord { ReadTileLayerPalette(riff).Value(), "Tile Layer palette" }));
     EXPECT_NE(m_sets.ColorSetList[1].Colors, m_sets.ColorSetList[0].Colors);
+    EXPECT_EQ(Load(path, kLoadJasc), ColorSetLoadOutcome::Loaded);
+    ASSERT_EQ(m_sets.SetCount, 3);
+    EXPECT_EQ(m_sets.ColorSetList[2], m_sets.ColorSetList[0]);
+    EXPECT_TRUE(m_prompter.Messages.empty());
+    // A file that names no kind gets the chosen reader's refusal.
     m_prompter.Answer(kAnswerOk);
-    EXPECT_EQ(Load(path, kLoadJasc), ColorSetLoadOutcome::Stopped);
+    EXPECT_EQ(Load(Make("dos.pal", TileLayerPaletteBytes(NumberedColours(5))), kLoadJasc),
+        ColorSetLoadOutcome::Stopped);
     ExpectOnlyMessage(JascHeaderMessage());
-    EXPECT_EQ(m_sets.SetCount, 2);
+    EXPECT_EQ(m_sets.SetCount, 3);
 
     // Numbers outside the dialog's entries read nothing and ask nothing.
     m_prompter.Messages.clear();
     for (const int outside : { 0, -1, 17 }) {
         EXPECT_EQ(Load(path, outside), ColorSetLoadOutcome::Cancelled) << outside;
-        EXPECT_EQ(m_sets.SetCount, 2) << outside;
+        EXPECT_EQ(m_sets.SetCount, 3) << outside;
     }
     EXPECT_TRUE(m_prompter.Messages.empty());
 }
@@ -240,26 +248,28 @@ TEST(ColorSetFilters, PaletteDirIsTheTextBeforeTheLastSlash)
     EXPECT_EQ(PaletteDirOf("a/b/"), "a/b");
 }
 
-TEST(PalFile, IsTriedAsRiffThenJascThenTileLayer)
+TEST(PalFile, IsReadAsTheKindItsFirstBytesNameElseAsATileLayerPalette)
 {
-    const PalFileContents riff = ReadPalFile(RiffPaletteBytes(NumberedColours(1)));
-    EXPECT_EQ(riff.Kind, ColorSetFileKind::RiffPalette);
-    EXPECT_EQ(riff.Set, (ColorSetRecord { NumberedColours(1), "Riff palette" }));
-
-    const PalFileContents jasc = ReadPalFile(JascPaletteBytes(NumberedColours(2)));
-    EXPECT_EQ(jasc.Kind, ColorSetFileKind::JascPalette);
-    EXPECT_EQ(jasc.Set, (ColorSetRecord { NumberedColours(2), "JASC palette" }));
-
-    const Bytes tileBytes(48, 10);
-    const PalFileContents tile = ReadPalFile(tileBytes);
-    EXPECT_EQ(tile.Kind, ColorSetFileKind::TileLayerPalette);
-    EXPECT_EQ(tile.Set.Name, "Tile Layer palette");
-    EXPECT_EQ(tile.Set.Colors, ReadTileLayerPalette(tileBytes).Value());
-
-    // A RIFF file of the wrong size is no RIFF palette.
     Bytes longRiff = RiffPaletteBytes(NumberedColours(1));
     longRiff.push_back(0);
-    EXPECT_EQ(ReadPalFile(longRiff).Kind, ColorSetFileKind::TileLayerPalette);
+    Bytes badJasc = JascPaletteBytes(NumberedColours(2));
+    badJasc[20] = 'x';
+    const struct {
+        const char* Case;
+        Bytes File;
+        ColorSetFileKind Kind;
+    } cases[] = {
+        { "RIFF", RiffPaletteBytes(NumberedColours(1)), ColorSetFileKind::RiffPalette },
+        // Named, so refused by its own reader rather than read as another kind.
+        { "RIFF of the wrong size", longRiff, ColorSetFileKind::RiffPalette },
+        { "JASC", JascPaletteBytes(NumberedColours(2)), ColorSetFileKind::JascPalette },
+        { "JASC with a bad line", badJasc, ColorSetFileKind::JascPalette },
+        { "GIMP", GimpPaletteBytes(NumberedColours(3), "sea"), ColorSetFileKind::GimpPalette },
+        { "Tile Layer", Bytes(48, 10), ColorSetFileKind::TileLayerPalette },
+        { "empty", Bytes(), ColorSetFileKind::TileLayerPalette },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PalFileKind(c.File), c.Kind) << c.Case;
 }
 
 TEST_F(ColorSetFilesTest, TheLoadDialogStartsInPaletteDirAndTheChoiceUpdatesIt)
@@ -330,6 +340,18 @@ TEST_F(ColorSetFilesTest, TheOwnFormatReplacesOrAppendsAsTheUserAnswers)
     m_prompter.Answer(kAnswerYes);
     EXPECT_EQ(Load(path, kLoadOwn), ColorSetLoadOutcome::Loaded);
     EXPECT_EQ(m_sets.ListEntries, (std::vector<std::string> { "Set 10", "Set 11" }));
+}
+
+TEST_F(ColorSetFilesTest, AnOwnFormatFileWithADamagedCountLineReplacesTheListWithItsSets)
+{
+    std::string text = TextOf(OwnFile(10, 1));
+    text.replace(text.find("\r\n1\r\n"), 5, "\r\n?\r\n");
+    Fill(2);
+    m_prompter.Answer(kAnswerYes);
+    EXPECT_EQ(Load(Make("a.palette", BytesOf(text)), kLoadOwn), ColorSetLoadOutcome::Loaded);
+    EXPECT_EQ(m_prompter.Messages.size(), 1u); // the question only
+    EXPECT_EQ(m_sets.ListEntries, (std::vector<std::string> { "Set 10" }));
+    EXPECT_EQ(m_sets.ColorSetList[0].Colors, NumberedColours(10));
 }
 
 TEST_F(ColorSetFilesTest, TheOwnFormatStopsAt255Sets)
@@ -577,6 +599,15 @@ protected:
             m_sets, m_prompter, ImportOtherFile(load, m_sets.SetCount, m_png, m_nes));
     }
 
+    ColorSetLoadOutcome LoadAsTheWindowDoes(const std::string& path, int filterIndex)
+    {
+        m_prompter.ChooseFile(path, filterIndex);
+        const ColorSetLoadResult load = LoadColorSets(m_sets, m_prompter);
+        if (load.Outcome != ColorSetLoadOutcome::OtherReader)
+            return load.Outcome;
+        return ImportOtherFileIntoList(m_sets, m_prompter, load, m_png, m_nes);
+    }
+
     cPng m_png;
     const std::array<Colour, 64> m_nes = IndexedNesPalette();
 };
@@ -684,6 +715,86 @@ TEST_F(OtherReaderTest, EachImporterChecksTheRoomLeftInTheList)
     EXPECT_EQ(LoadWithImporters(gif, kLoadGif), ColorSetLoadOutcome::Loaded);
     EXPECT_EQ(m_sets.SetCount, 255);
     EXPECT_TRUE(m_prompter.Messages.empty());
+}
+
+// A file refused by the kind chosen for it, whose first bytes name another
+// kind, is read as that kind without a word of the refusal; the window's
+// whole load: LoadColorSets, then the importer of an image or a savestate.
+TEST_F(OtherReaderTest, AFileRefusedByTheChosenKindIsReadAsTheKindItsFirstBytesName)
+{
+    // A text chunk makes it longer than any RIFF palette, which the RIFF
+    // reader refuses by the size alone.
+    Bytes bigPng = Png(3, { 1, 2, 3, 4, 5, 6 });
+    bigPng.resize(bigPng.size() - 12); // without its IEND chunk
+    PutChunk(bigPng, "tEXt", Bytes(2000, 'a'));
+    PutChunk(bigPng, "IEND", {});
+    struct Case {
+        const char* file;
+        Bytes bytes;
+        int load;
+        std::vector<std::string> added;
+        Colour first; // entry 0 of the first set added
+    };
+    const Case cases[] = {
+        { "sea.png", Png(3, { 1, 2, 3, 4, 5, 6 }), kLoadOwn, { "sea.png" }, MakeColour(1, 2, 3) },
+        { "old.mop", Png(3, { 7, 8, 9 }), kLoadOld, { "old.mop" }, MakeColour(7, 8, 9) },
+        { "big.pal", bigPng, kLoadRiff, { "big.pal" }, MakeColour(1, 2, 3) },
+        { "sky.gif", JascPaletteBytes(NumberedColours(3)), kLoadGif, { "JASC palette" },
+            NumberedColours(3)[0] },
+        { "game.wss", Gif({ 10, 20, 30, 40, 50, 60 }, 0x80), kLoadCygne, { "game.wss" },
+            MakeColour(10, 20, 30) },
+        { "sets.png", OwnFile(20, 2), kLoadPng, { "Set 20", "Set 21" }, NumberedColours(20)[0] },
+        { "a.act", RiffPaletteBytes(NumberedColours(4)), kLoadAct, { "Riff palette" },
+            NumberedColours(4)[0] },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_sets.SetCount = 0;
+        Fill(1);
+        // The own format asks whether to replace the list only when it reads the file.
+        if (c.load == kLoadPng)
+            m_prompter.Answer(kAnswerNo);
+        m_prompter.Messages.clear();
+        EXPECT_EQ(LoadAsTheWindowDoes(Make(c.file, c.bytes), c.load), ColorSetLoadOutcome::Loaded);
+        EXPECT_EQ(m_prompter.Messages.size(), c.load == kLoadPng ? 1u : 0u);
+        ASSERT_EQ(m_sets.SetCount, 1 + c.added.size());
+        EXPECT_EQ(
+            std::vector<std::string>(m_sets.ListEntries.begin() + 1, m_sets.ListEntries.end()),
+            c.added);
+        EXPECT_EQ(m_sets.ColorSetList[1].Colors[0], c.first);
+    }
+}
+
+TEST_F(OtherReaderTest, AFileOfNoKindGetsTheChosenKindsRefusalAndANamedKindsFileItsOwn)
+{
+    Bytes cutPng = Png(3, { 1, 2, 3 });
+    cutPng.resize(20);
+    struct Case {
+        const char* file;
+        Bytes bytes;
+        int load;
+        UserMessage message;
+    };
+    const Case cases[] = {
+        { "noise.palette", BytesOf("not a palette of any kind"), kLoadOwn,
+            NotAColorSetTextMessage() },
+        { "noise.png", BytesOf("not a palette of any kind"), kLoadPng,
+            { "This is no valid Png file.", kMbStop, "Error reading Png file" } },
+        // Read as what it says it is, and refused as that.
+        { "cut.palette", cutPng, kLoadOwn,
+            { "This is no valid Png file.", kMbStop, "Error reading Png file" } },
+        { "bad.pal", BytesOf("JASC-PAL\r\n0100\r\n1\r\nx\r\n"), kLoadRiff,
+            JascColourLineMessage(4) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_sets.SetCount = 0;
+        m_prompter.Messages.clear();
+        m_prompter.Answer(kAnswerOk);
+        EXPECT_EQ(LoadAsTheWindowDoes(Make(c.file, c.bytes), c.load), ColorSetLoadOutcome::Stopped);
+        ExpectOnlyMessage(c.message);
+        EXPECT_EQ(m_sets.SetCount, 0);
+    }
 }
 
 TEST_F(OtherReaderTest, AResultOfTheOwnReadersImportsNothing)

@@ -85,9 +85,11 @@ TEST(ColorSetText, TheCountLineDecidesHowManySetsAreRead)
         const char* count;
         size_t sets;
     };
-    for (const Case& c : { Case { "0", 0 }, Case { "1", 1 }, Case { "2", 2 },
+    for (const Case& c : { Case { "0", 0 }, Case { "1", 1 }, Case { " 1\t", 1 }, Case { "2", 2 },
              Case { "999", 2 }, // the file ends first
-             Case { "-3", 0 }, Case { "abc", 0 }, Case { "", 0 } }) {
+             // A damaged count line: every complete set is read.
+             Case { "-3", 2 }, Case { "abc", 2 }, Case { "", 2 }, Case { "1.5", 2 },
+             Case { "1x", 2 } }) {
         const auto sets = ReadAll(BytesOf(std::string(kHead) + c.count + "\r\n" + body));
         EXPECT_EQ(sets.size(), c.sets) << "count line \"" << c.count << "\"";
         for (size_t k = 0; k < sets.size(); ++k)

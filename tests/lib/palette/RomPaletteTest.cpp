@@ -261,7 +261,53 @@ TEST_F(RomPaletteTest, WrittenColoursReadBackWithoutTheirLowThreeBits)
     }
 }
 
-TEST(NearestNesIndex, LeastSquaredDistanceLowestIndexOnTies)
+// The master palette as the hardware documents list it, row n holding entries
+// n, n + 16, n + 32 and n + 48; kept apart from the program's own table.
+constexpr int kMasterRows[16][4][3] = {
+    { { 127, 127, 127 }, { 191, 191, 191 }, { 248, 248, 248 }, { 255, 255, 255 } },
+    { { 0, 0, 255 }, { 0, 120, 248 }, { 63, 191, 255 }, { 167, 231, 255 } },
+    { { 0, 0, 191 }, { 0, 88, 248 }, { 107, 136, 255 }, { 184, 184, 248 } },
+    { { 71, 43, 191 }, { 107, 71, 255 }, { 152, 120, 248 }, { 216, 184, 248 } },
+    { { 151, 0, 135 }, { 219, 0, 205 }, { 248, 120, 248 }, { 248, 184, 248 } },
+    { { 171, 0, 35 }, { 231, 0, 91 }, { 248, 88, 152 }, { 251, 167, 195 } },
+    { { 171, 19, 0 }, { 248, 56, 0 }, { 248, 120, 88 }, { 240, 208, 176 } },
+    { { 139, 23, 0 }, { 231, 95, 19 }, { 255, 163, 71 }, { 255, 227, 171 } },
+    { { 83, 48, 0 }, { 175, 127, 0 }, { 248, 184, 0 }, { 251, 219, 123 } },
+    { { 0, 120, 0 }, { 0, 184, 0 }, { 184, 248, 24 }, { 216, 248, 120 } },
+    { { 0, 107, 0 }, { 0, 171, 0 }, { 91, 219, 87 }, { 184, 248, 184 } },
+    { { 0, 91, 0 }, { 0, 171, 71 }, { 88, 248, 152 }, { 184, 248, 216 } },
+    { { 0, 67, 88 }, { 0, 139, 139 }, { 0, 235, 219 }, { 0, 255, 255 } },
+    { { 0, 0, 0 }, { 0, 0, 0 }, { 120, 120, 120 }, { 248, 216, 248 } },
+    { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } },
+    { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } },
+};
+
+// The colour a stored NES byte shows: its low six bits pick the entry.
+Colour MasterColour(uint8_t byte)
+{
+    const int* rgb = kMasterRows[byte & 15][(byte >> 4) & 3];
+    return MakeColour(rgb[0], rgb[1], rgb[2]);
+}
+
+int SquaredDistance(Colour a, Colour b)
+{
+    const int red = RedOf(a) - RedOf(b);
+    const int green = GreenOf(a) - GreenOf(b);
+    const int blue = BlueOf(a) - BlueOf(b);
+    return red * red + green * green + blue * blue;
+}
+
+// No entry of the master palette lies nearer to the colour than the byte's.
+bool NoEntryNearerThan(uint8_t byte, Colour colour)
+{
+    for (int k = 0; k < 64; ++k)
+        if (SquaredDistance(MasterColour(static_cast<uint8_t>(k)), colour)
+            < SquaredDistance(MasterColour(byte), colour))
+            return false;
+    return true;
+}
+
+TEST(NearestNesIndex, LeastSquaredDistance0FAmongBlacksOtherwiseTheLowestIndex)
 {
     auto ws = std::make_unique<Workspace>();
     InitDefaultPalettes(*ws);
@@ -269,7 +315,9 @@ TEST(NearestNesIndex, LeastSquaredDistanceLowestIndexOnTies)
         Colour Input;
         uint8_t Expected;
     } cases[] = {
-        { kBlack, 13 }, // entries 13, 14, 15, 29, ... are all black
+        // Entries 13, 14, 15, 29, ... are all black; $0D is the one to avoid.
+        { kBlack, 0x0F },
+        { MakeColour(3, 2, 4), 0x0F },
         { kWhite, 48 },
         { MakeColour(250, 250, 250), 32 },
         { MakeColour(128, 128, 128), 0 },
@@ -278,13 +326,65 @@ TEST(NearestNesIndex, LeastSquaredDistanceLowestIndexOnTies)
         { MakeColour(144, 8, 208), 4 },
         { MakeColour(48, 88, 144), 3 },
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(NearestNesIndex(ws->NesPalette, c.Input), c.Expected) << c.Input;
+        EXPECT_TRUE(NoEntryNearerThan(c.Expected, c.Input)) << c.Input;
+    }
+}
+
+// The NES bytes a palette may hold: blacks of every row, $0D among them, the
+// grey $2D, and bytes with bits 6 and 7 set, which a read ignores.
+const testing::Bytes kNesBytes = { 0x0F, 0x1D, 0x0E, 0x2D, 0x3E, 0x1E, 0x0D, 0x2F, 0x4F, 0xD6, 0x8D,
+    0x7F, 0xF0, 0x30, 0x21, 0x16 };
+
+TEST_F(RomPaletteTest, AnNesPaletteReadAndWrittenBackLeavesEveryByteAsItWas)
+{
+    testing::Bytes rom(kNesBytes.size() + 8, 0xEE);
+    std::copy(kNesBytes.begin(), kNesBytes.end(), rom.begin() + 4);
+    OpenRom(rom);
+    const NamedPalette read = ReadAt("4", kNes, kCount16);
+    for (size_t i = 0; i < kNesBytes.size(); ++i)
+        ASSERT_EQ(read.Colors[i], MasterColour(kNesBytes[i])) << "entry " << i;
+    ScriptedPrompter prompter;
+    ASSERT_EQ(
+        WriteAt("4", kNes, kCount16, read.Colors, prompter).Result, PaletteWriteResult::Written);
+    EXPECT_EQ(FileBytes("rom.bin"), rom);
+}
+
+TEST_F(RomPaletteTest, AnNesColourTheFileDoesNotHoldWritesTheNearestEntry)
+{
+    OpenRom(kNesBytes);
+    std::array<Colour, 256> colours = ReadAt("0", kNes, kCount16).Colors;
+    const struct {
+        size_t Entry;
+        Colour Written;
+        uint8_t Stored;
+    } cases[] = {
+        { 0, MakeColour(250, 250, 250), 0x20 }, // was $0F
+        { 3, MakeColour(0, 0, 255), 0x01 }, // was $2D
+        { 9, MasterColour(0x26), 0x26 }, // was $D6, the same hue a row lighter
+        // Black where the file holds white or a colour: $0F, never $0D.
+        { 12, kBlack, 0x0F }, // was $F0
+        { 13, kBlack, 0x0F }, // was $30
+        { 14, MakeColour(2, 1, 3), 0x0F }, // was $21
+    };
+    testing::Bytes expected = kNesBytes;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(NoEntryNearerThan(c.Stored, c.Written)) << "entry " << c.Entry;
+        colours[c.Entry] = c.Written;
+        expected[c.Entry] = c.Stored;
+    }
+    // Black written over one of the file's blacks keeps that byte.
+    colours[1] = kBlack;
+    colours[10] = kBlack;
+    ScriptedPrompter prompter;
+    ASSERT_EQ(WriteAt("0", kNes, kCount16, colours, prompter).Result, PaletteWriteResult::Written);
+    EXPECT_EQ(FileBytes("rom.bin"), expected);
 }
 
 TEST_F(RomPaletteTest, NesWritesTheNearestEntryOneByteEach)
 {
-    OpenRom(testing::Bytes(8, 0xEE));
+    OpenRom(testing::Bytes(8, 0xE0));
     std::array<Colour, 256> colours {};
     colours[0] = MakeColour(144, 8, 208);
     colours[1] = kWhite;
@@ -293,7 +393,7 @@ TEST_F(RomPaletteTest, NesWritesTheNearestEntryOneByteEach)
     ScriptedPrompter prompter;
     ASSERT_EQ(
         WriteAt("2", kNes, kCount2 + 1, colours, prompter).Result, PaletteWriteResult::Written);
-    EXPECT_EQ(FileBytes("rom.bin"), (testing::Bytes { 0xEE, 0xEE, 4, 48, 0x2C, 13, 0xEE, 0xEE }));
+    EXPECT_EQ(FileBytes("rom.bin"), (testing::Bytes { 0xE0, 0xE0, 4, 48, 0x2C, 0x0F, 0xE0, 0xE0 }));
 }
 
 TEST_F(RomPaletteTest, ARefusedWriteChangesNothing)

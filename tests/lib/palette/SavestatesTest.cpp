@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <zlib.h>
 
 namespace mosak {
@@ -267,37 +269,54 @@ TEST_F(SavestateTest, TheVersionSwitchTakesOnlyVersionNine)
     EXPECT_EQ(read.Value()[0].Colors[4], MakeColour(248, 0, 0));
 }
 
-TEST_F(SavestateTest, CompressedDataEndingEarlyGivesBlackEntries)
+// A compressed savestate that is no sound gzip stream reaching past its
+// palette blocks holds no palette: refused, where the stream as zlib hands it
+// over would have given black or made-up sets.
+TEST_F(SavestateTest, ADamagedCompressedSavestateIsRefusedAndAddsNothing)
 {
-    // Only the first 100 values of the object palette are there.
-    Bytes data = CompressedState(0, 33239, 40000);
-    data.resize(33239 + 200);
-    const std::string path = WriteGzip("short.sgm", data);
-    const auto read
-        = LoadSavestatePalettes(SavestateFormatOf(SavestateKind::VisualBoyAdvance), path, Nes());
-    ASSERT_TRUE(read);
-    ASSERT_EQ(read->size(), 2u);
-    EXPECT_EQ(read.Value()[0].Colors[0], MakeColour(248, 0, 0));
-    EXPECT_NE(read.Value()[0].Colors[99], kBlack);
-    EXPECT_EQ(read.Value()[0].Colors[100], kBlack);
-    for (const Colour colour : read.Value()[1].Colors)
-        ASSERT_EQ(colour, kBlack);
-
-    // A compressed file cut off reads as far as its stream goes.
-    const std::string cut = WriteGzip("cut.sgm", CompressedState(0, 33239, 40000));
-    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 8);
-    EXPECT_TRUE(
-        LoadSavestatePalettes(SavestateFormatOf(SavestateKind::VisualBoyAdvance), cut, Nes()));
-}
-
-TEST_F(SavestateTest, AnUncompressedFileIsReadLikeItsGzipForm)
-{
-    // zlib's reader passes data that is not compressed through as it stands.
-    const std::string path = WriteFile("plain.cot", CompressedState(0, 297421, 300000));
-    const auto read
-        = LoadSavestatePalettes(SavestateFormatOf(SavestateKind::BoycottAdvance), path, Nes());
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read.Value()[0].Colors[0], MakeColour(248, 0, 0));
+    std::mt19937 random(2002);
+    Bytes noise(300000);
+    for (uint8_t& byte : noise)
+        byte = static_cast<uint8_t>(random());
+    const Bytes whole = CompressedState(0, 297421, 300000);
+    const std::string packed = WriteGzip("whole.gz", whole);
+    const uintmax_t packedSize = std::filesystem::file_size(packed);
+    const auto cutTo = [&](const std::string& name, uintmax_t size) {
+        const std::string path = m_folder.File(name);
+        std::filesystem::copy_file(packed, path);
+        std::filesystem::resize_file(path, size);
+        return path;
+    };
+    Bytes shortData = whole;
+    shortData.resize(33239 + 200); // not even the first block of either kind
+    const struct {
+        const char* Case;
+        std::string Path;
+    } cases[] = {
+        { "an empty file", WriteFile("empty.sgm", {}) },
+        { "a gzip stream of nothing", WriteGzip("nothing.sgm", {}) },
+        { "random bytes", WriteFile("random.sgm", noise) },
+        { "savestate data not compressed", WriteFile("plain.sgm", whole) },
+        { "a stream cut in half", cutTo("half.sgm", packedSize / 2) },
+        { "a stream without its check value and length", cutTo("trailer.sgm", packedSize - 8) },
+        { "data ending before the palette blocks", WriteGzip("short.sgm", shortData) },
+    };
+    const UserMessage expected { "The savestate could not be read.", 16,
+        "Loading process aborted" };
+    for (const SavestateKind kind :
+        { SavestateKind::BoycottAdvance, SavestateKind::VisualBoyAdvance }) {
+        // The sound stream reads.
+        ASSERT_TRUE(LoadSavestatePalettes(SavestateFormatOf(kind), packed, Nes()));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Case) + ", kind " + std::to_string(static_cast<int>(kind)));
+            const auto read = LoadSavestatePalettes(SavestateFormatOf(kind), c.Path, Nes());
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.Refusal(), expected);
+            const PaletteImport import = ImportSavestate(kind, c.Path, 0, Nes());
+            EXPECT_EQ(import.Message, expected);
+            EXPECT_TRUE(import.Sets.empty());
+        }
+    }
 }
 
 TEST_F(SavestateTest, LoadingReadsTheFileOnDisk)
@@ -360,9 +379,8 @@ TEST_F(SavestateTest, AFullListRefusesSilentlyAtEachKindsLimit)
         EXPECT_TRUE(refused.Sets.empty());
         EXPECT_TRUE(refused.RefreshList);
         const PaletteImport tried = ImportSavestate(c.Kind, path, c.Limit - 1, Nes());
-        const bool compressed = SavestateFormatOf(c.Kind).Compressed;
-        EXPECT_EQ(tried.Message.has_value(), !compressed);
-        EXPECT_EQ(tried.Sets.size(), compressed ? 2u : 0u);
+        EXPECT_TRUE(tried.Message.has_value());
+        EXPECT_TRUE(tried.Sets.empty());
         EXPECT_TRUE(tried.RefreshList);
     }
 }
