@@ -5,7 +5,7 @@
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
 #include "app/core/Twips.h"
-#include "app/shell/MainForm.h"
+#include "app/shell/Shell.h"
 #include "lib/browser/BrowserControlLogic.h"
 #include "lib/browser/BrowserScroll.h"
 #include "lib/core/Workspace.h"

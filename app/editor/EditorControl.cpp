@@ -1,13 +1,11 @@
 #include "app/editor/EditorControl.h"
 
-#include "app/browser/Browser.h"
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
 #include "app/editor/TileControl.h"
-#include "app/shell/ChangeMarks.h"
-#include "app/shell/MainForm.h"
+#include "app/shell/Shell.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorCommands.h"
 

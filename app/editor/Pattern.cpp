@@ -4,7 +4,7 @@
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
 #include "app/editor/Editor.h"
-#include "app/shell/ChangeMarks.h"
+#include "app/shell/Shell.h"
 
 #include <QLabel>
 #include <QLineEdit>

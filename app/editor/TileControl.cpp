@@ -1,13 +1,9 @@
 #include "app/editor/TileControl.h"
 
-#include "app/core/ApplyRedraws.h"
-
-#include "app/browser/Browser.h"
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/editor/Editor.h"
-#include "app/shell/ChangeMarks.h"
-#include "app/shell/MainForm.h"
+#include "app/shell/Shell.h"
 #include "lib/browser/BrowserScroll.h"
 #include "lib/core/Workspace.h"
 

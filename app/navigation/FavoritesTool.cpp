@@ -1,9 +1,9 @@
 #include "app/navigation/FavoritesTool.h"
 
-#include "app/browser/BrowserControl.h"
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
+#include "app/shell/Shell.h"
 #include "lib/navigation/FavoritesCommands.h"
 
 #include <QKeyEvent>

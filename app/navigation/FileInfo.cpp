@@ -1,10 +1,9 @@
 #include "app/navigation/FileInfo.h"
 
-#include "app/browser/Browser.h"
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
-#include "app/shell/ChangeMarks.h"
+#include "app/shell/Shell.h"
 #include "lib/navigation/ChecksumRepair.h"
 #include "lib/navigation/FileReport.h"
 

@@ -1,11 +1,9 @@
 #include "app/navigation/FindTile.h"
 
-#include "app/browser/Browser.h"
-#include "app/browser/BrowserControl.h"
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
-#include "app/shell/MainForm.h"
+#include "app/shell/Shell.h"
 #include "lib/browser/BrowserScroll.h"
 #include "lib/core/Workspace.h"
 #include "lib/shell/Prompter.h"

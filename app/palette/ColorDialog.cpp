@@ -1,13 +1,11 @@
 #include "app/palette/ColorDialog.h"
 
-#include "app/core/ApplyRedraws.h"
-
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
 #include "app/palette/ColorSet.h"
 #include "app/palette/PaletteControl.h"
-#include "app/shell/ChangeMarks.h"
+#include "app/shell/Shell.h"
 #include "lib/core/Workspace.h"
 
 #include <QLabel>

@@ -1,6 +1,5 @@
 #include "app/palette/ColorSet.h"
 
-#include "app/core/ApplyRedraws.h"
 #include "app/core/Theme.h"
 
 #include "app/core/Controls.h"
@@ -8,8 +7,7 @@
 #include "app/core/SurfaceView.h"
 #include "app/core/Twips.h"
 #include "app/palette/ColorDialog.h"
-#include "app/shell/ChangeMarks.h"
-#include "app/shell/MainForm.h"
+#include "app/shell/Shell.h"
 #include "lib/core/Workspace.h"
 #include "lib/navigation/RomSearch.h"
 #include "lib/palette/ColorSetFiles.h"

@@ -1,16 +1,11 @@
 #include "app/palette/PaletteControl.h"
 
-#include "app/core/ApplyRedraws.h"
-
-#include "app/browser/Browser.h"
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/SurfaceView.h"
 #include "app/core/Twips.h"
-#include "app/editor/Editor.h"
 #include "app/palette/ColorDialog.h"
-#include "app/shell/ChangeMarks.h"
-#include "app/shell/MainForm.h"
+#include "app/shell/Shell.h"
 #include "lib/core/Workspace.h"
 #include "lib/palette/PalettePanel.h"
 

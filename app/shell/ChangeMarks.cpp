@@ -1,7 +1,7 @@
 #include "app/shell/ChangeMarks.h"
 
-#include "app/core/ApplyRedraws.h"
 #include "app/editor/TileControl.h"
+#include "app/shell/ApplyRedraws.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/Shell.h"
 #include "lib/editor/EditHistory.h"

@@ -2,7 +2,6 @@
 
 #include "app/browser/Browser.h"
 #include "app/browser/BrowserControl.h"
-#include "app/core/ApplyRedraws.h"
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
@@ -19,6 +18,7 @@
 #include "app/palette/ColorSet.h"
 #include "app/palette/PaletteControl.h"
 #include "app/shell/AboutWindow.h"
+#include "app/shell/ApplyRedraws.h"
 #include "app/shell/ChangeMarks.h"
 #include "app/shell/HelpDocuments.h"
 #include "app/shell/LayoutKeeper.h"

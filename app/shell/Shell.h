@@ -49,3 +49,24 @@ struct Shell {
 };
 
 } // namespace mosak
+
+// The windows and the shell's services they call, so that a window reaches
+// the others through this one header (scripts/check-layers.sh keeps it so).
+// They come after the record: each includes this header for it and finds it
+// complete, whichever of them a file includes first.
+#include "app/browser/Browser.h"
+#include "app/browser/BrowserControl.h"
+#include "app/editor/COutPut.h"
+#include "app/editor/Editor.h"
+#include "app/editor/EditorControl.h"
+#include "app/editor/Pattern.h"
+#include "app/editor/TileControl.h"
+#include "app/navigation/FavoritesTool.h"
+#include "app/navigation/FileInfo.h"
+#include "app/navigation/FindTile.h"
+#include "app/palette/ColorDialog.h"
+#include "app/palette/ColorSet.h"
+#include "app/palette/PaletteControl.h"
+#include "app/shell/ApplyRedraws.h"
+#include "app/shell/ChangeMarks.h"
+#include "app/shell/MainForm.h"

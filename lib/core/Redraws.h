@@ -6,7 +6,7 @@ namespace mosak {
 
 // What an operation leaves for the windows to bring up to date. lib/
 // operations return it; the application runs the redraws in one fixed order
-// (see app/core/ApplyRedraws.h), so that every view is redrawn once per event
+// (see app/shell/ApplyRedraws.h), so that every view is redrawn once per event
 // and always after the views it draws from.
 class Redraws {
 public:

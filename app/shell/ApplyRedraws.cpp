@@ -1,4 +1,4 @@
-#include "app/core/ApplyRedraws.h"
+#include "app/shell/ApplyRedraws.h"
 
 #include "app/browser/Browser.h"
 #include "app/editor/Editor.h"
