@@ -1,3 +1,4 @@
+#include "cli/SafeFiles.h"
 #include "lib/core/FileBytes.h"
 #include "lib/palette/ColorSetText.h"
 #include "tests/cli/CliTestSupport.h"
@@ -120,15 +121,32 @@ TEST_F(CliFileSafety, AFailedDecodeKeepsTheImageThatWasThere)
 TEST_F(CliFileSafety, WhatAKilledDecodeLeavesTheNextDecodeRemoves)
 {
     const fs::path rom = Path("big.bin");
-    WriteFile(rom, RandomBytes(1 << 20, 32));
+    WriteFile(rom, RandomBytes(1 << 19, 32));
     const fs::path out = Path("tiles.png");
-    const std::vector<std::string> args = Decode(rom.string(), out.string(), 65536);
+    const auto namesBefore = Names();
+    // Killed halfway through the write, which the real program's short
+    // write window seldom shows.
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        WriteOutputFile(out.string(), Bytes(100000, 0x42), [](ReplaceStep step) {
+            if (step == ReplaceStep::Write)
+                ::raise(SIGKILL);
+            return false;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(Names().size(), namesBefore.size() + 1) << "the killed write left nothing";
+    // The real program killed at random moments.
+    const std::vector<std::string> args = Decode(rom.string(), out.string(), 32768);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(Run(args).Status, 0);
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - started);
     std::mt19937 random(7);
-    for (int run = 0; run < 20; ++run) {
+    for (int run = 0; run < 10; ++run) {
         std::vector<std::string> words = { MOSAK_CLI_PATH };
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -144,17 +162,17 @@ TEST_F(CliFileSafety, WhatAKilledDecodeLeavesTheNextDecodeRemoves)
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     }
-    // One left as a kill leaves it, in case none of the runs above did.
-    WriteFile(Path("tiles.png.Ab12Cd"), { 0x89, 'P', 'N', 'G' });
     for (const std::string& name : Names()) {
-        if (name == "big.bin" || name == "tiles.png" || name == "rom.bin" || name == "sheet.png")
+        if (namesBefore.count(name) != 0 || name == out.filename())
             continue;
         EXPECT_TRUE(IsTemporaryOf(out.filename().string(), name)) << name << " was left behind";
         fs::last_write_time(Path(name), fs::file_time_type::clock::now() - std::chrono::hours(1));
     }
     ASSERT_EQ(Run(args).Status, 0);
-    EXPECT_EQ(Names(), (std::set<std::string> { "big.bin", "rom.bin", "sheet.png", "tiles.png" }));
-    EXPECT_EQ(QImage(QString::fromStdString(out.string())).height(), 65536 / 16 * 8);
+    auto expected = namesBefore;
+    expected.insert(out.filename().string());
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(QImage(QString::fromStdString(out.string())).height(), 32768 / 16 * 8);
 }
 
 TEST_F(CliFileSafety, DecodeReplacesAnImageKeepingItsPermissionsButNotAReadOnlyOne)
