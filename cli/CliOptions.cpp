@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "cli/CliNumber.h"
+#include "cli/CommandTable.h"
 #include "lib/navigation/RomSearch.h"
 
 #include <algorithm>
@@ -13,110 +14,6 @@
 namespace mosak::cli {
 namespace {
 
-struct OptionSpec {
-    const char* Name;
-    bool TakesValue;
-    std::vector<CliCommand> Commands;
-};
-
-const std::vector<OptionSpec>& OptionSpecs()
-{
-    using C = CliCommand;
-    static const std::vector<OptionSpec> specs = {
-        { "--mode", true, { C::Decode, C::Encode, C::FindTile } },
-        { "--offset", true, { C::Decode, C::Encode, C::Palette } },
-        { "--count", true, { C::Decode, C::Encode, C::Palette } },
-        { "--bitmap", true, { C::Modes, C::Decode } },
-        { "--text", false, { C::Decode } },
-        { "--out", true, { C::Decode, C::Palette, C::PaletteImport } },
-        { "--columns", true, { C::Decode } },
-        { "--in", true, { C::Encode, C::FindTile } },
-        { "--flips", false, { C::FindTile } },
-        { "--extend", false, { C::Encode } },
-        { "--fix", false, { C::GbChecksum } },
-        { "--force", false, { C::GbChecksum } },
-        { "--format", true, { C::Palette, C::FindPalette } },
-        { "--palette", true, { C::Decode, C::Encode, C::FindTile } },
-        { "--kind", true, { C::Decode, C::Encode, C::PaletteImport, C::FindTile } },
-        { "--colors", true, { C::FindPalette } },
-        // csource's own; its --out is a C header.
-        { "--size", true, { C::Csource } },
-        { "--shape", true, { C::Csource } },
-        { "--rows", true, { C::Csource } },
-        { "--lines", true, { C::Csource } },
-        { "--depth", true, { C::Csource } },
-        { "--name", true, { C::Csource } },
-        { "--palette", true, { C::Csource } },
-        { "--palette-format", true, { C::Csource } },
-        { "--colors", true, { C::Csource } },
-        { "--out", true, { C::Csource } },
-    };
-    return specs;
-}
-
-// The option's row for the command: a name may have a row of its own for each
-// command that takes it.
-const OptionSpec* FindSpec(const std::string& name, CliCommand command)
-{
-    const auto& specs = OptionSpecs();
-    const auto found = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& spec) {
-        return name == spec.Name
-            && std::find(spec.Commands.begin(), spec.Commands.end(), command)
-            != spec.Commands.end();
-    });
-    return found == specs.end() ? nullptr : &*found;
-}
-
-std::optional<CliCommand> FindCommand(const std::string& word)
-{
-    if (word == "modes")
-        return CliCommand::Modes;
-    if (word == "decode")
-        return CliCommand::Decode;
-    if (word == "encode")
-        return CliCommand::Encode;
-    if (word == "gb-checksum")
-        return CliCommand::GbChecksum;
-    if (word == "palette")
-        return CliCommand::Palette;
-    if (word == "palette-import")
-        return CliCommand::PaletteImport;
-    if (word == "csource")
-        return CliCommand::Csource;
-    if (word == "find-tile")
-        return CliCommand::FindTile;
-    if (word == "find-palette")
-        return CliCommand::FindPalette;
-    return std::nullopt;
-}
-
-const char* CommandWord(CliCommand command)
-{
-    switch (command) {
-    case CliCommand::Modes:
-        return "modes";
-    case CliCommand::Decode:
-        return "decode";
-    case CliCommand::Encode:
-        return "encode";
-    case CliCommand::GbChecksum:
-        return "gb-checksum";
-    case CliCommand::Palette:
-        return "palette";
-    case CliCommand::PaletteImport:
-        return "palette-import";
-    case CliCommand::Csource:
-        return "csource";
-    case CliCommand::FindTile:
-        return "find-tile";
-    case CliCommand::FindPalette:
-        return "find-palette";
-    case CliCommand::Help:
-        break;
-    }
-    return "help";
-}
-
 // The words after the command: options with their values, and positionals.
 struct Words {
     std::map<std::string, std::string> Options;
@@ -124,7 +21,7 @@ struct Words {
 };
 
 std::optional<std::string> SplitWords(
-    CliCommand command, const std::vector<std::string>& args, Words& words)
+    const CommandRow& command, const std::vector<std::string>& args, Words& words)
 {
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& word = args[i];
@@ -132,14 +29,15 @@ std::optional<std::string> SplitWords(
             words.Positionals.push_back(word);
             continue;
         }
-        const OptionSpec* spec = FindSpec(word, command);
-        if (spec == nullptr)
-            return "unknown option for " + std::string(CommandWord(command)) + ": " + word;
+        const OptionRow* option = FindOptionRow(command, word);
+        if (option == nullptr)
+            return "unknown option for " + std::string(command.Word) + ": " + word;
         if (words.Options.count(word) != 0)
             return word + " is given twice";
-        if (spec->TakesValue && i + 1 >= args.size())
+        const bool takesValue = option->Value != nullptr;
+        if (takesValue && i + 1 >= args.size())
             return word + " needs a value";
-        words.Options[word] = spec->TakesValue ? args[++i] : std::string();
+        words.Options[word] = takesValue ? args[++i] : std::string();
     }
     return std::nullopt;
 }
@@ -543,11 +441,11 @@ ParsedCommandLine ParseCommandLine(
         return { CliOptions {}, {} };
     if (args.empty())
         return { std::nullopt, "missing command" };
-    const auto command = FindCommand(args[0]);
-    if (!command)
+    const CommandRow* command = FindCommandRow(args[0]);
+    if (command == nullptr)
         return { std::nullopt, "unknown command: " + args[0] };
     CliOptions options;
-    options.Command = *command;
+    options.Command = command->Command;
     Words words;
     if (auto error = SplitWords(*command, args, words))
         return { std::nullopt, *error };

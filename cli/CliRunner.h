@@ -10,7 +10,7 @@ namespace mosak::cli {
 // gives the exit status. Results go to out, errors to err.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// The text --help prints.
-const char* UsageText();
+// The text --help prints, made from the command table.
+std::string UsageText();
 
 } // namespace mosak::cli

@@ -7,8 +7,6 @@
 #include "lib/editor/CanvasTransfer.h"
 #include "lib/palette/PaletteConverter.h"
 
-#include <QIODevice>
-
 #include <memory>
 #include <string>
 
@@ -63,9 +61,8 @@ int RunCsource(const CliOptions& options, std::ostream& out, std::ostream& err)
     std::string text = TilesCText(ws->EditorSlots, state);
     if (csource.Palette)
         text += PaletteCText(*ws, state);
-    const auto size = static_cast<qint64>(text.size());
-    if (auto failure = ReplaceFile(csource.OutPath,
-            [&](QIODevice& device) { return device.write(text.data(), size) == size; })) {
+    if (auto failure = WriteOutputFile(
+            csource.OutPath, { reinterpret_cast<const uint8_t*>(text.data()), text.size() })) {
         err << "mosak-cli: " << *failure << '\n';
         return kExitFailure;
     }

@@ -11,8 +11,6 @@
 #include "lib/palette/cPng.h"
 #include "lib/shell/Prompter.h"
 
-#include <QIODevice>
-
 #include <memory>
 
 namespace mosak::cli {
@@ -124,11 +122,7 @@ std::string RefusalText(const UserMessage& refusal)
 std::optional<std::string> WriteColorSetFile(
     const std::string& path, std::span<const ColorSetRecord> sets)
 {
-    const Bytes bytes = ColorSetTextBytes(sets);
-    return ReplaceFile(path, [&](QIODevice& device) {
-        const auto size = static_cast<qint64>(bytes.size());
-        return device.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
-    });
+    return WriteOutputFile(path, ColorSetTextBytes(sets));
 }
 
 } // namespace mosak::cli

@@ -1,12 +1,13 @@
 #include "cli/SafeFiles.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -125,94 +126,51 @@ std::optional<std::string> OpenWithoutBlocking(
 
 namespace {
 
-mode_t NewFileMode()
+// lib's reasons are sentences of their own; here they follow "could not
+// write PATH: " as the command line's other reasons do.
+std::string AfterColon(std::string reason)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    if (!reason.empty() && reason.back() == '.')
+        reason.pop_back();
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z')
+        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
 }
 
-// Where the new file goes and what it inherits, or why the target may not
-// be replaced.
-struct Target {
-    std::string Path; // the file itself, past any symbolic link
-    mode_t Mode = 0;
-};
-
-std::optional<std::string> ResolveTarget(const std::string& path, Target& target)
+// What the user is told when lib did not replace path: what stands there
+// when it is no file to write, else lib's reason.
+std::string NotWritten(const std::string& path, const std::string& reason)
 {
-    if (path.empty())
-        return "no output file was named";
     struct stat info { };
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno != ENOENT)
-            return "could not write " + path + ": " + Reason(errno);
-        target = { path, NewFileMode() };
-    } else {
+    if (::stat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode))
             return NotRegular(path, info.st_mode);
         if (!OwnerMayWrite(info) || ::access(path.c_str(), W_OK) != 0)
             return ReadOnly(path);
-        char* real = ::realpath(path.c_str(), nullptr);
-        if (real == nullptr)
-            return "could not write " + path + ": " + Reason(errno);
-        target = { real, info.st_mode & 07777 };
-        std::free(real);
     }
-    if (target.Path.empty() || target.Path.back() == '/')
-        return path + " names a folder, not a file";
-    return std::nullopt;
-}
-
-// Fills the open temporary file and puts it on the disk; why not, when it
-// could not.
-std::optional<std::string> FillAndSync(
-    int descriptor, mode_t mode, const std::function<bool(QIODevice&)>& write)
-{
-    if (::fchmod(descriptor, mode) != 0)
-        return Reason(errno);
-    QFile device;
-    // Unbuffered, so that a failing write fails the writer at once.
-    if (!device.open(
-            descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-        return device.errorString().toStdString();
-    const bool written = write(device);
-    if (device.error() != QFileDevice::NoError)
-        return device.errorString().toStdString();
-    if (!written)
-        return std::string("the data could not be written");
-    device.close();
-    if (::fsync(descriptor) != 0)
-        return Reason(errno);
-    return std::nullopt;
+    return "could not write " + path + ": " + AfterColon(reason);
 }
 
 } // namespace
 
-std::optional<std::string> ReplaceFile(
-    const std::string& path, const std::function<bool(QIODevice&)>& write)
+std::optional<std::string> WriteOutputFile(
+    const std::string& path, ByteView bytes, const ReplaceFault& fault)
 {
-    Target target;
-    if (auto refusal = ResolveTarget(path, target))
-        return refusal;
-    const size_t slash = target.Path.find_last_of('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    // Hidden and in the same folder: rename only replaces within one file system.
-    std::string temporary
-        = target.Path.substr(0, nameStart) + "." + target.Path.substr(nameStart) + ".XXXXXX";
-    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0)
-        return "could not write " + path + ": " + Reason(errno);
-    FileHandle file(descriptor);
-    auto failure = FillAndSync(descriptor, target.Mode, write);
-    if (!file.Close() && !failure)
-        failure = Reason(errno);
-    if (!failure && ::rename(temporary.c_str(), target.Path.c_str()) != 0)
-        failure = Reason(errno);
-    if (!failure)
+    // Refused before lib sees them: lib names its temporaries after the last
+    // part of the path, and looks for stale ones by that name, which these
+    // paths lack.
+    if (path.empty())
+        return "no output file was named";
+    if (path.back() == '/') {
+        struct stat info { };
+        if (::stat(path.c_str(), &info) == 0)
+            return NotRegular(path, info.st_mode);
+        return path + " names a folder, not a file";
+    }
+    const WriteStatus written = ReplaceFileBytes(path, bytes, fault);
+    if (written)
         return std::nullopt;
-    ::unlink(temporary.c_str());
-    return "could not write " + path + ": " + *failure;
+    return NotWritten(path, written.Reason);
 }
 
 std::optional<std::string> ReadPngFile(const std::string& path, QImage& image)
@@ -232,10 +190,16 @@ std::optional<std::string> ReadPngFile(const std::string& path, QImage& image)
 
 std::optional<std::string> WritePngFile(const std::string& path, const QImage& image)
 {
-    return ReplaceFile(path, [&](QIODevice& device) {
-        QImageWriter writer(&device, "PNG");
-        return writer.write(image);
-    });
+    // Made in memory first: for a sheet of tiles that do not compress, about
+    // as many bytes again as the image's pixels.
+    QByteArray png;
+    QBuffer buffer(&png);
+    QImageWriter writer(&buffer, "PNG");
+    if (!buffer.open(QIODevice::WriteOnly) || !writer.write(image))
+        return "could not write " + path + ": the image could not be made into a PNG";
+    buffer.close();
+    return WriteOutputFile(path,
+        { reinterpret_cast<const uint8_t*>(png.constData()), static_cast<size_t>(png.size()) });
 }
 
 } // namespace mosak::cli

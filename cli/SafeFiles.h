@@ -1,13 +1,13 @@
 #pragma once
 
+#include "lib/core/Bytes.h"
+#include "lib/core/FileBytes.h"
+
 #include <QImage>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-
-class QIODevice;
 
 namespace mosak::cli {
 
@@ -56,16 +56,15 @@ std::optional<std::string> OpenRegularFile(const std::string& path, FileUse use,
 std::optional<std::string> OpenWithoutBlocking(
     const std::string& path, FileUse use, FileHandle& file);
 
-// Writes path as a whole or not at all: write fills a temporary file in the
-// target's folder, which replaces the target only once every byte is on the
-// disk. After any failure the target is as it was and the temporary file is
-// gone. An existing target must be a regular file its owner may write; its
-// permissions carry over, and a symbolic link keeps pointing at the new file.
-// write returns false when it could not write everything.
-std::optional<std::string> ReplaceFile(
-    const std::string& path, const std::function<bool(QIODevice&)>& write);
+// Writes bytes as the file path names through lib's ReplaceFileBytes: the
+// target stays as it was unless every byte reached the disk, and a temporary
+// that an interrupted write left there is removed. The reason for standard
+// error when the file was not written. fault is for tests, as lib's.
+std::optional<std::string> WriteOutputFile(
+    const std::string& path, ByteView bytes, const ReplaceFault& fault = {});
 
-// PNG files through the two functions above.
+// PNG files: read through OpenRegularFile, written through WriteOutputFile.
+// The PNG is made in memory before it is written.
 std::optional<std::string> ReadPngFile(const std::string& path, QImage& image);
 std::optional<std::string> WritePngFile(const std::string& path, const QImage& image);
 

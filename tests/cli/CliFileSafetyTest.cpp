@@ -1,8 +1,12 @@
+#include "cli/SafeFiles.h"
+#include "lib/core/FileBytes.h"
 #include "lib/palette/ColorSetText.h"
 #include "tests/cli/CliTestSupport.h"
 
 #include <QImage>
 
+#include <chrono>
+#include <random>
 #include <set>
 #include <sys/stat.h>
 
@@ -109,6 +113,66 @@ TEST_F(CliFileSafety, AFailedDecodeKeepsTheImageThatWasThere)
     EXPECT_NE(result.Err.find("could not write " + out.string()), std::string::npos) << result.Err;
     EXPECT_EQ(FirstDifference(ReadFile(out), before), "");
     EXPECT_EQ(Names(), namesBefore) << "a temporary file was left behind";
+}
+
+// A decode killed while it writes leaves at most a temporary named after its
+// output, never a hidden one; the next decode into the same file removes it
+// once it is too old to belong to a write in progress.
+TEST_F(CliFileSafety, WhatAKilledDecodeLeavesTheNextDecodeRemoves)
+{
+    const fs::path rom = Path("big.bin");
+    WriteFile(rom, RandomBytes(1 << 19, 32));
+    const fs::path out = Path("tiles.png");
+    const auto namesBefore = Names();
+    // Killed halfway through the write, which the real program's short
+    // write window seldom shows.
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        WriteOutputFile(out.string(), Bytes(100000, 0x42), [](ReplaceStep step) {
+            if (step == ReplaceStep::Write)
+                ::raise(SIGKILL);
+            return false;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(Names().size(), namesBefore.size() + 1) << "the killed write left nothing";
+    // The real program killed at random moments.
+    const std::vector<std::string> args = Decode(rom.string(), out.string(), 32768);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(Run(args).Status, 0);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    std::mt19937 random(7);
+    for (int run = 0; run < 10; ++run) {
+        std::vector<std::string> words = { MOSAK_CLI_PATH };
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::usleep(static_cast<useconds_t>(random() % static_cast<uint32_t>(took.count() + 1)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    for (const std::string& name : Names()) {
+        if (namesBefore.count(name) != 0 || name == out.filename())
+            continue;
+        EXPECT_TRUE(IsTemporaryOf(out.filename().string(), name)) << name << " was left behind";
+        fs::last_write_time(Path(name), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    ASSERT_EQ(Run(args).Status, 0);
+    auto expected = namesBefore;
+    expected.insert(out.filename().string());
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(QImage(QString::fromStdString(out.string())).height(), 32768 / 16 * 8);
 }
 
 TEST_F(CliFileSafety, DecodeReplacesAnImageKeepingItsPermissionsButNotAReadOnlyOne)

@@ -1,3 +1,4 @@
+#include "lib/core/FileBytes.h"
 #include "lib/core/Workspace.h"
 #include "lib/palette/AdobeColorTable.h"
 #include "lib/palette/ColorSetText.h"
@@ -523,6 +524,9 @@ TEST_F(CliPalette, AnImportThatCannotBeWrittenIsAnError)
     EXPECT_FALSE(fs::exists(out));
     for (const auto& entry : fs::directory_iterator(m_dir))
         EXPECT_EQ(entry.path().filename().string().rfind(".sets.palette", 0), std::string::npos)
+            << entry.path() << " stayed behind";
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        EXPECT_FALSE(IsTemporaryOf("sets.palette", entry.path().filename().string()))
             << entry.path() << " stayed behind";
 }
 

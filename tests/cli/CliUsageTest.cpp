@@ -1,5 +1,7 @@
+#include "cli/CliUsage.h"
 #include "cli/CliOptions.h"
 #include "cli/CliRunner.h"
+#include "cli/CommandTable.h"
 #include "lib/core/Workspace.h"
 #include "lib/tiles/ModeTable.h"
 
@@ -95,6 +97,243 @@ TEST_F(CliUsage, EachCommandsEntryNamesExactlyTheOptionsItAccepts)
                 << "\n"
                 << entry;
     }
+}
+
+// The table and the parser agree on what the usage's brackets say: a line
+// with every option the table gives a command parses; without a required
+// option, or with an option but not the one it applies to, it is refused;
+// without an optional one it still parses; of a OneOf group exactly one must
+// be given. The lines are made from the table; only the values are the
+// test's own.
+class CliUsageTable : public CliUsage {
+protected:
+    std::vector<std::string> Line(const CommandRow& command, const std::set<std::string>& given)
+    {
+        const std::map<std::string, std::map<std::string, std::string>> values = {
+            { "modes", { { "--bitmap", "16x16@4" } } },
+            { "decode",
+                { { "--mode", "bitmap" }, { "--offset", "0" }, { "--count", "2" },
+                    { "--bitmap", "16x16@4" }, { "--out", "a.png" }, { "--columns", "4" },
+                    { "--palette", "p.palette" }, { "--kind", "palette" } } },
+            { "encode",
+                { { "--mode", "gb" }, { "--offset", "0" }, { "--in", "a.png" }, { "--count", "2" },
+                    { "--palette", "p.palette" }, { "--kind", "palette" } } },
+            { "gb-checksum", {} },
+            { "palette",
+                { { "--format", "snes" }, { "--offset", "0" }, { "--count", "4" },
+                    { "--out", "a.palette" } } },
+            { "palette-import", { { "--out", "b.palette" }, { "--kind", "palette" } } },
+            { "csource",
+                { { "--size", "8" }, { "--shape", "square" }, { "--rows", "1" }, { "--lines", "1" },
+                    { "--depth", "4" }, { "--name", "s" }, { "--out", "a.h" }, { "--palette", "p" },
+                    { "--palette-format", "rgb" }, { "--colors", "256" } } },
+            { "find-tile",
+                { { "--mode", "gb" }, { "--in", "t.png" }, { "--palette", "p.palette" },
+                    { "--kind", "palette" } } },
+            { "find-palette", { { "--format", "snes" }, { "--colors", "1,2,3 4,5,6" } } },
+        };
+        std::vector<std::string> args = { command.Word };
+        if (command.Operand != nullptr)
+            args.push_back(
+                std::string(command.Word) == "palette-import" ? "sets.palette" : "file.bin");
+        for (const OptionRow& option : command.Options) {
+            if (given.count(option.Name) == 0)
+                continue;
+            args.push_back(option.Name);
+            if (option.Value != nullptr)
+                args.push_back(values.at(command.Word).at(option.Name));
+        }
+        return args;
+    }
+
+    bool Parses(const std::vector<std::string>& args) const
+    {
+        return ParseCommandLine(m_ws->ModeTable, args).Options.has_value();
+    }
+
+    static std::string Text(const std::vector<std::string>& args)
+    {
+        std::string text;
+        for (const std::string& word : args)
+            text += word + ' ';
+        return text;
+    }
+
+    // The option and every option under it, however deep.
+    static std::set<std::string> WithAllUnder(const CommandRow& command, const std::string& name)
+    {
+        std::set<std::string> names = { name };
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const OptionRow& option : command.Options)
+                if (option.Under != nullptr && names.count(option.Under) != 0
+                    && names.insert(option.Name).second)
+                    grew = true;
+        }
+        return names;
+    }
+
+    static std::set<std::string> Without(
+        std::set<std::string> names, const std::set<std::string>& gone)
+    {
+        for (const std::string& name : gone)
+            names.erase(name);
+        return names;
+    }
+
+    // Every option but the first of each OneOf group: the rest of a group
+    // then has one alternative, with what it brings.
+    static std::set<std::string> Full(const CommandRow& command)
+    {
+        std::set<std::string> names;
+        for (const OptionRow& option : command.Options)
+            names.insert(option.Name);
+        for (size_t i = 0; i < command.Options.size(); ++i)
+            if (command.Options[i].Use == OptionUse::OneOf
+                && (i + 1 < command.Options.size()
+                    && command.Options[i + 1].Use == OptionUse::OneOf)
+                && (i == 0 || command.Options[i - 1].Use != OptionUse::OneOf))
+                names = Without(names, WithAllUnder(command, command.Options[i].Name));
+        return names;
+    }
+
+    static const OptionRow* Row(const CommandRow& command, const std::string& name)
+    {
+        for (const OptionRow& option : command.Options)
+            if (name == option.Name)
+                return &option;
+        return nullptr;
+    }
+
+    // The first other option of the OneOf group of name.
+    static std::string OtherChoice(const CommandRow& command, const std::string& name)
+    {
+        for (const OptionRow& option : command.Options)
+            if (option.Use == OptionUse::OneOf && name != option.Name)
+                return option.Name;
+        ADD_FAILURE() << name << " has no other choice";
+        return name;
+    }
+};
+
+TEST_F(CliUsageTable, TheBracketsTellWhatTheParserAccepts)
+{
+    for (const CommandRow& command : CommandRows()) {
+        const std::set<std::string> full = Full(command);
+        EXPECT_TRUE(Parses(Line(command, full))) << Text(Line(command, full));
+        for (const OptionRow& option : command.Options) {
+            if (full.count(option.Name) == 0)
+                continue;
+            const std::set<std::string> without = Without(full, WithAllUnder(command, option.Name));
+            const auto args = Line(command, without);
+            switch (option.Use) {
+            case OptionUse::Required:
+            case OptionUse::OneOf:
+                EXPECT_FALSE(Parses(args)) << Text(args) << "lacks " << option.Name;
+                break;
+            case OptionUse::Optional:
+                EXPECT_TRUE(Parses(args)) << Text(args) << "lacks " << option.Name;
+                break;
+            }
+            if (option.Use == OptionUse::OneOf) {
+                std::set<std::string> both = full;
+                both.insert(OtherChoice(command, option.Name));
+                EXPECT_FALSE(Parses(Line(command, both))) << Text(Line(command, both));
+            }
+            if (option.Under == nullptr)
+                continue;
+            // The option, but not the one it applies to; a choice is
+            // replaced by another, so that the line lacks nothing else.
+            std::set<std::string> alone = Without(full, WithAllUnder(command, option.Under));
+            alone.insert(option.Name);
+            if (Row(command, option.Under)->Use == OptionUse::OneOf)
+                alone.insert(OtherChoice(command, option.Under));
+            EXPECT_FALSE(Parses(Line(command, alone))) << Text(Line(command, alone)) << option.Name
+                                                       << " is given without " << option.Under;
+        }
+    }
+}
+
+TEST(CliUsageLayout, EveryLineFitsTheWidth)
+{
+    for (const std::string& line : Lines(UsageText()))
+        EXPECT_LE(line.size(), kUsageWidth) << line;
+}
+
+// A command whose synopsis, written on one line, is 80 columns wide.
+CommandRow ToyCommand()
+{
+    using enum OptionUse;
+    return { CliCommand::Decode, "toy", "FILE",
+        {
+            { "--alpha", "A", Required },
+            { "--beta", nullptr, Optional },
+            { "--gamma", "G", OneOf },
+            { "--delta", nullptr, OneOf },
+            { "--eps", "E", Optional, "--gamma" },
+            { "--zeta", nullptr, Optional, "--eps" },
+        },
+        "does a thing with many words here.", { { "--a-long-label", "a note.", true } } };
+}
+
+std::string Synopsis(const std::string& usage)
+{
+    return usage.substr(0, usage.find("\n\n") + 1);
+}
+
+TEST(CliUsageLayout, ASynopsisBreaksBetweenItsPiecesAndIndentsInsideBrackets)
+{
+    const struct {
+        size_t Width;
+        const char* Synopsis;
+    } cases[] = {
+        { 80,
+            "usage:\n"
+            "  mosak-cli toy FILE --alpha A [--beta] (--gamma G [--eps E [--zeta]] | --delta)\n" },
+        // What does not fit the line goes whole to the next one when it fits
+        // there, under the first word after the command's.
+        { 79,
+            "usage:\n"
+            "  mosak-cli toy FILE --alpha A [--beta]\n"
+            "                (--gamma G [--eps E [--zeta]] | --delta)\n" },
+        // Else its parts start on a line of their own, those after the first
+        // indented inside its bracket.
+        { 40,
+            "usage:\n"
+            "  mosak-cli toy FILE --alpha A [--beta]\n"
+            "                (--gamma G\n"
+            "                 [--eps E [--zeta]]\n"
+            "                 | --delta)\n" },
+        { 30,
+            "usage:\n"
+            "  mosak-cli toy FILE --alpha A\n"
+            "                [--beta]\n"
+            "                (--gamma G\n"
+            "                 [--eps E\n"
+            "                  [--zeta]]\n"
+            "                 | --delta)\n" },
+    };
+    const CommandRow toy = ToyCommand();
+    for (const auto& c : cases)
+        EXPECT_EQ(Synopsis(MakeUsage({ &toy, 1 }, {}, c.Width)), c.Synopsis) << c.Width;
+}
+
+TEST(CliUsageLayout, ParagraphsAreFilledBesideTheirLabels)
+{
+    const CommandRow toy = ToyCommand();
+    const UsageNote closing[]
+        = { { nullptr, "Ends with a text that starts in the margin.", true } };
+    const std::string usage = MakeUsage({ &toy, 1 }, closing, 30);
+    EXPECT_EQ(usage.substr(Synopsis(usage).size()),
+        "\n"
+        "toy       does a thing with\n"
+        "          many words here.\n"
+        "\n"
+        "--a-long-label\n"
+        "          a note.\n"
+        "\n"
+        "Ends with a text that starts\n"
+        "in the margin.\n");
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "cli/SafeFiles.h"
 #include "tests/cli/CliTestSupport.h"
 
-#include <QIODevice>
-
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <set>
@@ -118,9 +117,9 @@ TEST_F(CliSafeFiles, WritesGoToTheFileThatWasOpened)
     EXPECT_EQ(FirstDifference(ReadFile(Path("opened.bin")), expected), "");
 }
 
-bool WriteText(QIODevice& device, const char* text)
+Bytes Text(const char* text)
 {
-    return device.write(text) == static_cast<qint64>(std::strlen(text));
+    return Bytes(text, text + std::strlen(text));
 }
 
 TEST_F(CliSafeFiles, ReplacingWritesTheWholeFileOrLeavesTheOldOne)
@@ -128,19 +127,19 @@ TEST_F(CliSafeFiles, ReplacingWritesTheWholeFileOrLeavesTheOldOne)
     const fs::path path = Path("out.txt");
     WriteFile(path, { 'o', 'l', 'd' });
     const auto namesBefore = Names();
-    // A writer that gives up halfway, as one does on a full disk.
-    const auto failed = ReplaceFile(path.string(), [](QIODevice& device) {
-        WriteText(device, "half of it");
-        return false;
-    });
-    ASSERT_TRUE(failed.has_value());
-    EXPECT_EQ(failed->rfind("could not write " + path.string(), 0), 0u) << *failed;
-    EXPECT_EQ(ReadText(path), "old");
-    EXPECT_EQ(Names(), namesBefore) << "a temporary file was left behind";
+    // Each step failing as a full disk or a lost device makes it fail; a
+    // failed write stops after half of the bytes.
+    for (const ReplaceStep step :
+        { ReplaceStep::Create, ReplaceStep::Write, ReplaceStep::Sync, ReplaceStep::Rename }) {
+        const auto failed = WriteOutputFile(
+            path.string(), Text("new text"), [step](ReplaceStep at) { return at == step; });
+        ASSERT_TRUE(failed.has_value());
+        EXPECT_EQ(failed->rfind("could not write " + path.string() + ": ", 0), 0u) << *failed;
+        EXPECT_EQ(ReadText(path), "old");
+        EXPECT_EQ(Names(), namesBefore) << "a temporary file was left behind";
+    }
 
-    EXPECT_FALSE(ReplaceFile(path.string(), [](QIODevice& device) {
-        return WriteText(device, "new text");
-    }).has_value());
+    EXPECT_FALSE(WriteOutputFile(path.string(), Text("new text")).has_value());
     EXPECT_EQ(ReadText(path), "new text");
     EXPECT_EQ(Names(), namesBefore);
 }
@@ -150,13 +149,12 @@ TEST_F(CliSafeFiles, ReplacingKeepsLinksAndGivesNewFilesTheUsualPermissions)
     const fs::path real = Path("real.txt");
     WriteFile(real, { 'o', 'l', 'd' });
     fs::create_symlink(real, Path("link.txt"));
-    const auto write = [](QIODevice& device) { return WriteText(device, "new"); };
-    ASSERT_FALSE(ReplaceFile(Path("link.txt").string(), write).has_value());
+    ASSERT_FALSE(WriteOutputFile(Path("link.txt").string(), Text("new")).has_value());
     EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
     EXPECT_EQ(ReadText(real), "new");
 
     const mode_t mask = ::umask(022);
-    const auto made = ReplaceFile(Path("made.txt").string(), write);
+    const auto made = WriteOutputFile(Path("made.txt").string(), Text("new"));
     ::umask(mask);
     ASSERT_FALSE(made.has_value()) << *made;
     EXPECT_EQ(fs::status(Path("made.txt")).permissions(),
@@ -169,25 +167,49 @@ TEST_F(CliSafeFiles, ReplacingRefusesWhatIsNoFileToWrite)
     const std::string fifo = Path("pipe").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_directory(Path("folder"));
-    const auto write = [](QIODevice& device) { return WriteText(device, "new"); };
+    const fs::path readOnly = Path("kept.txt");
+    WriteFile(readOnly, { 'k', 'e', 'p', 't' });
+    fs::permissions(readOnly, fs::perms::owner_read);
     const struct {
         std::string Path;
-        const char* Says;
+        std::string Says;
     } cases[] = {
         { fifo, "is a named pipe, not a regular file" },
         { Path("folder").string(), "is a folder, not a regular file" },
+        { Path("folder").string() + "/", "is a folder, not a regular file" },
         { Path("new-folder/").string(), "names a folder, not a file" },
-        { Path("missing/out.txt").string(), "could not write" },
+        { Path("missing/out.txt").string(), "could not write " + Path("missing/out.txt").string() },
+        { readOnly.string(), readOnly.string() + " is read-only" },
+        { "", "no output file was named" },
     };
     for (const auto& c : cases) {
-        const auto refusal = ReplaceFile(c.Path, write);
+        const auto refusal = WriteOutputFile(c.Path, Text("new"));
         ASSERT_TRUE(refusal.has_value()) << c.Path;
         EXPECT_NE(refusal->find(c.Says), std::string::npos) << *refusal;
     }
     struct stat info { };
     ASSERT_EQ(::stat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    EXPECT_EQ(Names(), (std::set<std::string> { "folder", "pipe" }));
+    EXPECT_EQ(ReadText(readOnly), "kept");
+    EXPECT_EQ(Names(), (std::set<std::string> { "folder", "kept.txt", "pipe" }));
+}
+
+// What a write killed before its rename leaves: a temporary of lib's naming
+// beside the target, which the next write of the same file removes once it is
+// too old to belong to a write in progress. Other files of the folder stay.
+TEST_F(CliSafeFiles, ATemporaryThatAKilledWriteLeftIsRemovedByTheNextWrite)
+{
+    const fs::path path = Path("out.txt");
+    const fs::path stale = Path("out.txt.Ab12Cd");
+    const fs::path young = Path("out.txt.Xy34Zw");
+    const fs::path other = Path("other.txt.Ab12Cd");
+    for (const fs::path& left : { stale, young, other })
+        WriteFile(left, { 'h', 'a', 'l', 'f' });
+    for (const fs::path& old : { stale, other })
+        fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_FALSE(WriteOutputFile(path.string(), Text("new")).has_value());
+    EXPECT_EQ(ReadText(path), "new");
+    EXPECT_EQ(Names(), (std::set<std::string> { "other.txt.Ab12Cd", "out.txt", "out.txt.Xy34Zw" }));
 }
 
 } // namespace

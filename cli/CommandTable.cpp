@@ -1,0 +1,193 @@
+#include "cli/CommandTable.h"
+
+#include "lib/navigation/RomSearch.h"
+
+#include <algorithm>
+
+namespace mosak::cli {
+namespace {
+
+// find-tile's and find-palette's note names the limit.
+static_assert(kFoundLimit == 1000);
+
+using enum OptionUse;
+
+const std::vector<CommandRow>& Rows()
+{
+    static const std::vector<CommandRow> rows = {
+        { CliCommand::Modes, "modes", nullptr, { { "--bitmap", "WxH@BPP", Optional } },
+            "lists the tile modes: list position, name, bytes per tile, bits per pixel and the "
+            "short name --mode accepts besides the full name.",
+            {} },
+        { CliCommand::Decode, "decode", "ROM",
+            {
+                { "--mode", "M", Required },
+                { "--offset", "N", Required },
+                { "--count", "N", Optional },
+                { "--bitmap", "WxH@BPP", Optional },
+                { "--text", nullptr, OneOf },
+                { "--out", "FILE.png", OneOf },
+                { "--columns", "N", Optional, "--out" },
+                { "--palette", "FILE", Optional, "--out" },
+                { "--kind", "K", Optional, "--palette" },
+            },
+            "decodes --count tiles (1 when not given) from --offset: --text prints one line of "
+            "pixel indices per tile, --out writes an 8-bit indexed PNG with --columns tiles to a "
+            "row (16 when not given).",
+            {} },
+        { CliCommand::Encode, "encode", "ROM",
+            {
+                { "--mode", "M", Required },
+                { "--offset", "N", Required },
+                { "--in", "FILE.png", Required },
+                { "--count", "N", Optional },
+                { "--extend", nullptr, Optional },
+                { "--palette", "FILE", Optional },
+                { "--kind", "K", Optional, "--palette" },
+            },
+            "cuts a PNG whose sides are multiples of 8 into 8 x 8 tiles, row by row, and writes "
+            "them from --offset on, one tile after the other: --count tiles, else as many as "
+            "decode put into the image (its last row may hold unused cells), else every tile of "
+            "it. Pixels are read by colour, so every colour must be one of the palette decode "
+            "uses. The tiles must lie inside the ROM; --extend lets them grow it (never to 2 "
+            "GiB).",
+            {} },
+        { CliCommand::GbChecksum, "gb-checksum", "ROM",
+            {
+                { "--fix", nullptr, Optional },
+                { "--force", nullptr, Optional, "--fix" },
+            },
+            "prints the Game Boy header's title and its header and global checksums, stored and "
+            "computed; exits 0 when both are right, 1 when not. --fix writes both as the File "
+            "Info window does and prints what it wrote; a file that does not look like a Game Boy"
+            " ROM (extension gb, gbc, cgb or sgb, or a right header checksum) is written only "
+            "with --force.",
+            {} },
+        { CliCommand::Palette, "palette", "ROM",
+            {
+                { "--format", "snes|rgb15|nes", Required },
+                { "--offset", "N", Required },
+                { "--count", "N", Optional },
+                { "--out", "FILE.palette", Optional },
+            },
+            "reads --count colours (16 when not given, 1 to 256) stored one after the other from "
+            "--offset: snes as 15-bit BGR words, rgb15 as 15-bit RGB words (both low byte first),"
+            " nes as bytes into the NES master palette. Prints one line per colour, red, green "
+            "and blue in decimal; --out writes them as one set of a colour-set file instead. Past"
+            " the end of the ROM a colour repeats the one before it; a first colour there reads "
+            "as the stored value 0.",
+            {} },
+        { CliCommand::PaletteImport, "palette-import", "FILE",
+            {
+                { "--out", "SETS.palette", Required },
+                { "--kind", "K", Optional },
+            },
+            "reads a palette file as the colour-set window loads it and writes every set it "
+            "gives, in order, to a colour-set file (.palette). The extension tells the kind; a "
+            ".pal file is read as RIFF, JASC or Tile Layer by what it holds. --kind gives the "
+            "kind instead: palette, mop, riff, tilelayer, jasc, gimp, act, gif, png, or the "
+            "savestates nesticle, vgba, nocash, zsnes, boycott, cygne, vba.",
+            // What decode, encode and find-tile share.
+            { { "--palette FILE [--kind K]",
+                "decode, encode and find-tile: the sheet's colours are the first set of a file "
+                "palette-import reads. decode writes them as the PNG's colour table, encode and "
+                "find-tile read pixels by them.",
+                true } } },
+        { CliCommand::Csource, "csource", "SHEET.png|SHEET.bmp",
+            {
+                { "--size", "8|16|32|64", Required },
+                { "--shape", "square|wide|high", Required },
+                { "--rows", "N", Required },
+                { "--lines", "N", Required },
+                { "--depth", "4|8", Required },
+                { "--name", "NAME", Required },
+                { "--out", "FILE.h", Required },
+                { "--palette", "NAME", Optional },
+                { "--palette-format", "bgr|rgb", Optional, "--palette" },
+                { "--colors", "16|256", Optional, "--palette" },
+            },
+            "writes a 128 x 128 indexed sheet (PNG, or BMP as the editor exports it) as C arrays "
+            "for the Game Boy Advance, the text the editor's C converter writes: --rows objects "
+            "across and --lines down of the --size and --shape given, from the top left, one "
+            "array NAME0, NAME1, ... per object, numbered by its place in a grid as wide as the "
+            "sheet holds objects; --depth bits a pixel. --palette adds the sheet's first 16 or "
+            "256 colours (--colors, 16 when not given) as 15-bit values, red in the low bits "
+            "(bgr, the default) or blue (rgb).",
+            {} },
+        { CliCommand::FindTile, "find-tile", "ROM",
+            {
+                { "--mode", "M", Required },
+                { "--in", "TILE.png", Required },
+                { "--flips", nullptr, Optional },
+                { "--palette", "FILE", Optional },
+                { "--kind", "K", Optional, "--palette" },
+            },
+            "prints every offset of the ROM where the 8 x 8 tile of TILE.png is stored in the "
+            "mode, one line each: hexadecimal, decimal and \"as drawn\"; with --flips also where it"
+            " is stored mirrored (left and right exchanged), flipped (top and bottom) or both, a "
+            "tile equal to an earlier variant counted once, under it. Offsets need not be "
+            "multiples of the tile size. Pixels are read by colour, as encode reads them. Not in "
+            "Bitmap Mode.",
+            {} },
+        { CliCommand::FindPalette, "find-palette", "ROM",
+            {
+                { "--format", "snes|rgb15|nes", Required },
+                { "--colors", "\"R,G,B R,G,B ...\"", Required },
+            },
+            "prints every offset where the colours (2 to 256) are stored one after the other as "
+            "palette --format stores them; bit 15 of each word and the two top bits of an NES "
+            "byte may hold anything, and an NES byte matches every master palette entry of the "
+            "colour.",
+            { { nullptr,
+                "Both list at most the first 1000 offsets (saying so on standard error) and exit 0 "
+                "when they found any, 1 when not or on an error." } } },
+    };
+    return rows;
+}
+
+const std::vector<UsageNote>& Closing()
+{
+    static const std::vector<UsageNote> notes = {
+        { "--bitmap",
+            "the Bitmap Mode cell: width and height 1 to 32, 1, 2, 4 or 8 bits per pixel, for "
+            "example 16x16@4 (8x8@1 when not given).",
+            true },
+        { nullptr, "Numbers are decimal, 0x hexadecimal or &H hexadecimal." },
+        { nullptr,
+            "Exit status: 0 done; 1 a file could not be read or written, or was refused, a "
+            "checksum is wrong or nothing was found; 2 the command line is wrong; 3 the file was "
+            "written (encode, gb-checksum --fix, palette-import, csource), but what the command "
+            "prints about it could not be written to standard output.",
+            true },
+    };
+    return notes;
+}
+
+} // namespace
+
+std::span<const CommandRow> CommandRows()
+{
+    return Rows();
+}
+
+std::span<const UsageNote> ClosingNotes()
+{
+    return Closing();
+}
+
+const CommandRow* FindCommandRow(std::string_view word)
+{
+    const auto rows = CommandRows();
+    const auto found = std::find_if(
+        rows.begin(), rows.end(), [&](const CommandRow& row) { return row.Word == word; });
+    return found == rows.end() ? nullptr : &*found;
+}
+
+const OptionRow* FindOptionRow(const CommandRow& command, std::string_view name)
+{
+    const auto found = std::find_if(command.Options.begin(), command.Options.end(),
+        [&](const OptionRow& row) { return row.Name == name; });
+    return found == command.Options.end() ? nullptr : &*found;
+}
+
+} // namespace mosak::cli
