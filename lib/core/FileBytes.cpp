@@ -82,6 +82,11 @@ WriteStatus Replace(
     const fs::path& target, ByteView bytes, const ReplaceFault& fault, bool replaceLink)
 {
     const auto fails = [&fault](ReplaceStep step) { return fault && fault(step); };
+    // An empty name, or one that ends in a folder, names no file; the sweep
+    // of stale temporaries below would otherwise look for them in the
+    // current folder.
+    if (target.empty() || !target.has_filename())
+        return { false, "No file name was given." };
     mode_t mode = NewFileMode();
     struct stat info { };
     const int found = replaceLink ? ::lstat(target.c_str(), &info) : ::stat(target.c_str(), &info);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sys/resource.h>
@@ -133,6 +134,28 @@ TEST_F(FileBytesTest, AReadOnlyFileIsNotReplaced)
     EXPECT_EQ(Contents(path), "keep");
     EXPECT_FALSE(ReplaceFileBytes(m_folder.Path().string(), BytesOf("x")));
     EXPECT_FALSE(ReplaceFileBytes((m_folder.Path() / "no" / "folder.bin").string(), BytesOf("x")));
+}
+
+// An empty name names no file: nothing is written, and no temporary of the
+// current folder is taken for one of its own and removed.
+TEST_F(FileBytesTest, AnEmptyNameIsRefusedAndTouchesNothing)
+{
+    const std::string stale = Make(".abc123", "someone's file");
+    // Older than any temporary the sweep keeps.
+    const timespec old[2] = { { 1, 0 }, { 1, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), old, 0), 0);
+    const fs::path before = fs::current_path();
+    fs::current_path(m_folder.Path());
+    const WriteStatus plain = ReplaceFileBytes("", BytesOf("x"));
+    const WriteStatus own = ReplaceOwnFileBytes("", BytesOf("x"));
+    const WriteStatus folder = ReplaceFileBytes(m_folder.Path().string() + "/", BytesOf("x"));
+    fs::current_path(before);
+    for (const WriteStatus& status : { plain, own, folder }) {
+        EXPECT_FALSE(status);
+        EXPECT_EQ(status.Reason, "No file name was given.");
+    }
+    EXPECT_EQ(Contents(stale), "someone's file");
+    EXPECT_EQ(FilesInFolder(), 1u);
 }
 
 TEST_F(FileBytesTest, ALinkIsFollowedToTheFileItNames)
