@@ -48,7 +48,7 @@ SaveAllResult SaveAllTiles(Workspace& ws, Prompter& prompter, bool saveWarningOn
     if (ws.RomOpen && ConfirmWrite(ws, prompter, saveWarningOn))
         WriteBoundSlots(ws, result);
     ReportWriteFailures(prompter, result.Failed);
-    result.InfoText = "Saved" + std::to_string(result.Saved) + " tiles to file";
+    result.InfoText = "Saved " + std::to_string(result.Saved) + " tiles to file";
     return result;
 }
 
