@@ -65,7 +65,7 @@ public:
             const QString path = QString::fromStdString(
                 SavePathForFilter(m_filter, Chosen(), typed.first().toStdString()));
             if (path != typed.first())
-                selectFile(path);
+                Rename(path);
         }
         QFileDialog::accept();
     }
@@ -73,6 +73,18 @@ public:
     int Chosen() const { return ChosenFilter(nameFilters(), selectedNameFilter()); }
 
 private:
+    // The dialog leaves the name box as it is while the box has the focus,
+    // as it has when the user pressed Enter in it; the focus comes back.
+    void Rename(const QString& path)
+    {
+        QWidget* focused = focusWidget();
+        if (focused)
+            focused->clearFocus();
+        selectFile(path);
+        if (focused)
+            focused->setFocus();
+    }
+
     std::string m_filter;
 };
 

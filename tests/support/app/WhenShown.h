@@ -18,7 +18,7 @@ namespace mosak::testing {
 
 // Runs act on the first visible top-level window of type T once the modal
 // loop that shows it is running. Whatever modal window is still open after a
-// while is closed, so a failing test cannot hang; the timers die with the
+// while is closed, every while again, so a failing test cannot hang; the timers die with the
 // script, so they never reach into a later test.
 template <typename T> class WhenShown {
 public:
@@ -32,10 +32,12 @@ public:
                 }
             }
         });
-        QTimer::singleShot(2000, &m_context, [] {
+        auto* guard = new QTimer(&m_context);
+        QObject::connect(guard, &QTimer::timeout, [] {
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
         });
+        guard->start(2000);
     }
 
 private:
@@ -48,6 +50,13 @@ private:
 inline void TypeAndAccept(
     QFileDialog* dialog, const QString& name, QMessageBox::StandardButton answer, QString& asked)
 {
+    // Typed as a user types: into the name box, which has the focus.
+    QLineEdit* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    dialog->activateWindow();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->setText(name);
+    // Runs in the question's own loop, once it is up.
     QTimer::singleShot(0, dialog, [&asked, answer] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
@@ -57,8 +66,6 @@ inline void TypeAndAccept(
             }
         }
     });
-    QLineEdit* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-    edit->setText(name);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
