@@ -13,11 +13,15 @@ namespace mosak {
 // windows share. A colour that stands in more than one place is named here
 // once; pictures keep their private shades to themselves.
 
-// The main window's background, and the boxes of the browser control panel.
 // The free-standing tool windows: a title, no control box, a fixed size.
+// Made with the main window as their parent, they are its dialog windows: the
+// window manager keeps them above it and gives them the focus back when a
+// dialog of theirs closes (window managers such as openbox give the focus
+// back to no utility window, the kind Qt::Tool makes).
 inline constexpr Qt::WindowFlags kToolWindowFlags
-    = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
 
+// The main window's background, and the boxes of the browser control panel.
 inline constexpr QColor kPurple(128, 0, 128);
 // The toolbar and the status line, and the frame of the button faces.
 inline constexpr QColor kOrange(255, 128, 0);

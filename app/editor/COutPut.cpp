@@ -3,11 +3,13 @@
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "lib/palette/PaletteConverter.h"
+#include "lib/shell/WindowFit.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -118,9 +120,38 @@ void COutPut::BuildControls()
 
 void COutPut::ShowConverter()
 {
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame) {
+        show();
+        raise();
+        return;
+    }
+    PlaceInView(frame);
     frame->show();
     frame->raise();
+}
+
+void COutPut::PlaceInView(QWidget* frame)
+{
+    // The part of the main window's client area that shows, and of that the
+    // part on the screen's available area.
+    QWidget* view = frame->parentWidget();
+    QRect visible = view->rect();
+    if (const QScreen* screen = view->screen()) {
+        const QRect free = screen->availableGeometry();
+        visible &= QRect(view->mapFromGlobal(free.topLeft()), free.size());
+    }
+    const auto pixels = [](const QRect& r) {
+        return PixelRect { r.x(), r.y(), r.width(), r.height() };
+    };
+    // Nothing is stored for the converter: it opens first in the middle of
+    // the client area, and afterwards where the user left it, brought back
+    // into view when the main window has changed meanwhile.
+    const PixelRect place = m_placed
+        ? KeepWithin(pixels(frame->geometry()), pixels(visible))
+        : CentreWithin(pixels(frame->geometry()), pixels(view->rect()), pixels(visible));
+    frame->move(place.Left, place.Top);
+    m_placed = true;
 }
 
 void COutPut::CloseConverter()

@@ -35,6 +35,8 @@ private:
     void ConvertTiles();
     void ConvertPalette();
     void CloseConverter();
+    // Puts the converter's frame where all of it shows.
+    void PlaceInView(QWidget* frame);
 
     Shell& m_shell;
     COutPutState m_state;
@@ -50,6 +52,7 @@ private:
     QComboBox* m_cboPaletteType = nullptr;
     QComboBox* m_cboColorCount = nullptr;
     QLabel* m_lblInfo = nullptr;
+    bool m_placed = false;
 };
 
 } // namespace mosak

@@ -36,7 +36,7 @@ const ControlRow kControls[] = {
     { "fbnLoad", K::FlatButton, { 120, 142, 28, 28 }, "", "Load a set of Editor Address Patterns" },
     { "fbnSave", K::FlatButton, { 152, 142, 28, 28 }, "",
         "Save the set of Editor Address Patterns" },
-    { "fbnClose", K::FlatButton, { 196, 142, 28, 28 }, "", "Close Editor Adress Patterns Tool" },
+    { "fbnClose", K::FlatButton, { 196, 142, 28, 28 }, "", "Close Editor Address Patterns Tool" },
     // The pair of toggles with their captions, which answer a click as well.
     { "fbnRedraw", K::Toggle, { 8, 178, kToggleSide, kToggleSide } },
     { .Name = "lblRedraw",

@@ -35,7 +35,7 @@ const ControlRow kControls[] = {
         "Copy selected tile to the selected position in the browser" },
     { "fbnCopyToAddress", K::FlatButton, { 4, 82, 28, 28 }, "",
         "Copy selected tile to the address beneath" },
-    { "fbnFlipX", K::FlatButton, { 34, 82, 28, 28 }, "", "Horizantally flip the selected tile" },
+    { "fbnFlipX", K::FlatButton, { 34, 82, 28, 28 }, "", "Horizontally flip the selected tile" },
     { "fbnFlipY", K::FlatButton, { 64, 82, 28, 28 }, "", "Vertically flip the selected tile" },
     { "fbnRotate", K::FlatButton, { 94, 82, 28, 28 }, "", "Rotate the selected tile" },
     { "fbnFindTile", K::FlatButton, { 4, 112, 28, 28 }, "",

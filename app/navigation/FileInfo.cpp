@@ -113,8 +113,8 @@ void FileInfo::BuildFileRows(Controls& controls)
     const ControlRow rows[] = {
         { "lblFile", K::Caption, { kMargin, top, 0, 0 }, "File" },
         { "lblName", K::Label, { kMargin, top + m_line, 0, 0 }, "Filename here", "Filename here" },
-        { "lblLenghtInfo", K::Caption, { kMargin, top + 2 * m_line + 6, 0, 0 }, "Lenght" },
-        { "lblLength", K::Label, { kMargin, top + 3 * m_line + 6, 0, 0 }, "Lenght here" },
+        { "lblLenghtInfo", K::Caption, { kMargin, top + 2 * m_line + 6, 0, 0 }, "Length" },
+        { "lblLength", K::Label, { kMargin, top + 3 * m_line + 6, 0, 0 }, "Length here" },
     };
     AddRows(controls, rows);
     m_lblName = controls.Get<QLabel>("lblName");

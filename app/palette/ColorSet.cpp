@@ -36,7 +36,7 @@ using K = ControlKind;
 // with its name and the display, then the palette transfer group.
 const ControlRow kControls[] = {
     { "fbnApplySet", K::FlatButton, { 4, 4, 28, 28 }, "",
-        "Apply the selected color set the current set to the browser" },
+        "Apply the selected color set as the current set to the browser" },
     { "fbnAddSet", K::FlatButton, { 34, 4, 28, 28 }, "", "Add the editor's color set to the list" },
     { "fbnRandomPal", K::FlatButton, { 94, 4, 28, 28 }, "", "Random Palette" },
     { "fbnColorSetLoad", K::FlatButton, { 134, 4, 28, 28 }, "", "Load the color sets" },
@@ -55,7 +55,7 @@ const ControlRow kControls[] = {
     { "cboPaletteAddress", K::EditableComboBox, { 4, 220, 108, 22 }, "",
         "Enter a color palette's address or select one after successfully searching for one" },
     { "cboPaletteType", K::ComboBox, { 116, 220, 172, 22 }, "",
-        "Selected the type of palette to load/save" },
+        "Select the type of palette to load/save" },
     { "cboColorCount", K::ComboBox, { 4, 250, 60, 22 }, "",
         "Select how many colors you want to load or save" },
     { "fbnPalIn", K::FlatButton, { 228, 247, 28, 28 }, "",

@@ -11,6 +11,7 @@
 #include "lib/core/Rounding.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorCommands.h"
+#include "lib/shell/WindowFit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -86,27 +87,59 @@ void NotePlace(const QWidget* window, const WindowPlace& place, LayoutValues& va
     values.*place.Height = RoundToInt32(size.Height);
 }
 
-void ApplyPlace(QWidget* window, const WindowPlace& place, const LayoutValues& values)
+QMargins FrameMargins(const QWidget* window)
 {
+    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+}
+
+// The frame a window will get: its own once the window manager has framed
+// it, else the main window's, the best guess until then.
+QMargins ExpectedFrame(const QWidget* window, const QWidget* main)
+{
+    const QMargins own = FrameMargins(window);
+    return own.isNull() && main ? FrameMargins(main) : own;
+}
+
+// A stored place may lie outside the screen (a layout saved at another scale
+// or on a larger screen): the whole window, frame included, is kept on the
+// available part of the screen it would stand on, or of the main window's.
+QRect KeepOnScreen(const QWidget* window, const QRect& frame)
+{
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return frame;
+    const QRect area = screen->availableGeometry();
+    const PixelRect kept = KeepWithin({ frame.x(), frame.y(), frame.width(), frame.height() },
+        { area.x(), area.y(), area.width(), area.height() });
+    return { kept.Left, kept.Top, kept.Width, kept.Height };
+}
+
+void ApplyPlace(
+    QWidget* window, const WindowPlace& place, const LayoutValues& values, const QWidget* main)
+{
+    const QPoint at(
+        TwipsToPixelsX(values.*place.Left, window), TwipsToPixelsY(values.*place.Top, window));
     if (!place.Width) {
-        MoveWindowTwips(window, values.*place.Left, values.*place.Top);
+        if (!window->isWindow()) {
+            window->move(at);
+            return;
+        }
+        const QRect frame(at, window->size().grownBy(ExpectedFrame(window, main)));
+        window->move(KeepOnScreen(window, frame).topLeft());
         return;
     }
-    const QRect area(TwipsToPixelsX(values.*place.Left, window),
-        TwipsToPixelsY(values.*place.Top, window), TwipsToPixelsX(values.*place.Width, window),
-        TwipsToPixelsY(values.*place.Height, window));
+    const QRect area(at,
+        QSize(TwipsToPixelsX(values.*place.Width, window),
+            TwipsToPixelsY(values.*place.Height, window)));
     if (window->isWindow()) {
-        PlaceWindowFrame(window, area);
+        PlaceWindowFrame(window, KeepOnScreen(window, area));
         return;
     }
     window->move(area.topLeft());
     // Sizes below the window's minimum, zero or negative among them, give the minimum.
     window->resize(area.size());
-}
-
-QMargins FrameMargins(const QWidget* window)
-{
-    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
 }
 
 // Long enough for any window manager to have framed a window it shows.
@@ -200,11 +233,6 @@ TwipPoint WindowPositionTwips(const QWidget* window)
         RoundToInt32(at.y() * TwipsPerPixelY(window)) };
 }
 
-void MoveWindowTwips(QWidget* window, int left, int top)
-{
-    window->move(TwipsToPixelsX(left, window), TwipsToPixelsY(top, window));
-}
-
 TwipSize WindowSizeTwips(const QWidget* window)
 {
     if (!window)
@@ -265,7 +293,7 @@ void ApplyLayout(Shell& shell, const LayoutValues& values)
     main.SetGroupToggles(false, false, false);
     for (const WindowPlace& place : kWindows) {
         if (QWidget* window = FindWindow(shell, place.Name))
-            ApplyPlace(window, place, values);
+            ApplyPlace(window, place, values, shell.Main);
     }
     // The size bars bring rows and lines within their ranges (SyncSizeBars).
     ws.MainRows = static_cast<int16_t>(values.MainRows);

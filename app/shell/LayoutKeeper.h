@@ -24,7 +24,6 @@ struct TwipPoint {
 // frame. Positions are rounded halves to even.
 TwipPoint WindowPositionTwips(const QWidget* window);
 TwipSize WindowSizeTwips(const QWidget* window);
-void MoveWindowTwips(QWidget* window, int left, int top);
 
 // Gives a top-level window an outer rectangle, title bar and borders
 // included, as the layout stores it. The window manager tells the size of the

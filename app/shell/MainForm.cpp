@@ -177,21 +177,23 @@ void MainForm::BuildChildWindows()
     m_tileWindow = AddChild(m_area, m_shell.TilePanel, kToolChild);
     m_shell.Converter = new COutPut(m_shell);
     AddChild(m_area, m_shell.Converter, kToolChild);
-    m_pattern = std::make_unique<Pattern>(m_shell);
+    // The free-standing tool windows belong to the main window: the window
+    // manager keeps them above it, also after a dialog or a click in it.
+    m_pattern = std::make_unique<Pattern>(m_shell, this);
     m_shell.PatternWindow = m_pattern.get();
-    m_colorDialog = std::make_unique<ColorDialog>(m_shell);
+    m_colorDialog = std::make_unique<ColorDialog>(m_shell, this);
     m_shell.ColourDialog = m_colorDialog.get();
-    m_colorSet = std::make_unique<ColorSet>(m_shell);
+    m_colorSet = std::make_unique<ColorSet>(m_shell, this);
     m_shell.ColourSets = m_colorSet.get();
-    m_options = std::make_unique<Options>(m_shell.Ask);
+    m_options = std::make_unique<Options>(m_shell.Ask, this);
     m_shell.OptionsWindow = m_options.get();
     m_about = std::make_unique<AboutWindow>(this);
     m_shell.About = m_about.get();
-    m_favorites = std::make_unique<FavoritesTool>(m_shell);
+    m_favorites = std::make_unique<FavoritesTool>(m_shell, this);
     m_shell.Favorites = m_favorites.get();
-    m_fileInfo = std::make_unique<FileInfo>(m_shell);
+    m_fileInfo = std::make_unique<FileInfo>(m_shell, this);
     m_shell.Info = m_fileInfo.get();
-    m_findTile = std::make_unique<FindTile>(m_shell);
+    m_findTile = std::make_unique<FindTile>(m_shell, this);
     m_shell.TileFinder = m_findTile.get();
     ConnectOptions(m_shell, *m_options);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {

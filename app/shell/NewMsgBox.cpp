@@ -122,7 +122,9 @@ NewMsgBox::NewMsgBox(QWidget* owner)
 {
     setObjectName("NewMsgBox");
     setFixedSize(kDesigned.Width, kDesigned.Height);
-    setFocusPolicy(Qt::StrongFocus);
+    // The window takes no turn of the focus: Tab goes round the buttons. Keys
+    // reach it from the buttons, or at once when none of them has the focus.
+    setFocusPolicy(Qt::NoFocus);
     UseToolBackground(this);
     setFont(ToolFont(8.25));
 
@@ -135,7 +137,10 @@ NewMsgBox::NewMsgBox(QWidget* owner)
     m_prompt->setPalette(promptPalette);
     for (int i = 0; i < 3; ++i) {
         m_buttons[i] = controls.Get<QToolButton>(kButtonNames[i]);
-        m_buttons[i]->setFocusPolicy(Qt::NoFocus);
+        // Tab goes from button to button; Space and Enter press the one that
+        // has the focus, which the focus frame shows.
+        m_buttons[i]->setFocusPolicy(Qt::StrongFocus);
+        m_buttons[i]->installEventFilter(this);
         connect(m_buttons[i], &QToolButton::clicked, this, [this, i] { Press(i); });
         m_marks[i] = controls.Get<QLabel>(kMarkNames[i]);
     }
@@ -223,12 +228,55 @@ void NewMsgBox::reject()
     done(kAnswerClosed);
 }
 
+int NewMsgBox::FocusedButton() const
+{
+    for (int i = 0; i < 3; ++i) {
+        if (m_plan.Buttons[i].Shown && focusWidget() == m_buttons[i])
+            return i;
+    }
+    return -1;
+}
+
+bool NewMsgBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // The focus frame follows the focus.
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        update();
+    return QDialog::eventFilter(watched, event);
+}
+
+QRect NewMsgBox::FocusFrame(int index) const
+{
+    return m_buttons[index]->geometry().adjusted(
+        -kFocusFrameGap, -kFocusFrameGap, kFocusFrameGap, kFocusFrameGap);
+}
+
+void NewMsgBox::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    const int focused = FocusedButton();
+    if (focused < 0)
+        return;
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kNavy);
+    // A frame kFocusFrameWidth wide, inside FocusFrame's outline.
+    const QRect outer = FocusFrame(focused);
+    const QRect inner
+        = outer.adjusted(kFocusFrameWidth, kFocusFrameWidth, -kFocusFrameWidth, -kFocusFrameWidth);
+    painter.drawRect(outer.x(), outer.y(), outer.width(), kFocusFrameWidth);
+    painter.drawRect(outer.x(), inner.bottom() + 1, outer.width(), kFocusFrameWidth);
+    painter.drawRect(outer.x(), inner.y(), kFocusFrameWidth, inner.height());
+    painter.drawRect(inner.right() + 1, inner.y(), kFocusFrameWidth, inner.height());
+}
+
 void NewMsgBox::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
+    // The button with the focus, at first the default button.
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        Press(m_plan.DefaultButton());
+        Press(FocusedButton() >= 0 ? FocusedButton() : m_plan.DefaultButton());
         break;
     // Without a cancel button Escape does nothing: it must not close the box.
     case Qt::Key_Escape:
@@ -265,6 +313,13 @@ void NewMsgBox::NoteFrame()
 void NewMsgBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The default button has the focus, so its frame shows which button
+    // Enter presses; a box without one leaves the focus to the window.
+    const int first = m_plan.DefaultButton();
+    if (first >= 0)
+        m_buttons[first]->setFocus(Qt::ActiveWindowFocusReason);
+    else if (QWidget* focused = focusWidget())
+        focused->clearFocus();
     NoteFrame();
 }
 

@@ -19,10 +19,11 @@ namespace mosak {
 // picture buttons with their tick and cross marks, as PlanMessageBox decides
 // them from the flags. Not resizable: the designed size, or larger when the
 // prompt needs more room to be shown whole (FitMessageBox), never larger than
-// the screen. Centred over its owner and kept on the screen; Enter presses the
-// default button, Escape the cancel button (each only when the box has one),
-// and the window's close button answers 0. The window is kept between calls
-// and prepared from scratch on each.
+// the screen. Centred over its owner and kept on the screen. The buttons take
+// the focus in turn with Tab, the default button first; a frame marks the one
+// that has it, which Enter (and Space) presses. Escape presses the cancel
+// button (only when the box has one), and the window's close button answers 0. The window is kept
+// between calls and prepared from scratch on each.
 //
 // Children by object name: imgMsgBox (icon), lblMsg (prompt), fbnButton1..3,
 // imgC1..3 (the marks beside the buttons).
@@ -50,14 +51,25 @@ public:
 
     void reject() override;
 
+    // The outline of the focus frame around button index (0 to 2), which
+    // marks the button Enter presses; the frame is kFocusFrameWidth pixels
+    // wide inside it.
+    QRect FocusFrame(int index) const;
+    static constexpr int kFocusFrameGap = 4;
+    static constexpr int kFocusFrameWidth = 2;
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
     void Prepare(const std::string& prompt, int flags, const std::string& title);
     void Press(int index);
+    // The shown button that has the focus; -1 when none has.
+    int FocusedButton() const;
     void FitToPrompt();
     QScreen* ShowingScreen() const;
     // The largest client area a box can take on its screen.

@@ -1,12 +1,17 @@
 #include "app/shell/QtPrompter.h"
 
 #include "app/shell/NewMsgBox.h"
+#include "lib/shell/SaveFileName.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QUrl>
+
+#include <memory>
 
 namespace mosak {
 namespace {
@@ -39,6 +44,50 @@ int ChosenFilter(const QStringList& filters, const QString& selected)
     return 0;
 }
 
+// The save dialog names the file the program writes before it accepts: a
+// name typed without an extension gets the chosen filter's, and the dialog's
+// question before it replaces a file is about the file that is written.
+class SaveDialog : public QFileDialog {
+public:
+    SaveDialog(QWidget* owner, const QString& title, const QString& folder, std::string filter)
+        : QFileDialog(owner, title, folder)
+        , m_filter(std::move(filter))
+    {
+        // Only Qt's own dialog lets the name be completed before the question.
+        setOption(QFileDialog::DontUseNativeDialog);
+    }
+
+    void accept() override
+    {
+        const QStringList typed = selectedFiles();
+        // A folder's name opens the folder, as the dialog has it.
+        if (typed.size() == 1 && !QFileInfo(typed.first()).isDir()) {
+            const QString path = QString::fromStdString(
+                SavePathForFilter(m_filter, Chosen(), typed.first().toStdString()));
+            if (path != typed.first())
+                Rename(path);
+        }
+        QFileDialog::accept();
+    }
+
+    int Chosen() const { return ChosenFilter(nameFilters(), selectedNameFilter()); }
+
+private:
+    // The dialog leaves the name box as it is while the box has the focus,
+    // as it has when the user pressed Enter in it; the focus comes back.
+    void Rename(const QString& path)
+    {
+        QWidget* focused = focusWidget();
+        if (focused)
+            focused->clearFocus();
+        selectFile(path);
+        if (focused)
+            focused->setFocus();
+    }
+
+    std::string m_filter;
+};
+
 } // namespace
 
 QtPrompter::QtPrompter(QWidget* owner)
@@ -51,14 +100,50 @@ QtPrompter::~QtPrompter()
     delete m_box;
 }
 
+namespace {
+
+QWidget* OwnerOf(const QWidget* window)
+{
+    return window->parentWidget() ? window->parentWidget()->window() : nullptr;
+}
+
+} // namespace
+
+QWidget* QtPrompter::DialogOwner()
+{
+    QWidget* active = QApplication::activeWindow();
+    // Until the window system has given the focus back to the owner of a
+    // dialog just closed, the dialog may still count as active, hidden, or no
+    // window at all: the next question of the same command belongs where the
+    // last one did.
+    while (active && !active->isVisible())
+        active = OwnerOf(active);
+    if (!active && m_lastOwner && m_lastOwner->isVisible())
+        active = m_lastOwner;
+    if (!m_owner || !active)
+        return m_owner;
+    // The active window belongs to the owner when the owner is the active
+    // window or one of the windows that own it.
+    for (const QWidget* window = active; window; window = OwnerOf(window)) {
+        if (window == m_owner->window()) {
+            m_lastOwner = active;
+            return active;
+        }
+    }
+    return m_owner;
+}
+
 int QtPrompter::ShowMessage(const std::string& prompt, int flags, const std::string& title)
 {
+    QWidget* owner = DialogOwner();
     // A message asked while the kept box is still open (from an event run by
     // its modal loop) gets a box of its own rather than reset the open one.
     if (m_box && m_box->isVisible())
-        return NewMsgBox(m_owner).ShowMessage(prompt, flags, title);
+        return NewMsgBox(owner).ShowMessage(prompt, flags, title);
     if (!m_box)
-        m_box = new NewMsgBox(m_owner);
+        m_box = new NewMsgBox(owner);
+    else if (m_box->parentWidget() != owner)
+        m_box->setParent(owner, m_box->windowFlags());
     return m_box->ShowMessage(prompt, flags, title);
 }
 
@@ -74,16 +159,19 @@ FileDialogResult QtPrompter::SaveFileDialog(const FileDialogRequest& request)
 
 FileDialogResult QtPrompter::RunFileDialog(const FileDialogRequest& request, bool save)
 {
-    QFileDialog dialog(m_owner, FromUtf8(request.Title), FromUtf8(request.InitialDir));
+    QWidget* owner = DialogOwner();
+    const QString title = FromUtf8(request.Title);
+    const QString folder = FromUtf8(request.InitialDir);
+    std::unique_ptr<QFileDialog> shown = save
+        ? std::make_unique<SaveDialog>(owner, title, folder, request.Filter)
+        : std::make_unique<QFileDialog>(owner, title, folder);
+    QFileDialog& dialog = *shown;
     dialog.setObjectName("cdlMain");
-    // The callers ask about overwriting themselves, in their own words.
-    dialog.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    // The dialog asks before it replaces a file, unless the caller does.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, request.CallerAsksToReplace);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    QString suffix = FromUtf8(request.DefaultExtension);
-    while (suffix.startsWith('.'))
-        suffix.remove(0, 1);
-    dialog.setDefaultSuffix(suffix);
 
     const QStringList filters = NameFilters(request.Filter);
     dialog.setNameFilters(filters);
@@ -96,16 +184,16 @@ FileDialogResult QtPrompter::RunFileDialog(const FileDialogRequest& request, boo
     result.FilterIndex = request.FilterIndex;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return result;
-    result.Path = QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdString();
     if (const int chosen = ChosenFilter(filters, dialog.selectedNameFilter()))
         result.FilterIndex = chosen;
+    result.Path = QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdString();
     return result;
 }
 
 std::optional<Colour> QtPrompter::ChooseColor(Colour initial)
 {
     const QColor start(RedOf(initial), GreenOf(initial), BlueOf(initial));
-    const QColor chosen = QColorDialog::getColor(start, m_owner);
+    const QColor chosen = QColorDialog::getColor(start, DialogOwner());
     if (!chosen.isValid())
         return std::nullopt;
     return MakeColour(chosen.red(), chosen.green(), chosen.blue());

@@ -15,8 +15,10 @@ class NewMsgBox;
 
 // The application's answers to the program's questions: messages through the
 // program's own message box, file dialogs, the colour chooser and the
-// desktop's document opener. All windows are centred over or owned by owner
-// (the main window; may be null).
+// desktop's document opener. Each of them belongs to the window it was asked
+// from: the active window when that is owner (the main window; may be null)
+// or one of the windows it owns, else owner. So it comes up above that
+// window, and the focus goes back to it afterwards.
 class QtPrompter : public Prompter {
 public:
     explicit QtPrompter(QWidget* owner = nullptr);
@@ -39,10 +41,14 @@ public:
     // hide the files without an extension.
     static QStringList NameFilters(const std::string& filter);
 
+    // The window the next dialog or message belongs to.
+    QWidget* DialogOwner();
+
 private:
     FileDialogResult RunFileDialog(const FileDialogRequest& request, bool save);
 
     QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_lastOwner; // the window the last dialog belonged to
     QPointer<NewMsgBox> m_box; // made on first use, then kept
 };
 

@@ -53,7 +53,9 @@ CanvasFileFormat ExportFormatFor(const std::string& path, int filterIndex)
 
 bool ExportBmp(const Workspace& ws, Prompter& prompter)
 {
-    const FileDialogResult chosen = prompter.SaveFileDialog(CanvasFileRequest());
+    FileDialogRequest request = CanvasFileRequest();
+    request.CallerAsksToReplace = true;
+    const FileDialogResult chosen = prompter.SaveFileDialog(request);
     if (chosen.Path.empty())
         return false;
     if (KindOfPath(chosen.Path) != PathKind::Missing

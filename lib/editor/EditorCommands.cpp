@@ -113,7 +113,7 @@ SaveAllResult SaveAllTiles(Workspace& ws, Prompter& prompter, bool saveWarningOn
     if (result.Confirmed)
         WriteBoundSlots(ws, prompter, result);
     ReportWriteFailures(prompter, result.Failed);
-    result.InfoText = "Saved" + std::to_string(result.Saved) + " tiles to file";
+    result.InfoText = "Saved " + std::to_string(result.Saved) + " tiles to file";
     return result;
 }
 

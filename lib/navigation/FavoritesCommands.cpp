@@ -53,7 +53,7 @@ bool SaveFavorites(const FavoritesState& state, Prompter& prompter)
 {
     FileDialogRequest request;
     request.Filter = kSaveFavoritesFilter;
-    request.DefaultExtension = "favorites";
+    request.CallerAsksToReplace = true;
     const std::string path = prompter.SaveFileDialog(request).Path;
     if (path.empty())
         return false;

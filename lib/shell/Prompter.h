@@ -33,11 +33,15 @@ struct FileDialogRequest {
     std::string InitialDir;
     std::string FileName;
     bool MustExist = false;
-    std::string DefaultExtension;
+    // A save dialog asks before a chosen file is replaced, unless the caller
+    // asks that itself, in its own words.
+    bool CallerAsksToReplace = false;
 };
 
 struct FileDialogResult {
-    std::string Path; // empty when cancelled
+    // Empty when cancelled. A save dialog gives a name typed without an
+    // extension the chosen filter's (SavePathForFilter).
+    std::string Path;
     int FilterIndex = 1; // the filter chosen, 1-based
 };
 

@@ -125,7 +125,7 @@ TEST_F(BmpButtonsTest, ImportedArtReachesTheFileThroughAPatternAndSaveAll)
     Ask.Answer(kAnswerYes); // the save warning
     QTest::mouseClick(
         Form->Context().EditorPanel->findChild<FlatButton*>("fbnSaveEdit"), Qt::LeftButton);
-    EXPECT_EQ(Status("lblInfo")->text().toStdString(), "Saved3 tiles to file");
+    EXPECT_EQ(Status("lblInfo")->text().toStdString(), "Saved 3 tiles to file");
     std::vector<uint8_t> expected = Original;
     for (const auto& [slot, address] : bound) {
         const auto pixels = SlotOf(art, slot);

@@ -105,6 +105,37 @@ std::string Repeat(const std::string& value, int count)
     return text;
 }
 
+// The whole converter shows, its palette part and Close button too: in the
+// main window's client area, on the screen's free part.
+TEST_F(COutPutTest, OpensWhereTheWholeWindowShows)
+{
+    Start();
+    Open();
+    ASSERT_TRUE(Frame()->isVisible());
+    const auto shows = [this] {
+        QWidget* view = Frame()->parentWidget();
+        const QRect global(Frame()->mapToGlobal(QPoint(0, 0)), Frame()->size());
+        const QRect free = Frame()->screen()->availableGeometry();
+        EXPECT_TRUE(view->rect().contains(Frame()->geometry()))
+            << Frame()->x() << "," << Frame()->y() << " in " << view->width() << " x "
+            << view->height();
+        EXPECT_TRUE(free.contains(global)) << global.x() << "," << global.y();
+    };
+    shows();
+    // In the middle of the client area the first time.
+    const QRect view = Frame()->parentWidget()->rect();
+    EXPECT_LE(std::abs(Frame()->geometry().center().x() - view.center().x()), 1);
+
+    // Moved to the bottom, closed, and the main window made smaller: it
+    // comes back where all of it shows.
+    Frame()->move(view.width() - Frame()->width(), view.height() - Frame()->height());
+    Click("fbnClose");
+    Form->resize(Form->width() - 100, Form->height() - 100);
+    QApplication::processEvents();
+    Open();
+    shows();
+}
+
 TEST_F(COutPutTest, EditorControlOpensTheConverterWithItsControls)
 {
     Start();

@@ -29,7 +29,7 @@ TEST_F(EditorBackupTest, SaveAllBacksUpTheOriginalOnceBeforeWriting)
     ChangedSlot();
     Ask.Answer(kAnswerYes);
     ClickPanel("fbnSaveEdit");
-    EXPECT_EQ(StatusText("lblInfo"), "Saved1 tiles to file");
+    EXPECT_EQ(StatusText("lblInfo"), "Saved 1 tiles to file");
     ASSERT_NE(ReadFile(Rom), Original);
     const std::vector<std::string> names = Backups.Names();
     ASSERT_EQ(names.size(), 1u);
@@ -61,7 +61,7 @@ TEST_F(EditorBackupTest, AFailedBackupStopsTheSaveWithAMessage)
         "The file " + Rom + " could not be backed up before its first change.\r\rThe backup folder "
             + Backups.Folder().string() + " could not be made: " + std::strerror(ENOTDIR)
             + ".\r\rNothing was written to the file.");
-    EXPECT_EQ(StatusText("lblInfo"), "Saved0 tiles to file");
+    EXPECT_EQ(StatusText("lblInfo"), "Saved 0 tiles to file");
     EXPECT_EQ(ReadFile(Rom), Original);
 }
 

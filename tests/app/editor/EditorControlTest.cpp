@@ -92,7 +92,7 @@ TEST_F(EditorControlTest, SaveAllWritesTheBoundSlotsWithinTheFileAndCountsThem)
     Ask.Answer(kAnswerYes);
     ClickPanel("fbnSaveEdit");
     ASSERT_EQ(Ask.Messages.size(), 1u); // one question for the whole save
-    EXPECT_EQ(StatusText("lblInfo"), "Saved3 tiles to file");
+    EXPECT_EQ(StatusText("lblInfo"), "Saved 3 tiles to file");
     const std::vector<uint8_t> written = ReadFile(Rom);
     std::vector<uint8_t> expected = Original;
     expected[0] |= 0x80;
@@ -118,7 +118,7 @@ TEST_F(EditorControlTest, SaveAllWithoutAFileAsksNothingAndReportsNone)
     Start();
     ClickPanel("fbnSaveEdit");
     EXPECT_TRUE(Ask.Messages.empty());
-    EXPECT_EQ(StatusText("lblInfo"), "Saved0 tiles to file");
+    EXPECT_EQ(StatusText("lblInfo"), "Saved 0 tiles to file");
 }
 
 TEST_F(EditorControlTest, ReloadAndClearAnsweredNoChangeNothing)

@@ -32,7 +32,7 @@ TEST_F(EditorRoadTest, PaintedPixelReachesTheFileAndTheBrowser)
     Ask.Answer(kAnswerYes); // the save warning
     ClickPanel("fbnSaveEdit");
     EXPECT_EQ(Ask.Messages.back().Title, "Save?");
-    EXPECT_EQ(StatusText("lblInfo"), "Saved1 tiles to file");
+    EXPECT_EQ(StatusText("lblInfo"), "Saved 1 tiles to file");
 
     // Row 1 of the tile is bytes 18 (low plane) and 19 (high plane); pixel 2
     // is bit 5. The generated file holds 0x7E and 0x85 there: colour 1, which

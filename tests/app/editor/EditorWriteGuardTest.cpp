@@ -36,7 +36,7 @@ TEST_P(EditorWriteGuardTest, RefusedWriteLeavesTheFileAsItWas)
     Ask.Answer(refusal.Answer);
     ClickPanel("fbnSaveEdit");
     EXPECT_EQ(Ask.Messages.back().Title, refusal.Title);
-    EXPECT_EQ(StatusText("lblInfo"), "Saved0 tiles to file");
+    EXPECT_EQ(StatusText("lblInfo"), "Saved 0 tiles to file");
     EXPECT_EQ(ReadFile(Rom), Original);
 
     Ask.Answer(refusal.Answer);

@@ -39,7 +39,7 @@ TEST_F(PatternTest, ToolbarButtonShowsTheToolWindowWithItsControls)
         { "fbnSave", "Save the set of Editor Address Patterns", false, false },
         { "fbnRedraw", "", true, true },
         { "fbnBmp", "", true, false },
-        { "fbnClose", "Close Editor Adress Patterns Tool", false, false },
+        { "fbnClose", "Close Editor Address Patterns Tool", false, false },
     };
     for (const Case& c : buttons) {
         FlatButton* button = Control<FlatButton>(c.Name);

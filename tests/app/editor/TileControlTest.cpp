@@ -99,6 +99,21 @@ TilePixels FlippedX(const TilePixels& p)
 
 using TileControlTest = TileControlFixture;
 
+TEST_F(TileControlFixture, ButtonsCarryTheirTooltips)
+{
+    Start();
+    const std::pair<const char*, const char*> tips[] = {
+        { "fbnSaveTile", "Save the selected tile to file" },
+        { "fbnReloadTile", "Reload the selected tile from file" },
+        { "fbnDeleteSprite", "Clear the selected tile" },
+        { "fbnFlipX", "Horizontally flip the selected tile" },
+        { "fbnFlipY", "Vertically flip the selected tile" },
+        { "fbnRotate", "Rotate the selected tile" },
+    };
+    for (const auto& [name, tip] : tips)
+        EXPECT_EQ(Control<FlatButton>(name)->toolTip().toStdString(), tip) << name;
+}
+
 TEST_F(TileControlTest, AddressBoxFollowsTheSelectedSlot)
 {
     StartWithRom(kModeGba8bpp);

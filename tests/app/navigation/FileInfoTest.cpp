@@ -135,8 +135,8 @@ TEST_F(FileInfoTest, LabelsShowTheirDesignTextsBeforeTheFirstReport)
     } labels[] = {
         { "lblFile", "File", true },
         { "lblName", "Filename here", false },
-        { "lblLenghtInfo", "Lenght", true },
-        { "lblLength", "Lenght here", false },
+        { "lblLenghtInfo", "Length", true },
+        { "lblLength", "Length here", false },
         { "lblAttributesInfo", "Attributes", true },
         { "lblAttributes", "Read only    Hidden    System    Archive", false },
         { "lblGameboy", "Gameboy/Gameboy Color Rom Info", true },

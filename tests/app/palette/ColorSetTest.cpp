@@ -116,7 +116,7 @@ TEST_F(ColorSetTest, TheToolHasItsControlsAndIsShownFromBothColourSetButtons)
         const char* Name;
         const char* Tip;
     } controls[] = {
-        { "fbnApplySet", "Apply the selected color set the current set to the browser" },
+        { "fbnApplySet", "Apply the selected color set as the current set to the browser" },
         { "fbnAddSet", "Add the editor's color set to the list" },
         { "fbnDeleteSet", "Left: Delete current | Right: Clear all" },
         { "fbnRandomPal", "Random Palette" },
@@ -128,7 +128,7 @@ TEST_F(ColorSetTest, TheToolHasItsControlsAndIsShownFromBothColourSetButtons)
         { "cboPaletteAddress",
             "Enter a color palette's address or select one after successfully searching for "
             "one" },
-        { "cboPaletteType", "Selected the type of palette to load/save" },
+        { "cboPaletteType", "Select the type of palette to load/save" },
         { "cboColorCount", "Select how many colors you want to load or save" },
         { "fbnPalIn", "Load a palette from the given address" },
         { "fbnPalOut", "Save the selected palette to the given address" },

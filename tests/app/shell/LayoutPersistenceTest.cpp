@@ -118,6 +118,57 @@ TEST_F(LayoutPersistenceTest, SavingStoresWhereEveryToolWindowIs)
     EXPECT_EQ(Find<QWidget>("ColorSet")->pos(), QPoint(210, 45));
 }
 
+// A layout saved on a larger screen, or at another scale, holds places the
+// screen does not have: each window comes back whole on the screen's free part.
+TEST_F(LayoutPersistenceTest, StoredPlacesOffTheScreenAreBroughtOntoIt)
+{
+    Start();
+    const QRect area = Form->screen()->availableGeometry();
+    struct Case {
+        const char* What;
+        int Left, Top, Width, Height;
+    };
+    const Case cases[] = {
+        // Only the title bar was on the screen.
+        { "below the bottom", 0, (area.bottom() - 40) * 15, 12200, 8970 },
+        { "far right and down", 30000, 30000, 9000, 6000 },
+        { "far left and up", -30000, -30000, 9000, 6000 },
+        { "larger than the screen", 300, 300, 32000, 32000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        WriteProgramSettingInt("MainFormLeft", c.Left);
+        WriteProgramSettingInt("MainFormTop", c.Top);
+        WriteProgramSettingInt("MainFormWidth", c.Width);
+        WriteProgramSettingInt("MainFormHeight", c.Height);
+        for (const char* tool : { "ColorSet", "Pattern", "Options" }) {
+            WriteProgramSettingInt(std::string(tool) + "Left", c.Left);
+            WriteProgramSettingInt(std::string(tool) + "Top", c.Top);
+        }
+        Form->LoadLayout();
+        QApplication::processEvents();
+        const QRect frame = Form->frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << " x " << frame.height();
+        for (const char* tool : { "ColorSet", "Pattern", "Options" }) {
+            QWidget* window = Find<QWidget>(tool);
+            window->show();
+            QApplication::processEvents();
+            EXPECT_TRUE(area.contains(window->frameGeometry())) << tool;
+            window->hide();
+        }
+    }
+    // A place on the screen is kept as it was stored.
+    Restart();
+    WriteProgramSettingInt("MainFormLeft", 30 * 15);
+    WriteProgramSettingInt("MainFormTop", 45 * 15);
+    WriteProgramSettingInt("MainFormWidth", 500 * 15);
+    WriteProgramSettingInt("MainFormHeight", 400 * 15);
+    Form->LoadLayout();
+    QApplication::processEvents();
+    EXPECT_EQ(Form->frameGeometry(), QRect(30, 45, 500, 400));
+}
+
 TEST_F(LayoutPersistenceTest, SavedLayoutComesBackAfterRestart)
 {
     Start();

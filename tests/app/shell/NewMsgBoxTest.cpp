@@ -116,6 +116,62 @@ TEST(NewMsgBox, SingleOkButtonTakesEnterButNotEscape)
     }
 }
 
+// Whether the focus frame stands around button number (1 to 3) in the box's
+// pixels: all four sides in the frame's colour.
+bool FramedInPixels(const NewMsgBox& box, int number)
+{
+    const QImage pixels = const_cast<NewMsgBox&>(box).grab().toImage();
+    const QRect frame = box.FocusFrame(number - 1);
+    const int inset = NewMsgBox::kFocusFrameWidth / 2;
+    const QPoint sides[] = {
+        { frame.center().x(), frame.top() + inset },
+        { frame.center().x(), frame.bottom() - inset },
+        { frame.left() + inset, frame.center().y() },
+        { frame.right() - inset, frame.center().y() },
+    };
+    for (const QPoint& at : sides) {
+        if (pixels.pixelColor(at) != kNavy)
+            return false;
+    }
+    return true;
+}
+
+TEST(NewMsgBox, TabMovesTheFocusFromButtonToButtonAndEnterPressesTheFocusedOne)
+{
+    NewMsgBox box;
+    box.OpenMessage("Really?", 36, "");
+    // The default button, Yes, has the focus, and its frame shows it.
+    EXPECT_EQ(box.focusWidget(), Button(box, 1));
+    EXPECT_TRUE(FramedInPixels(box, 1));
+    EXPECT_FALSE(FramedInPixels(box, 2));
+
+    QTest::keyClick(box.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(box.focusWidget(), Button(box, 2));
+    EXPECT_FALSE(FramedInPixels(box, 1));
+    EXPECT_TRUE(FramedInPixels(box, 2));
+    // The hidden third button takes no turn.
+    QTest::keyClick(box.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(box.focusWidget(), Button(box, 1));
+    QTest::keyClick(box.focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(box.focusWidget(), Button(box, 2));
+    QTest::keyClick(box.focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.Answer(), 7);
+
+    // The box is made afresh: the focus is back on the default button, here
+    // the second of three, and Space presses the focused button as well.
+    box.OpenMessage("Save?", 3 + 256, "");
+    EXPECT_EQ(box.focusWidget(), Button(box, 2));
+    EXPECT_TRUE(FramedInPixels(box, 2));
+    EXPECT_FALSE(FramedInPixels(box, 1));
+    EXPECT_FALSE(FramedInPixels(box, 3));
+    QTest::keyClick(box.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(box.focusWidget(), Button(box, 3));
+    QTest::keyClick(box.focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.Answer(), 2);
+}
+
 TEST(NewMsgBox, DefaultOnSecondButtonMovesTheTick)
 {
     NewMsgBox box;

@@ -1,11 +1,15 @@
 #include "app/shell/QtPrompter.h"
 
 #include "app/shell/NewMsgBox.h"
+#include "tests/support/app/WhenShown.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -15,32 +19,6 @@
 
 namespace mosak {
 namespace {
-
-// Runs act on the first visible top-level window of type T once the modal
-// loop that shows it is running. Whatever modal window is still open after a
-// while is closed, so a failing test cannot hang; the timers die with the
-// script, so they never reach into a later test.
-template <typename T> class WhenShown {
-public:
-    explicit WhenShown(std::function<void(T*)> act)
-    {
-        QTimer::singleShot(0, &m_context, [act] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* window = qobject_cast<T*>(widget); window && window->isVisible()) {
-                    act(window);
-                    return;
-                }
-            }
-        });
-        QTimer::singleShot(2000, &m_context, [] {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-    }
-
-private:
-    QObject m_context;
-};
 
 TEST(QtPrompter, NameFiltersKeepDescriptionsAndListPatterns)
 {
@@ -83,7 +61,7 @@ TEST_F(QtPrompterFiles, OpenDialogStartsAsAskedAndReportsTheChoice)
     QString shownFolder;
     std::string shownTitle;
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
-    const WhenShown<QFileDialog> script([&](QFileDialog* dialog) {
+    const testing::WhenShown<QFileDialog> script([&](QFileDialog* dialog) {
         shownFilter = dialog->selectedNameFilter().toStdString();
         shownFolder = dialog->directory().absolutePath();
         shownTitle = dialog->windowTitle().toStdString();
@@ -105,34 +83,92 @@ TEST_F(QtPrompterFiles, OpenDialogStartsAsAskedAndReportsTheChoice)
 TEST_F(QtPrompterFiles, CancelledDialogGivesNoPath)
 {
     QtPrompter prompter;
-    const WhenShown<QFileDialog> script([](QFileDialog* dialog) { dialog->reject(); });
+    const testing::WhenShown<QFileDialog> script([](QFileDialog* dialog) { dialog->reject(); });
     const FileDialogResult result = prompter.SaveFileDialog(Request());
     EXPECT_EQ(result.Path, "");
 }
 
-TEST_F(QtPrompterFiles, SaveDialogLeavesTheOverwriteQuestionToTheCaller)
+TEST_F(QtPrompterFiles, SaveDialogAsksBeforeReplacingUnlessTheCallerDoes)
 {
     QtPrompter prompter;
     FileDialogRequest request = Request();
     request.MustExist = false;
     request.FileName = "a.pal";
     request.FilterIndex = 1;
-    bool confirms = true;
-    const WhenShown<QFileDialog> script([&](QFileDialog* dialog) {
-        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    const FileDialogResult result = prompter.SaveFileDialog(request);
-    EXPECT_FALSE(confirms);
-    EXPECT_EQ(result.Path, m_dir.filePath("a.pal").toStdString());
-    EXPECT_EQ(result.FilterIndex, 1);
+    for (const bool callerAsks : { false, true }) {
+        request.CallerAsksToReplace = callerAsks;
+        bool confirms = !callerAsks;
+        const testing::WhenShown<QFileDialog> script([&](QFileDialog* dialog) {
+            confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            dialog->reject();
+        });
+        prompter.SaveFileDialog(request);
+        EXPECT_EQ(confirms, !callerAsks);
+    }
+}
+
+TEST_F(QtPrompterFiles, SaveDialogGivesANameWithoutExtensionTheChosenFilters)
+{
+    QtPrompter prompter;
+    FileDialogRequest request = Request();
+    request.MustExist = false;
+    struct Case {
+        int Filter;
+        const char* Typed;
+        const char* Saved;
+    };
+    const Case cases[] = {
+        { 2, "fresh", "fresh.gif" },
+        { 1, "fresh.txt", "fresh.txt" },
+        // "All (*.*)" adds nothing.
+        { 3, "fresh", "fresh" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        request.FilterIndex = c.Filter;
+        QString asked;
+        const testing::WhenShown<QFileDialog> script([&](QFileDialog* dialog) {
+            testing::TypeAndAccept(dialog, c.Typed, QMessageBox::No, asked);
+        });
+        const FileDialogResult result = prompter.SaveFileDialog(request);
+        EXPECT_EQ(result.Path, m_dir.filePath(c.Saved).toStdString());
+        EXPECT_EQ(asked, "");
+    }
+}
+
+TEST_F(QtPrompterFiles, SaveDialogAsksBeforeReplacingTheFileItNames)
+{
+    QtPrompter prompter;
+    FileDialogRequest request = Request();
+    request.MustExist = false;
+    request.FilterIndex = 1;
+    // "a" names a.pal, which exists: No keeps the dialog open, and leaving
+    // it chooses nothing.
+    QString asked;
+    bool stillOpen = false;
+    {
+        const testing::WhenShown<QFileDialog> script([&](QFileDialog* dialog) {
+            testing::TypeAndAccept(dialog, "a", QMessageBox::No, asked);
+            stillOpen = dialog->isVisible();
+            dialog->reject();
+        });
+        EXPECT_EQ(prompter.SaveFileDialog(request).Path, "");
+    }
+    EXPECT_TRUE(asked.contains("a.pal")) << asked.toStdString();
+    EXPECT_TRUE(stillOpen);
+
+    asked.clear();
+    const testing::WhenShown<QFileDialog> script(
+        [&](QFileDialog* dialog) { testing::TypeAndAccept(dialog, "a", QMessageBox::Yes, asked); });
+    EXPECT_EQ(prompter.SaveFileDialog(request).Path, m_dir.filePath("a.pal").toStdString());
+    EXPECT_TRUE(asked.contains("a.pal")) << asked.toStdString();
 }
 
 TEST(QtPrompter, MessagesGoThroughTheProgramsBox)
 {
     QtPrompter prompter;
     QString title;
-    const WhenShown<NewMsgBox> script([&title](NewMsgBox* box) {
+    const testing::WhenShown<NewMsgBox> script([&title](NewMsgBox* box) {
         title = box->windowTitle();
         QTest::keyClick(box, Qt::Key_Escape);
     });
@@ -140,12 +176,74 @@ TEST(QtPrompter, MessagesGoThroughTheProgramsBox)
     EXPECT_EQ(title, "Mosak 2002 - Please confirm");
 }
 
+// Shows window and makes it the active window.
+void Activate(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    // The window system reports the activation later.
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+}
+
+TEST(QtPrompter, DialogsBelongToTheWindowTheyWereAskedFrom)
+{
+    QWidget main;
+    main.setObjectName("main");
+    QWidget tool(&main, Qt::Dialog);
+    tool.setObjectName("tool");
+    QWidget stranger;
+    QtPrompter prompter(&main);
+    Activate(&main);
+    Activate(&tool);
+
+    QString messageOwner;
+    QString fileOwner;
+    QString colourOwner;
+    {
+        const testing::WhenShown<NewMsgBox> script([&](NewMsgBox* box) {
+            messageOwner = box->parentWidget()->objectName();
+            box->reject();
+        });
+        prompter.ShowMessage("Question?", 36, "");
+    }
+    {
+        const testing::WhenShown<QFileDialog> script([&](QFileDialog* dialog) {
+            fileOwner = dialog->parentWidget()->objectName();
+            dialog->reject();
+        });
+        prompter.SaveFileDialog({});
+    }
+    {
+        const testing::WhenShown<QColorDialog> script([&](QColorDialog* dialog) {
+            colourOwner = dialog->parentWidget()->objectName();
+            dialog->reject();
+        });
+        prompter.ChooseColor(kBlack);
+    }
+    EXPECT_EQ(messageOwner, "tool");
+    EXPECT_EQ(fileOwner, "tool");
+    EXPECT_EQ(colourOwner, "tool");
+
+    // The kept box moves to the main window when asked from there; a window
+    // that is not the main window's leaves the dialogs to the main window.
+    for (QWidget* active : { static_cast<QWidget*>(&main), &stranger }) {
+        Activate(active);
+        messageOwner.clear();
+        const testing::WhenShown<NewMsgBox> script([&](NewMsgBox* box) {
+            messageOwner = box->parentWidget()->objectName();
+            box->reject();
+        });
+        prompter.ShowMessage("Question?", 36, "");
+        EXPECT_EQ(messageOwner, "main");
+    }
+}
+
 TEST(QtPrompter, ColourChooserReportsTheColourOrNothing)
 {
     QtPrompter prompter;
     QColor shown;
     {
-        const WhenShown<QColorDialog> script([&shown](QColorDialog* dialog) {
+        const testing::WhenShown<QColorDialog> script([&shown](QColorDialog* dialog) {
             shown = dialog->currentColor();
             dialog->setCurrentColor(QColor(10, 20, 30));
             dialog->accept();
@@ -154,7 +252,7 @@ TEST(QtPrompter, ColourChooserReportsTheColourOrNothing)
     }
     EXPECT_EQ(shown, QColor(255, 128, 0));
 
-    const WhenShown<QColorDialog> script([](QColorDialog* dialog) { dialog->reject(); });
+    const testing::WhenShown<QColorDialog> script([](QColorDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(prompter.ChooseColor(kBlack), std::nullopt);
 }
 

@@ -73,6 +73,9 @@ TEST_F(CanvasTransferTest, ExportAsksBeforeReplacingAFile)
     EXPECT_EQ(m_prompter.Messages[0].Prompt, "Overwrite existing file?");
     EXPECT_EQ(m_prompter.Messages[0].Flags, 36);
     EXPECT_EQ(m_prompter.Messages[0].Title, "File already exists");
+    // The dialog does not ask a second time.
+    ASSERT_EQ(m_prompter.FileRequests.size(), 1u);
+    EXPECT_TRUE(m_prompter.FileRequests[0].CallerAsksToReplace);
 
     m_prompter.ChooseFile(path);
     m_prompter.Answer(kAnswerYes);

@@ -33,7 +33,7 @@ TEST_F(EditorCommandsTest, SaveAllWritesEveryBoundSlotAndCountsThem)
     const SaveAllResult result = SaveAllTiles(m_ws, m_prompter, false);
     EXPECT_EQ(result.Saved, 2);
     EXPECT_EQ(result.Failed, 0);
-    EXPECT_EQ(result.InfoText, "Saved2 tiles to file");
+    EXPECT_EQ(result.InfoText, "Saved 2 tiles to file");
     const std::string bytes = FileBytes(path);
     const std::string original = OriginalBytes(4096);
     // Pixel 5 = planes 0 and 2 set in every row: bytes FF 00 ... then FF 00 ...
@@ -74,7 +74,7 @@ TEST_F(EditorCommandsTest, SaveAllWithEverySlotBoundWrites256Tiles)
         BindSlot(slot, (255 - slot) * 64, static_cast<uint8_t>(slot));
     const SaveAllResult result = SaveAllTiles(m_ws, m_prompter, false);
     EXPECT_EQ(result.Saved, 256);
-    EXPECT_EQ(result.InfoText, "Saved256 tiles to file");
+    EXPECT_EQ(result.InfoText, "Saved 256 tiles to file");
     const std::string bytes = FileBytes(path);
     for (int slot = 0; slot < kSlotCount; ++slot)
         ASSERT_EQ(bytes.substr((255 - slot) * 64, 64), SlotBytes(slot)) << "slot " << slot;
@@ -93,14 +93,14 @@ TEST_F(EditorCommandsTest, WithSharedAddressesTheHighestSlotEndsUpInTheFile)
 TEST_F(EditorCommandsTest, SaveAllWritesNothingWithoutAFileOrConsent)
 {
     BindSlot(0, 0, 5);
-    EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, true).InfoText, "Saved0 tiles to file");
+    EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, true).InfoText, "Saved 0 tiles to file");
 
     const std::string path = MakeRom(4096);
     OpenRom(path);
     m_prompter.Answer(kAnswerNo);
     const SaveAllResult refused = SaveAllTiles(m_ws, m_prompter, true);
     EXPECT_EQ(refused.Saved, 0);
-    EXPECT_EQ(refused.InfoText, "Saved0 tiles to file");
+    EXPECT_EQ(refused.InfoText, "Saved 0 tiles to file");
     EXPECT_EQ(m_prompter.Messages.size(), 1u);
     EXPECT_EQ(FileBytes(path), OriginalBytes(4096));
 
@@ -120,7 +120,7 @@ TEST_F(EditorCommandsTest, AFailedSaveIsReportedAndNotCounted)
     const SaveAllResult result = SaveAllTiles(m_ws, m_prompter, false);
     EXPECT_EQ(result.Saved, 0);
     EXPECT_EQ(result.Failed, 2);
-    EXPECT_EQ(result.InfoText, "Saved0 tiles to file");
+    EXPECT_EQ(result.InfoText, "Saved 0 tiles to file");
     ASSERT_EQ(m_prompter.Messages.size(), 1u);
     EXPECT_EQ(m_prompter.Messages[0].Title, "Could not write to file");
     EXPECT_EQ(m_prompter.Messages[0].Flags, kMbExclamation);
@@ -135,7 +135,7 @@ TEST_F(EditorCommandsTest, InBitmapModeNothingIsWrittenOrCountedAsSaved)
     OpenRom(path);
     m_ws.ModeIndex = kModeBitmap;
     BindSlot(0, 0, 5);
-    EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, false).InfoText, "Saved0 tiles to file");
+    EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, false).InfoText, "Saved 0 tiles to file");
     EXPECT_EQ(FileBytes(path), OriginalBytes(4096));
 }
 

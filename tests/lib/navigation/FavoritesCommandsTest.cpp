@@ -2,6 +2,7 @@
 
 #include "lib/navigation/FavoriteFiles.h"
 #include "lib/navigation/Favorites.h"
+#include "lib/shell/SaveFileName.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
 
@@ -169,7 +170,12 @@ TEST_F(FavoritesCommandsTest, SaveWritesTheListInItsPlaceOrder)
     EXPECT_EQ(
         prompter.FileRequests[0].Filter, "Mosak 2002 Favorites file (*.favorites)|*.favorites");
     EXPECT_EQ(prompter.FileRequests[0].FileName, "");
-    EXPECT_EQ(prompter.FileRequests[0].DefaultExtension, "favorites");
+    // A name typed without an extension is saved as a favorites file, and
+    // the command, not the dialog, asks before a file is replaced.
+    EXPECT_EQ(
+        FilterExtension(prompter.FileRequests[0].Filter, prompter.FileRequests[0].FilterIndex),
+        ".favorites");
+    EXPECT_TRUE(prompter.FileRequests[0].CallerAsksToReplace);
     EXPECT_EQ(ReadFile(path), TextFileOf({ { 10, "old a" }, { 20, "old b" } }));
 
     FavoritesState loaded;
