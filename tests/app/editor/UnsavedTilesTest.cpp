@@ -100,7 +100,7 @@ TEST_F(UnsavedTilesTest, ASaveRefusedAtTheSaveWarningKeepsTheFileOpen)
     Form->CloseRom();
     EXPECT_TRUE(Ws->RomOpen);
     EXPECT_EQ(ReadFile(Rom), Original);
-    EXPECT_EQ(StatusText("lblInfo"), "Saved0 tiles to file");
+    EXPECT_EQ(StatusText("lblInfo"), "Saved 0 tiles to file");
 }
 
 TEST_F(UnsavedTilesTest, NothingIsAskedWhenTheSlotsMatchTheFile)
