@@ -2,10 +2,11 @@
 # Installs the Debian packages the build and the tests need, naming only the
 # missing ones (naming installed ones would upgrade them). fonts-wine brings a
 # free font with Tahoma's metrics, the font the windows are laid out for.
+# Packages named as arguments are installed beside them (CI's real X server).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev zlib1g-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-14-dev clang-format fonts-wine)
+          libbenchmark-dev clang libclang-rt-14-dev clang-format fonts-wine "$@")
 
 missing=()
 for package in "${packages[@]}"; do
