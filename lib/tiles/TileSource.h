@@ -28,8 +28,8 @@ public:
     // The length in bytes; -1 when it cannot be told.
     virtual int64_t Length() const = 0;
 
-    // Writes the bytes at offset. Every write reaches the open file through
-    // WriteRomBytes, whose record of that write this is: nothing when it
+    // Writes the bytes at offset. What reaches the open file goes through
+    // WriteRomBytes, and its record is the result: nothing when the write
     // failed or was short.
     virtual std::optional<RomWrite> Write(int64_t offset, std::span<const uint8_t> bytes) = 0;
 
