@@ -18,9 +18,10 @@ namespace mosak::cli {
 // BitmapWidth x BitmapHeight entries in row-major order.
 using ChunkVisitor = std::function<void(int64_t firstCell, int cells, const uint8_t* pixels)>;
 
-// Decodes count cells of the workspace's mode from offset onwards, as many per
-// ReadTiles call as PixelBuffer holds, handing each chunk to the visitor.
-// Past the end of the file a chunk decodes as its own ReadTiles call does.
+// Decodes count cells of the workspace's mode from offset onwards of the file
+// behind handle, read as an OpenFileSource, as many per ReadTiles call as
+// PixelBuffer holds, handing each chunk to the visitor. Past the end of the
+// file a chunk decodes as its own ReadTiles call does.
 void DecodeInChunks(
     Workspace& ws, int16_t handle, int32_t offset, int64_t count, const ChunkVisitor& visit);
 
@@ -35,8 +36,9 @@ ByteRange TileRunBytes(const Workspace& ws, int32_t offset, int64_t count);
 std::vector<PlannedWrite> TileWritesOf(
     const Workspace& ws, int32_t offset, const std::vector<TilePixels>& tiles);
 
-// Writes tile k at offset + k * BytesPerTile through editor slot 0 and stops
-// at the first write that fails. Gives the number of tiles written.
+// Writes tile k at offset + k * BytesPerTile of the file behind handle, as an
+// OpenFileSource, through editor slot 0 and stops at the first write that
+// fails. Gives the number of tiles written.
 size_t WriteTiles(
     Workspace& ws, int16_t handle, int32_t offset, const std::vector<TilePixels>& tiles);
 

@@ -7,6 +7,7 @@
 #include "lib/browser/BrowserScroll.h"
 #include "lib/core/Workspace.h"
 #include "lib/shell/Prompter.h"
+#include "lib/tiles/TileSource.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -62,7 +63,7 @@ void FindTile::Search()
         return;
     }
     m_search = search.Value();
-    m_fileName = m_shell.Ws.RomFileName;
+    m_sourceName = WorkspaceSource(m_shell.Ws)->Name();
     ShowList();
     if (!m_placedOnce) {
         // Beside the main window's centre the first time; where the user
@@ -92,7 +93,7 @@ void FindTile::ShowPlace(int row)
 {
     Workspace& ws = m_shell.Ws;
     if (row < 0 || static_cast<size_t>(row) >= m_search.Found.size() || ws.RomOpen == VbFalse
-        || ws.RomFileName != m_fileName)
+        || WorkspaceSource(ws)->Name() != m_sourceName)
         return;
     Browser& browser = *m_shell.BrowserView;
     QScrollBar* bar = browser.AddressBar();

@@ -33,8 +33,8 @@ private:
 
     Shell& m_shell;
     TileSearch m_search;
-    // The file searched: its places mean nothing in another.
-    std::string m_fileName;
+    // The name of the tile source searched: its places mean nothing in another.
+    std::string m_sourceName;
     QLabel* m_lblFound = nullptr;
     QListWidget* m_lstFound = nullptr;
     bool m_placedOnce = false;

@@ -2,10 +2,12 @@
 
 #include "lib/core/Workspace.h"
 #include "lib/tiles/TileCodec.h"
+#include "lib/tiles/TileSource.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace mosak {
 namespace {
@@ -141,7 +143,7 @@ void DrawGridAndSelection(const Workspace& ws, Surface& window)
 
 std::string BrowserTitle(const Workspace& ws)
 {
-    return "Browser - '" + ws.RomFileName + "' in " + ws.CurrentMode().Name + " mode";
+    return "Browser - '" + WorkspaceSource(ws)->Name() + "' in " + ws.CurrentMode().Name + " mode";
 }
 
 // A Bitmap Mode browser of cells of one or two pixels holds more cells than
@@ -153,8 +155,9 @@ void DecodeBrowserCells(Workspace& ws)
     if (!ws.RomOpen)
         return;
     const int32_t cells = int32_t { ws.MainRows } * ws.MainLines;
+    const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
     if (cells <= kMaxCellsPerDecode) {
-        ReadTiles(ws, ws.RomHandle, ws.BrowserAddress, static_cast<int16_t>(cells));
+        ReadTiles(ws, *source, ws.BrowserAddress, static_cast<int16_t>(cells));
         return;
     }
     const int32_t cellPixels = int32_t { ws.BitmapWidth } * ws.BitmapHeight;
@@ -162,8 +165,8 @@ void DecodeBrowserCells(Workspace& ws)
     for (int32_t first = (cells - 1) / kMaxCellsPerDecode * kMaxCellsPerDecode; first >= 0;
          first -= kMaxCellsPerDecode) {
         const int32_t count = std::min(kMaxCellsPerDecode, cells - first);
-        ReadTiles(ws, ws.RomHandle, ws.BrowserAddress + first * bytesPerCell,
-            static_cast<int16_t>(count));
+        ReadTiles(
+            ws, *source, ws.BrowserAddress + first * bytesPerCell, static_cast<int16_t>(count));
         if (first > 0)
             std::memmove(ws.PixelBuffer.data() + static_cast<size_t>(first) * cellPixels,
                 ws.PixelBuffer.data(), static_cast<size_t>(count) * cellPixels);

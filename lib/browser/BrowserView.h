@@ -31,12 +31,13 @@ void CopySurfaceToBrowser(const Workspace& ws, Surface& window);
 // right of and below it.
 void DrawGridAndSelection(const Workspace& ws, Surface& window);
 
-// "Browser - '<file>' in <mode> mode".
+// "Browser - '<name>' in <mode> mode", the name the workspace's tile source
+// gives: the open file's.
 std::string BrowserTitle(const Workspace& ws);
 
-// Decodes the MainRows x MainLines cells at BrowserAddress into PixelBuffer.
-// Nothing is read while no file is open: the handle of a closed file may
-// since have been given to another open file or device.
+// Decodes the MainRows x MainLines cells at BrowserAddress of the workspace's
+// tile source into PixelBuffer. Nothing is read while no file is open: the handle of a closed file
+// may since have been given to another open file or device.
 void DecodeBrowserCells(Workspace& ws);
 
 // What a redraw leaves for the window to show.

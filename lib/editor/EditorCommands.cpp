@@ -1,6 +1,5 @@
 #include "lib/editor/EditorCommands.h"
 
-#include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorDrawing.h"
 #include "lib/editor/EditorSlots.h"
@@ -8,10 +7,12 @@
 #include "lib/editor/TileWrite.h"
 #include "lib/shell/Prompter.h"
 #include "lib/tiles/TileCodec.h"
+#include "lib/tiles/TileSource.h"
 #include "lib/tiles/WriteGuard.h"
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace mosak {
 namespace {
@@ -35,10 +36,11 @@ void WriteBoundSlots(Workspace& ws, Prompter& prompter, SaveAllResult& result)
         result.NotJournaled = true;
         return;
     }
+    const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!SaveAllWritesSlot(ws, slot))
             continue;
-        if (WriteTile(ws, ws.RomHandle, ws.EditorSlots[slot].Address, slot))
+        if (WriteTile(ws, *source, ws.EditorSlots[slot].Address, slot))
             ++result.Saved;
         else
             ++result.Failed;
@@ -52,8 +54,8 @@ bool ChangeZoom(Workspace& ws, EditorCanvas& canvas, const EditorOptions& option
     return true;
 }
 
-// Whether the file holds the encoded bytes of slot at its address.
-bool FileHoldsSlot(const Workspace& ws, int slot)
+// Whether the source holds the encoded bytes of slot at its address.
+bool SourceHoldsSlot(const Workspace& ws, const TileSource& source, int slot)
 {
     const EditorSlot& bound = ws.EditorSlots[static_cast<size_t>(slot)];
     const EncodedTile tile = EncodeTile(ws, bound.Pixels, bound.Address);
@@ -65,7 +67,7 @@ bool FileHoldsSlot(const Workspace& ws, int slot)
         int end = start + 1;
         while (end < tile.Count && tile.Offsets[end] == tile.Offsets[end - 1] + 1)
             ++end;
-        if (ReadAt(ws.RomHandle, tile.Offsets[start], &held[start], end - start) != end - start)
+        if (source.ReadAt(tile.Offsets[start], &held[start], end - start) != end - start)
             return false;
         start = end;
     }
@@ -84,8 +86,9 @@ bool SaveAllWritesSlot(const Workspace& ws, int slot)
 
 bool SlotsDifferFromFile(const Workspace& ws)
 {
+    const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (SaveAllWritesSlot(ws, slot) && !FileHoldsSlot(ws, slot))
+        if (SaveAllWritesSlot(ws, slot) && !SourceHoldsSlot(ws, *source, slot))
             return true;
     }
     return false;

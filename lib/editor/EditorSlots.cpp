@@ -3,6 +3,7 @@
 #include "lib/core/Workspace.h"
 #include "lib/shell/Prompter.h"
 #include "lib/tiles/TileCodec.h"
+#include "lib/tiles/TileSource.h"
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ bool AddressInEditor(const Workspace& ws, int32_t address)
 void ReadSlotFromFile(Workspace& ws, int32_t address, int slot)
 {
     if (ws.RomOpen)
-        ReadTiles(ws, ws.RomHandle, address, 1);
+        ReadTiles(ws, *WorkspaceSource(ws), address, 1);
     std::copy_n(ws.PixelBuffer.begin(), 64, ws.EditorSlots[slot].Pixels.begin());
     RenderSlot(ws, slot);
 }

@@ -20,11 +20,11 @@ void ClearAllSlots(Workspace& ws);
 // True when some slot carries this address.
 bool AddressInEditor(const Workspace& ws, int32_t address);
 
-// Decodes one tile of the current mode at address into the slot's pixels and
-// renders it; the slot's Address is left as it is. In Bitmap Mode the slot
-// takes the first 64 decoded pixels of the cell. With no file open nothing is
-// read (the handle may since belong to another file) and the slot takes what
-// PixelBuffer holds.
+// Decodes one tile of the current mode at address of the workspace's tile source
+// into the slot's pixels and renders it; the slot's Address is left as it is. In
+// Bitmap Mode the slot takes the first 64 decoded pixels of the cell. With no
+// file open nothing is read (the handle may since belong to another file) and
+// the slot takes what PixelBuffer holds.
 void ReadSlotFromFile(Workspace& ws, int32_t address, int slot);
 
 // Binds the slot to the tile at address and loads it, replacing what the slot

@@ -4,9 +4,11 @@
 #include "lib/core/Workspace.h"
 #include "lib/shell/Prompter.h"
 #include "lib/tiles/TileCodec.h"
+#include "lib/tiles/TileSource.h"
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace mosak {
@@ -43,13 +45,14 @@ std::string ExtendFileQuestion(int64_t newLength)
 bool TileInsideFile(const Workspace& ws, int32_t address)
 {
     return address >= 0
-        && int64_t { address } + ws.CurrentMode().BytesPerTile <= int64_t { ws.RomSize };
+        && int64_t { address } + ws.CurrentMode().BytesPerTile <= WorkspaceSource(ws)->Length();
 }
 
 WriteOutcome WriteSlotTile(Workspace& ws, Prompter& prompter, int32_t address, int slot)
 {
+    const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
     const int64_t end = TileEnd(ws, address, slot);
-    const bool extends = end > ws.RomSize;
+    const bool extends = end > source->Length();
     if (extends) {
         // Files of 2 GiB or more cannot be opened again.
         if (end > std::numeric_limits<int32_t>::max())
@@ -65,7 +68,7 @@ WriteOutcome WriteSlotTile(Workspace& ws, Prompter& prompter, int32_t address, i
         prompter.Show(JournalFailedMessage(ws.RomFileName, log.Problem()));
         return WriteOutcome::NotWritten;
     }
-    const bool written = WriteTile(ws, ws.RomHandle, address, slot);
+    const bool written = WriteTile(ws, *source, address, slot);
     if (extends) {
         // What the file really holds now, even after a failed write.
         const int32_t length = FileLength(ws.RomFileName);

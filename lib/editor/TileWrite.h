@@ -24,12 +24,12 @@ constexpr int kExtendFileFlags = 36;
 constexpr const char* kExtendFileTitle = "Extend file?";
 std::string ExtendFileQuestion(int64_t newLength);
 
-// True when the tile at address lies wholly inside the file, so that writing
-// it changes no length.
+// True when the tile at address lies wholly inside the workspace's tile
+// source, so that writing it changes no length.
 bool TileInsideFile(const Workspace& ws, int32_t address);
 
-// WriteTile of the slot at address through the open file's handle; a failure
-// is reported at once. The caller has asked ConfirmWrite. A tile that reaches
+// WriteTile of the slot at address into the workspace's tile source; a
+// failure is reported at once. The caller has asked ConfirmWrite. A tile that reaches
 // past the end of the file is written only when the user agrees to extend the
 // file, and then RomSize follows; none is written that would take the file to
 // 2 GiB. The caller updates the browser's scroll range after a write.

@@ -1,20 +1,22 @@
 #include "lib/navigation/RomSearch.h"
 
 #include "lib/browser/BrowserScroll.h"
-#include "lib/core/FileAccess.h"
 #include "lib/core/RecentFiles.h"
 #include "lib/editor/TileTool.h"
 #include "lib/palette/Palette.h"
 #include "lib/palette/RomPalette.h"
 #include "lib/shell/Prompter.h"
+#include "lib/tiles/OpenFileSource.h"
 #include "lib/tiles/TileCodec.h"
 #include "lib/tiles/TileLayout.h"
+#include "lib/tiles/TileSource.h"
 
 #include <algorithm>
 #include <bit>
 #include <bitset>
 #include <cassert>
 #include <cstring>
+#include <memory>
 
 namespace mosak {
 namespace {
@@ -176,14 +178,15 @@ template <typename Place> struct Sought {
     std::function<void(int64_t offset, std::vector<Place>& found)> Report;
 };
 
-// Searches the file for all patterns at once, block by block, so that the
+// Searches the source for all patterns at once, block by block, so that the
 // places come in ascending blocks: once more than the limit lie below every
 // place a later block can give, the later blocks cannot hold any of the
 // lowest places. A match at file offset b reports no place below b - reach.
 // The patterns are of one length, so that each match is found once.
 template <typename Place, typename OffsetOf>
-ReadResult<SearchResult<Place>> Search(const Workspace& ws, const std::vector<Sought<Place>>& all,
-    int64_t reach, size_t blockSize, const char* title, OffsetOf offsetOf)
+ReadResult<SearchResult<Place>> Search(const TileSource& source,
+    const std::vector<Sought<Place>>& all, int64_t reach, size_t blockSize, const char* title,
+    OffsetOf offsetOf)
 {
     assert(!all.empty());
     const size_t length = all[0].Pattern.Length();
@@ -191,7 +194,7 @@ ReadResult<SearchResult<Place>> Search(const Workspace& ws, const std::vector<So
         [&](const Sought<Place>& sought) { return sought.Pattern.Length() == length; }));
     SearchResult<Place> result;
     const bool read = ForEachBlock(
-        ws.RomHandle, ws.RomSize, length - 1, blockSize, [&](ByteView block, int64_t at) {
+        source, source.Length(), length - 1, blockSize, [&](ByteView block, int64_t at) {
             for (const Sought<Place>& sought : all)
                 MatchesIn(block, sought.Pattern, [&](size_t position) {
                     sought.Report(at + static_cast<int64_t>(position), result.Found);
@@ -254,8 +257,8 @@ std::array<int64_t, 4> TileLeads(const Workspace& ws, const std::array<uint8_t, 
 
 } // namespace
 
-bool ForEachBlock(
-    int16_t handle, int64_t size, size_t overlap, size_t blockSize, const BlockVisitor& visit)
+bool ForEachBlock(const TileSource& source, int64_t size, size_t overlap, size_t blockSize,
+    const BlockVisitor& visit)
 {
     assert(blockSize > 0);
     if (size <= 0)
@@ -266,7 +269,7 @@ bool ForEachBlock(
         const size_t wanted = static_cast<size_t>(
             std::min<int64_t>(size - offset, static_cast<int64_t>(buffer.size() - kept)));
         const int32_t got
-            = ReadAt(handle, offset, buffer.data() + kept, static_cast<int32_t>(wanted));
+            = source.ReadAt(offset, buffer.data() + kept, static_cast<int32_t>(wanted));
         if (got < 0)
             return false;
         if (got == 0)
@@ -281,6 +284,12 @@ bool ForEachBlock(
         std::memmove(buffer.data(), buffer.data() + (filled - kept), kept);
     }
     return true;
+}
+
+bool ForEachBlock(
+    int16_t handle, int64_t size, size_t overlap, size_t blockSize, const BlockVisitor& visit)
+{
+    return ForEachBlock(OpenFileSource(handle), size, overlap, blockSize, visit);
 }
 
 std::array<uint8_t, 64> VariantPixels(const std::array<uint8_t, 64>& pixels, TileVariant variant)
@@ -304,7 +313,8 @@ ReadResult<TileSearch> FindTileInRom(
         return UserMessage { kTileSearchInBitmapMode, kMbInformation, kToolNotAvailableTitle };
     const bool quadrants = ResolveCellFormat(ws).Layout->SpriteQuadrants;
     const std::array<int64_t, 4> leads = TileLeads(ws, pixels);
-    const int32_t lastAddress = ws.RomSize - 1;
+    const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
+    const int64_t lastAddress = source->Length() - 1;
     std::vector<Sought<TileFind>> all;
     for (int v = 0; v < (allVariants ? 4 : 1); ++v) {
         const auto variant = static_cast<TileVariant>(v);
@@ -324,7 +334,7 @@ ReadResult<TileSearch> FindTileInRom(
                        } });
     }
     const int64_t reach = *std::max_element(leads.begin(), leads.end());
-    return Search(ws, all, reach, blockSize, kFindTileTitle,
+    return Search(*source, all, reach, blockSize, kFindTileTitle,
         [](const TileFind& place) { return place.Offset; });
 }
 
@@ -361,7 +371,11 @@ ReadResult<PaletteSearch> FindPaletteInRom(
         = { { std::move(pattern), [](int64_t offset, std::vector<int32_t>& found) {
                  found.push_back(static_cast<int32_t>(offset));
              } } };
-    return Search(ws, all, 0, blockSize, kFindPaletteTitle, [](int32_t offset) { return offset; });
+    // Palettes are read and written in the open file itself, whatever source
+    // the tiles come from.
+    const OpenFileSource file(ws.RomHandle, ws.RomFileName, ws.RomSize);
+    return Search(
+        file, all, 0, blockSize, kFindPaletteTitle, [](int32_t offset) { return offset; });
 }
 
 BrowserJump JumpToOffset(const Workspace& ws, int32_t offset, int32_t scrollMaximum)

@@ -17,6 +17,8 @@
 
 namespace mosak {
 
+class TileSource;
+
 // Bytes read from the file at once while searching.
 constexpr size_t kSearchBlockSize = size_t { 1 } << 20;
 
@@ -25,14 +27,17 @@ constexpr size_t kSearchBlockSize = size_t { 1 } << 20;
 // a list of millions.
 constexpr size_t kFoundLimit = 1000;
 
-// Calls visit with the bytes of the open file from offset 0 to size, in
+// Calls visit with the bytes of the source from offset 0 to size, in
 // blocks of at most overlap + blockSize bytes. Every block after the first
 // starts with the last overlap bytes of the one before, so that any run of
 // overlap + 1 bytes lies whole in exactly one block; a pattern of that length
 // thus is found once, also across a block boundary. visit gets the block and
-// the file offset of its first byte and returns false to stop. False when a
-// read failed; a file shorter than size ends the blocks early.
+// the offset of its first byte and returns false to stop. False when a read
+// failed; a source shorter than size ends the blocks early.
 using BlockVisitor = std::function<bool(ByteView block, int64_t blockOffset)>;
+bool ForEachBlock(const TileSource& source, int64_t size, size_t overlap, size_t blockSize,
+    const BlockVisitor& visit);
+// The same over the open file behind handle.
 bool ForEachBlock(
     int16_t handle, int64_t size, size_t overlap, size_t blockSize, const BlockVisitor& visit);
 
@@ -73,12 +78,12 @@ constexpr const char* kPaletteTooShort = "Choose at least 2 colors to search for
 constexpr const char* kFindTileTitle = "Find tile";
 constexpr const char* kFindPaletteTitle = "Find palette";
 
-// Every byte offset of the open file where the 64 pixels, encoded in the
-// current mode, are stored; with allVariants also their mirrored, flipped and
-// mirrored-and-flipped encodings. A variant whose bytes equal an earlier
-// variant's is searched once and reported under the earlier one. Offsets need
-// not be tile-aligned. Refused with a message with no file open and in
-// Bitmap Mode, whose cells are never written.
+// Every byte offset of the workspace's tile source where the 64 pixels,
+// encoded in the current mode, are stored; with allVariants also their
+// mirrored, flipped and mirrored-and-flipped encodings. A variant whose bytes
+// equal an earlier variant's is searched once and reported under the earlier
+// one. Offsets need not be tile-aligned. Refused with a message with no file
+// open and in Bitmap Mode, whose cells are never written.
 ReadResult<TileSearch> FindTileInRom(const Workspace& ws, const std::array<uint8_t, 64>& pixels,
     bool allVariants = true, size_t blockSize = kSearchBlockSize);
 

@@ -1,10 +1,10 @@
 #include "lib/tiles/TileCodec.h"
 
 #include "lib/core/FileAccess.h"
-#include "lib/core/RomWrite.h"
 #include "lib/core/Workspace.h"
 #include "lib/tiles/ExactDecoder.h"
 #include "lib/tiles/MemoryDecoder.h"
+#include "lib/tiles/OpenFileSource.h"
 #include "lib/tiles/TileEncoder.h"
 #include "lib/tiles/TileLayout.h"
 
@@ -130,7 +130,7 @@ void DecodeRaggedEnd(const CellFormat& format, int64_t address, int firstCell, i
 
 } // namespace
 
-void ReadTiles(Workspace& ws, int16_t handle, int32_t address, int16_t count)
+void ReadTiles(Workspace& ws, const TileSource& source, int32_t address, int16_t count)
 {
     const CellFormat format = ResolveCellFormat(ws);
     const int cells = CellsToDecode(format, count);
@@ -140,7 +140,7 @@ void ReadTiles(Workspace& ws, int16_t handle, int32_t address, int16_t count)
     const int64_t first = std::max<int64_t>(span.First, 0);
     const auto wanted = static_cast<int32_t>(std::max<int64_t>(span.End - first, 0));
     const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(wanted));
-    const int32_t got = std::max(ReadAt(handle, first, bytes.get(), wanted), 0);
+    const int32_t got = std::max(source.ReadAt(first, bytes.get(), wanted), 0);
     const ByteRange readable { first, first + got };
 
     uint8_t* pixels = ws.PixelBuffer.data();
@@ -153,11 +153,16 @@ void ReadTiles(Workspace& ws, int16_t handle, int32_t address, int16_t count)
     // every buffer position the mode uses, all from the file: fetching its
     // bytes again leaves the buffer as byte-by-byte reading would have.
     DecodeCellsFromMemory(format, bytes.get(), first, address, 0, fast, pixels);
-    MemoryByteSource source(bytes.get(), readable);
+    MemoryByteSource memory(bytes.get(), readable);
     WorkingBuffer buffer {};
     if (fast > 0)
-        FetchCellExactly(format, CellAddress(format, address, fast - 1), buffer, source);
-    DecodeRaggedEnd(format, address, fast, cells, source, readable, buffer, pixels);
+        FetchCellExactly(format, CellAddress(format, address, fast - 1), buffer, memory);
+    DecodeRaggedEnd(format, address, fast, cells, memory, readable, buffer, pixels);
+}
+
+void ReadTiles(Workspace& ws, int16_t handle, int32_t address, int16_t count)
+{
+    ReadTiles(ws, OpenFileSource(handle), address, count);
 }
 
 void ReadTilesByteByByte(Workspace& ws, int16_t handle, int32_t address, int16_t count)
@@ -190,16 +195,22 @@ void AddTileWrites(const Workspace& ws, const std::array<uint8_t, 64>& pixels, i
     }
 }
 
-bool WriteTile(Workspace& ws, int16_t handle, int32_t address, int slot)
+bool WriteTile(Workspace& ws, TileSource& source, int32_t address, int slot)
 {
     if (slot < 0 || slot >= kSlotCount)
         return false;
     std::vector<PlannedWrite> runs;
     AddTileWrites(ws, ws.EditorSlots[static_cast<size_t>(slot)].Pixels, address, runs);
     for (const PlannedWrite& run : runs)
-        if (!WriteRomBytes(handle, run.Offset, run.New))
+        if (!source.Write(run.Offset, run.New))
             return false;
     return true;
+}
+
+bool WriteTile(Workspace& ws, int16_t handle, int32_t address, int slot)
+{
+    OpenFileSource file(handle);
+    return WriteTile(ws, file, address, slot);
 }
 
 } // namespace mosak

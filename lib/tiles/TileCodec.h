@@ -8,14 +8,19 @@
 namespace mosak {
 
 struct Workspace;
+class TileSource;
 
-// Decodes count tiles of the current mode, starting at the file offset address
-// of the open file, into PixelBuffer from entry 0 upwards (64 entries per 8 x 8
+// Decodes count tiles of the current mode, starting at the offset address of
+// the source, into PixelBuffer from entry 0 upwards (64 entries per 8 x 8
 // tile, width * height per Bitmap Mode cell). A count of 0 or less decodes
 // nothing; tiles that would pass the end of PixelBuffer are not decoded. The
-// bytes of the whole span are read at once; past the end of the file each
-// working-buffer position keeps the last byte read into it during the call (0
-// when none was), exactly as reading one byte at a time would. The handle's
+// bytes of the whole span are read with one ReadAt of the source; past the end
+// of the source each working-buffer position keeps the last byte read into it
+// during the call (0 when none was), exactly as reading one byte at a time
+// would.
+void ReadTiles(Workspace& ws, const TileSource& source, int32_t address, int16_t count);
+
+// ReadTiles from the open file behind handle (an OpenFileSource); the handle's
 // position is left as it was.
 void ReadTiles(Workspace& ws, int16_t handle, int32_t address, int16_t count);
 
@@ -45,11 +50,15 @@ void AddTileWrites(const Workspace& ws, const std::array<uint8_t, 64>& pixels, i
     std::vector<PlannedWrite>& writes);
 
 // Encodes the 64 pixels of an editor slot in the current mode and writes the
-// tile's bytes at address: one positioned write per contiguous run (one for
+// tile's bytes at address of the source: one write per contiguous run (one for
 // the whole tile in every mode but the PC Engine sprite). Bytes outside the
 // tile are never touched. Nothing is written in Bitmap Mode. True when every
 // byte of the tile was written (and in Bitmap Mode, where there is nothing to
 // write); false when a write failed or was short, or the slot does not exist.
+bool WriteTile(Workspace& ws, TileSource& source, int32_t address, int slot);
+
+// WriteTile into the open file behind handle (an OpenFileSource), with
+// positioned writes through WriteRomBytes.
 bool WriteTile(Workspace& ws, int16_t handle, int32_t address, int slot);
 
 } // namespace mosak
