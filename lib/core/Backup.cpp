@@ -1,5 +1,6 @@
 #include "lib/core/Backup.h"
 
+#include "lib/core/FileAccess.h"
 #include "lib/core/OwnFolder.h"
 #include "lib/core/Workspace.h"
 
@@ -181,21 +182,6 @@ CopyStatus CopyRange(int from, int to, int64_t size)
     });
 }
 
-bool WriteAllAt(int to, const uint8_t* bytes, size_t count, off_t offset)
-{
-    while (count > 0) {
-        const ssize_t put = ::pwrite(to, bytes, count, offset);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes += put;
-        count -= static_cast<size_t>(put);
-        offset += put;
-    }
-    return true;
-}
-
 CopyStatus ReadWrite(int from, int to, int64_t size)
 {
     std::vector<uint8_t> buffer(kCopyBuffer);
@@ -207,7 +193,9 @@ CopyStatus ReadWrite(int from, int to, int64_t size)
                 continue;
             if (got == 0)
                 errno = ENODATA;
-            if (got <= 0 || !WriteAllAt(to, buffer.data(), static_cast<size_t>(got), done))
+            if (got <= 0
+                || WriteAllAt(to, done, ByteView(buffer.data(), static_cast<size_t>(got)))
+                    < static_cast<size_t>(got))
                 return CopyStatus::Failed;
             done += got;
         }

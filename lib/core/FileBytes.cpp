@@ -24,19 +24,6 @@ constexpr const char* kTemporarySuffix = ".XXXXXX";
 // progress.
 constexpr time_t kStaleTemporarySeconds = 30;
 
-bool WriteAll(int fd, ByteView bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes = bytes.subspan(static_cast<size_t>(written));
-    }
-    return true;
-}
-
 std::string Because(const char* what, int error)
 {
     return std::string(what) + ": " + std::strerror(error) + ".";
@@ -99,9 +86,9 @@ WriteStatus Replace(
         return { false, Because("No file could be made in its folder", errno) };
     WriteStatus status { true, {} };
     const size_t half = bytes.size() / 2;
-    if (!WriteAll(fd, bytes.first(half)) || fails(ReplaceStep::Write)
-        || !WriteAll(fd, bytes.subspan(half)) || ::fchmod(fd, mode) != 0 || fails(ReplaceStep::Sync)
-        || ::fsync(fd) != 0)
+    if (WriteAllAt(fd, 0, bytes.first(half)) < half || fails(ReplaceStep::Write)
+        || WriteAllAt(fd, static_cast<int64_t>(half), bytes.subspan(half)) < bytes.size() - half
+        || ::fchmod(fd, mode) != 0 || fails(ReplaceStep::Sync) || ::fsync(fd) != 0)
         status = { false, Because("Writing failed", errno) };
     if (::close(fd) != 0 && status.Ok)
         status = { false, Because("Writing failed", errno) };

@@ -25,8 +25,9 @@ void KillWhenDue()
 }
 
 // Writes bytes at offset; the count of bytes that reached the file, all of
-// them when it succeeded.
-size_t WriteAllAt(int16_t handle, int64_t offset, std::span<const uint8_t> bytes)
+// them when it succeeded. A kill or a fault due within them cuts the bytes
+// into pieces, so that it strikes at its exact byte.
+size_t WriteWithFaults(int16_t handle, int64_t offset, std::span<const uint8_t> bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -42,17 +43,15 @@ size_t WriteAllAt(int16_t handle, int64_t offset, std::span<const uint8_t> bytes
             }
             chunk = std::min(chunk, allowed);
         }
-        const ssize_t put = ::pwrite(handle, bytes.data() + done, chunk,
-            static_cast<off_t>(offset + static_cast<int64_t>(done)));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return done;
+        const size_t put
+            = WriteAllAt(handle, offset + static_cast<int64_t>(done), bytes.subspan(done, chunk));
         if (g_failAfter >= 0)
-            g_failAfter -= put;
+            g_failAfter -= static_cast<int64_t>(put);
         if (g_killAfter > 0)
-            g_killAfter -= put;
-        done += static_cast<size_t>(put);
+            g_killAfter -= static_cast<int64_t>(put);
+        done += put;
+        if (put < chunk)
+            return done;
     }
     return done;
 }
@@ -115,7 +114,7 @@ std::optional<RomWrite> WriteRomBytes(
         own.emplace(handle);
     if (!WriteAheadLog::Open()->CoverWrite(offset, record.Old, bytes))
         return std::nullopt;
-    const size_t done = WriteAllAt(handle, offset, bytes);
+    const size_t done = WriteWithFaults(handle, offset, bytes);
     if (done < bytes.size()) {
         if (done > 0) {
             // What did reach the file is kept, so that it can be taken back.
