@@ -1,6 +1,7 @@
 #include "lib/core/Backup.h"
 
 #include "lib/core/FileAccess.h"
+#include "lib/core/FileBytes.h"
 #include "lib/core/OwnFolder.h"
 #include "lib/core/Workspace.h"
 
@@ -80,28 +81,6 @@ std::string PrepareFolder(const std::string& folder, uid_t user)
         return {};
     problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
     return problem + ".";
-}
-
-// The partial copies a killed backup left behind: nothing else would ever
-// remove them, and each may be as large as a ROM. Only the names mkostemp
-// makes from kPartialName, and only regular files.
-void RemoveStalePartials(const std::string& folder)
-{
-    const std::time_t now = std::time(nullptr);
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        struct stat info { };
-        if (name.size() != kPartialPrefix.size() + 6 || !name.starts_with(kPartialPrefix)
-            || !std::all_of(name.begin() + kPartialPrefix.size(), name.end(),
-                [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })
-            || ::lstat(entry->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        const std::time_t age = now - info.st_mtime;
-        if (age > kStalePartialSeconds || age < -kStalePartialSeconds)
-            ::unlink(entry->path().c_str());
-    }
 }
 
 enum class CopyStatus { Done, Unsupported, Failed };
@@ -322,7 +301,8 @@ BackupResult BackUpFile(int source, const std::string& fileName, const std::stri
         result.Reason = "The time of the backup is not known.";
         return result;
     }
-    RemoveStalePartials(folder);
+    // The partial copies of killed backups: each may be as large as a ROM.
+    RemoveStaleTemporaries(folder, std::string(kPartialPrefix), kStalePartialSeconds);
     std::string partial = folder + "/" + kPartialName;
     const int copy = ::mkostemp(partial.data(), O_CLOEXEC);
     if (copy < 0) {
