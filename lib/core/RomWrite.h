@@ -17,13 +17,24 @@ struct RomWrite {
     int64_t OldLength = 0;
 };
 
+// For tests: writes to the open file that fail as on a full disk or a pulled
+// drive. The bytes written with it are counted over every write it is given
+// to; the write that would carry byte FailAfter (counted from 0) fails there,
+// the bytes before it written, and FailAfter is -1 again, so that the writes
+// after it succeed. -1, the start value, fails none. The program itself
+// leaves it alone.
+struct RomWriteFault {
+    int64_t FailAfter = -1;
+};
+
 // Every write to the open file goes through here: the bytes to be replaced are
 // read first, the write is journaled unless the open step's journal covers it
 // already (WriteAheadLog: a write outside a step is a step of its own), then the new bytes are
 // written at offset with positioned writes (the handle's position is left alone), and the result is
 // checked. Nothing when the write failed or was short, whatever part of it reached the file.
+// Writers for a workspace pass its WriteFault.
 std::optional<RomWrite> WriteRomBytes(
-    int16_t handle, int64_t offset, std::span<const uint8_t> bytes);
+    int16_t handle, int64_t offset, std::span<const uint8_t> bytes, RomWriteFault* fault = nullptr);
 
 // Sets the length of the open file, as taking back a write that extended it
 // does. False when it failed.
@@ -49,10 +60,6 @@ private:
     std::vector<RomWrite> m_writes;
     friend void KeepInJournal(RomWrite&& write);
 };
-
-// For tests: the next write fails after this many of its bytes reached the
-// file (a full disk, a pulled drive); -1, the start value, fails none.
-void FailRomWriteAfter(int64_t bytes);
 
 // For tests: the process kills itself (SIGKILL) once this many more bytes of
 // writes reached the file, or at the next change of the file's length when

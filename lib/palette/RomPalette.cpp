@@ -165,7 +165,8 @@ PaletteWriteOutcome WriteRomPalette(Workspace& ws, Prompter& prompter, bool save
     }
     const Bytes bytes = StoredPaletteBytes(
         ws.NesPalette, controls.FormatPosition, std::span<const Colour>(colours).first(count), old);
-    std::optional<RomWrite> record = WriteRomBytes(ws.RomHandle, *address.Offset, bytes);
+    std::optional<RomWrite> record
+        = WriteRomBytes(ws.RomHandle, *address.Offset, bytes, &ws.WriteFault);
     if (!record) {
         prompter.ShowMessage(kPaletteWriteFailed, kMbExclamation, kPaletteWriteTitle);
         return { PaletteWriteResult::Failed, std::nullopt };

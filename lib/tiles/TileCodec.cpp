@@ -197,7 +197,7 @@ bool WriteTile(Workspace& ws, int16_t handle, int32_t address, int slot)
     std::vector<PlannedWrite> runs;
     AddTileWrites(ws, ws.EditorSlots[static_cast<size_t>(slot)].Pixels, address, runs);
     for (const PlannedWrite& run : runs)
-        if (!WriteRomBytes(handle, run.Offset, run.New))
+        if (!WriteRomBytes(handle, run.Offset, run.New, &ws.WriteFault))
             return false;
     return true;
 }
