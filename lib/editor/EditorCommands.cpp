@@ -7,8 +7,8 @@
 #include "lib/editor/TileTool.h"
 #include "lib/editor/TileWrite.h"
 #include "lib/shell/Prompter.h"
+#include "lib/shell/WriteGate.h"
 #include "lib/tiles/TileCodec.h"
-#include "lib/tiles/WriteGuard.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include "lib/core/Workspace.h"
 #include "lib/core/WriteAheadLog.h"
 #include "lib/shell/Prompter.h"
-#include "lib/tiles/WriteGuard.h"
+#include "lib/shell/WriteGate.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 #include "lib/core/Workspace.h"
 #include "lib/palette/Palette.h"
 #include "lib/shell/Prompter.h"
-#include "lib/tiles/WriteGuard.h"
+#include "lib/shell/WriteGate.h"
 
 #include <cassert>
 #include <cfloat>
