@@ -17,12 +17,11 @@ struct RomWrite {
     int64_t OldLength = 0;
 };
 
-// For tests: writes to the open file that fail as on a full disk or a pulled
-// drive. The bytes written with it are counted over every write it is given
-// to; the write that would carry byte FailAfter (counted from 0) fails there,
-// the bytes before it written, and FailAfter is -1 again, so that the writes
-// after it succeed. -1, the start value, fails none. The program itself
-// leaves it alone.
+// For tests: a full disk or a pulled drive. Counted over every write it is
+// passed to, the byte numbered FailAfter (from 0) is the one that does not
+// reach the file: its write fails there, with the bytes before it written,
+// and FailAfter goes back to -1, so that the writes after it succeed. -1,
+// the start value, fails none; the program itself never sets it.
 struct RomWriteFault {
     int64_t FailAfter = -1;
 };
@@ -44,7 +43,9 @@ bool SetRomLength(int16_t handle, int64_t length);
 // the part of a failed write that did reach the file included, so that a
 // command made of many writes can be taken back exactly. One journal is open
 // at a time: while one is open, another one opened keeps nothing and the
-// writes go to the first.
+// writes go to the first. Like the WriteAheadLog it is open for a scope
+// rather than passed along: the writes of every writer the scope runs land
+// in it, without the writers knowing of it.
 class RomWriteJournal {
 public:
     RomWriteJournal();
