@@ -1,5 +1,7 @@
 #include "lib/core/Backup.h"
 
+#include "lib/core/FileAccess.h"
+#include "lib/core/FileBytes.h"
 #include "lib/core/OwnFolder.h"
 #include "lib/core/Workspace.h"
 
@@ -81,28 +83,6 @@ std::string PrepareFolder(const std::string& folder, uid_t user)
     return problem + ".";
 }
 
-// The partial copies a killed backup left behind: nothing else would ever
-// remove them, and each may be as large as a ROM. Only the names mkostemp
-// makes from kPartialName, and only regular files.
-void RemoveStalePartials(const std::string& folder)
-{
-    const std::time_t now = std::time(nullptr);
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        struct stat info { };
-        if (name.size() != kPartialPrefix.size() + 6 || !name.starts_with(kPartialPrefix)
-            || !std::all_of(name.begin() + kPartialPrefix.size(), name.end(),
-                [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })
-            || ::lstat(entry->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        const std::time_t age = now - info.st_mtime;
-        if (age > kStalePartialSeconds || age < -kStalePartialSeconds)
-            ::unlink(entry->path().c_str());
-    }
-}
-
 enum class CopyStatus { Done, Unsupported, Failed };
 
 // Errors that mean the file system cannot copy this way, not that the copy
@@ -181,21 +161,6 @@ CopyStatus CopyRange(int from, int to, int64_t size)
     });
 }
 
-bool WriteAllAt(int to, const uint8_t* bytes, size_t count, off_t offset)
-{
-    while (count > 0) {
-        const ssize_t put = ::pwrite(to, bytes, count, offset);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes += put;
-        count -= static_cast<size_t>(put);
-        offset += put;
-    }
-    return true;
-}
-
 CopyStatus ReadWrite(int from, int to, int64_t size)
 {
     std::vector<uint8_t> buffer(kCopyBuffer);
@@ -207,7 +172,9 @@ CopyStatus ReadWrite(int from, int to, int64_t size)
                 continue;
             if (got == 0)
                 errno = ENODATA;
-            if (got <= 0 || !WriteAllAt(to, buffer.data(), static_cast<size_t>(got), done))
+            if (got <= 0
+                || WriteAllAt(to, done, ByteView(buffer.data(), static_cast<size_t>(got)))
+                    < static_cast<size_t>(got))
                 return CopyStatus::Failed;
             done += got;
         }
@@ -334,7 +301,8 @@ BackupResult BackUpFile(int source, const std::string& fileName, const std::stri
         result.Reason = "The time of the backup is not known.";
         return result;
     }
-    RemoveStalePartials(folder);
+    // The partial copies of killed backups: each may be as large as a ROM.
+    RemoveStaleTemporaries(folder, std::string(kPartialPrefix), kStalePartialSeconds);
     std::string partial = folder + "/" + kPartialName;
     const int copy = ::mkostemp(partial.data(), O_CLOEXEC);
     if (copy < 0) {

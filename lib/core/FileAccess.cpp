@@ -23,8 +23,6 @@ int OpenFlags(AccessMode mode)
         return O_RDONLY;
     case AccessMode::ReadWrite:
         return O_RDWR;
-    case AccessMode::Create:
-        return O_WRONLY | O_CREAT | O_TRUNC;
     }
     return O_RDONLY;
 }
@@ -39,7 +37,7 @@ int16_t OpenForAccess(const std::string& path, AccessMode mode)
     // for anything: the open never blocks, and only a regular file is kept.
     int fd;
     do {
-        fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
+        fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
@@ -71,19 +69,17 @@ int32_t ReadBytes(int16_t handle, void* buffer, int32_t n)
     return static_cast<int32_t>(got);
 }
 
-int32_t WriteBytes(int16_t handle, const void* buffer, int32_t n)
+size_t WriteAllAt(int handle, int64_t offset, ByteView bytes)
 {
-    if (n <= 0)
-        return 0;
-    const auto* bytes = static_cast<const unsigned char*>(buffer);
-    int32_t done = 0;
-    while (done < n) {
-        const ssize_t put = ::write(handle, bytes + done, static_cast<size_t>(n - done));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(handle, bytes.data() + done, bytes.size() - done,
+            static_cast<off_t>(offset + static_cast<int64_t>(done)));
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
-            return done > 0 ? done : -1;
-        done += static_cast<int32_t>(put);
+            break;
+        done += static_cast<size_t>(put);
     }
     return done;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "lib/core/Bytes.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,7 +15,6 @@ enum class AccessMode {
     ExistTest, // opens and closes again at once: 0 when the file exists, -1 otherwise
     Read, // an existing file, reading only
     ReadWrite, // an existing file, reading and writing in place; nothing is truncated
-    Create, // creates or truncates to length 0, opened for writing
 };
 
 enum SeekOrigin { SeekFromStart = 0, SeekFromCurrent = 1 };
@@ -40,13 +42,16 @@ PathKind KindOfPath(const std::string& path);
 // -1 on error. Bytes of the buffer that were not read keep their values.
 int32_t ReadBytes(int16_t handle, void* buffer, int32_t n);
 
-// Writes n bytes at the current position: the count written (-1 on error).
-// A write beyond the end extends the file.
-int32_t WriteBytes(int16_t handle, const void* buffer, int32_t n);
-
 // Reads up to n bytes at an absolute offset in one system call, without moving
 // the handle's position: the count read (short at end of file), -1 on error.
 int32_t ReadAt(int16_t handle, int64_t offset, void* buffer, int32_t n);
+
+// The one loop of writes to a file: all of bytes at offset, in positioned
+// writes that leave the handle's position alone, a write an interrupt cut
+// short carried on. The count of bytes that reached the file: all of them,
+// or fewer when a write failed (errno then says why, unless the system wrote
+// nothing without an error). A write beyond the end extends the file.
+size_t WriteAllAt(int handle, int64_t offset, ByteView bytes);
 
 // The new position, or -1 on error.
 int64_t Seek(int16_t handle, int64_t offset, SeekOrigin origin);

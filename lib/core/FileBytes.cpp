@@ -24,19 +24,6 @@ constexpr const char* kTemporarySuffix = ".XXXXXX";
 // progress.
 constexpr time_t kStaleTemporarySeconds = 30;
 
-bool WriteAll(int fd, ByteView bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes = bytes.subspan(static_cast<size_t>(written));
-    }
-    return true;
-}
-
 std::string Because(const char* what, int error)
 {
     return std::string(what) + ": " + std::strerror(error) + ".";
@@ -48,31 +35,6 @@ mode_t NewFileMode()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
-}
-
-// A replacement killed between making its temporary and the rename leaves the
-// temporary behind; nothing else would ever remove it. Only regular files of
-// the exact name mkostemp makes from the target's go, never another file of
-// the folder. A second running copy is not expected, but should one write
-// the same file, its young temporary stays; and even removing a live one
-// would only make that write fail cleanly (its rename finds nothing).
-void RemoveStaleTemporaries(const fs::path& target)
-{
-    const time_t now = ::time(nullptr);
-    std::error_code error;
-    for (fs::directory_iterator
-             entry(target.parent_path().empty() ? "." : target.parent_path(), error),
-         end;
-         !error && entry != end; entry.increment(error)) {
-        const fs::path& candidate = entry->path();
-        struct stat info { };
-        if (!IsTemporaryOf(target.filename().string(), candidate.filename().string())
-            || ::lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        const time_t age = now - info.st_mtime;
-        if (age > kStaleTemporarySeconds || age < -kStaleTemporarySeconds)
-            ::unlink(candidate.c_str());
-    }
 }
 
 // Replaces the file at target. With replaceLink a link there is renamed over
@@ -97,16 +59,21 @@ WriteStatus Replace(
             return { false, "The file is read-only." };
         mode = info.st_mode & 07777;
     }
-    RemoveStaleTemporaries(target);
+    // What interrupted replacements of this file left behind. A second running
+    // copy is not expected, but should one write the same file, its young
+    // temporary stays; and even removing a live one would only make that
+    // write fail cleanly (its rename finds nothing).
+    RemoveStaleTemporaries(target.parent_path().empty() ? "." : target.parent_path().string(),
+        target.filename().string() + ".", kStaleTemporarySeconds);
     std::string temporary = target.string() + kTemporarySuffix;
     const int fd = fails(ReplaceStep::Create) ? -1 : ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return { false, Because("No file could be made in its folder", errno) };
     WriteStatus status { true, {} };
     const size_t half = bytes.size() / 2;
-    if (!WriteAll(fd, bytes.first(half)) || fails(ReplaceStep::Write)
-        || !WriteAll(fd, bytes.subspan(half)) || ::fchmod(fd, mode) != 0 || fails(ReplaceStep::Sync)
-        || ::fsync(fd) != 0)
+    if (WriteAllAt(fd, 0, bytes.first(half)) < half || fails(ReplaceStep::Write)
+        || WriteAllAt(fd, static_cast<int64_t>(half), bytes.subspan(half)) < bytes.size() - half
+        || ::fchmod(fd, mode) != 0 || fails(ReplaceStep::Sync) || ::fsync(fd) != 0)
         status = { false, Because("Writing failed", errno) };
     if (::close(fd) != 0 && status.Ok)
         status = { false, Because("Writing failed", errno) };
@@ -263,14 +230,33 @@ UserMessage SaveFailedMessage(const std::string& path, const std::string& reason
 
 bool IsTemporaryOf(const std::string& path, const std::string& candidate)
 {
-    const size_t suffix = std::strlen(kTemporarySuffix);
-    if (candidate.size() != path.size() + suffix || candidate.compare(0, path.size(), path) != 0
-        || candidate[path.size()] != '.')
-        return false;
-    return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(path.size()) + 1,
-        candidate.end(), [](char c) {
-            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        });
+    return IsTemporaryName(path + ".", candidate);
+}
+
+bool IsTemporaryName(const std::string& prefix, const std::string& name)
+{
+    return name.size() == prefix.size() + 6 && name.starts_with(prefix)
+        && std::all_of(
+            name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            });
+}
+
+void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix, time_t maxAge)
+{
+    const time_t now = ::time(nullptr);
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const fs::path& candidate = entry->path();
+        struct stat info { };
+        if (!IsTemporaryName(prefix, candidate.filename().string())
+            || ::lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const time_t age = now - info.st_mtime;
+        if (age > maxAge || age < -maxAge)
+            ::unlink(candidate.c_str());
+    }
 }
 
 } // namespace mosak

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -86,5 +87,18 @@ UserMessage SaveFailedMessage(const std::string& path, const std::string& reason
 // The temporary files ReplaceFileBytes makes for path are named path + "." and
 // six letters or digits; these are what an interrupted save left behind.
 bool IsTemporaryOf(const std::string& path, const std::string& candidate);
+
+// Whether name is one that mkostemp makes from prefix + "XXXXXX": prefix and
+// six letters or digits.
+bool IsTemporaryName(const std::string& prefix, const std::string& name);
+
+// A write killed between making its temporary file and giving it its name
+// leaves the temporary behind, and nothing else would ever remove it. This
+// removes those in folder: the regular files (a link is never followed)
+// whose names IsTemporaryName gives for prefix and whose modification time
+// lies more than maxAge seconds from now, either way (the clock may have
+// been set back). A young one may belong to a write still running; no other
+// file of the folder is touched.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix, time_t maxAge);
 
 } // namespace mosak

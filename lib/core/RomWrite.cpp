@@ -15,7 +15,6 @@ namespace mosak {
 namespace {
 
 RomWriteJournal* g_openJournal = nullptr;
-int64_t g_failAfter = -1;
 int64_t g_killAfter = -1;
 
 void KillWhenDue()
@@ -25,34 +24,36 @@ void KillWhenDue()
 }
 
 // Writes bytes at offset; the count of bytes that reached the file, all of
-// them when it succeeded.
-size_t WriteAllAt(int16_t handle, int64_t offset, std::span<const uint8_t> bytes)
+// them when it succeeded. A kill or a fault due within them cuts the bytes
+// into pieces, so that it strikes at its exact byte.
+size_t WriteWithFaults(
+    int16_t handle, int64_t offset, std::span<const uint8_t> bytes, RomWriteFault* fault)
 {
+    int64_t noFault = -1;
+    int64_t& failAfter = fault != nullptr ? fault->FailAfter : noFault;
     size_t done = 0;
     while (done < bytes.size()) {
         size_t chunk = bytes.size() - done;
         KillWhenDue();
         if (g_killAfter > 0)
             chunk = std::min(chunk, static_cast<size_t>(g_killAfter));
-        if (g_failAfter >= 0) {
-            const auto allowed = static_cast<size_t>(g_failAfter);
+        if (failAfter >= 0) {
+            const auto allowed = static_cast<size_t>(failAfter);
             if (allowed == 0) {
-                g_failAfter = -1;
+                failAfter = -1;
                 return done;
             }
             chunk = std::min(chunk, allowed);
         }
-        const ssize_t put = ::pwrite(handle, bytes.data() + done, chunk,
-            static_cast<off_t>(offset + static_cast<int64_t>(done)));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return done;
-        if (g_failAfter >= 0)
-            g_failAfter -= put;
+        const size_t put
+            = WriteAllAt(handle, offset + static_cast<int64_t>(done), bytes.subspan(done, chunk));
+        if (failAfter >= 0)
+            failAfter -= static_cast<int64_t>(put);
         if (g_killAfter > 0)
-            g_killAfter -= put;
-        done += static_cast<size_t>(put);
+            g_killAfter -= static_cast<int64_t>(put);
+        done += put;
+        if (put < chunk)
+            return done;
     }
     return done;
 }
@@ -83,18 +84,13 @@ std::vector<RomWrite> RomWriteJournal::Take()
     return std::exchange(m_writes, {});
 }
 
-void FailRomWriteAfter(int64_t bytes)
-{
-    g_failAfter = bytes;
-}
-
 void KillDuringRomWriteAfter(int64_t bytes)
 {
     g_killAfter = bytes;
 }
 
 std::optional<RomWrite> WriteRomBytes(
-    int16_t handle, int64_t offset, std::span<const uint8_t> bytes)
+    int16_t handle, int64_t offset, std::span<const uint8_t> bytes, RomWriteFault* fault)
 {
     struct stat info { };
     if (handle < 0 || offset < 0 || bytes.size() > INT32_MAX || ::fstat(handle, &info) != 0)
@@ -115,7 +111,7 @@ std::optional<RomWrite> WriteRomBytes(
         own.emplace(handle);
     if (!WriteAheadLog::Open()->CoverWrite(offset, record.Old, bytes))
         return std::nullopt;
-    const size_t done = WriteAllAt(handle, offset, bytes);
+    const size_t done = WriteWithFaults(handle, offset, bytes, fault);
     if (done < bytes.size()) {
         if (done > 0) {
             // What did reach the file is kept, so that it can be taken back.

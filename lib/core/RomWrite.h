@@ -17,13 +17,23 @@ struct RomWrite {
     int64_t OldLength = 0;
 };
 
+// For tests: a full disk or a pulled drive. Counted over every write it is
+// passed to, the byte numbered FailAfter (from 0) is the one that does not
+// reach the file: its write fails there, with the bytes before it written,
+// and FailAfter goes back to -1, so that the writes after it succeed. -1,
+// the start value, fails none; the program itself never sets it.
+struct RomWriteFault {
+    int64_t FailAfter = -1;
+};
+
 // Every write to the open file goes through here: the bytes to be replaced are
 // read first, the write is journaled unless the open step's journal covers it
 // already (WriteAheadLog: a write outside a step is a step of its own), then the new bytes are
 // written at offset with positioned writes (the handle's position is left alone), and the result is
 // checked. Nothing when the write failed or was short, whatever part of it reached the file.
+// Writers for a workspace pass its WriteFault.
 std::optional<RomWrite> WriteRomBytes(
-    int16_t handle, int64_t offset, std::span<const uint8_t> bytes);
+    int16_t handle, int64_t offset, std::span<const uint8_t> bytes, RomWriteFault* fault = nullptr);
 
 // Sets the length of the open file, as taking back a write that extended it
 // does. False when it failed.
@@ -33,7 +43,9 @@ bool SetRomLength(int16_t handle, int64_t length);
 // the part of a failed write that did reach the file included, so that a
 // command made of many writes can be taken back exactly. One journal is open
 // at a time: while one is open, another one opened keeps nothing and the
-// writes go to the first.
+// writes go to the first. Like the WriteAheadLog it is open for a scope
+// rather than passed along: the writes of every writer the scope runs land
+// in it, without the writers knowing of it.
 class RomWriteJournal {
 public:
     RomWriteJournal();
@@ -49,10 +61,6 @@ private:
     std::vector<RomWrite> m_writes;
     friend void KeepInJournal(RomWrite&& write);
 };
-
-// For tests: the next write fails after this many of its bytes reached the
-// file (a full disk, a pulled drive); -1, the start value, fails none.
-void FailRomWriteAfter(int64_t bytes);
 
 // For tests: the process kills itself (SIGKILL) once this many more bytes of
 // writes reached the file, or at the next change of the file's length when

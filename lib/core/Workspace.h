@@ -2,6 +2,7 @@
 
 #include "lib/browser/Surface.h"
 #include "lib/core/Colour.h"
+#include "lib/core/RomWrite.h"
 #include "lib/core/VbBool.h"
 #include "lib/editor/EditorSlot.h"
 #include "lib/tiles/ModeRecord.h"
@@ -43,6 +44,9 @@ struct Workspace {
     // Real paths of the files backed up in this run (BackUpOpenFile): each
     // is backed up before its first write only.
     std::set<std::string> BackedUpFiles;
+    // For tests: the writes to the open file made for this workspace fail as
+    // a full disk would (every writer passes it to WriteRomBytes).
+    RomWriteFault WriteFault;
 
     int32_t BrowserAddress = 0;
     // Browser size in cells. 16 bits as stored, but products of these with

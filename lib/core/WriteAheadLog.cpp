@@ -1,6 +1,7 @@
 #include "lib/core/WriteAheadLog.h"
 
 #include "lib/core/Backup.h"
+#include "lib/core/FileAccess.h"
 #include "lib/core/OwnFolder.h"
 
 #include <algorithm>
@@ -126,19 +127,10 @@ std::optional<Bytes> ReadRange(int fd, int64_t offset, size_t count)
     return bytes;
 }
 
+// Whether all of bytes reached the file.
 bool WriteAll(int fd, int64_t offset, ByteView bytes)
 {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-            static_cast<off_t>(offset + static_cast<int64_t>(done)));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += static_cast<size_t>(put);
-    }
-    return true;
+    return WriteAllAt(fd, offset, bytes) == bytes.size();
 }
 
 // The bytes from `from` to the end of the file as the records will have left

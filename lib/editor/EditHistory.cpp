@@ -4,7 +4,7 @@
 #include "lib/core/Workspace.h"
 #include "lib/core/WriteAheadLog.h"
 #include "lib/shell/Prompter.h"
-#include "lib/tiles/WriteGuard.h"
+#include "lib/shell/WriteGate.h"
 
 #include <algorithm>
 #include <climits>
@@ -128,42 +128,44 @@ bool FileHolds(int16_t handle, const std::vector<RomWrite>& writes, Side side)
     return wanted == found;
 }
 
-bool WriteBack(int16_t handle, const RomWrite& write)
+bool WriteBack(int16_t handle, const RomWrite& write, RomWriteFault* fault)
 {
-    if (!write.Old.empty() && !WriteRomBytes(handle, write.Offset, write.Old))
+    if (!write.Old.empty() && !WriteRomBytes(handle, write.Offset, write.Old, fault))
         return false;
     if (write.Offset + static_cast<int64_t>(write.New.size()) > write.OldLength)
         return SetRomLength(handle, write.OldLength);
     return true;
 }
 
-bool WriteAgain(int16_t handle, const RomWrite& write)
+bool WriteAgain(int16_t handle, const RomWrite& write, RomWriteFault* fault)
 {
-    return WriteRomBytes(handle, write.Offset, write.New).has_value();
+    return WriteRomBytes(handle, write.Offset, write.New, fault).has_value();
 }
 
 // Takes the writes back, last first. When one fails, those already taken
 // back are written again, so that the file is left as the step left it.
-bool TakeBackWrites(int16_t handle, const std::vector<RomWrite>& writes, bool& fileRestored)
+bool TakeBackWrites(
+    int16_t handle, const std::vector<RomWrite>& writes, RomWriteFault* fault, bool& fileRestored)
 {
     for (size_t i = writes.size(); i-- > 0;) {
-        if (!WriteBack(handle, writes[i])) {
+        if (!WriteBack(handle, writes[i], fault)) {
             fileRestored = true;
             for (size_t j = i; j < writes.size(); ++j)
-                fileRestored = WriteAgain(handle, writes[j]) && fileRestored;
+                fileRestored = WriteAgain(handle, writes[j], fault) && fileRestored;
             return false;
         }
     }
     return true;
 }
 
-bool MakeWritesAgain(int16_t handle, const std::vector<RomWrite>& writes, bool& fileRestored)
+bool MakeWritesAgain(
+    int16_t handle, const std::vector<RomWrite>& writes, RomWriteFault* fault, bool& fileRestored)
 {
     for (size_t i = 0; i < writes.size(); ++i) {
-        if (!WriteAgain(handle, writes[i])) {
+        if (!WriteAgain(handle, writes[i], fault)) {
             fileRestored = true;
             for (size_t j = i + 1; j-- > 0;)
-                fileRestored = WriteBack(handle, writes[j]) && fileRestored;
+                fileRestored = WriteBack(handle, writes[j], fault) && fileRestored;
             return false;
         }
     }
@@ -251,8 +253,8 @@ bool CarryOutWrites(Workspace& ws, Prompter& prompter, bool saveWarningOn, const
     }
     bool fileRestored = true;
     const bool written = direction == Direction::Back
-        ? TakeBackWrites(ws.RomHandle, step.Writes, fileRestored)
-        : MakeWritesAgain(ws.RomHandle, step.Writes, fileRestored);
+        ? TakeBackWrites(ws.RomHandle, step.Writes, &ws.WriteFault, fileRestored)
+        : MakeWritesAgain(ws.RomHandle, step.Writes, &ws.WriteFault, fileRestored);
     const int64_t length = OpenFileLength(ws.RomHandle);
     if (length >= 0 && length <= INT32_MAX)
         ws.RomSize = static_cast<int32_t>(length);

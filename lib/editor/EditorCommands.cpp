@@ -6,9 +6,9 @@
 #include "lib/editor/TileTool.h"
 #include "lib/editor/TileWrite.h"
 #include "lib/shell/Prompter.h"
+#include "lib/shell/WriteGate.h"
 #include "lib/tiles/TileCodec.h"
 #include "lib/tiles/TileSource.h"
-#include "lib/tiles/WriteGuard.h"
 
 #include <algorithm>
 #include <array>

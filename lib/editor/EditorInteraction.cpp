@@ -5,7 +5,7 @@
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorDrawing.h"
 #include "lib/editor/EditorSlots.h"
-#include "lib/tiles/WriteGuard.h"
+#include "lib/shell/WriteGate.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "lib/core/Workspace.h"
 #include "lib/core/WriteAheadLog.h"
 #include "lib/shell/Prompter.h"
-#include "lib/tiles/WriteGuard.h"
+#include "lib/shell/WriteGate.h"
 
 #include <array>
 
@@ -19,7 +19,7 @@ constexpr const char* kNoFileText = "No file is open. No checksum was written.";
 bool WriteChecked(
     Workspace& ws, Prompter& prompter, int64_t offset, ByteView bytes, ChecksumRepairResult& result)
 {
-    std::optional<RomWrite> write = WriteRomBytes(ws.RomHandle, offset, bytes);
+    std::optional<RomWrite> write = WriteRomBytes(ws.RomHandle, offset, bytes, &ws.WriteFault);
     if (!write) {
         prompter.ShowMessage(kWriteFailed, kMbExclamation, kWriteFailedTitle);
         return false;

@@ -6,7 +6,7 @@
 #include "lib/core/Workspace.h"
 #include "lib/palette/Palette.h"
 #include "lib/shell/Prompter.h"
-#include "lib/tiles/WriteGuard.h"
+#include "lib/shell/WriteGate.h"
 
 #include <cassert>
 #include <cfloat>
@@ -168,7 +168,8 @@ PaletteWriteOutcome WriteRomPalette(Workspace& ws, Prompter& prompter, bool save
     }
     const Bytes bytes = StoredPaletteBytes(
         ws.NesPalette, controls.FormatPosition, std::span<const Colour>(colours).first(count), old);
-    std::optional<RomWrite> record = WriteRomBytes(ws.RomHandle, *address.Offset, bytes);
+    std::optional<RomWrite> record
+        = WriteRomBytes(ws.RomHandle, *address.Offset, bytes, &ws.WriteFault);
     if (!record) {
         prompter.ShowMessage(kPaletteWriteFailed, kMbExclamation, kPaletteWriteTitle);
         return { PaletteWriteResult::Failed, std::nullopt };

@@ -31,7 +31,7 @@ int64_t OpenFileSource::Length() const
 
 std::optional<RomWrite> OpenFileSource::Write(int64_t offset, std::span<const uint8_t> bytes)
 {
-    return WriteRomBytes(m_handle, offset, bytes);
+    return WriteRomBytes(m_handle, offset, bytes, m_fault);
 }
 
 std::string OpenFileSource::Name() const

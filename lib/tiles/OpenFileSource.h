@@ -16,6 +16,9 @@ public:
     // keeps RomSize.
     OpenFileSource(int16_t handle, std::string name, int64_t length);
 
+    // Writes then pass fault on to WriteRomBytes (tests make them fail).
+    void SetWriteFault(RomWriteFault* fault) { m_fault = fault; }
+
     int32_t ReadAt(int64_t offset, uint8_t* buffer, int32_t n) const override;
     int64_t Length() const override;
     std::optional<RomWrite> Write(int64_t offset, std::span<const uint8_t> bytes) override;
@@ -25,6 +28,7 @@ private:
     int16_t m_handle;
     std::string m_name;
     std::optional<int64_t> m_length;
+    RomWriteFault* m_fault = nullptr;
 };
 
 } // namespace mosak

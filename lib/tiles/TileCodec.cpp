@@ -210,6 +210,7 @@ bool WriteTile(Workspace& ws, TileSource& source, int32_t address, int slot)
 bool WriteTile(Workspace& ws, int16_t handle, int32_t address, int slot)
 {
     OpenFileSource file(handle);
+    file.SetWriteFault(&ws.WriteFault);
     return WriteTile(ws, file, address, slot);
 }
 

@@ -10,4 +10,11 @@ std::unique_ptr<TileSource> WorkspaceSource(const Workspace& ws)
     return std::make_unique<OpenFileSource>(ws.RomHandle, ws.RomFileName, ws.RomSize);
 }
 
+std::unique_ptr<TileSource> WorkspaceSource(Workspace& ws)
+{
+    auto source = std::make_unique<OpenFileSource>(ws.RomHandle, ws.RomFileName, ws.RomSize);
+    source->SetWriteFault(&ws.WriteFault);
+    return source;
+}
+
 } // namespace mosak

@@ -38,7 +38,9 @@ public:
 };
 
 // The source the workspace shows and edits; today always its open file. The
-// one place that decides which source that is.
+// one place that decides which source that is. Writes through the source of
+// a workspace that may change carry its WriteFault.
 std::unique_ptr<TileSource> WorkspaceSource(const Workspace& ws);
+std::unique_ptr<TileSource> WorkspaceSource(Workspace& ws);
 
 } // namespace mosak

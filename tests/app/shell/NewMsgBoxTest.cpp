@@ -6,7 +6,7 @@
 #include "lib/core/RomFile.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/TileWrite.h"
-#include "lib/tiles/WriteGuard.h"
+#include "lib/shell/WriteGate.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QLabel>

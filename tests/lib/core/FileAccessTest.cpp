@@ -26,6 +26,7 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
+    static Bytes Of(const std::string& text) { return { text.begin(), text.end() }; }
     testing::TempFolder m_folder;
     const std::filesystem::path& m_dir = m_folder.Path();
 };
@@ -45,8 +46,7 @@ TEST_F(FileAccessTest, NamedPipesAndDevicesAreRefusedWithoutBlocking)
 {
     const fs::path pipe = m_dir / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (AccessMode mode :
-        { AccessMode::ExistTest, AccessMode::Read, AccessMode::ReadWrite, AccessMode::Create })
+    for (AccessMode mode : { AccessMode::ExistTest, AccessMode::Read, AccessMode::ReadWrite })
         EXPECT_EQ(OpenForAccess(pipe.string(), mode), -1);
     EXPECT_EQ(OpenForAccess("/dev/zero", AccessMode::Read), -1);
     EXPECT_EQ(KindOfPath(pipe.string()), PathKind::NotAFile);
@@ -77,7 +77,7 @@ TEST_F(FileAccessTest, ReadAtEndLeavesBufferByte)
     CloseFile(h);
 }
 
-TEST_F(FileAccessTest, ReadsAndWritesShareOnePosition)
+TEST_F(FileAccessTest, ReadsMoveThePositionAndWritesLeaveIt)
 {
     const std::string path = Make("a.bin", "0123456789");
     const int16_t h = OpenForAccess(path, AccessMode::ReadWrite);
@@ -86,28 +86,24 @@ TEST_F(FileAccessTest, ReadsAndWritesShareOnePosition)
     EXPECT_EQ(Seek(h, 2, SeekFromStart), 2);
     EXPECT_EQ(ReadBytes(h, got, 2), 2);
     EXPECT_EQ(std::string(got, 2), "23");
-    EXPECT_EQ(WriteBytes(h, "xy", 2), 2);
-    EXPECT_EQ(Seek(h, -2, SeekFromCurrent), 4);
+    EXPECT_EQ(WriteAllAt(h, 4, Of("xy")), 2u);
+    EXPECT_EQ(Seek(h, 0, SeekFromCurrent), 4);
     EXPECT_EQ(ReadBytes(h, got, 2), 2);
     EXPECT_EQ(std::string(got, 2), "xy");
-    EXPECT_EQ(Seek(h, 12, SeekFromStart), 12);
-    EXPECT_EQ(WriteBytes(h, "z", 1), 1);
+    EXPECT_EQ(WriteAllAt(h, 12, Of("z")), 1u);
+    EXPECT_EQ(Seek(h, 0, SeekFromCurrent), 6);
     CloseFile(h);
     EXPECT_EQ(FileLength(path), 13);
 }
 
-TEST_F(FileAccessTest, ReadWriteDoesNotTruncateCreateDoes)
+TEST_F(FileAccessTest, ReadWriteNeitherTruncatesNorCreates)
 {
     const std::string path = Make("a.bin", "0123456789");
     CloseFile(OpenForAccess(path, AccessMode::ReadWrite));
     EXPECT_EQ(FileLength(path), 10);
-    const int16_t h = OpenForAccess(path, AccessMode::Create);
-    ASSERT_GE(h, 0);
-    CloseFile(h);
-    EXPECT_EQ(FileLength(path), 0);
     const std::string fresh = (m_dir / "new.bin").string();
-    CloseFile(OpenForAccess(fresh, AccessMode::Create));
-    EXPECT_EQ(FileLength(fresh), 0);
+    EXPECT_EQ(OpenForAccess(fresh, AccessMode::ReadWrite), -1);
+    EXPECT_FALSE(fs::exists(fresh));
 }
 
 TEST_F(FileAccessTest, ReadAtReadsSpanWithoutMovingPosition)
@@ -138,7 +134,7 @@ TEST_F(FileAccessTest, WriteThroughReadOnlyHandleFails)
 {
     const int16_t h = OpenForAccess(Make("a.bin", "abc"), AccessMode::Read);
     ASSERT_GE(h, 0);
-    EXPECT_EQ(WriteBytes(h, "z", 1), -1);
+    EXPECT_EQ(WriteAllAt(h, 0, Of("z")), 0u);
     CloseFile(h);
 }
 

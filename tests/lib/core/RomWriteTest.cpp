@@ -73,5 +73,31 @@ TEST_F(RomWriteTest, AFailedWriteGivesNoRecordAndChangesNothing)
     EXPECT_EQ(Contents(), "0123456789");
 }
 
+// A full disk in the middle of a command: the write that reaches the byte
+// fails there with the bytes before it in the file and kept in the journal,
+// and the writes after it succeed again.
+TEST_F(RomWriteTest, AFaultFailsTheWriteThatReachesItsByteAndNoOther)
+{
+    const int16_t handle = OpenForAccess(m_path.string(), AccessMode::ReadWrite);
+    ASSERT_GE(handle, 0);
+    RomWriteJournal journal;
+    RomWriteFault fault { 5 };
+    EXPECT_TRUE(WriteRomBytes(handle, 0, Bytes("ab"), &fault));
+    EXPECT_FALSE(WriteRomBytes(handle, 4, Bytes("cdef"), &fault));
+    EXPECT_EQ(fault.FailAfter, -1);
+    EXPECT_TRUE(WriteRomBytes(handle, 8, Bytes("gh"), &fault));
+    // Another write, without the fault, never counted against it.
+    fault.FailAfter = 0;
+    EXPECT_TRUE(WriteRomBytes(handle, 2, Bytes("x")));
+    EXPECT_EQ(fault.FailAfter, 0);
+    CloseFile(handle);
+    EXPECT_EQ(Contents(), "abx3cde7gh");
+    const std::vector<RomWrite> kept = journal.Take();
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept[1].Offset, 4);
+    EXPECT_EQ(kept[1].Old, Bytes("456"));
+    EXPECT_EQ(kept[1].New, Bytes("cde"));
+}
+
 } // namespace
 } // namespace mosak

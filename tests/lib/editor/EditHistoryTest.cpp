@@ -393,10 +393,10 @@ TEST_F(EditHistoryTest, AWriteThatFailedHalfwayUndoesExactlyWhatChanged)
         BindSlot(slot, slot * 128, static_cast<uint8_t>(slot + 1));
     m_history.Begin(m_ws, "save all");
     // The third tile fails after 10 of its 64 bytes reached the file.
-    FailRomWriteAfter(2 * 64 + 10);
+    m_ws.WriteFault.FailAfter = 2 * 64 + 10;
     m_prompter.Answer(kAnswerOk); // the failure is reported
     const SaveAllResult saved = SaveAllTiles(m_ws, m_prompter, false);
-    FailRomWriteAfter(-1);
+    m_ws.WriteFault.FailAfter = -1;
     ASSERT_TRUE(m_history.End(m_ws));
     EXPECT_EQ(saved.Saved, 3); // the fourth is written after the failed third
     const std::string file = FileBytes(m_path);
@@ -418,10 +418,10 @@ TEST_F(EditHistoryTest, AnUndoWhoseWriteFailsPutsTheFileBackAndKeepsTheStep)
     SaveAllTiles(m_ws, m_prompter, false);
     m_history.End(m_ws);
     const Snapshot saved = Take();
-    FailRomWriteAfter(64 + 5); // the second write back fails
+    m_ws.WriteFault.FailAfter = 64 + 5; // the second write back fails
     m_prompter.Answer(kAnswerOk);
     EXPECT_FALSE(Undo().Done);
-    FailRomWriteAfter(-1);
+    m_ws.WriteFault.FailAfter = -1;
     EXPECT_TRUE(Take() == saved);
     EXPECT_EQ(m_prompter.Messages.back().Title, kUndoTitle);
     EXPECT_TRUE(m_history.CanUndo());

@@ -1,4 +1,4 @@
-#include "lib/tiles/WriteGuard.h"
+#include "lib/shell/WriteGate.h"
 
 #include "lib/shell/ProgramSettings.h"
 #include "tests/lib/tiles/TileFixture.h"
@@ -17,7 +17,7 @@ const char* const kSaveQuestion = "You are about to save to file. This will chan
                                   "file permanently.\r\rYou should always keep a backup\r"
                                   "of the file you are altering.\r\rDo you want to save?";
 
-class WriteGuardTest : public testing::TileFixture {
+class WriteGateTest : public testing::TileFixture {
 protected:
     void OpenRom(bool readOnly)
     {
@@ -34,7 +34,7 @@ protected:
     testing::TempBackupFolder Backups;
 };
 
-TEST_F(WriteGuardTest, NoOpenFileRefusesSilently)
+TEST_F(WriteGateTest, NoOpenFileRefusesSilently)
 {
     ScriptedPrompter prompter;
     Ws->RomFileName = MakeFile("rom.gb", testing::Bytes(64, 0));
@@ -43,7 +43,7 @@ TEST_F(WriteGuardTest, NoOpenFileRefusesSilently)
     EXPECT_TRUE(prompter.Messages.empty());
 }
 
-TEST_F(WriteGuardTest, ReadOnlyFileIsRefusedWithAMessage)
+TEST_F(WriteGateTest, ReadOnlyFileIsRefusedWithAMessage)
 {
     OpenRom(true);
     ScriptedPrompter prompter;
@@ -55,7 +55,7 @@ TEST_F(WriteGuardTest, ReadOnlyFileIsRefusedWithAMessage)
     EXPECT_EQ(prompter.Messages[0].Title, "Could not write to file");
 }
 
-TEST_F(WriteGuardTest, SaveWarningAsksAndFollowsTheAnswer)
+TEST_F(WriteGateTest, SaveWarningAsksAndFollowsTheAnswer)
 {
     OpenRom(false);
     for (const auto& [answer, allowed] :
@@ -70,7 +70,7 @@ TEST_F(WriteGuardTest, SaveWarningAsksAndFollowsTheAnswer)
     }
 }
 
-TEST_F(WriteGuardTest, WritableFileWithoutSaveWarningAsksNothing)
+TEST_F(WriteGateTest, WritableFileWithoutSaveWarningAsksNothing)
 {
     OpenRom(false);
     ScriptedPrompter prompter;
@@ -78,7 +78,7 @@ TEST_F(WriteGuardTest, WritableFileWithoutSaveWarningAsksNothing)
     EXPECT_TRUE(prompter.Messages.empty());
 }
 
-TEST_F(WriteGuardTest, ConsentBacksTheFileUpOncePerRun)
+TEST_F(WriteGateTest, ConsentBacksTheFileUpOncePerRun)
 {
     for (const bool saveWarningOn : { true, false }) {
         SCOPED_TRACE(saveWarningOn ? "save warning on" : "save warning off");
@@ -99,7 +99,7 @@ TEST_F(WriteGuardTest, ConsentBacksTheFileUpOncePerRun)
     }
 }
 
-TEST_F(WriteGuardTest, NoConsentMakesNoBackup)
+TEST_F(WriteGateTest, NoConsentMakesNoBackup)
 {
     for (const bool readOnly : { true, false }) {
         OpenRom(readOnly);
@@ -115,7 +115,7 @@ TEST_F(WriteGuardTest, NoConsentMakesNoBackup)
 // read-only attribute (the checksum repair backs up without ConfirmWrite), or
 // a writable file behind a handle opened for reading only. The write then
 // fails and is reported by its writer.
-TEST_F(WriteGuardTest, AFileThatCannotBeWrittenGetsNoBackup)
+TEST_F(WriteGateTest, AFileThatCannotBeWrittenGetsNoBackup)
 {
     for (const bool readOnly : { true, false }) {
         SCOPED_TRACE(readOnly ? "read-only attribute" : "read-only handle");
@@ -143,7 +143,7 @@ TEST_F(WriteGuardTest, AFileThatCannotBeWrittenGetsNoBackup)
     EXPECT_EQ(Backups.Names().size(), 1u);
 }
 
-TEST_F(WriteGuardTest, BackupsAreOnUnlessTheSettingSaysNo)
+TEST_F(WriteGateTest, BackupsAreOnUnlessTheSettingSaysNo)
 {
     EXPECT_TRUE(BackupsOn());
     const std::pair<const char*, bool> values[]
@@ -158,7 +158,7 @@ TEST_F(WriteGuardTest, BackupsAreOnUnlessTheSettingSaysNo)
     EXPECT_EQ(ReadProgramSetting("Backups"), "Yes");
 }
 
-TEST_F(WriteGuardTest, WithBackupsOffNoneIsMade)
+TEST_F(WriteGateTest, WithBackupsOffNoneIsMade)
 {
     SetBackupsOn(false);
     OpenRom(false);
@@ -169,7 +169,7 @@ TEST_F(WriteGuardTest, WithBackupsOffNoneIsMade)
     EXPECT_TRUE(Ws->BackedUpFiles.empty());
 }
 
-TEST_F(WriteGuardTest, AFailedBackupRefusesTheWriteWithAMessage)
+TEST_F(WriteGateTest, AFailedBackupRefusesTheWriteWithAMessage)
 {
     OpenRom(false);
     std::ofstream(Backups.StateHome() / "mosak") << "in the way";
@@ -193,7 +193,7 @@ TEST_F(WriteGuardTest, AFailedBackupRefusesTheWriteWithAMessage)
 
 // Files another account could plant among the backups, or links where they
 // are made: the folder is not used, and so the write does not happen.
-TEST_F(WriteGuardTest, ABackupFolderOthersMayWriteRefusesTheWrite)
+TEST_F(WriteGateTest, ABackupFolderOthersMayWriteRefusesTheWrite)
 {
     OpenRom(false);
     std::filesystem::create_directories(Backups.Folder());

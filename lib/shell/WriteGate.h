@@ -5,6 +5,12 @@ namespace mosak {
 struct Workspace;
 class Prompter;
 
+// The gate that every write the windows make to the open file passes,
+// whatever it writes (tiles, palettes, checksums, undo and redo): the user's
+// consent, and the backup of the file before its first write in this run. It
+// asks through the Prompter and reads the backup setting, which is why it
+// lives here and not in core/.
+
 // Whether a write to the open file can succeed: a file is open, it does not
 // carry the read-only attribute, and its handle was opened for writing (a file
 // opened read-only stays so when its attribute is cleared afterwards).

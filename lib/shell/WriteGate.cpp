@@ -1,4 +1,4 @@
-#include "lib/tiles/WriteGuard.h"
+#include "lib/shell/WriteGate.h"
 
 #include "lib/core/Backup.h"
 #include "lib/core/FileAccess.h"
