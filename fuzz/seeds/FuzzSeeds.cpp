@@ -9,6 +9,7 @@
 
 #include "lib/core/Colour.h"
 #include "lib/core/Workspace.h"
+#include "lib/core/WriteAheadLog.h"
 #include "lib/editor/CanvasBmp.h"
 #include "lib/editor/CanvasPng.h"
 #include "lib/editor/EditorSlot.h"
@@ -292,6 +293,30 @@ Bytes SheetParameters(uint8_t flags, uint16_t width, uint16_t height, int64_t co
     return bytes;
 }
 
+// A step's journal as a kill leaves it: a planned batch of two writes and a
+// length, then a batch of one write the step had not planned.
+Bytes InterruptedJournal()
+{
+    using mosak::JournalRecord;
+    mosak::Journal journal;
+    journal.Path = "/home/user/roms/game.gb";
+    journal.Device = 2049;
+    journal.Inode = 131077;
+    journal.LengthBefore = 32768;
+    const std::vector<JournalRecord> planned {
+        { JournalRecord::Kind::Write, 0x150, TextBytes("\x01\x11"), TextBytes("\x22\x33") },
+        { JournalRecord::Kind::Write, 0x7ff0, TextBytes("0123"), TextBytes("ABCDEFGH") },
+        { JournalRecord::Kind::Length, 0x7ff8, TextBytes("EFGH\xff\xff\xff\xff"), {} },
+    };
+    const std::vector<JournalRecord> unplanned {
+        { JournalRecord::Kind::Write, 0x14d, TextBytes("\xe7"), TextBytes("\x3c") },
+    };
+    Bytes bytes = mosak::JournalHeaderBytes(journal);
+    Append(bytes, mosak::JournalBatchBytes(journal, planned));
+    Append(bytes, mosak::JournalBatchBytes(journal, unplanned));
+    return bytes;
+}
+
 std::vector<Seed> AllSeeds()
 {
     const mosak::SetColours gradient = Gradient();
@@ -323,6 +348,7 @@ std::vector<Seed> AllSeeds()
         { "ColorSetTextFuzz", "no-sets.palette", mosak::ColorSetTextBytes({}) },
         { "FavoritesFileFuzz", "three.favorites", mosak::FavoritesFileBytes(kFavorites) },
         { "FavoritesFileFuzz", "none.favorites", mosak::FavoritesFileBytes({}) },
+        { "JournalFuzz", "two-batches.journal", InterruptedJournal() },
         { "GifPaletteFuzz", "global-table.gif", GifWithGlobalTable() },
         { "GifPaletteFuzz", "local-table.gif", GifWithLocalTable() },
         { "GimpPaletteFuzz", "gradient.gpl", mosak::GimpPaletteBytes(gradient, "Gradient") },

@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kMagic[8] = { 'M', 'O', 'S', 'A', 'K', 'J', 'N', 'L' };
+constexpr uint8_t kEndOfBatch = 2; // the kind of the record that closes a batch
 constexpr size_t kMostPathBytes = 4096;
 // A journal holds a step's bytes twice; a step of the history is bounded far
 // below this.
@@ -220,13 +221,29 @@ Bytes JournalRecordBytes(const Journal& journal, const JournalRecord& record)
     return out;
 }
 
-Bytes JournalBytes(const Journal& journal)
+Bytes JournalBatchBytes(const Journal& journal, const std::vector<JournalRecord>& records)
 {
-    Bytes out = JournalHeaderBytes(journal);
-    for (const JournalRecord& record : journal.Records) {
+    Bytes out;
+    for (const JournalRecord& record : records) {
         const Bytes bytes = JournalRecordBytes(journal, record);
         out.insert(out.end(), bytes.begin(), bytes.end());
     }
+    // The end record is laid out as a record; it is not one of the journal's.
+    Bytes end;
+    end.push_back(kEndOfBatch);
+    PutU64(end, static_cast<uint64_t>(records.size()));
+    PutU32(end, 0);
+    PutU32(end, 0);
+    PutU32(end, Crc(HeaderCrc(journal), end));
+    out.insert(out.end(), end.begin(), end.end());
+    return out;
+}
+
+Bytes JournalBytes(const Journal& journal)
+{
+    Bytes out = JournalHeaderBytes(journal);
+    const Bytes batch = JournalBatchBytes(journal, journal.Records);
+    out.insert(out.end(), batch.begin(), batch.end());
     return out;
 }
 
@@ -252,7 +269,8 @@ std::optional<Journal> ReadJournal(ByteView bytes)
         return std::nullopt;
     journal.Path.assign(path.begin(), path.end());
     journal.LengthBefore = static_cast<int64_t>(lengthBefore);
-    // Records up to the first torn one.
+    // The records of the batches up to the first torn one.
+    std::vector<JournalRecord> batch;
     while (true) {
         const size_t start = in.Position();
         uint8_t kind = 0;
@@ -262,16 +280,23 @@ std::optional<Journal> ReadJournal(ByteView bytes)
         ByteView old;
         ByteView fresh;
         uint32_t crc = 0;
-        if (!in.Number(kind) || kind > 1 || !in.Number(offset) || !in.Number(oldLength)
+        if (!in.Number(kind) || kind > kEndOfBatch || !in.Number(offset) || !in.Number(oldLength)
             || !in.Number(newLength) || !in.Take(oldLength, old) || !in.Take(newLength, fresh))
             break;
         const uint32_t computed = Crc(headerCrc, bytes.subspan(start, in.Position() - start));
         if (!in.Number(crc) || crc != computed || static_cast<int64_t>(offset) < 0
             || (kind == 1 && newLength != 0))
             break;
-        journal.Records.push_back(
-            { static_cast<JournalRecord::Kind>(kind), static_cast<int64_t>(offset),
-                Bytes(old.begin(), old.end()), Bytes(fresh.begin(), fresh.end()) });
+        if (kind == kEndOfBatch) {
+            if (offset != batch.size() || oldLength != 0 || newLength != 0)
+                break;
+            for (JournalRecord& record : batch)
+                journal.Records.push_back(std::move(record));
+            batch.clear();
+            continue;
+        }
+        batch.push_back({ static_cast<JournalRecord::Kind>(kind), static_cast<int64_t>(offset),
+            Bytes(old.begin(), old.end()), Bytes(fresh.begin(), fresh.end()) });
     }
     return journal;
 }
@@ -355,11 +380,7 @@ bool WriteAheadLog::State::Append(std::vector<JournalRecord> records)
         return false;
     if (Fd < 0 && !Create())
         return false;
-    Bytes bytes;
-    for (const JournalRecord& record : records) {
-        const Bytes one = JournalRecordBytes(Contents, record);
-        bytes.insert(bytes.end(), one.begin(), one.end());
-    }
+    const Bytes bytes = JournalBatchBytes(Contents, records);
     if (End + static_cast<int64_t>(bytes.size()) > kMostJournalBytes) {
         Problem = "The change is too large to be journaled.";
         return false;

@@ -21,18 +21,21 @@ namespace mosak {
 //   header: "MOSAKJNL", version u32, device u64, inode u64, length before the
 //           step i64, path length u32, the file's real path, CRC-32 of all
 //           header bytes before it u32
-//   record: kind u8 (0 a write, 1 a new length), offset i64, old length u32,
-//           new length u32, old bytes, new bytes, CRC-32 u32 of the record's
-//           bytes before it, started from the header's CRC
+//   record: kind u8 (0 a write, 1 a new length, 2 the end of a batch), offset
+//           i64, old length u32, new length u32, old bytes, new bytes, CRC-32
+//           u32 of the record's bytes before it, started from the header's CRC
 // A write record's old bytes are those the file held there (fewer than its
 // new bytes where the write went past the end); a length record's offset is
 // the new length and its old bytes the tail it cuts off. Records are only ever
-// appended, each synced before the writes it covers begin: a torn record at
-// the end (a kill while the journal itself was written) covers writes that
-// never started, and it and anything after it are ignored; a torn header
-// makes the whole journal void.
+// appended, a batch at a time (all the writes a step plans, or the one write
+// it did not plan), and each batch ends with an end record whose offset is
+// the number of records it closes and which has no bytes. A batch is synced
+// before the writes it covers begin, so a batch without its end record (a
+// kill while the journal itself was written) covers writes that never
+// started: it and anything after it are ignored, even where some of its
+// records are whole. A torn header makes the whole journal void.
 
-constexpr uint32_t kJournalVersion = 1;
+constexpr uint32_t kJournalVersion = 2;
 
 struct JournalRecord {
     enum class Kind : uint8_t { Write = 0, Length = 1 };
@@ -54,10 +57,12 @@ struct Journal {
 
 Bytes JournalHeaderBytes(const Journal& journal);
 Bytes JournalRecordBytes(const Journal& journal, const JournalRecord& record);
-// Header and records.
+// The records and the end record that closes them.
+Bytes JournalBatchBytes(const Journal& journal, const std::vector<JournalRecord>& records);
+// Header and records, as one batch.
 Bytes JournalBytes(const Journal& journal);
-// Nothing when the header is torn or not ours; the records up to the first
-// torn one otherwise.
+// Nothing when the header is torn or not ours; otherwise the records of the
+// batches before the first that is torn or has no end record.
 std::optional<Journal> ReadJournal(ByteView bytes);
 
 // Where the journals are kept: "journal" beside the backup folder, in the

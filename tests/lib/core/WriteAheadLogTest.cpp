@@ -90,29 +90,45 @@ TEST(JournalFormat, ReadsBackWhatWasWrittenAndLaysItOutAsDocumented)
     EXPECT_EQ(Field(bytes, record + 13, 4), 4u);
     EXPECT_EQ(std::string(bytes.begin() + record + 17, bytes.begin() + record + 25), "abcdABCD");
     EXPECT_EQ(Field(bytes, record + 25, 4), ::crc32(headerCrc, bytes.data() + record, 25));
+    // The batch ends with a record of kind 2 that counts its records and has
+    // no bytes.
+    const size_t end = bytes.size() - 21;
+    EXPECT_EQ(bytes[end], 2);
+    EXPECT_EQ(Field(bytes, end + 1, 8), 3u);
+    EXPECT_EQ(Field(bytes, end + 9, 4), 0u);
+    EXPECT_EQ(Field(bytes, end + 13, 4), 0u);
+    EXPECT_EQ(Field(bytes, end + 17, 4), ::crc32(headerCrc, bytes.data() + end, 17));
 }
 
 // A journal torn at any byte (killed while it was written) keeps exactly the
-// records that were complete; torn in the header it is void. A byte changed
-// anywhere is caught the same way.
-TEST(JournalFormat, ATornOrDamagedJournalKeepsOnlyItsCompleteRecords)
+// records of the batches that were complete, end record and all: a batch cut
+// short covers writes that never began, even where some of its records are
+// whole. Torn in the header it is void. A byte changed anywhere is caught the
+// same way.
+TEST(JournalFormat, ATornOrDamagedJournalKeepsOnlyItsCompleteBatches)
 {
-    const Journal journal = Sample();
-    const Bytes bytes = JournalBytes(journal);
-    std::vector<size_t> recordEnds { JournalHeaderBytes(journal).size() };
-    for (const JournalRecord& record : journal.Records)
-        recordEnds.push_back(recordEnds.back() + JournalRecordBytes(journal, record).size());
-    ASSERT_EQ(recordEnds.back(), bytes.size());
-    const auto completeBefore = [&](size_t end) {
-        size_t complete = 0;
-        while (complete + 1 < recordEnds.size() && recordEnds[complete + 1] <= end)
-            ++complete;
-        return complete;
+    Journal journal = Sample();
+    // A planned batch of two records, then one of a write the step had not
+    // planned.
+    const std::vector<JournalRecord> planned(journal.Records.begin(), journal.Records.begin() + 2);
+    const std::vector<JournalRecord> unplanned(journal.Records.begin() + 2, journal.Records.end());
+    Bytes bytes = JournalHeaderBytes(journal);
+    const size_t headerEnd = bytes.size();
+    for (const auto* batch : { &planned, &unplanned }) {
+        const Bytes more = JournalBatchBytes(journal, *batch);
+        bytes.insert(bytes.end(), more.begin(), more.end());
+    }
+    const size_t firstEnd = headerEnd + JournalBatchBytes(journal, planned).size();
+    ASSERT_EQ(ReadJournal(bytes), journal);
+    // Whole records of a batch that has no end yet do not count.
+    ASSERT_LT(headerEnd + JournalRecordBytes(journal, planned[0]).size(), firstEnd);
+    const auto completeBefore = [&](size_t end) -> size_t {
+        return end >= bytes.size() ? 3 : end >= firstEnd ? 2 : 0;
     };
 
     for (size_t length = 0; length <= bytes.size(); ++length) {
         const std::optional<Journal> read = ReadJournal(ByteView(bytes).first(length));
-        if (length < recordEnds[0]) {
+        if (length < headerEnd) {
             EXPECT_FALSE(read) << "torn at " << length;
             continue;
         }
@@ -123,7 +139,7 @@ TEST(JournalFormat, ATornOrDamagedJournalKeepsOnlyItsCompleteRecords)
         Bytes damaged = bytes;
         damaged[at] ^= 0x10;
         const std::optional<Journal> read = ReadJournal(damaged);
-        if (at < recordEnds[0]) {
+        if (at < headerEnd) {
             EXPECT_FALSE(read) << "byte " << at;
             continue;
         }
@@ -408,6 +424,26 @@ TEST_F(WriteAheadLogTest, ATornJournalIsRemovedWithoutAQuestion)
     fs::resize_file(left, JournalHeaderBytes(journal).size() - 3);
     ScriptedPrompter prompter;
     RecoverInterruptedChanges(prompter);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(Contents(m_rom), m_before);
+}
+
+// Killed while its plan was journaled: the plan's first records are whole but
+// its end record is missing, so none of its writes began, and neither putting
+// back nor finishing a part of it is offered.
+TEST_F(WriteAheadLogTest, AJournalKilledWhileItsPlanWasWrittenIsRemovedWithoutAQuestion)
+{
+    const Journal journal = JournalOfRom({
+        { JournalRecord::Kind::Write, 2, Of("23"), Of("XY") },
+        { JournalRecord::Kind::Write, 14, Of("ef"), Of("PQ") },
+    });
+    const fs::path left = LeaveJournal(journal);
+    const size_t firstRecord = JournalHeaderBytes(journal).size()
+        + JournalRecordBytes(journal, journal.Records[0]).size();
+    fs::resize_file(left, firstRecord + 5);
+    ScriptedPrompter prompter;
+    const RecoveryCount count = RecoverInterruptedChanges(prompter);
+    EXPECT_EQ(count.Restored + count.Finished + count.Changed + count.Failed, 0);
     EXPECT_FALSE(fs::exists(left));
     EXPECT_EQ(Contents(m_rom), m_before);
 }
