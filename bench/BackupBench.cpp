@@ -62,14 +62,15 @@ BenchRom& Rom()
     return rom;
 }
 
-void BM_BackUp64MiB(benchmark::State& state)
+// Backs the file up again and again by the way state names first, each copy
+// removed outside the timing; the way the copies took is a counter.
+void BackUpRepeatedly(
+    benchmark::State& state, int handle, const char* name, const std::string& folder)
 {
     const auto first = static_cast<CopyWay>(state.range(0));
-    BenchRom& rom = Rom();
     CopyWay used = first;
     for (auto _ : state) {
-        const BackupResult result
-            = BackUpFile(rom.Handle, "rom.gba", rom.Folder, std::time(nullptr), first);
+        const BackupResult result = BackUpFile(handle, name, folder, std::time(nullptr), first);
         if (!result) {
             state.SkipWithError(result.Reason.c_str());
             break;
@@ -79,8 +80,14 @@ void BM_BackUp64MiB(benchmark::State& state)
         fs::remove(result.Path);
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * kFileSize);
     state.counters["way"] = static_cast<double>(static_cast<int>(used));
+}
+
+void BM_BackUp64MiB(benchmark::State& state)
+{
+    BenchRom& rom = Rom();
+    BackUpRepeatedly(state, rom.Handle, "rom.gba", rom.Folder);
+    state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 BENCHMARK(BM_BackUp64MiB)
     ->ArgName("first")
@@ -127,22 +134,8 @@ SparseRom& Sparse()
 
 void BM_BackUpSparse2GiB(benchmark::State& state)
 {
-    const auto first = static_cast<CopyWay>(state.range(0));
     SparseRom& rom = Sparse();
-    CopyWay used = first;
-    for (auto _ : state) {
-        const BackupResult result
-            = BackUpFile(rom.Handle, "sparse.gba", rom.Folder, std::time(nullptr), first);
-        if (!result) {
-            state.SkipWithError(result.Reason.c_str());
-            break;
-        }
-        used = result.Way;
-        state.PauseTiming();
-        fs::remove(result.Path);
-        state.ResumeTiming();
-    }
-    state.counters["way"] = static_cast<double>(static_cast<int>(used));
+    BackUpRepeatedly(state, rom.Handle, "sparse.gba", rom.Folder);
 }
 BENCHMARK(BM_BackUpSparse2GiB)
     ->ArgName("first")

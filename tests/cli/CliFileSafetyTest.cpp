@@ -147,12 +147,8 @@ TEST_F(CliFileSafety, WhatAKilledDecodeLeavesTheNextDecodeRemoves)
         std::chrono::steady_clock::now() - started);
     std::mt19937 random(7);
     for (int run = 0; run < 10; ++run) {
-        std::vector<std::string> words = { MOSAK_CLI_PATH };
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
+        std::vector<std::string> words = ProgramWords(args);
+        std::vector<char*> argv = ArgvOf(words);
         const pid_t child = ::fork();
         if (child == 0) {
             ::execv(argv[0], argv.data());

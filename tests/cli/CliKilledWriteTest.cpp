@@ -36,12 +36,8 @@ protected:
     // The program itself, its output thrown away.
     pid_t StartProgram(const std::vector<std::string>& args) const
     {
-        std::vector<std::string> words = { MOSAK_CLI_PATH };
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
+        std::vector<std::string> words = ProgramWords(args);
+        std::vector<char*> argv = ArgvOf(words);
         const pid_t child = ::fork();
         if (child == 0) {
             const int null = ::open("/dev/null", O_WRONLY);

@@ -28,6 +28,24 @@ namespace fs = std::filesystem;
 
 using Bytes = std::vector<uint8_t>;
 
+// The program's command line with these arguments.
+inline std::vector<std::string> ProgramWords(const std::vector<std::string>& args)
+{
+    std::vector<std::string> words = { MOSAK_CLI_PATH };
+    words.insert(words.end(), args.begin(), args.end());
+    return words;
+}
+
+// The words as execv takes them, ended by a null; they must outlive it.
+inline std::vector<char*> ArgvOf(std::vector<std::string>& words)
+{
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
 inline Bytes RandomBytes(size_t size, uint32_t seed)
 {
     std::mt19937 random(seed);
@@ -138,12 +156,8 @@ protected:
         const std::string outPath
             = setup.StandardOutput.empty() ? Path("stdout.txt").string() : setup.StandardOutput;
         const std::string errPath = Path("stderr.txt").string();
-        std::vector<std::string> words = { MOSAK_CLI_PATH };
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
+        std::vector<std::string> words = ProgramWords(args);
+        std::vector<char*> argv = ArgvOf(words);
         const pid_t child = ::fork();
         if (child == 0) {
             const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
