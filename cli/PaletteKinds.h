@@ -27,9 +27,10 @@ std::optional<ColorSetFileKind> PaletteKindNamed(std::string_view name);
 std::string PaletteKindNames();
 
 // The source a path and its --kind word (nothing when not given) make: the
-// kind comes from the word, else from the extension in any letter case, as
-// the load dialog's patterns name them (".sta" is VGBA's, any other ".st?"
-// NESticle's). The reason for standard error when neither tells the kind.
+// kind comes from the word, else from the load dialog's patterns that the
+// name matches (ColorSetLoadKindsNamedBy): one kind, or, when several share
+// the pattern (".pal"), the file's first bytes. The reason for standard error
+// when neither tells the kind.
 std::optional<std::string> ChoosePaletteSource(
     const std::string& path, const std::string* kindName, PaletteSource& source);
 

@@ -17,9 +17,12 @@
 #include "lib/shell/ProgramSettings.h"
 #include "lib/shell/Prompter.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
+#include <cctype>
 #include <filesystem>
+#include <string_view>
 
 namespace mosak {
 namespace {
@@ -134,32 +137,81 @@ struct Attempt {
     std::optional<Kind> ReadAs;
 };
 
-// The file's bytes, or nothing when the user has been told why not, or when
-// a file too large for the chosen kind names another (readAs).
-std::optional<Bytes> ReadChosenFile(Prompter& prompter, const std::string& path, size_t limit,
-    UserMessage (*tooLarge)(const std::string&), Kind kind, std::optional<Kind>& readAs)
+// Why a file that ReadFileBytes did not load is refused, for any state but
+// TooLarge, whose message depends on the kind.
+UserMessage FileRefusal(const std::string& path, FileReadState state)
 {
-    FileContents contents = ReadFileBytes(path, limit);
-    switch (contents.State) {
-    case FileReadState::Loaded:
-        return std::move(contents.Data);
+    switch (state) {
     case FileReadState::Absent:
-        prompter.Show(FileNotFoundMessage());
-        break;
+        return FileNotFoundMessage();
     case FileReadState::NotAFile:
-        prompter.Show({ NotAFileMessage(path), kMbExclamation, "Loading process aborted" });
-        break;
+        return { NotAFileMessage(path), kMbExclamation, "Loading process aborted" };
+    case FileReadState::Loaded:
     case FileReadState::TooLarge:
-        // For the kinds of one size, their own size refusal.
-        readAs = OtherKindNamed(FirstBytesOf(path), kind);
-        if (!readAs)
-            prompter.Show(tooLarge(path));
-        break;
     case FileReadState::Unreadable:
-        prompter.Show(FileNotReadMessage(path));
         break;
     }
-    return std::nullopt;
+    return FileNotReadMessage(path);
+}
+
+// The largest file a list file or a single-set file is read from, and what a
+// larger one is told: for the kinds of one size, their own size refusal.
+struct FileLimit {
+    size_t Size;
+    UserMessage (*TooLarge)(const std::string& path);
+};
+
+FileLimit FileLimitOf(Kind kind)
+{
+    if (const SingleSetFormat* format = SingleSetFormatOf(kind))
+        return { format->SizeLimit, format->TooLarge };
+    return { kPaletteFileLimit, TooLargeForPalette };
+}
+
+// The file's bytes, or why they are not read; readAs, with nothing to show,
+// when a file too large for the chosen kind names another.
+ReadResult<Bytes> ReadChosenFile(const std::string& path, Kind kind, std::optional<Kind>& readAs)
+{
+    const FileLimit limit = FileLimitOf(kind);
+    FileContents contents = ReadFileBytes(path, limit.Size);
+    if (contents.State == FileReadState::Loaded)
+        return std::move(contents.Data);
+    if (contents.State != FileReadState::TooLarge)
+        return FileRefusal(path, contents.State);
+    readAs = OtherKindNamed(FirstBytesOf(path), kind);
+    return limit.TooLarge(path);
+}
+
+// The own format's bytes name another kind when they are refused and begin
+// with that kind's mark; they are then read as that one before anything is
+// asked.
+std::optional<Kind> ColorSetTextReadAs(ByteView bytes)
+{
+    if (ReadColorSetText(bytes, 0))
+        return std::nullopt;
+    return OtherKindNamed(bytes, Kind::ColorSetText);
+}
+
+// The sets the old format's or a single-set format's bytes hold, or the
+// refusal of their content; readAs, with nothing to show, when the refused
+// bytes name another kind.
+ReadResult<std::vector<ColorSetRecord>> ReadSetsFrom(
+    ByteView bytes, Kind kind, std::optional<Kind>& readAs)
+{
+    if (kind == Kind::OldColorSetFile) {
+        auto read = ReadOldColorSetFile(bytes);
+        if (!read)
+            readAs = OtherKindNamed(bytes, kind);
+        return read;
+    }
+    const SingleSetFormat* format = SingleSetFormatOf(kind);
+    assert(format && "only the old list file and the single-set files are read from bytes");
+    const auto colours = format->Read(bytes);
+    if (!colours) {
+        readAs = OtherKindNamed(bytes, kind);
+        return colours.Refusal();
+    }
+    return std::vector<ColorSetRecord> { { colours.Value(), format->SetName } };
 }
 
 ColorSetLoadResult Result(ColorSetLoadOutcome outcome, const std::string& path, Kind kind)
@@ -173,20 +225,21 @@ ColorSetLoadResult Result(ColorSetLoadOutcome outcome, const std::string& path, 
 Attempt LoadColorSetText(ColorSets& sets, Prompter& prompter, const std::string& path)
 {
     std::optional<Kind> readAs;
-    const auto bytes = ReadChosenFile(
-        prompter, path, kPaletteFileLimit, TooLargeForPalette, Kind::ColorSetText, readAs);
-    if (!bytes)
+    const auto bytes = ReadChosenFile(path, Kind::ColorSetText, readAs);
+    if (!bytes) {
+        if (!readAs)
+            prompter.Show(bytes.Refusal());
         return { ColorSetLoadOutcome::Stopped, readAs };
-    if (!ReadColorSetText(*bytes, 0))
-        if (const auto other = OtherKindNamed(*bytes, Kind::ColorSetText))
-            return { ColorSetLoadOutcome::Stopped, other };
+    }
+    if (const auto other = ColorSetTextReadAs(bytes.Value()))
+        return { ColorSetLoadOutcome::Stopped, other };
     int start = 0;
     if (sets.SetCount > 0) {
         const UserMessage question = ReplaceColorSetsQuestion();
         if (prompter.Show(question) != kAnswerYes)
             start = sets.SetCount;
     }
-    const auto read = ReadColorSetText(*bytes, kMaxSetCount - start);
+    const auto read = ReadColorSetText(bytes.Value(), kMaxSetCount - start);
     if (!read) {
         // The list is left as it was, not even refreshed.
         prompter.Show(read.Refusal());
@@ -204,14 +257,16 @@ Attempt LoadColorSetText(ColorSets& sets, Prompter& prompter, const std::string&
 Attempt LoadOldColorSetFile(ColorSets& sets, Prompter& prompter, const std::string& path)
 {
     std::optional<Kind> readAs;
-    const auto bytes = ReadChosenFile(
-        prompter, path, kPaletteFileLimit, TooLargeForPalette, Kind::OldColorSetFile, readAs);
-    if (!bytes)
+    const auto bytes = ReadChosenFile(path, Kind::OldColorSetFile, readAs);
+    if (!bytes) {
+        if (!readAs)
+            prompter.Show(bytes.Refusal());
         return { ColorSetLoadOutcome::Stopped, readAs };
-    const auto read = ReadOldColorSetFile(*bytes);
+    }
+    const auto read = ReadSetsFrom(bytes.Value(), Kind::OldColorSetFile, readAs);
     if (!read) {
-        if (const auto other = OtherKindNamed(*bytes, Kind::OldColorSetFile))
-            return { ColorSetLoadOutcome::Stopped, other };
+        if (readAs)
+            return { ColorSetLoadOutcome::Stopped, readAs };
         prompter.Show(read.Refusal());
         sets.RefreshSetList();
         return {};
@@ -234,19 +289,21 @@ Attempt LoadSingleSet(
         return { ColorSetLoadOutcome::Loaded, std::nullopt };
     }
     std::optional<Kind> readAs;
-    const auto bytes = ReadChosenFile(
-        prompter, path, format.SizeLimit, format.TooLarge, format.FileKind, readAs);
-    if (!bytes)
+    const auto bytes = ReadChosenFile(path, format.FileKind, readAs);
+    if (!bytes) {
+        if (!readAs)
+            prompter.Show(bytes.Refusal());
         return { ColorSetLoadOutcome::Stopped, readAs };
-    const auto colours = format.Read(*bytes);
-    if (!colours) {
-        if (const auto other = OtherKindNamed(*bytes, format.FileKind))
-            return { ColorSetLoadOutcome::Stopped, other };
-        prompter.Show(colours.Refusal());
+    }
+    const auto read = ReadSetsFrom(bytes.Value(), format.FileKind, readAs);
+    if (!read) {
+        if (readAs)
+            return { ColorSetLoadOutcome::Stopped, readAs };
+        prompter.Show(read.Refusal());
         sets.RefreshSetList();
         return {};
     }
-    sets.AddColorSet(colours.Value(), format.SetName);
+    sets.AddColorSet(read->front().Colors, read->front().Name);
     return { ColorSetLoadOutcome::Loaded, std::nullopt };
 }
 
@@ -266,6 +323,58 @@ bool Exists(const std::string& path)
 {
     std::error_code error;
     return std::filesystem::exists(path, error);
+}
+
+// The sets reading the file as kind adds to an empty list, or the refusal;
+// readAs, with nothing to show, when the file is to be read as another kind.
+ReadResult<std::vector<ColorSetRecord>> ReadSetsAs(const std::string& path, Kind kind,
+    cPng& pngReader, const std::array<Colour, 64>& nesPalette, std::optional<Kind>& readAs)
+{
+    if (kind == Kind::ColorSetText || kind == Kind::OldColorSetFile || SingleSetFormatOf(kind)) {
+        const auto bytes = ReadChosenFile(path, kind, readAs);
+        if (!bytes)
+            return bytes.Refusal();
+        if (kind != Kind::ColorSetText)
+            return ReadSetsFrom(bytes.Value(), kind, readAs);
+        readAs = ColorSetTextReadAs(bytes.Value());
+        return ReadColorSetText(bytes.Value(), kMaxSetCount);
+    }
+    const PaletteImport import = ImportOtherFile(
+        { ColorSetLoadOutcome::OtherReader, path, kind }, 0, pngReader, nesPalette);
+    if (import.Message) {
+        readAs = OtherKindNamed(FirstBytesOf(path), kind);
+        return *import.Message;
+    }
+    std::vector<ColorSetRecord> sets;
+    for (const NamedPalette& palette : import.Sets)
+        sets.push_back({ palette.Colors, palette.Name });
+    return sets;
+}
+
+// Whether a file's extension matches a dialog's pattern ("*.st?"), in any
+// letter case, "?" standing for any one character.
+bool ExtensionMatches(std::string_view extension, std::string_view pattern)
+{
+    if (pattern.starts_with('*'))
+        pattern.remove_prefix(1);
+    return std::equal(
+        extension.begin(), extension.end(), pattern.begin(), pattern.end(), [](char c, char p) {
+            return p == '?'
+                || std::tolower(static_cast<unsigned char>(c))
+                == std::tolower(static_cast<unsigned char>(p));
+        });
+}
+
+// The text from the last "." of the file's name on; empty when the name has
+// none.
+std::string_view ExtensionOf(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || dot <= nameStart)
+        return {};
+    return path.substr(dot);
 }
 
 } // namespace
@@ -405,6 +514,47 @@ ColorSetLoadOutcome ImportOtherFileIntoList(ColorSets& sets, Prompter& prompter,
         }
     }
     return AddPaletteImport(sets, prompter, import);
+}
+
+ReadResult<std::vector<ColorSetRecord>> ReadColorSetFile(const std::string& path,
+    ColorSetFileKind kind, cPng& pngReader, const std::array<Colour, 64>& nesPalette)
+{
+    if (!Exists(path))
+        return FileNotFoundMessage();
+    std::optional<Kind> readAs;
+    auto read = ReadSetsAs(path, kind, pngReader, nesPalette, readAs);
+    if (readAs)
+        return ReadColorSetFile(path, *readAs, pngReader, nesPalette);
+    return read;
+}
+
+ReadResult<std::vector<ColorSetRecord>> ReadPalFile(
+    const std::string& path, cPng& pngReader, const std::array<Colour, 64>& nesPalette)
+{
+    const FileContents file = ReadFileBytes(path, kPaletteFileLimit);
+    if (file.State == FileReadState::TooLarge)
+        return FileTooLargeForPaletteMessage(path);
+    if (file.State != FileReadState::Loaded)
+        return FileRefusal(path, file.State);
+    return ReadColorSetFile(path, PalFileKind(file.Data), pngReader, nesPalette);
+}
+
+std::vector<ColorSetFileKind> ColorSetLoadKindsNamedBy(const std::string& path)
+{
+    const std::string_view extension = ExtensionOf(path);
+    std::vector<Kind> matching;
+    std::vector<Kind> exact;
+    if (extension.empty())
+        return matching;
+    for (const ColorSetFilterEntry& entry : kLoadFilters) {
+        const std::string_view pattern = entry.Pattern;
+        if (!ExtensionMatches(extension, pattern))
+            continue;
+        matching.push_back(entry.Kind);
+        if (pattern.find('?') == std::string_view::npos)
+            exact.push_back(entry.Kind);
+    }
+    return exact.empty() ? matching : exact;
 }
 
 ColorSetLoadOutcome AddPaletteImport(

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace mosak {
 
@@ -119,6 +120,25 @@ PaletteImport ImportOtherFile(const ColorSetLoadResult& load, int setCount, cPng
 // an image or a savestate), without a word of the refusal.
 ColorSetLoadOutcome ImportOtherFileIntoList(ColorSets& sets, Prompter& prompter,
     const ColorSetLoadResult& load, cPng& pngReader, const std::array<Colour, 64>& nesPalette);
+
+// The sets loading the file as kind adds to an empty list, in order, with
+// the names they get there, or the message the window shows when it refuses
+// the file. The same rules hold: a file that the kind refuses and whose first
+// bytes name another kind is read as that one; a list file asks nothing.
+ReadResult<std::vector<ColorSetRecord>> ReadColorSetFile(const std::string& path,
+    ColorSetFileKind kind, cPng& pngReader, const std::array<Colour, 64>& nesPalette);
+
+// ReadColorSetFile for a ".pal" file given without a filter choice: the file
+// (at most as large as a palette file can be) read as the kind PalFileKind
+// gives for its bytes.
+ReadResult<std::vector<ColorSetRecord>> ReadPalFile(
+    const std::string& path, cPng& pngReader, const std::array<Colour, 64>& nesPalette);
+
+// The kinds of the load dialog whose patterns match the extension of the
+// file's name, in any letter case, in the dialog's order. A pattern without
+// "?" that matches outdoes those with one: ".sta" is VGBA's alone, though
+// NESticle's "*.st?" matches it too. Several kinds remain for ".pal".
+std::vector<ColorSetFileKind> ColorSetLoadKindsNamedBy(const std::string& path);
 
 // An import handed to the list: its message shown first, then its sets added
 // with AddColorSet in order, then RefreshSetList when it asks for one. Loaded

@@ -847,5 +847,155 @@ TEST_F(ColorSetFilesTest, AFailedSaveNamesTheFileAndTheReasonAndLeavesTheOldFile
     EXPECT_EQ(m_prompter.Messages[0].Title, "Error while saving");
 }
 
+// The reader for a file already chosen gives, with no prompter, what the
+// window's load into an empty list adds, or the one message it shows.
+TEST_F(OtherReaderTest, TheReaderGivesWhatLoadingIntoAnEmptyListGivesOrItsRefusal)
+{
+    Bytes nocash = Savestate(1800, 1628, 0x001F);
+    std::copy_n("no$gmb snapshot", 15, nocash.begin());
+    Bytes cutPng = Png(3, { 1, 2, 3 });
+    cutPng.resize(20);
+    const struct Case {
+        const char* file;
+        Bytes bytes;
+        int load;
+        std::vector<std::string> names; // empty: refused
+    } cases[] = {
+        { "two.palette", OwnFile(5, 2), kLoadOwn, { "Set 5", "Set 6" } },
+        { "other.palette", BytesOf("Another header\r\n1\r\n\r\n"), kLoadOwn, {} },
+        { "old.mop", OldColorSetFileBytes(std::vector { NumberedSet(2) }), kLoadOld, { "Set 2" } },
+        { "short.pal", Bytes(10, 0), kLoadRiff, {} },
+        { "riff.pal", RiffPaletteBytes(NumberedColours(1)), kLoadRiff, { "Riff palette" } },
+        { "tl.pal", TileLayerPaletteBytes(NumberedColours(3)), kLoadTileLayer,
+            { "Tile Layer palette" } },
+        { "jasc.pal", JascPaletteBytes(NumberedColours(4)), kLoadJasc, { "JASC palette" } },
+        { "bad.pal", BytesOf("JASC-PAL\r\n0100\r\n1\r\nx\r\n"), kLoadRiff, {} },
+        { "sea.png", Png(3, { 1, 2, 3, 4, 5, 6 }), kLoadPng, { "sea.png" } },
+        { "grey.png", Png(0, {}), kLoadPng, {} },
+        { "sky.gif", JascPaletteBytes(NumberedColours(3)), kLoadGif, { "JASC palette" } },
+        { "cut.palette", cutPng, kLoadOwn, {} },
+        { "game.sna", nocash, kLoadNocash, { "No$gmb Sna palette" } },
+        { "sets.png", OwnFile(20, 2), kLoadPng, { "Set 20", "Set 21" } },
+        { "noise.png", BytesOf("not a palette of any kind"), kLoadPng, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = Make(c.file, c.bytes);
+        m_sets.SetCount = 0;
+        m_prompter.Messages.clear();
+        if (c.names.empty())
+            m_prompter.Answer(kAnswerOk);
+        LoadAsTheWindowDoes(path, c.load);
+        const auto read = ReadColorSetFile(path, *ColorSetLoadKind(c.load), m_png, m_nes);
+        if (c.names.empty()) {
+            ASSERT_FALSE(read.Ok());
+            ExpectOnlyMessage(read.Refusal());
+            continue;
+        }
+        ASSERT_TRUE(read.Ok()) << read.Refusal().Prompt;
+        EXPECT_TRUE(m_prompter.Messages.empty());
+        std::vector<std::string> names;
+        for (const ColorSetRecord& set : read.Value())
+            names.push_back(set.Name);
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(read.Value(),
+            std::vector<ColorSetRecord>(
+                m_sets.ColorSetList.begin(), m_sets.ColorSetList.begin() + m_sets.SetCount));
+    }
+}
+
+TEST_F(OtherReaderTest, TheReaderRefusesWhatIsNoFileAsTheLoadDoes)
+{
+    const std::string gone = m_folder.File("gone.palette");
+    const std::string folder = m_folder.Path().string();
+    const std::string big = Make("big.pal", {});
+    std::filesystem::resize_file(big, (size_t { 16 } << 20) + 1);
+    const struct Case {
+        std::string path;
+        int load;
+    } cases[] = {
+        { gone, kLoadOwn },
+        { folder, kLoadRiff },
+        { folder, kLoadGif },
+        { big, kLoadTileLayer },
+        { big, kLoadRiff },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.load));
+        m_sets.SetCount = 0;
+        m_prompter.Messages.clear();
+        m_prompter.Answer(kAnswerOk);
+        LoadAsTheWindowDoes(c.path, c.load);
+        const auto read = ReadColorSetFile(c.path, *ColorSetLoadKind(c.load), m_png, m_nes);
+        ASSERT_FALSE(read.Ok());
+        ExpectOnlyMessage(read.Refusal());
+    }
+}
+
+TEST_F(OtherReaderTest, APalFileIsReadAsItsFirstBytesSayOrRefusedAsTheLoadRefusesIt)
+{
+    const auto jasc
+        = ReadPalFile(Make("j.pal", JascPaletteBytes(NumberedColours(2))), m_png, m_nes);
+    ASSERT_TRUE(jasc.Ok());
+    ASSERT_EQ(jasc->size(), 1u);
+    EXPECT_EQ(jasc->front(), (ColorSetRecord { NumberedColours(2), "JASC palette" }));
+
+    const auto unmarked = ReadPalFile(Make("t.pal", Bytes(48, 7)), m_png, m_nes);
+    ASSERT_TRUE(unmarked.Ok());
+    ASSERT_EQ(unmarked->size(), 1u);
+    EXPECT_EQ(unmarked->front().Name, "Tile Layer palette");
+
+    const std::string big = Make("big.pal", {});
+    std::filesystem::resize_file(big, (size_t { 16 } << 20) + 1);
+    const std::string folder = m_folder.Path().string();
+    const struct Case {
+        std::string path;
+        UserMessage refusal;
+    } cases[] = {
+        { m_folder.File("gone.pal"), FileNotFoundMessage() },
+        { big, FileTooLargeForPaletteMessage(big) },
+    };
+    for (const Case& c : cases) {
+        const auto read = ReadPalFile(c.path, m_png, m_nes);
+        ASSERT_FALSE(read.Ok()) << c.path;
+        EXPECT_EQ(read.Refusal(), c.refusal) << c.path;
+    }
+    const auto notAFile = ReadPalFile(folder, m_png, m_nes);
+    ASSERT_FALSE(notAFile.Ok());
+    EXPECT_NE(notAFile.Refusal().Prompt.find(folder + " is not a file."), std::string::npos);
+    EXPECT_EQ(notAFile.Refusal().Title, "Loading process aborted");
+}
+
+TEST(ColorSetFilters, AFileNameNamesTheKindsWhosePatternsItMatches)
+{
+    using Kind = ColorSetFileKind;
+    const struct Case {
+        const char* path;
+        std::vector<Kind> kinds;
+    } cases[] = {
+        { "a.palette", { Kind::ColorSetText } },
+        { "dir.d/A.MOP", { Kind::OldColorSetFile } },
+        { "a.pal", { Kind::RiffPalette, Kind::TileLayerPalette, Kind::JascPalette } },
+        { "a.gpl", { Kind::GimpPalette } },
+        { "a.Act", { Kind::AdobeColorTable } },
+        { "a.gif", { Kind::GifImage } },
+        { "a.png", { Kind::PngImage } },
+        { "a.sta", { Kind::VgbaSavestate } },
+        { "a.st1", { Kind::NesticleSavestate } },
+        { "a.sna", { Kind::NocashSavestate } },
+        { "a.zs2", { Kind::ZsnesSavestate } },
+        { "a.cot", { Kind::BoycottSavestate } },
+        { "a.wss", { Kind::CygneSavestate } },
+        { "a.sgm", { Kind::VisualBoyAdvanceSavestate } },
+        { "a.st", {} },
+        { "a.pall", {} },
+        { "palette", {} },
+        { "dir.pal/name", {} },
+        { ".pal/", {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColorSetLoadKindsNamedBy(c.path), c.kinds) << c.path;
+}
+
 } // namespace
 } // namespace mosak
