@@ -249,7 +249,7 @@ TEST_F(ColorSetsTest, ClearAllAsksFirst)
     ASSERT_TRUE(m_sets.DeleteOrClear(m_prompter, 2));
     ASSERT_EQ(m_prompter.Messages.size(), 1u);
     EXPECT_EQ(m_prompter.Messages[0].Prompt, "Really clear all entries?");
-    EXPECT_EQ(m_prompter.Messages[0].Flags, 36);
+    EXPECT_EQ(m_prompter.Messages[0].Flags, kMbQuestion | kMbYesNo);
     EXPECT_EQ(m_prompter.Messages[0].Title, "Please confirm");
     EXPECT_EQ(m_sets.SetCount, 3);
     EXPECT_EQ(m_sets.ColorSetList[0].Colors, NumberedColours(0));
