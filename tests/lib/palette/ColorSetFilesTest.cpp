@@ -334,7 +334,7 @@ TEST_F(ColorSetFilesTest, TheOwnFormatReplacesOrAppendsAsTheUserAnswers)
     m_prompter.Answer(kAnswerNo);
     EXPECT_EQ(Load(path, kLoadOwn), ColorSetLoadOutcome::Loaded);
     ExpectOnlyMessage({ "Replace current list of color sets?\r\nSelect 'No' to add to the list.",
-        36, "Replace color sets?" });
+        kMbQuestion | kMbYesNo, "Replace color sets?" });
     EXPECT_EQ(m_sets.ListEntries,
         (std::vector<std::string> { "Set 0", "Set 1", "Set 2", "Set 10", "Set 11" }));
 

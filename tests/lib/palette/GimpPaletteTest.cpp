@@ -69,7 +69,7 @@ TEST(GimpPalette, RefusesWhatIsNotAGimpPalette)
     const auto line = [](const char* number) {
         return UserMessage { std::string("Not a GIMP palette file.\rLine ") + number
                 + " is not a color.",
-            16, "Wrong file format" };
+            kMbStop, "Wrong file format" };
     };
     struct Case {
         const char* text;

@@ -75,7 +75,7 @@ TEST(JascPalette, RefusesWhatIsNotAJascPalette)
     const auto line = [](const char* number) {
         return UserMessage { std::string("Not a JASC palette file.\rLine ") + number
                 + " is not a color.",
-            16, "Wrong file format" };
+            kMbStop, "Wrong file format" };
     };
     struct Case {
         const char* text;
