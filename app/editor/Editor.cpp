@@ -30,8 +30,6 @@ constexpr int kMinimumTwips = 2000;
 
 // A middle button held belongs to no tool, but it is a button: it keeps a
 // drag from ending at that report.
-constexpr int kMiddleButton = 4;
-
 int HeldButtons(Qt::MouseButtons buttons)
 {
     int held = 0;

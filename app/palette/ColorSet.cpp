@@ -84,11 +84,11 @@ int ButtonNumber(Qt::MouseButton button)
 {
     switch (button) {
     case Qt::LeftButton:
-        return kSetLeftButton;
+        return kLeftButton;
     case Qt::RightButton:
-        return 2;
+        return kRightButton;
     case Qt::MiddleButton:
-        return 4;
+        return kMiddleButton;
     default:
         return 0;
     }

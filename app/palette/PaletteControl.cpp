@@ -26,9 +26,9 @@ using K = ControlKind;
 int PanelButton(Qt::MouseButton button)
 {
     if (button == Qt::LeftButton)
-        return kPanelLeftButton;
+        return kLeftButton;
     if (button == Qt::RightButton)
-        return kPanelRightButton;
+        return kRightButton;
     return 0;
 }
 

@@ -145,7 +145,7 @@ bool IsOutsideDrawingArea(int x, int y, int areaWidth, int areaHeight)
 EditorCopyTarget TakeEditorCopyTarget(Workspace& ws)
 {
     EditorCopyTarget target;
-    target.Slot = ws.EditorSelection.Column + kSlotsPerRow * ws.EditorSelection.Row;
+    target.Slot = SelectedSlot(ws);
     target.Address = SelectedTileAddress(ws);
     if (ws.EditorSelection.Column < kSlotsPerRow - 1)
         ++ws.EditorSelection.Column;

@@ -385,10 +385,9 @@ OpenFileBackup BackUpOpenFile(Workspace& ws, std::time_t now)
 
 UserMessage BackupFailedMessage(const std::string& path, const std::string& reason)
 {
-    // 48: an exclamation mark and OK.
     return { "The file " + path + " could not be backed up before its first change.\r\r" + reason
             + "\r\rNothing was written to the file.",
-        48, "Backup failed" };
+        kMbExclamation, "Backup failed" };
 }
 
 } // namespace mosak

@@ -224,8 +224,8 @@ WriteStatus ReplaceOwnFileBytes(const std::string& path, ByteView bytes, const R
 
 UserMessage SaveFailedMessage(const std::string& path, const std::string& reason)
 {
-    // 48: an exclamation mark and OK.
-    return { "The file " + path + " could not be saved.\r\r" + reason, 48, "Error while saving" };
+    return { "The file " + path + " could not be saved.\r\r" + reason, kMbExclamation,
+        "Error while saving" };
 }
 
 bool IsTemporaryOf(const std::string& path, const std::string& candidate)

@@ -31,6 +31,12 @@ constexpr int kKeyAdd = 107;
 constexpr int kKeySubtract = 109;
 constexpr int kKeyDivide = 111;
 
+// Mouse buttons as the window mouse handlers take them; buttons held together
+// add up.
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr int kMiddleButton = 4;
+
 constexpr int kShiftMask = 1;
 constexpr int kCtrlMask = 2;
 constexpr int kAltMask = 4;

@@ -1,19 +1,11 @@
 #pragma once
 
+#include "lib/core/UserMessage.h"
+
 #include <optional>
-#include <string>
 #include <utility>
 
 namespace mosak {
-
-// What the user is told when something is refused: the message box's prompt,
-// its flags (icon and buttons) and its title.
-struct UserMessage {
-    std::string Prompt;
-    int Flags = 0;
-    std::string Title;
-    bool operator==(const UserMessage&) const = default;
-};
 
 // The result of reading a format: the value, or the message that says why the
 // file was refused. A format's table of refusals thus becomes data that a

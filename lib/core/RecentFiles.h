@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/core/UserMessage.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -52,13 +54,13 @@ std::string ClosedMessage(const std::string& path);
 
 // The questions before a file is closed, asked with a question icon and Yes
 // and No.
-constexpr int kCloseFileFlags = 36;
+constexpr int kCloseFileFlags = kMbQuestion | kMbYesNo;
 constexpr const char* kCloseFileTitle = "Close file?";
 std::string CloseBeforeOpenQuestion();
 std::string CloseFileQuestion();
 
 // The message of a tool that needs an open file, with an information icon.
-constexpr int kToolNotAvailableFlags = 64;
+constexpr int kToolNotAvailableFlags = kMbInformation;
 constexpr const char* kToolNotAvailableTitle = "Tool not available";
 constexpr const char* kToolNotAvailableText = "This tool is not available when no file is opened.";
 

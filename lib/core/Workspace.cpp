@@ -31,4 +31,9 @@ void FillPowersOfTwo(Workspace& ws)
         ws.PowersOfTwo[i] = 1u << i;
 }
 
+int SelectedSlot(const Workspace& ws)
+{
+    return ws.EditorSelection.Column + kSlotsPerRow * ws.EditorSelection.Row;
+}
+
 } // namespace mosak

@@ -94,4 +94,7 @@ void InitDefaults(Workspace& ws);
 // 2^0 .. 2^31, for the bit arithmetic of the image readers.
 void FillPowersOfTwo(Workspace& ws);
 
+// The selected editor slot, column + 16 * row.
+int SelectedSlot(const Workspace& ws);
+
 } // namespace mosak

@@ -303,10 +303,9 @@ std::optional<Journal> ReadJournal(ByteView bytes)
 
 UserMessage JournalFailedMessage(const std::string& path, const std::string& reason)
 {
-    // 48: an exclamation mark and OK.
     return { "The change to " + path + " could not be journaled before it was written.\r\r" + reason
             + "\r\rNothing was written to the file.",
-        48, "Could not write to file" };
+        kMbExclamation, "Could not write to file" };
 }
 
 std::string JournalFolder()

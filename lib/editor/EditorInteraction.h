@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/core/KeyCodes.h"
 #include "lib/core/Redraws.h"
 #include "lib/editor/TileWrite.h"
 
@@ -72,10 +73,6 @@ std::string SlotChangeName(SlotChangeKind kind, int slot);
 // (the select tool's drag) an exchange of the slot there, or "edit" off the
 // canvas.
 std::string EditorChangeName(const Workspace& ws, const EditorCanvas& canvas, int x, int y);
-
-// Mouse buttons as the window reports them.
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
 
 // What a mouse report leaves for the windows to do.
 struct EditorMouseResult {

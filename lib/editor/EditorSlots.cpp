@@ -63,9 +63,4 @@ int16_t TileToolSlotFor(const Workspace& ws, int slot)
                                                          : static_cast<int16_t>(slot);
 }
 
-int SelectedSlot(const Workspace& ws)
-{
-    return ws.EditorSelection.Column + kSlotsPerRow * ws.EditorSelection.Row;
-}
-
 } // namespace mosak

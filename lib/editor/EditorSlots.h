@@ -39,7 +39,4 @@ bool LoadSlotFromFile(Workspace& ws, Prompter& prompter, int32_t address, int sl
 // -1 when it is non-copied.
 int16_t TileToolSlotFor(const Workspace& ws, int slot);
 
-// The selected editor slot, column + 16 * row.
-int SelectedSlot(const Workspace& ws);
-
 } // namespace mosak

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/core/UserMessage.h"
+
 #include <cstdint>
 #include <string>
 
@@ -20,7 +22,7 @@ void ReportWriteFailures(Prompter& prompter, int count);
 
 // The question before a tile is written past the end of the file, which would
 // grow it to newLength bytes.
-constexpr int kExtendFileFlags = 36;
+constexpr int kExtendFileFlags = kMbQuestion | kMbYesNo;
 constexpr const char* kExtendFileTitle = "Extend file?";
 std::string ExtendFileQuestion(int64_t newLength);
 

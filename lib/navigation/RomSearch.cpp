@@ -411,7 +411,7 @@ BrowserJump JumpToOffset(const Workspace& ws, int32_t offset, int32_t scrollMaxi
 
 ReadResult<TileSearch> FindSelectedTile(const Workspace& ws)
 {
-    const int slot = ws.EditorSelection.Column + kSlotsPerRow * ws.EditorSelection.Row;
+    const int slot = SelectedSlot(ws);
     assert(slot >= 0 && slot < kSlotCount);
     const EditorSlot& selected = ws.EditorSlots[static_cast<size_t>(slot)];
     if (auto refusal = NoFileRefusal(ws))

@@ -4,7 +4,7 @@ namespace mosak {
 
 UserMessage AdobeColorTableSizeMessage()
 {
-    return { "Not an Adobe color table. Filesize must be 768 or 772 bytes.", 16,
+    return { "Not an Adobe color table. Filesize must be 768 or 772 bytes.", kMbStop,
         "Wrong file format" };
 }
 

@@ -90,7 +90,8 @@ std::string NameLine(const std::string& name)
 
 UserMessage NotAColorSetTextMessage()
 {
-    return { "This is not a valid Mosak2002 palette file", 48, "Error on opening file" };
+    return { "This is not a valid Mosak2002 palette file", kMbExclamation,
+        "Error on opening file" };
 }
 
 ReadResult<std::vector<ColorSetRecord>> ReadColorSetText(ByteView bytes, int maxSets)

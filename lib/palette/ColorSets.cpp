@@ -133,7 +133,7 @@ bool ColorSets::DeleteOrClear(Prompter& prompter, int button)
 {
     if (SetCount == 0)
         return false;
-    if (button == kSetLeftButton) {
+    if (button == kLeftButton) {
         if (SelectedSet + 1 < SetCount) {
             const auto first = ColorSetList.begin() + SelectedSet;
             std::rotate(first, first + 1, ColorSetList.begin() + SetCount);

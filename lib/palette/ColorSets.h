@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/browser/Surface.h"
+#include "lib/core/KeyCodes.h"
 #include "lib/palette/ColorSetRecord.h"
 
 #include <array>
@@ -22,9 +23,6 @@ constexpr int kSetDisplaySide = 128;
 // of and below the ColorSet window's top-left corner.
 constexpr int kColorDialogOffsetXTwips = 75;
 constexpr int kColorDialogOffsetYTwips = 300;
-
-// fbnDeleteSet's buttons: the left one deletes, any other clears all.
-constexpr int kSetLeftButton = 1;
 
 // A colour of a set to edit: the window calls the colour dialog's
 // SetColor(TargetSet, Index, Current) and shows it.

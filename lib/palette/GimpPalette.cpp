@@ -28,13 +28,13 @@ void AppendLine(Bytes& out, std::string_view text)
 
 UserMessage GimpHeaderMessage()
 {
-    return { "Not a GIMP palette file.\rWrong header.", 16, kTitle };
+    return { "Not a GIMP palette file.\rWrong header.", kMbStop, kTitle };
 }
 
 UserMessage GimpColourLineMessage(size_t lineNumber)
 {
     return { "Not a GIMP palette file.\rLine " + std::to_string(lineNumber) + " is not a color.",
-        16, kTitle };
+        kMbStop, kTitle };
 }
 
 ReadResult<SetColours> ReadGimpPalette(ByteView bytes)

@@ -25,18 +25,18 @@ void AppendLine(Bytes& out, const std::string& text)
 
 UserMessage JascHeaderMessage()
 {
-    return { "Not a JASC palette file.\rWrong header.", 16, kTitle };
+    return { "Not a JASC palette file.\rWrong header.", kMbStop, kTitle };
 }
 
 UserMessage JascCountMessage()
 {
-    return { "Not a JASC palette file.\rThe number of colors is missing.", 16, kTitle };
+    return { "Not a JASC palette file.\rThe number of colors is missing.", kMbStop, kTitle };
 }
 
 UserMessage JascColourLineMessage(size_t lineNumber)
 {
     return { "Not a JASC palette file.\rLine " + std::to_string(lineNumber) + " is not a color.",
-        16, kTitle };
+        kMbStop, kTitle };
 }
 
 ReadResult<SetColours> ReadJascPalette(ByteView bytes)

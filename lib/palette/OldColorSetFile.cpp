@@ -35,7 +35,7 @@ std::optional<ColorSetRecord> ReadSet(ByteReader& reader)
 
 UserMessage NotAnOldColorSetFileMessage()
 {
-    return { "Wrong header bytes", 16, "Not a palette file" };
+    return { "Wrong header bytes", kMbStop, "Not a palette file" };
 }
 
 ReadResult<std::vector<ColorSetRecord>> ReadOldColorSetFile(ByteView bytes)

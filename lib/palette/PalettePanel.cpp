@@ -63,10 +63,10 @@ std::optional<uint8_t> PalettePanelMouseDown(
     Workspace& ws, Surface& panel, int x, int y, int button)
 {
     const uint8_t entry = PaletteIndexAt(ws, panel, x, y);
-    if (button == kPanelLeftButton) {
+    if (button == kLeftButton) {
         ws.CurrentColor = entry;
         RedrawPalettePanel(ws, panel);
-    } else if (button == kPanelRightButton) {
+    } else if (button == kRightButton) {
         return entry;
     }
     return std::nullopt;

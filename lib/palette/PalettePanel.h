@@ -3,6 +3,7 @@
 #include "lib/core/Redraws.h"
 
 #include "lib/core/Colour.h"
+#include "lib/core/KeyCodes.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,10 +28,6 @@ Colour RedrawPalettePanel(const Workspace& ws, Surface& panel);
 // The entry under a panel point. The point is clamped into the panel, and a
 // panel larger than the grid never gives an entry past the last square.
 uint8_t PaletteIndexAt(const Workspace& ws, const Surface& panel, int x, int y);
-
-// Mouse buttons of the panel.
-constexpr int kPanelLeftButton = 1;
-constexpr int kPanelRightButton = 2;
 
 // picColor MouseDown. Left: CurrentColor becomes the entry and the panel is
 // redrawn (the window refreshes shpCol from Palette[CurrentColor]). Right:

@@ -19,12 +19,12 @@ constexpr const char* kTitle = "Wrong file format";
 
 UserMessage RiffSizeMessage()
 {
-    return { "Not a 256 color Riff palette. Filesize must be 1052.", 16, kTitle };
+    return { "Not a 256 color Riff palette. Filesize must be 1052.", kMbStop, kTitle };
 }
 
 UserMessage RiffHeaderMessage()
 {
-    return { "Not a 256 color Riff file.\rWrong header.", 16, kTitle };
+    return { "Not a 256 color Riff file.\rWrong header.", kMbStop, kTitle };
 }
 
 ReadResult<SetColours> ReadRiffPalette(ByteView bytes)

@@ -34,33 +34,33 @@ Draft ResetDraft()
 
 void ApplyButtonSet(Draft& d, int flags)
 {
-    if ((flags & 5) == 5) {
+    if ((flags & kMbRetryCancel) == kMbRetryCancel) {
         d.Set(0, ButtonRole::Retry, true, false);
         d.ShowMark(0, ButtonMark::Yes);
         d.Set(1, ButtonRole::Cancel, false, true);
         d.ShowMark(1, ButtonMark::No);
         d.Count = 2;
-    } else if ((flags & 4) == 4) {
+    } else if ((flags & kMbYesNo) == kMbYesNo) {
         d.Set(0, ButtonRole::Yes, true, false);
         d.ShowMark(0, ButtonMark::Yes);
         d.Set(1, ButtonRole::No, false, true);
         d.ShowMark(1, ButtonMark::No);
         d.Count = 2;
-    } else if ((flags & 3) == 3) {
+    } else if ((flags & kMbYesNoCancel) == kMbYesNoCancel) {
         d.Set(0, ButtonRole::Yes, true, false);
         d.ShowMark(0, ButtonMark::Yes);
         d.Set(1, ButtonRole::No, false, false);
         d.Set(2, ButtonRole::Cancel, false, true);
         d.ShowMark(2, ButtonMark::No);
         d.Count = 3;
-    } else if ((flags & 2) == 2) {
+    } else if ((flags & kMbAbortRetryIgnore) == kMbAbortRetryIgnore) {
         d.Set(0, ButtonRole::Abort, false, true);
         d.ShowMark(0, ButtonMark::No);
         d.Set(1, ButtonRole::Retry, true, false);
         d.ShowMark(1, ButtonMark::Yes);
         d.Set(2, ButtonRole::Ignore, false, false);
         d.Count = 3;
-    } else if ((flags & 1) == 1) {
+    } else if ((flags & kMbOkCancel) == kMbOkCancel) {
         d.ShowMark(0, ButtonMark::Yes);
         d.Set(1, ButtonRole::Cancel, false, true);
         d.ShowMark(1, ButtonMark::No);
@@ -70,13 +70,13 @@ void ApplyButtonSet(Draft& d, int flags)
 
 MessageIcon IconOf(int flags)
 {
-    if (flags & 64)
+    if (flags & kMbInformation)
         return MessageIcon::Information;
-    if ((flags & 48) == 48)
+    if ((flags & kMbExclamation) == kMbExclamation)
         return MessageIcon::Exclamation;
-    if (flags & 32)
+    if (flags & kMbQuestion)
         return MessageIcon::Question;
-    if (flags & 16)
+    if (flags & kMbStop)
         return MessageIcon::Critical;
     return MessageIcon::None;
 }
@@ -94,9 +94,9 @@ void MoveDefault(Draft& d, int from, int to)
 
 void ApplyDefaultButton(Draft& d, int flags)
 {
-    if (d.Count == 3 && (flags & 512))
+    if (d.Count == 3 && (flags & kMbDefaultButton3))
         MoveDefault(d, d.Buttons[0].IsDefault ? 0 : 1, 2);
-    else if ((d.Count == 3 || d.Count == 2) && (flags & 256))
+    else if ((d.Count == 3 || d.Count == 2) && (flags & kMbDefaultButton2))
         MoveDefault(d, d.Buttons[0].IsDefault ? 0 : 2, 1);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/core/UserMessage.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -8,13 +10,18 @@ namespace mosak {
 
 // What a message box button stands for; the value is the code the box returns
 // when the button is pressed.
-enum class ButtonRole { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+enum class ButtonRole {
+    Ok = kAnswerOk,
+    Cancel = kAnswerCancel,
+    Abort = kAnswerAbort,
+    Retry = kAnswerRetry,
+    Ignore = kAnswerIgnore,
+    Yes = kAnswerYes,
+    No = kAnswerNo,
+};
 
 // The word a button of this role shows: "OK", "Cancel", ... "No".
 const char* ButtonRoleText(ButtonRole role);
-
-// The code returned when the box is closed without a button.
-constexpr int kAnswerClosed = 0;
 
 enum class MessageIcon { None, Information, Exclamation, Question, Critical };
 
@@ -43,11 +50,8 @@ struct MessageBoxPlan {
     int CancelButton() const;
 };
 
-// The box for a prompt, a flags word and a title, as the common message-box
-// convention numbers them: the sum of a button set (0 OK; 1 OK, Cancel;
-// 2 Abort, Retry, Ignore; 3 Yes, No, Cancel; 4 Yes, No; 5 Retry, Cancel), an
-// icon (16 critical, 32 question, 48 exclamation, 64 information) and a
-// default button (256 the second, 512 the third). The button set is found by
+// The box for a prompt, a flags word (the sum of a button set, an icon and a
+// default button, the kMb flags) and a title. The button set is found by
 // testing bit patterns in a fixed order, so 6 gives Yes, No and 7 Retry,
 // Cancel. Moving the default button onto the cancel button leaves the box
 // without a cancel button: Escape then does nothing.

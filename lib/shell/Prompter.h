@@ -2,28 +2,12 @@
 
 #include "lib/core/Colour.h"
 #include "lib/core/ReadResult.h"
+#include "lib/core/UserMessage.h"
 
 #include <optional>
 #include <string>
 
 namespace mosak {
-
-// Message box flags and answers, as the message box understands them.
-constexpr int kMbOk = 0;
-constexpr int kMbYesNoCancel = 3;
-constexpr int kMbYesNo = 4;
-constexpr int kMbStop = 16;
-constexpr int kMbQuestion = 32;
-constexpr int kMbExclamation = 48;
-constexpr int kMbInformation = 64;
-
-constexpr int kAnswerOk = 1;
-constexpr int kAnswerCancel = 2;
-constexpr int kAnswerAbort = 3;
-constexpr int kAnswerRetry = 4;
-constexpr int kAnswerIgnore = 5;
-constexpr int kAnswerYes = 6;
-constexpr int kAnswerNo = 7;
 
 struct FileDialogRequest {
     std::string Title;

@@ -17,7 +17,7 @@ namespace mosak::testing {
 
 struct AskedMessage {
     std::string Prompt;
-    int Flags = 0;
+    int Flags = kMbOk;
     std::string Title;
 };
 

@@ -172,7 +172,7 @@ TEST_F(BmpButtonsTest, RepaintedTilesGoBackInPlaceWhenTheAddressesAreKept)
     EXPECT_EQ(Ask.Messages[1].Prompt,
         "Keep the addresses the tiles came from, so that Save all writes the picture back in "
         "place?");
-    EXPECT_EQ(Ask.Messages[1].Flags, 36);
+    EXPECT_EQ(Ask.Messages[1].Flags, kMbQuestion | kMbYesNo);
     EXPECT_EQ(Ask.Messages[1].Title, "Importing image");
     EXPECT_EQ(Status("lblInfo")->text().toStdString(),
         "Imported 3 tiles, colours matched to the palette, addresses kept");
@@ -279,7 +279,7 @@ TEST_F(BmpButtonsTest, RefusedFileChangesNothing)
     ASSERT_EQ(Ask.Messages.size(), 1u);
     EXPECT_EQ(Ask.Messages[0].Prompt, "Only 128x128 pixel 256 colors Bmp files can be imported.");
     EXPECT_EQ(Ask.Messages[0].Title, "Invalid file size");
-    EXPECT_EQ(Ask.Messages[0].Flags, 16);
+    EXPECT_EQ(Ask.Messages[0].Flags, kMbStop);
     EXPECT_EQ(Ws->Palette, palette);
     EXPECT_EQ(Ws->EditorSlots[4].Pixels[0], 3);
     EXPECT_EQ(Ws->EditorSlots[4].Address, 256);

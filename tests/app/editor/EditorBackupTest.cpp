@@ -56,7 +56,7 @@ TEST_F(EditorBackupTest, AFailedBackupStopsTheSaveWithAMessage)
     ClickPanel("fbnSaveEdit");
     ASSERT_EQ(Ask.Messages.size(), 2u);
     EXPECT_EQ(Ask.Messages[1].Title, "Backup failed");
-    EXPECT_EQ(Ask.Messages[1].Flags, 48);
+    EXPECT_EQ(Ask.Messages[1].Flags, kMbExclamation);
     EXPECT_EQ(Ask.Messages[1].Prompt,
         "The file " + Rom + " could not be backed up before its first change.\r\rThe backup folder "
             + Backups.Folder().string() + " could not be made: " + std::strerror(ENOTDIR)

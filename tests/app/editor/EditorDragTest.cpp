@@ -108,7 +108,7 @@ TEST_F(EditorDragTest, ATileDroppedPastTheEndOfTheFileExtendsItOnlyWhenTheUserAg
     ASSERT_EQ(Ask.Messages.size(), 2u);
     EXPECT_EQ(Ask.Messages[1].Prompt,
         "This tile lies past the end of the file. Extend the file to 80 bytes?");
-    EXPECT_EQ(Ask.Messages[1].Flags, 36);
+    EXPECT_EQ(Ask.Messages[1].Flags, kMbQuestion | kMbYesNo);
     EXPECT_EQ(ReadFile(Rom), Original);
     EXPECT_EQ(Ws->RomSize, 40);
 

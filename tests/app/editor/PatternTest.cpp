@@ -200,14 +200,14 @@ TEST_F(PatternTest, SavedListLoadsBackAndForeignFilesAreRefused)
     Click("fbnLoad");
     EXPECT_EQ(Ask.Messages.back().Prompt, "Could not find the selected file.");
     EXPECT_EQ(Ask.Messages.back().Title, "Loading process aborted");
-    EXPECT_EQ(Ask.Messages.back().Flags, 48);
+    EXPECT_EQ(Ask.Messages.back().Flags, kMbExclamation);
     EXPECT_EQ(Items(), (QStringList { "Title", "Map" }));
     Ask.ChooseFile(MakeFile("other.eap", { 'M', 'O', 'B', 0 }));
     Ask.Answer(kAnswerOk);
     Click("fbnLoad");
     EXPECT_EQ(Ask.Messages.back().Prompt, "Wrong header bytes");
     EXPECT_EQ(Ask.Messages.back().Title, "Not an editor address pattern file");
-    EXPECT_EQ(Ask.Messages.back().Flags, 16);
+    EXPECT_EQ(Ask.Messages.back().Flags, kMbStop);
     EXPECT_EQ(List()->count(), 0);
 
     // Cancelled dialogs do nothing.
@@ -248,7 +248,7 @@ TEST_F(PatternApplyTest, ApplyingWithReloadReadsTheTilesAndRedrawsTheEditor)
     ASSERT_EQ(Ask.Messages.size(), 1u);
     EXPECT_EQ(Ask.Messages[0].Prompt, kApplyQuestion);
     EXPECT_EQ(Ask.Messages[0].Title, "Applying editor address pattern");
-    EXPECT_EQ(Ask.Messages[0].Flags, 36);
+    EXPECT_EQ(Ask.Messages[0].Flags, kMbQuestion | kMbYesNo);
     EXPECT_EQ(Ws->EditorSlots[2].Address, 640);
     EXPECT_EQ(Ws->EditorSlots[40].Address, 4096);
     EXPECT_EQ(Ws->EditorSlots[2].Pixels, RomTile(Original, 640));

@@ -64,7 +64,8 @@ TEST_F(UnsavedTilesTest, ClosingAsksAndCancelKeepsTheFileOpen)
     EXPECT_EQ(Ask.Messages[0].Prompt, "Are you sure you want to close the opened file?");
     EXPECT_EQ(Ask.Messages[1].Prompt, kSaveQuestion);
     EXPECT_EQ(Ask.Messages[1].Title, "Close file?");
-    EXPECT_EQ(Ask.Messages[1].Flags, 32 + 3); // question icon, Yes, No and Cancel
+    EXPECT_EQ(
+        Ask.Messages[1].Flags, kMbQuestion | kMbYesNoCancel); // question icon, Yes, No and Cancel
     EXPECT_TRUE(Ws->RomOpen);
     EXPECT_EQ(ReadFile(Rom), Original);
 

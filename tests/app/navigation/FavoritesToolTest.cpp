@@ -136,7 +136,7 @@ TEST_F(FavoritesToolTest, BothFavoritesButtonsNeedAnOpenFile)
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_FALSE(Ask.Messages.empty());
         EXPECT_EQ(Ask.Messages.back().Prompt, "This tool is not available when no file is opened.");
-        EXPECT_EQ(Ask.Messages.back().Flags, 64);
+        EXPECT_EQ(Ask.Messages.back().Flags, kMbInformation);
         EXPECT_FALSE(Tool()->isVisible());
     }
 
@@ -236,7 +236,7 @@ TEST_F(FavoritesToolTest, SavedListLoadsAgain)
     ASSERT_EQ(Ask.Messages.size(), 1u);
     EXPECT_EQ(Ask.Messages[0].Prompt, "Overwrite existing file?");
     EXPECT_EQ(Ask.Messages[0].Title, "File exists");
-    EXPECT_EQ(Ask.Messages[0].Flags, 36);
+    EXPECT_EQ(Ask.Messages[0].Flags, kMbQuestion | kMbYesNo);
     // The first dialog opened the ROM.
     ASSERT_EQ(Ask.FileRequests.size(), 2u);
     EXPECT_EQ(Ask.FileRequests[1].Filter, kSaveFavoritesFilter);

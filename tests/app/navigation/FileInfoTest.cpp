@@ -182,7 +182,7 @@ TEST_F(FileInfoTest, BothFileInfoButtonsNeedAnOpenFile)
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_FALSE(Ask.Messages.empty());
         EXPECT_EQ(Ask.Messages.back().Title, "Tool not available");
-        EXPECT_EQ(Ask.Messages.back().Flags, 64);
+        EXPECT_EQ(Ask.Messages.back().Flags, kMbInformation);
         EXPECT_FALSE(Info()->isVisible());
     }
     const std::string rom = MakeFile("game.gb", WrongRom());
@@ -321,7 +321,7 @@ TEST_F(FileInfoTest, TheWindowFollowsTheOpenFileAndRepairsOnlyWhatItShows)
     ASSERT_EQ(Ask.Messages.size(), 4u);
     EXPECT_EQ(Ask.Messages[3].Prompt, "No file is open. No checksum was written.");
     EXPECT_EQ(Ask.Messages[3].Title, "Checksum not repaired");
-    EXPECT_EQ(Ask.Messages[3].Flags, 48);
+    EXPECT_EQ(Ask.Messages[3].Flags, kMbExclamation);
     EXPECT_EQ(ReadFile(second), Repaired(secondBytes));
     EXPECT_EQ(ReadFile(first), WrongRom());
 }
@@ -338,7 +338,7 @@ TEST_F(FileInfoTest, ReadOnlyFileShowsTheFailureAndKeepsItsBytes)
     ASSERT_EQ(Ask.Messages.size(), 1u);
     EXPECT_EQ(Ask.Messages[0].Prompt, "Could not write checksum to file.");
     EXPECT_EQ(Ask.Messages[0].Title, "Error while saving");
-    EXPECT_EQ(Ask.Messages[0].Flags, 48);
+    EXPECT_EQ(Ask.Messages[0].Flags, kMbExclamation);
     EXPECT_EQ(ReadFile(rom), WrongRom());
     // A write that must fail is not preceded by a backup.
     EXPECT_FALSE(std::filesystem::exists(backups.Folder()));

@@ -317,7 +317,7 @@ TEST_F(MainFormTest, AnsweringNoKeepsOpenFile)
     EXPECT_EQ(Ws->RomFileName, rom);
     ASSERT_EQ(Ask.Messages.size(), 1u);
     EXPECT_EQ(Ask.Messages[0].Title, "Close file?");
-    EXPECT_EQ(Ask.Messages[0].Flags, 36);
+    EXPECT_EQ(Ask.Messages[0].Flags, kMbQuestion | kMbYesNo);
 }
 
 TEST_F(MainFormTest, CloseHidesBrowserAndReportsIt)
@@ -342,7 +342,7 @@ TEST_F(MainFormTest, ToolsNeedingAFileSayTheyAreNotAvailable)
     ASSERT_EQ(Ask.Messages.size(), 1u);
     EXPECT_EQ(Ask.Messages[0].Prompt, "This tool is not available when no file is opened.");
     EXPECT_EQ(Ask.Messages[0].Title, "Tool not available");
-    EXPECT_EQ(Ask.Messages[0].Flags, 64);
+    EXPECT_EQ(Ask.Messages[0].Flags, kMbInformation);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ bool FaceIs(const NewMsgBox& box, int number, ButtonRole role)
 TEST(NewMsgBox, QuestionWithYesAndNo)
 {
     NewMsgBox box;
-    box.OpenMessage("Really?", 36, "Please confirm");
+    box.OpenMessage("Really?", kMbQuestion | kMbYesNo, "Please confirm");
     EXPECT_TRUE(SamePicture(
         Image(box, "imgMsgBox")->pixmap(), NewMsgBox::IconPicture(MessageIcon::Question)));
     EXPECT_TRUE(FaceIs(box, 1, ButtonRole::Yes));
@@ -82,12 +82,12 @@ TEST(NewMsgBox, QuestionWithYesAndNo)
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.Answer(), 6);
 
-    box.OpenMessage("Really?", 36, "");
+    box.OpenMessage("Really?", kMbQuestion | kMbYesNo, "");
     QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.Answer(), 7);
 
-    box.OpenMessage("Really?", 36, "");
+    box.OpenMessage("Really?", kMbQuestion | kMbYesNo, "");
     box.close();
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.Answer(), 0);
@@ -95,7 +95,7 @@ TEST(NewMsgBox, QuestionWithYesAndNo)
 
 TEST(NewMsgBox, SingleOkButtonTakesEnterButNotEscape)
 {
-    for (int flags : { 0, 16, 48, 64 }) {
+    for (int flags : { kMbOk, kMbStop, kMbExclamation, kMbInformation }) {
         NewMsgBox box;
         box.OpenMessage("Note", flags, "");
         EXPECT_TRUE(FaceIs(box, 1, ButtonRole::Ok)) << flags;
@@ -139,7 +139,7 @@ bool FramedInPixels(const NewMsgBox& box, int number)
 TEST(NewMsgBox, TabMovesTheFocusFromButtonToButtonAndEnterPressesTheFocusedOne)
 {
     NewMsgBox box;
-    box.OpenMessage("Really?", 36, "");
+    box.OpenMessage("Really?", kMbQuestion | kMbYesNo, "");
     // The default button, Yes, has the focus, and its frame shows it.
     EXPECT_EQ(box.focusWidget(), Button(box, 1));
     EXPECT_TRUE(FramedInPixels(box, 1));
@@ -160,7 +160,7 @@ TEST(NewMsgBox, TabMovesTheFocusFromButtonToButtonAndEnterPressesTheFocusedOne)
 
     // The box is made afresh: the focus is back on the default button, here
     // the second of three, and Space presses the focused button as well.
-    box.OpenMessage("Save?", 3 + 256, "");
+    box.OpenMessage("Save?", kMbYesNoCancel | kMbDefaultButton2, "");
     EXPECT_EQ(box.focusWidget(), Button(box, 2));
     EXPECT_TRUE(FramedInPixels(box, 2));
     EXPECT_FALSE(FramedInPixels(box, 1));
@@ -175,18 +175,18 @@ TEST(NewMsgBox, TabMovesTheFocusFromButtonToButtonAndEnterPressesTheFocusedOne)
 TEST(NewMsgBox, DefaultOnSecondButtonMovesTheTick)
 {
     NewMsgBox box;
-    box.OpenMessage("Save?", 3 + 256, "");
+    box.OpenMessage("Save?", kMbYesNoCancel | kMbDefaultButton2, "");
     EXPECT_EQ(MarkBeside(box, 1), ButtonMark::None);
     EXPECT_EQ(MarkBeside(box, 2), ButtonMark::Yes);
     EXPECT_EQ(MarkBeside(box, 3), ButtonMark::No);
     QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_EQ(box.Answer(), 2);
-    box.OpenMessage("Save?", 3 + 256, "");
+    box.OpenMessage("Save?", kMbYesNoCancel | kMbDefaultButton2, "");
     QTest::keyClick(&box, Qt::Key_Return);
     EXPECT_EQ(box.Answer(), 7);
 
     // Yes, No with No as default has no cancel button left.
-    box.OpenMessage("Save?", 4 + 256, "");
+    box.OpenMessage("Save?", kMbYesNo | kMbDefaultButton2, "");
     EXPECT_EQ(MarkBeside(box, 2), ButtonMark::Yes);
     QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_TRUE(box.isVisible());
@@ -200,7 +200,7 @@ TEST(NewMsgBox, EachButtonAnswersItsCode)
         = { { 1, ButtonRole::Abort }, { 2, ButtonRole::Retry }, { 3, ButtonRole::Ignore } };
     for (const auto& [number, role] : buttons) {
         NewMsgBox box;
-        box.OpenMessage("Disk error", 2, "");
+        box.OpenMessage("Disk error", kMbAbortRetryIgnore, "");
         EXPECT_TRUE(FaceIs(box, number, role));
         QTest::mouseClick(Button(box, number), Qt::LeftButton);
         EXPECT_FALSE(box.isVisible());
@@ -211,9 +211,9 @@ TEST(NewMsgBox, EachButtonAnswersItsCode)
 TEST(NewMsgBox, EveryCallStartsFromScratch)
 {
     NewMsgBox box;
-    box.OpenMessage("three", 3, "First");
+    box.OpenMessage("three", kMbYesNoCancel, "First");
     box.close();
-    box.OpenMessage("one", 0, "");
+    box.OpenMessage("one", kMbOk, "");
     EXPECT_TRUE(FaceIs(box, 1, ButtonRole::Ok));
     EXPECT_FALSE(Shown(box, Button(box, 2)));
     EXPECT_FALSE(Shown(box, Button(box, 3)));
@@ -227,7 +227,7 @@ TEST(NewMsgBox, EveryCallStartsFromScratch)
 TEST(NewMsgBox, ShortPromptKeepsTheDesignedBox)
 {
     NewMsgBox box;
-    box.OpenMessage("Sure?", 3, "");
+    box.OpenMessage("Sure?", kMbYesNoCancel, "");
     EXPECT_EQ(box.size(), QSize(359, 129));
     EXPECT_EQ(Image(box, "lblMsg")->geometry(), QRect(64, 8, 177, 113));
     for (int number = 1; number <= 3; ++number) {
@@ -336,7 +336,7 @@ TEST(NewMsgBox, PromptsLargerThanTheScreenKeepTheBoxOnIt)
     std::string unbroken(2000, 'w');
     for (const std::string& prompt : { endless, unbroken + "\r\n<b>not bold</b>" }) {
         NewMsgBox box;
-        box.OpenMessage(prompt, 3, "");
+        box.OpenMessage(prompt, kMbYesNoCancel, "");
         EXPECT_TRUE(screen.contains(box.frameGeometry())) << prompt.substr(0, 20);
         // The box grew as wide as the screen lets it, the buttons with its edge.
         EXPECT_GT(box.width(), 359);
@@ -344,12 +344,12 @@ TEST(NewMsgBox, PromptsLargerThanTheScreenKeepTheBoxOnIt)
         EXPECT_EQ(Image(box, "lblMsg")->textFormat(), Qt::PlainText);
         box.close();
         // Shown once, the frame is known and the box fits with it.
-        box.OpenMessage(prompt, 3, "");
+        box.OpenMessage(prompt, kMbYesNoCancel, "");
         EXPECT_TRUE(screen.contains(box.frameGeometry())) << prompt.substr(0, 20);
         box.close();
     }
     NewMsgBox box;
-    box.OpenMessage(unbroken + "\r\n<b>not bold</b>", 64, "");
+    box.OpenMessage(unbroken + "\r\n<b>not bold</b>", kMbInformation, "");
     EXPECT_TRUE(Image(box, "lblMsg")->text().endsWith("\n<b>not bold</b>"));
     box.close();
 }
@@ -360,13 +360,13 @@ TEST(NewMsgBox, OpensCentredOverItsOwner)
     owner.setGeometry(200, 150, 800, 600);
     owner.show();
     NewMsgBox box(&owner);
-    box.OpenMessage("x", 0, "");
+    box.OpenMessage("x", kMbOk, "");
     // Frame sizes are known only once the window was shown: the first call may
     // be off by the frame's border.
     const QPoint offset = box.frameGeometry().center() - owner.frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 4);
     box.close();
-    box.OpenMessage("x", 0, "");
+    box.OpenMessage("x", kMbOk, "");
     EXPECT_EQ(box.frameGeometry().center(), owner.frameGeometry().center());
     box.close();
 }
@@ -380,9 +380,9 @@ TEST(NewMsgBox, StaysOnTheScreenWhenItsOwnerIsPartlyOff)
         owner.setGeometry(QRect(at, QSize(800, 600)));
         owner.show();
         NewMsgBox box(&owner);
-        box.OpenMessage("x", 0, "");
+        box.OpenMessage("x", kMbOk, "");
         box.close();
-        box.OpenMessage("x", 0, "");
+        box.OpenMessage("x", kMbOk, "");
         EXPECT_TRUE(screen.contains(box.frameGeometry())) << at.x() << "," << at.y();
         box.close();
     }
@@ -391,7 +391,7 @@ TEST(NewMsgBox, StaysOnTheScreenWhenItsOwnerIsPartlyOff)
 TEST(NewMsgBox, ButtonShowsItsWholeFace)
 {
     NewMsgBox box;
-    box.OpenMessage("x", 16, "");
+    box.OpenMessage("x", kMbStop, "");
     const QImage shown = Button(box, 1)->grab().toImage();
     ASSERT_EQ(shown.size(), QSize(80, 32));
     EXPECT_EQ(shown.pixelColor(0, 0), QColor(0, 0, 128)); // navy outer line
@@ -408,7 +408,7 @@ TEST(NewMsgBox, BlockingCallReturnsTheAnswer)
     QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Return); });
     // Should Enter not end the box, closing it ends the wait all the same.
     QTimer::singleShot(500, &box, [&box] { box.close(); });
-    EXPECT_EQ(box.ShowMessage("Overwrite?", 36, "File exists"), 6);
+    EXPECT_EQ(box.ShowMessage("Overwrite?", kMbQuestion | kMbYesNo, "File exists"), kAnswerYes);
 }
 
 } // namespace

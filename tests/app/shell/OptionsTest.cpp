@@ -209,7 +209,7 @@ TEST_F(OptionsTest, ResetAsksFirstAndClosesEitherWay)
 
     ASSERT_EQ(m_prompter.Messages.size(), 2u);
     EXPECT_EQ(m_prompter.Messages[0].Prompt, "Really reset the current layout to defaults?");
-    EXPECT_EQ(m_prompter.Messages[0].Flags, 36);
+    EXPECT_EQ(m_prompter.Messages[0].Flags, kMbQuestion | kMbYesNo);
     EXPECT_EQ(m_prompter.Messages[0].Title, "Please confirm");
 }
 
@@ -230,7 +230,7 @@ TEST_F(OptionsTest, ClearRecentFilesAsksAndRefreshesTheMenuEitherWay)
     EXPECT_EQ(m_colours.count(), 0);
     ASSERT_EQ(m_prompter.Messages.size(), 2u);
     EXPECT_EQ(m_prompter.Messages[1].Prompt, "Are you sure to clear the recent files?");
-    EXPECT_EQ(m_prompter.Messages[1].Flags, 36);
+    EXPECT_EQ(m_prompter.Messages[1].Flags, kMbQuestion | kMbYesNo);
 }
 
 TEST_F(OptionsTest, ChosenColoursWaitForOk)

@@ -172,7 +172,8 @@ TEST(QtPrompter, MessagesGoThroughTheProgramsBox)
         title = box->windowTitle();
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    EXPECT_EQ(prompter.ShowMessage("Really reset?", 36, "Please confirm"), 7);
+    EXPECT_EQ(
+        prompter.ShowMessage("Really reset?", kMbQuestion | kMbYesNo, "Please confirm"), kAnswerNo);
     EXPECT_EQ(title, "Mosak 2002 - Please confirm");
 }
 
@@ -204,7 +205,7 @@ TEST(QtPrompter, DialogsBelongToTheWindowTheyWereAskedFrom)
             messageOwner = box->parentWidget()->objectName();
             box->reject();
         });
-        prompter.ShowMessage("Question?", 36, "");
+        prompter.ShowMessage("Question?", kMbQuestion | kMbYesNo, "");
     }
     {
         const testing::WhenShown<QFileDialog> script([&](QFileDialog* dialog) {
@@ -233,7 +234,7 @@ TEST(QtPrompter, DialogsBelongToTheWindowTheyWereAskedFrom)
             messageOwner = box->parentWidget()->objectName();
             box->reject();
         });
-        prompter.ShowMessage("Question?", 36, "");
+        prompter.ShowMessage("Question?", kMbQuestion | kMbYesNo, "");
         EXPECT_EQ(messageOwner, "main");
     }
 }

@@ -269,7 +269,7 @@ TEST_F(RomFileTest, BothCloseQuestionsAskYesOrNo)
         "Are you sure you want to close the opened file?");
     EXPECT_EQ(m_ask.Messages[1].Prompt, "Are you sure you want to close the opened file?");
     for (const testing::AskedMessage& message : m_ask.Messages) {
-        EXPECT_EQ(message.Flags, 36) << message.Prompt;
+        EXPECT_EQ(message.Flags, kMbQuestion | kMbYesNo) << message.Prompt;
         EXPECT_EQ(message.Title, "Close file?") << message.Prompt;
     }
 

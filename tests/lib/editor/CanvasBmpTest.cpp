@@ -154,7 +154,7 @@ TEST(CanvasBmp, ExportThenImportRestoresPixelsAndPaletteWithoutAddresses)
 TEST(CanvasBmp, AnUnreadableFileOfAnotherLengthIsRefusedAsSize)
 {
     const Bytes file = BmpBytes(NumberedImage());
-    const UserMessage size { "Only 128x128 pixel 256 colors Bmp files can be imported.", 16,
+    const UserMessage size { "Only 128x128 pixel 256 colors Bmp files can be imported.", kMbStop,
         "Invalid file size" };
     const Bytes cases[] = {
         {},
@@ -172,7 +172,7 @@ TEST(CanvasBmp, AnUnreadableFileOfAnotherLengthIsRefusedAsSize)
 TEST(CanvasBmp, AChangeInTheFirstThirtyTwoBytesIsRefusedAsHeader)
 {
     const Bytes file = BmpBytes(NumberedImage());
-    const UserMessage header { "Only 128x128 pixel 256 colors Bmp files can be imported.", 16,
+    const UserMessage header { "Only 128x128 pixel 256 colors Bmp files can be imported.", kMbStop,
         "Invalid header" };
     struct Change {
         const char* What;

@@ -166,7 +166,7 @@ TEST_P(RefusedBmpVariant, IsRefusedWithTheSizeOrHeaderMessage)
 
     ASSERT_FALSE(read.Ok());
     EXPECT_EQ(read.Refusal().Prompt, "Only 128x128 pixel 256 colors Bmp files can be imported.");
-    EXPECT_EQ(read.Refusal().Flags, 16);
+    EXPECT_EQ(read.Refusal().Flags, kMbStop);
     EXPECT_EQ(
         read.Refusal().Title, file.size() == kBmpFileSize ? "Invalid header" : "Invalid file size");
 }

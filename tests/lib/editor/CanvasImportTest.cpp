@@ -362,7 +362,7 @@ protected:
         EXPECT_EQ(m_prompter.Messages[0].Prompt,
             "Keep the addresses the tiles came from, so that Save all writes the picture back in "
             "place?");
-        EXPECT_EQ(m_prompter.Messages[0].Flags, 36);
+        EXPECT_EQ(m_prompter.Messages[0].Flags, kMbQuestion | kMbYesNo);
         EXPECT_EQ(m_prompter.Messages[0].Title, "Importing image");
     }
 

@@ -151,7 +151,7 @@ TEST_P(RefusedPngVariant, IsRefusedWithItsTitle)
 
     ASSERT_FALSE(read.Ok());
     EXPECT_EQ(read.Refusal(),
-        (UserMessage { "Only 128x128 pixel indexed Png files can be imported.", 16, title }));
+        (UserMessage { "Only 128x128 pixel indexed Png files can be imported.", kMbStop, title }));
 }
 
 INSTANTIATE_TEST_SUITE_P(CanvasPng, RefusedPngVariant,
@@ -207,7 +207,7 @@ TEST(CanvasPng, ADamagedFileIsRefusedWithoutCrashing)
         const auto read = ReadCanvasPng(bytes);
         ASSERT_FALSE(read.Ok()) << bytes.size();
         EXPECT_EQ(read.Refusal().Title, "Invalid Png file");
-        EXPECT_EQ(read.Refusal().Flags, 16);
+        EXPECT_EQ(read.Refusal().Flags, kMbStop);
         EXPECT_EQ(read.Refusal().Prompt.rfind("Only 128x128 pixel indexed Png files can be "
                                               "imported.\r\rThis file could not be read (",
                       0),

@@ -71,7 +71,7 @@ TEST_F(CanvasTransferTest, ExportAsksBeforeReplacingAFile)
     EXPECT_EQ(FileAt(path), old);
     ASSERT_EQ(m_prompter.Messages.size(), 1u);
     EXPECT_EQ(m_prompter.Messages[0].Prompt, "Overwrite existing file?");
-    EXPECT_EQ(m_prompter.Messages[0].Flags, 36);
+    EXPECT_EQ(m_prompter.Messages[0].Flags, kMbQuestion | kMbYesNo);
     EXPECT_EQ(m_prompter.Messages[0].Title, "File already exists");
     // The dialog does not ask a second time.
     ASSERT_EQ(m_prompter.FileRequests.size(), 1u);
@@ -177,7 +177,7 @@ TEST_F(CanvasTransferTest, ImportShowsTheRefusalAndChangesNothing)
     ASSERT_EQ(m_prompter.Messages.size(), 1u);
     EXPECT_EQ(
         m_prompter.Messages[0].Prompt, "Only 128x128 pixel 256 colors Bmp files can be imported.");
-    EXPECT_EQ(m_prompter.Messages[0].Flags, 16);
+    EXPECT_EQ(m_prompter.Messages[0].Flags, kMbStop);
     EXPECT_EQ(m_prompter.Messages[0].Title, "Invalid file size");
     EXPECT_EQ(m_ws.Palette, palette);
     EXPECT_EQ(m_ws.EditorSlots[1].Pixels, pixels);

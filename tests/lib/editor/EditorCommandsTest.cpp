@@ -258,7 +258,7 @@ TEST_F(EditorCommandsTest, TheCloseQuestionOffersYesNoAndCancel)
         ASSERT_FALSE(m_prompter.Messages.empty());
         EXPECT_EQ(m_prompter.Messages.back().Prompt, "Save all tiles before closing?");
         EXPECT_EQ(m_prompter.Messages.back().Title, "Close file?");
-        EXPECT_EQ(m_prompter.Messages.back().Flags, 32 + 3);
+        EXPECT_EQ(m_prompter.Messages.back().Flags, kMbQuestion | kMbYesNoCancel);
     }
     // After Save all nothing differs any more.
     const SaveAllResult saved = SaveAllTiles(m_ws, m_prompter, false);

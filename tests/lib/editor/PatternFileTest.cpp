@@ -178,7 +178,8 @@ TEST(PatternFile, ReadingStopsAfterSixtyFourRecords)
 
 TEST(PatternFile, WithoutTheMagicTheFileIsRefused)
 {
-    const UserMessage refusal { "Wrong header bytes", 16, "Not an editor address pattern file" };
+    const UserMessage refusal { "Wrong header bytes", kMbStop,
+        "Not an editor address pattern file" };
     for (const std::string& text : { std::string(), std::string("MO"), std::string("MOB"),
              std::string("moa") + std::string(1025, '\0') }) {
         const auto read = ReadPatternFile(ToBytes(text));

@@ -179,8 +179,8 @@ TEST_F(PatternToolTest, ApplyAsksAndNoChangesNothing)
     EXPECT_EQ(
         m_tool.Apply(m_ws, m_prompter, m_canvas, m_options), PatternTool::ApplyOutcome::NotApplied);
 
-    ExpectOneMessage("Do you really want to apply the editor address pattern?", 36,
-        "Applying editor address pattern");
+    ExpectOneMessage("Do you really want to apply the editor address pattern?",
+        kMbQuestion | kMbYesNo, "Applying editor address pattern");
     EXPECT_EQ(m_ws.EditorSlots[1].Address, SlotNonCopied);
 }
 
@@ -327,7 +327,8 @@ TEST_F(PatternToolTest, LoadingAMissingFileKeepsTheList)
 
     EXPECT_FALSE(m_tool.Load(m_prompter));
 
-    ExpectOneMessage("Could not find the selected file.", 48, "Loading process aborted");
+    ExpectOneMessage(
+        "Could not find the selected file.", kMbExclamation, "Loading process aborted");
     EXPECT_EQ(m_tool.ListItems(), std::vector<std::string> { "Kept" });
 }
 
@@ -341,7 +342,7 @@ TEST_F(PatternToolTest, LoadingAFileWithoutTheMagicEmptiesTheList)
 
     EXPECT_FALSE(m_tool.Load(m_prompter));
 
-    ExpectOneMessage("Wrong header bytes", 16, "Not an editor address pattern file");
+    ExpectOneMessage("Wrong header bytes", kMbStop, "Not an editor address pattern file");
     EXPECT_EQ(m_tool.PatternCount, 0);
     EXPECT_TRUE(m_tool.ListItems().empty());
 }

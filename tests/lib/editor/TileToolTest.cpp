@@ -273,7 +273,7 @@ TEST_P(TileToolExtendTest, ACopyPastTheEndAsksBeforeTheFileGrows)
     ASSERT_EQ(m_prompter.Messages.size(), 1u);
     EXPECT_EQ(m_prompter.Messages[0].Prompt,
         "This tile lies past the end of the file. Extend the file to 192 bytes?");
-    EXPECT_EQ(m_prompter.Messages[0].Flags, 36);
+    EXPECT_EQ(m_prompter.Messages[0].Flags, kMbQuestion | kMbYesNo);
     EXPECT_EQ(m_prompter.Messages[0].Title, "Extend file?");
     const std::string bytes = FileBytes(path);
     ASSERT_EQ(bytes.size(), c.Length);

@@ -138,7 +138,7 @@ TEST_F(ChecksumRepairTest, AFileThatDoesNotLookLikeAGameboyRomIsWrittenOnlyAfter
         const ChecksumRepairResult result = Repair(prompter);
         ASSERT_EQ(prompter.Messages.size(), 1u);
         EXPECT_EQ(prompter.Messages[0].Prompt, kNotAGameboyQuestion);
-        EXPECT_EQ(prompter.Messages[0].Flags, 36);
+        EXPECT_EQ(prompter.Messages[0].Flags, kMbQuestion | kMbYesNo);
         EXPECT_EQ(result.Repaired, written);
         EXPECT_EQ(RomBytes() != before, written);
         EXPECT_EQ(Progress.empty(), !written);
@@ -175,7 +175,7 @@ TEST_F(ChecksumRepairTest, AFileShorterThanTheHeaderIsRefusedAndNotTouched)
         EXPECT_EQ(prompter.Messages[0].Prompt,
             "The file is shorter than a Game Boy cartridge header (336 bytes). No checksum was "
             "written.");
-        EXPECT_EQ(prompter.Messages[0].Flags, 48);
+        EXPECT_EQ(prompter.Messages[0].Flags, kMbExclamation);
         EXPECT_EQ(prompter.Messages[0].Title, "Checksum not repaired");
         EXPECT_TRUE(Progress.empty());
         EXPECT_EQ(RomBytes(), before);
@@ -198,7 +198,7 @@ TEST_F(ChecksumRepairTest, AReadOnlyFileShowsTheFailureOnceAndChangesNothing)
         EXPECT_TRUE(result.Writes.empty());
         ASSERT_EQ(prompter.Messages.size(), 1u);
         EXPECT_EQ(prompter.Messages[0].Prompt, "Could not write checksum to file.");
-        EXPECT_EQ(prompter.Messages[0].Flags, 48);
+        EXPECT_EQ(prompter.Messages[0].Flags, kMbExclamation);
         EXPECT_EQ(prompter.Messages[0].Title, "Error while saving");
         EXPECT_EQ(RomBytes(), before);
         EXPECT_EQ(result.Report.GlobalChecksum.StoredText, "12");
@@ -218,7 +218,7 @@ TEST_F(ChecksumRepairTest, WithNoFileOpenNothingHappensAndTheUserIsTold)
     EXPECT_TRUE(Progress.empty());
     ASSERT_EQ(prompter.Messages.size(), 1u);
     EXPECT_EQ(prompter.Messages[0].Prompt, "No file is open. No checksum was written.");
-    EXPECT_EQ(prompter.Messages[0].Flags, 48);
+    EXPECT_EQ(prompter.Messages[0].Flags, kMbExclamation);
     EXPECT_EQ(prompter.Messages[0].Title, "Checksum not repaired");
     EXPECT_EQ(RomBytes(), testing::ExampleRom());
 }
@@ -259,7 +259,7 @@ TEST_F(ChecksumRepairBackupTest, AFailedBackupWritesNothing)
             + " could not be backed up before its first change.\r\rThe backup folder "
             + Backups.Folder().string() + " could not be made: " + std::strerror(ENOTDIR)
             + ".\r\rNothing was written to the file.");
-    EXPECT_EQ(prompter.Messages[0].Flags, 48);
+    EXPECT_EQ(prompter.Messages[0].Flags, kMbExclamation);
     EXPECT_EQ(prompter.Messages[0].Title, "Backup failed");
     EXPECT_EQ(RomBytes(), testing::ExampleRom());
 }

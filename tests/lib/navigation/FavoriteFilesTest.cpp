@@ -74,7 +74,7 @@ TEST(FavoritesTextFile, ALineBreakInANameIsWrittenAsABlank)
 
 TEST(FavoritesTextFile, TheFirstLineMustBeTheHeaderExactly)
 {
-    const UserMessage refusal { "This is no valid Mosak 2002 favorites file.", 48,
+    const UserMessage refusal { "This is no valid Mosak 2002 favorites file.", kMbExclamation,
         "Invalid favorites file" };
     for (const std::string& text : { std::string(), std::string("Mosak 2002 favorites file \r\n"),
              std::string("mosak 2002 favorites file\r\n"), std::string("MOB"),
@@ -221,7 +221,7 @@ TEST(FavoritesBookmarkFile, AtMost256RecordsAreRead)
 
 TEST(FavoritesBookmarkFile, WithoutMobTheFileIsRefused)
 {
-    const UserMessage refusal { "Wrong header bytes", 48, "Not a Favorite file" };
+    const UserMessage refusal { "Wrong header bytes", kMbExclamation, "Not a Favorite file" };
     for (const Bytes& bytes : { Bytes {}, BytesOf("MO"), BytesOf("mob"),
              Bookmark({ { "a", 1 } }, false), FavoritesFileBytes({ { 1, "a" } }) }) {
         const ReadResult<Favorites> read = ReadBookmarkFile(bytes);

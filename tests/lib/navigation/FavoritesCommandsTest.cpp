@@ -80,7 +80,7 @@ TEST_F(FavoritesCommandsTest, LoadOfAMissingFileOrAFolderTellsTheUserAndKeepsThe
         EXPECT_FALSE(LoadFavorites(State, prompter));
         ASSERT_EQ(prompter.Messages.size(), 1u);
         EXPECT_EQ(prompter.Messages[0].Prompt, "Could not find the selected file.");
-        EXPECT_EQ(prompter.Messages[0].Flags, 16);
+        EXPECT_EQ(prompter.Messages[0].Flags, kMbStop);
         EXPECT_EQ(prompter.Messages[0].Title, "Loading process aborted");
         ExpectOldList();
     }
@@ -124,7 +124,7 @@ TEST_F(FavoritesCommandsTest, ARefusedTextFileKeepsTheList)
     EXPECT_TRUE(LoadFavorites(State, prompter));
     ASSERT_EQ(prompter.Messages.size(), 1u);
     EXPECT_EQ(prompter.Messages[0].Prompt, "This is no valid Mosak 2002 favorites file.");
-    EXPECT_EQ(prompter.Messages[0].Flags, 48);
+    EXPECT_EQ(prompter.Messages[0].Flags, kMbExclamation);
     EXPECT_EQ(prompter.Messages[0].Title, "Invalid favorites file");
     ExpectOldList();
 }
@@ -139,7 +139,7 @@ TEST_F(FavoritesCommandsTest, ACapitalExtensionReadsAsABookmarkFileAndEmptiesThe
     EXPECT_TRUE(LoadFavorites(State, prompter));
     ASSERT_EQ(prompter.Messages.size(), 1u);
     EXPECT_EQ(prompter.Messages[0].Prompt, "Wrong header bytes");
-    EXPECT_EQ(prompter.Messages[0].Flags, 48);
+    EXPECT_EQ(prompter.Messages[0].Flags, kMbExclamation);
     EXPECT_EQ(prompter.Messages[0].Title, "Not a Favorite file");
     EXPECT_EQ(State.FavoriteCount, 0);
     EXPECT_TRUE(State.ListLines.empty());
@@ -204,7 +204,7 @@ TEST_F(FavoritesCommandsTest, AnExistingFileIsReplacedOnlyAfterYes)
         EXPECT_EQ(SaveFavorites(State, prompter), replaced);
         ASSERT_EQ(prompter.Messages.size(), 1u);
         EXPECT_EQ(prompter.Messages[0].Prompt, "Overwrite existing file?");
-        EXPECT_EQ(prompter.Messages[0].Flags, 36);
+        EXPECT_EQ(prompter.Messages[0].Flags, kMbQuestion | kMbYesNo);
         EXPECT_EQ(prompter.Messages[0].Title, "File exists");
         EXPECT_EQ(ReadFile(path), replaced ? TextFileOf(FavoritesInList(State)) : "before");
     }
@@ -234,7 +234,7 @@ TEST_F(FavoritesCommandsTest, AFailedSaveNamesTheFileAndTheReasonAndChangesNothi
         ASSERT_EQ(prompter.Messages.size(), exists ? 2u : 1u);
         const testing::AskedMessage& failure = prompter.Messages.back();
         EXPECT_EQ(failure.Title, "Error while saving");
-        EXPECT_EQ(failure.Flags, 48);
+        EXPECT_EQ(failure.Flags, kMbExclamation);
         EXPECT_EQ(
             failure.Prompt.rfind("Could not save the favorites file\r" + path + "\r\r" + reason, 0),
             0u)

@@ -51,7 +51,7 @@ TEST(AdobeColorTable, RefusesEveryOtherSize)
         const auto read = ReadAdobeColorTable(Bytes(length, 1));
         ASSERT_FALSE(read.Ok()) << length;
         EXPECT_EQ(read.Refusal(),
-            (UserMessage { "Not an Adobe color table. Filesize must be 768 or 772 bytes.", 16,
+            (UserMessage { "Not an Adobe color table. Filesize must be 768 or 772 bytes.", kMbStop,
                 "Wrong file format" }));
     }
 }

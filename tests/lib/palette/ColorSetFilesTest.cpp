@@ -305,7 +305,8 @@ TEST_F(ColorSetFilesTest, AFileThatIsGoneOrNoFileIsReportedAndNothingIsRead)
     m_sets.NameText = "typed";
     m_prompter.Answer(kAnswerOk);
     EXPECT_EQ(Load(m_folder.File("gone.palette"), kLoadOwn), ColorSetLoadOutcome::Stopped);
-    ExpectOnlyMessage({ "Could not find the selected file.", 48, "Loading process aborted" });
+    ExpectOnlyMessage(
+        { "Could not find the selected file.", kMbExclamation, "Loading process aborted" });
 
     m_prompter.Messages.clear();
     m_prompter.Answer(kAnswerOk);
@@ -333,7 +334,7 @@ TEST_F(ColorSetFilesTest, TheOwnFormatReplacesOrAppendsAsTheUserAnswers)
     m_prompter.Answer(kAnswerNo);
     EXPECT_EQ(Load(path, kLoadOwn), ColorSetLoadOutcome::Loaded);
     ExpectOnlyMessage({ "Replace current list of color sets?\r\nSelect 'No' to add to the list.",
-        36, "Replace color sets?" });
+        kMbQuestion | kMbYesNo, "Replace color sets?" });
     EXPECT_EQ(m_sets.ListEntries,
         (std::vector<std::string> { "Set 0", "Set 1", "Set 2", "Set 10", "Set 11" }));
 
@@ -382,7 +383,7 @@ TEST_F(ColorSetFilesTest, AnOwnFormatFileWithAnotherHeaderChangesNothingAfterThe
     EXPECT_EQ(Load(Make("a.palette", file), kLoadOwn), ColorSetLoadOutcome::Stopped);
     ASSERT_EQ(m_prompter.Messages.size(), 2u);
     EXPECT_EQ(m_prompter.Messages[1].Prompt, "This is not a valid Mosak2002 palette file");
-    EXPECT_EQ(m_prompter.Messages[1].Flags, 48);
+    EXPECT_EQ(m_prompter.Messages[1].Flags, kMbExclamation);
     EXPECT_EQ(m_prompter.Messages[1].Title, "Error on opening file");
     EXPECT_EQ(m_sets.ListEntries, (std::vector<std::string> { "Set 0", "Set 1" }));
     EXPECT_EQ(m_sets.NameText, "typed"); // the list was not even refreshed
@@ -406,7 +407,7 @@ TEST_F(ColorSetFilesTest, TheOldFormatReplacesTheListFromPlace0WithoutAsking)
 
     m_prompter.Answer(kAnswerOk);
     EXPECT_EQ(Load(Make("c.mop", BytesOf("MOX")), kLoadOld), ColorSetLoadOutcome::Stopped);
-    ExpectOnlyMessage({ "Wrong header bytes", 16, "Not a palette file" });
+    ExpectOnlyMessage({ "Wrong header bytes", kMbStop, "Not a palette file" });
     EXPECT_EQ(m_sets.SetCount, 2);
 }
 
@@ -830,8 +831,8 @@ TEST_F(ColorSetFilesTest, AFailedSaveNamesTheFileAndTheReasonAndLeavesTheOldFile
     ::chmod(locked.c_str(), 0444);
     m_prompter.Answer(kAnswerOk);
     EXPECT_EQ(Save(locked, 1), ColorSetSaveOutcome::Failed);
-    ExpectOnlyMessage({ "The file " + locked + " could not be saved.\r\rThe file is read-only.", 48,
-        "Error while saving" });
+    ExpectOnlyMessage({ "The file " + locked + " could not be saved.\r\rThe file is read-only.",
+        kMbExclamation, "Error while saving" });
     EXPECT_EQ(TextOf(Contents(locked)), "old");
 
     m_prompter.Messages.clear();

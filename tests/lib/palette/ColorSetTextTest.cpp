@@ -59,8 +59,8 @@ TEST(ColorSetText, RefusesAFirstLineThatIsNotTheHeaderExactly)
             = ReadColorSetText(BytesOf(std::string(first) + "\r\n0\r\n\r\n"), kMaxSetCount);
         ASSERT_FALSE(read.Ok()) << first;
         EXPECT_EQ(read.Refusal(),
-            (UserMessage {
-                "This is not a valid Mosak2002 palette file", 48, "Error on opening file" }));
+            (UserMessage { "This is not a valid Mosak2002 palette file", kMbExclamation,
+                "Error on opening file" }));
     }
 }
 

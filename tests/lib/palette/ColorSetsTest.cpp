@@ -119,7 +119,7 @@ TEST_F(ColorSetsTest, ApplyCopiesTheSelectedPlaceIntoThePaletteWhateverTheList)
 
     // A place past the end of the list still holds its colours.
     m_sets.Select(2);
-    ASSERT_TRUE(m_sets.DeleteOrClear(m_prompter, kSetLeftButton));
+    ASSERT_TRUE(m_sets.DeleteOrClear(m_prompter, kLeftButton));
     m_sets.Apply(m_ws);
     EXPECT_EQ(m_ws.Palette, NumberedColours(2));
 }
@@ -205,7 +205,7 @@ TEST_F(ColorSetsTest, DeletingMovesTheLaterSetsUpAndKeepsTheSelection)
 {
     Fill(5);
     m_sets.Select(2);
-    ASSERT_TRUE(m_sets.DeleteOrClear(m_prompter, kSetLeftButton));
+    ASSERT_TRUE(m_sets.DeleteOrClear(m_prompter, kLeftButton));
     EXPECT_EQ(m_sets.SetCount, 4);
     EXPECT_EQ(
         m_sets.ListEntries, (std::vector<std::string> { "Set 0", "Set 1", "Set 3", "Set 4" }));
@@ -222,7 +222,7 @@ TEST_F(ColorSetsTest, DeletingAtOrAfterTheLastSetRemovesTheLastSet)
         m_sets.SetCount = 0;
         Fill(5);
         m_sets.SelectedSet = static_cast<uint8_t>(selected);
-        ASSERT_TRUE(m_sets.DeleteOrClear(m_prompter, kSetLeftButton));
+        ASSERT_TRUE(m_sets.DeleteOrClear(m_prompter, kLeftButton));
         EXPECT_EQ(
             m_sets.ListEntries, (std::vector<std::string> { "Set 0", "Set 1", "Set 2", "Set 3" }));
         // The display still shows the selected place, outside the list.
@@ -233,12 +233,12 @@ TEST_F(ColorSetsTest, DeletingAtOrAfterTheLastSetRemovesTheLastSet)
 TEST_F(ColorSetsTest, DeletingTheOnlySetLeavesPlace0BlackAndTheNameBoxEmpty)
 {
     Fill(1);
-    ASSERT_TRUE(m_sets.DeleteOrClear(m_prompter, kSetLeftButton));
+    ASSERT_TRUE(m_sets.DeleteOrClear(m_prompter, kLeftButton));
     EXPECT_EQ(m_sets.SetCount, 0);
     EXPECT_TRUE(m_sets.ListEntries.empty());
     EXPECT_EQ(m_sets.ColorSetList[0].Colors, SetColours {});
     EXPECT_EQ(m_sets.NameText, "");
-    EXPECT_FALSE(m_sets.DeleteOrClear(m_prompter, kSetLeftButton));
+    EXPECT_FALSE(m_sets.DeleteOrClear(m_prompter, kLeftButton));
     EXPECT_FALSE(m_sets.DeleteOrClear(m_prompter, 2)); // asks nothing either
 }
 
@@ -249,7 +249,7 @@ TEST_F(ColorSetsTest, ClearAllAsksFirst)
     ASSERT_TRUE(m_sets.DeleteOrClear(m_prompter, 2));
     ASSERT_EQ(m_prompter.Messages.size(), 1u);
     EXPECT_EQ(m_prompter.Messages[0].Prompt, "Really clear all entries?");
-    EXPECT_EQ(m_prompter.Messages[0].Flags, 36);
+    EXPECT_EQ(m_prompter.Messages[0].Flags, kMbQuestion | kMbYesNo);
     EXPECT_EQ(m_prompter.Messages[0].Title, "Please confirm");
     EXPECT_EQ(m_sets.SetCount, 3);
     EXPECT_EQ(m_sets.ColorSetList[0].Colors, NumberedColours(0));

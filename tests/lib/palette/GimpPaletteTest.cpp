@@ -64,11 +64,12 @@ TEST(GimpPalette, KeepsTheFirst256ColoursAndLooksNoFurther)
 
 TEST(GimpPalette, RefusesWhatIsNotAGimpPalette)
 {
-    const UserMessage header { "Not a GIMP palette file.\rWrong header.", 16, "Wrong file format" };
+    const UserMessage header { "Not a GIMP palette file.\rWrong header.", kMbStop,
+        "Wrong file format" };
     const auto line = [](const char* number) {
         return UserMessage { std::string("Not a GIMP palette file.\rLine ") + number
                 + " is not a color.",
-            16, "Wrong file format" };
+            kMbStop, "Wrong file format" };
     };
     struct Case {
         const char* text;

@@ -68,13 +68,14 @@ TEST(JascPalette, AFileThatEndsEarlyIsReadAsFarAsItGoes)
 
 TEST(JascPalette, RefusesWhatIsNotAJascPalette)
 {
-    const UserMessage header { "Not a JASC palette file.\rWrong header.", 16, "Wrong file format" };
-    const UserMessage count { "Not a JASC palette file.\rThe number of colors is missing.", 16,
+    const UserMessage header { "Not a JASC palette file.\rWrong header.", kMbStop,
+        "Wrong file format" };
+    const UserMessage count { "Not a JASC palette file.\rThe number of colors is missing.", kMbStop,
         "Wrong file format" };
     const auto line = [](const char* number) {
         return UserMessage { std::string("Not a JASC palette file.\rLine ") + number
                 + " is not a color.",
-            16, "Wrong file format" };
+            kMbStop, "Wrong file format" };
     };
     struct Case {
         const char* text;

@@ -45,7 +45,8 @@ TEST(OldColorSetFile, RefusesAFileThatDoesNotBeginWithTheLetters)
     for (const char* start : { "", "MO", "mop", "XOPname" }) {
         const auto read = ReadOldColorSetFile(BytesOf(start));
         ASSERT_FALSE(read.Ok()) << start;
-        EXPECT_EQ(read.Refusal(), (UserMessage { "Wrong header bytes", 16, "Not a palette file" }));
+        EXPECT_EQ(
+            read.Refusal(), (UserMessage { "Wrong header bytes", kMbStop, "Not a palette file" }));
     }
 }
 

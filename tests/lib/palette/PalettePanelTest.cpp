@@ -75,9 +75,9 @@ TEST_P(PalettePicking, TakesTheEntryUnderTheClampedPoint)
     const PickCase& c = GetParam();
     m_ws.PaletteView = static_cast<uint8_t>(c.View);
     EXPECT_EQ(PaletteIndexAt(m_ws, m_panel, c.X, c.Y), c.Entry);
-    EXPECT_FALSE(PalettePanelMouseDown(m_ws, m_panel, c.X, c.Y, kPanelLeftButton));
+    EXPECT_FALSE(PalettePanelMouseDown(m_ws, m_panel, c.X, c.Y, kLeftButton));
     EXPECT_EQ(m_ws.CurrentColor, c.Entry);
-    EXPECT_EQ(PalettePanelMouseDown(m_ws, m_panel, c.X, c.Y, kPanelRightButton),
+    EXPECT_EQ(PalettePanelMouseDown(m_ws, m_panel, c.X, c.Y, kRightButton),
         std::optional<uint8_t>(c.Entry));
     EXPECT_EQ(PaletteHoverText(m_ws, m_panel, c.X, c.Y), "Color " + std::to_string(c.Entry));
 }
@@ -110,7 +110,7 @@ TEST_F(PalettePanelTest, OtherButtonsPickNothing)
 TEST_F(PalettePanelTest, ALeftPickRedrawsThePanel)
 {
     m_panel.FillRect(0, 0, 95, 95, kWhite);
-    PalettePanelMouseDown(m_ws, m_panel, 50, 50, kPanelLeftButton);
+    PalettePanelMouseDown(m_ws, m_panel, 50, 50, kLeftButton);
     EXPECT_EQ(m_panel.GetPixel(1, 1), m_ws.Palette[0]);
 }
 

@@ -50,7 +50,7 @@ TEST(RiffPalette, AWrittenPaletteReadsBackTheSame256Colours)
 
 TEST(RiffPalette, RefusesAnotherSizeBeforeLookingAtTheHeader)
 {
-    const UserMessage size { "Not a 256 color Riff palette. Filesize must be 1052.", 16,
+    const UserMessage size { "Not a 256 color Riff palette. Filesize must be 1052.", kMbStop,
         "Wrong file format" };
     for (const size_t length : { size_t { 0 }, size_t { 24 }, size_t { 1051 }, size_t { 1053 } }) {
         Bytes file = FileWithEntry0(1, 2, 3, 0);
@@ -63,7 +63,7 @@ TEST(RiffPalette, RefusesAnotherSizeBeforeLookingAtTheHeader)
 
 TEST(RiffPalette, RefusesAHeaderThatDiffersInAnyByte)
 {
-    const UserMessage header { "Not a 256 color Riff file.\rWrong header.", 16,
+    const UserMessage header { "Not a 256 color Riff file.\rWrong header.", kMbStop,
         "Wrong file format" };
     for (const size_t at : { 0, 4, 8, 11, 12, 16, 20, 21, 22, 23 }) {
         Bytes file = FileWithEntry0(1, 2, 3, 0);

@@ -434,7 +434,7 @@ TEST_F(RomPaletteTest, APaletteReachingPastTheEndIsNotWrittenAtAll)
         ASSERT_EQ(prompter.Messages.size(), 1u);
         EXPECT_EQ(prompter.Messages[0].Prompt,
             "The palette does not fit into the file at this address. Nothing was written.");
-        EXPECT_EQ(prompter.Messages[0].Flags, 48);
+        EXPECT_EQ(prompter.Messages[0].Flags, kMbExclamation);
         EXPECT_EQ(prompter.Messages[0].Title, "Could not write to file");
         EXPECT_EQ(FileBytes("rom.bin"), rom);
     }
@@ -460,7 +460,7 @@ TEST_F(RomPaletteTest, AFailedWriteIsReportedAndNotCounted)
         EXPECT_EQ(prompter.Messages[0].Prompt,
             "The palette could not be written to the file. The file may be read-only or the "
             "disk full.");
-        EXPECT_EQ(prompter.Messages[0].Flags, 48);
+        EXPECT_EQ(prompter.Messages[0].Flags, kMbExclamation);
         EXPECT_EQ(FileBytes("rom.bin"), rom);
     }
 }

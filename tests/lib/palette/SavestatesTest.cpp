@@ -301,7 +301,7 @@ TEST_F(SavestateTest, ADamagedCompressedSavestateIsRefusedAndAddsNothing)
         { "a stream without its check value and length", cutTo("trailer.sgm", packedSize - 8) },
         { "data ending before the palette blocks", WriteGzip("short.sgm", shortData) },
     };
-    const UserMessage expected { "The savestate could not be read.", 16,
+    const UserMessage expected { "The savestate could not be read.", kMbStop,
         "Loading process aborted" };
     for (const SavestateKind kind :
         { SavestateKind::BoycottAdvance, SavestateKind::VisualBoyAdvance }) {
@@ -338,7 +338,7 @@ TEST_F(SavestateTest, LoadingReadsTheFileOnDisk)
 
 TEST_F(SavestateTest, AFileThatCannotBeReadIsReported)
 {
-    const UserMessage expected { "The savestate could not be read.", 16,
+    const UserMessage expected { "The savestate could not be read.", kMbStop,
         "Loading process aborted" };
     for (const SavestateKind kind : { SavestateKind::Zsnes, SavestateKind::BoycottAdvance }) {
         EXPECT_EQ(

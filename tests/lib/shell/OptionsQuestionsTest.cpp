@@ -26,7 +26,7 @@ TEST_P(OptionsQuestions, AskWithAQuestionIconAndTakeOnlyYes)
     EXPECT_FALSE(c.Ask(ask));
     ASSERT_EQ(ask.Messages.size(), 2u);
     EXPECT_EQ(ask.Messages[0].Prompt, c.Prompt);
-    EXPECT_EQ(ask.Messages[0].Flags, 36);
+    EXPECT_EQ(ask.Messages[0].Flags, kMbQuestion | kMbYesNo);
     EXPECT_EQ(ask.Messages[0].Title, "Please confirm");
 }
 

@@ -51,7 +51,7 @@ TEST_F(WriteGateTest, ReadOnlyFileIsRefusedWithAMessage)
     EXPECT_FALSE(ConfirmWrite(*Ws, prompter, true));
     ASSERT_EQ(prompter.Messages.size(), 1u);
     EXPECT_EQ(prompter.Messages[0].Prompt, "The opened file is 'read only'.");
-    EXPECT_EQ(prompter.Messages[0].Flags, 48);
+    EXPECT_EQ(prompter.Messages[0].Flags, kMbExclamation);
     EXPECT_EQ(prompter.Messages[0].Title, "Could not write to file");
 }
 
@@ -65,7 +65,7 @@ TEST_F(WriteGateTest, SaveWarningAsksAndFollowsTheAnswer)
         EXPECT_EQ(ConfirmWrite(*Ws, prompter, true), allowed);
         ASSERT_EQ(prompter.Messages.size(), 1u);
         EXPECT_EQ(prompter.Messages[0].Prompt, kSaveQuestion);
-        EXPECT_EQ(prompter.Messages[0].Flags, 36);
+        EXPECT_EQ(prompter.Messages[0].Flags, kMbQuestion | kMbYesNo);
         EXPECT_EQ(prompter.Messages[0].Title, "Save?");
     }
 }
@@ -185,7 +185,7 @@ TEST_F(WriteGateTest, AFailedBackupRefusesTheWriteWithAMessage)
                 + " could not be backed up before its first change.\r\rThe backup folder "
                 + Backups.Folder().string() + " could not be made: " + std::strerror(ENOTDIR)
                 + ".\r\rNothing was written to the file.");
-        EXPECT_EQ(message.Flags, 48);
+        EXPECT_EQ(message.Flags, kMbExclamation);
         EXPECT_EQ(message.Title, "Backup failed");
     }
     EXPECT_EQ(FileBytes("rom.gb"), Original);
