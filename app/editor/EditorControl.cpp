@@ -104,7 +104,7 @@ bool EditorControl::SaveAll()
     const SaveAllResult result
         = SaveAllTiles(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn());
     m_shell.Main->SetInfo(QString::fromStdString(result.InfoText));
-    m_shell.BrowserView->ReloadBrowser();
+    ApplyRedraws(m_shell, result.Redraw());
     return result.Done();
 }
 

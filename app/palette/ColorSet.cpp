@@ -256,9 +256,7 @@ void ColorSet::PalOut()
         = WriteRomPalette(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn(), m_transfer,
             m_sets->ColorSetList[m_sets->SelectedSet].Colors);
     ShowAddress();
-    // The browser shows the bytes now in the file.
-    if (outcome.Result == PaletteWriteResult::Written)
-        ApplyRedraws(m_shell, Redraws::BrowserReload);
+    ApplyRedraws(m_shell, outcome.Redraw());
 }
 
 void ColorSet::PalSearch()

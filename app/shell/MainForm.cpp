@@ -420,7 +420,7 @@ void MainForm::Open(const OpenChoice& choice)
     if (!OpenChosenRom(m_shell.Ws, choice.Path)) {
         // A file closed on the way ("Yes", then no file chosen) must not stay
         // on show: the browser hides with no file open.
-        m_shell.BrowserView->RedrawBrowser();
+        ApplyRedraws(m_shell, RedrawsAfterOpen(false));
         return;
     }
     {
@@ -429,8 +429,7 @@ void MainForm::Open(const OpenChoice& choice)
     }
     SetInfo(QString::fromStdString(OpenedMessage(m_shell.Ws.RomFileName, m_shell.Ws.RomSize)));
     FileOpened();
-    m_shell.BrowserView->UpdateScrollRange();
-    m_shell.BrowserView->ReloadBrowser();
+    ApplyRedraws(m_shell, RedrawsAfterOpen(true));
     m_shell.Control->setFocus();
     m_shell.BrowserView->setFocus();
 }
@@ -444,7 +443,7 @@ void MainForm::CloseRom()
     ForgetFileChanges(m_shell);
     SetInfo(QString::fromStdString(outcome.InfoText));
     m_fileInfo->FollowOpenFile();
-    m_shell.BrowserView->ReloadBrowser();
+    ApplyRedraws(m_shell, outcome.Redraw());
 }
 
 void MainForm::ToolNotAvailable()
@@ -503,7 +502,7 @@ void MainForm::ImportCanvas()
 
 void MainForm::RedrawPalettePanel()
 {
-    m_shell.PalettePanel->RedrawPalettePanel();
+    ApplyRedraws(m_shell, Redraws::PalettePanel);
 }
 
 bool MainForm::BenchmarkOn() const
