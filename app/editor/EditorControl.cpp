@@ -152,13 +152,13 @@ void EditorControl::ZoomChanged()
 
 void EditorControl::EditorGridClicked()
 {
-    m_shell.EditorView->RedrawEditor();
+    ApplyRedraws(m_shell, Redraws::Editor);
     m_shell.Main->SyncWindowToggles();
 }
 
 void EditorControl::NonCopiedClicked()
 {
-    m_shell.EditorView->RedrawEditor();
+    ApplyRedraws(m_shell, Redraws::Editor);
     m_shell.Main->SyncNonCopiedCheck();
 }
 

@@ -180,6 +180,11 @@ void ColorSet::SetColor(int set, int index, Colour colour)
     ShowSets(false);
 }
 
+void ColorSet::RedrawColorSets()
+{
+    ShowSets(false);
+}
+
 void ColorSet::ApplySet()
 {
     const ChangeScope change(m_shell, "apply colour set");

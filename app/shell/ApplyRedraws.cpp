@@ -3,6 +3,7 @@
 #include "app/browser/Browser.h"
 #include "app/editor/Editor.h"
 #include "app/editor/TileControl.h"
+#include "app/palette/ColorSet.h"
 #include "app/palette/PaletteControl.h"
 #include "app/shell/Shell.h"
 
@@ -28,6 +29,8 @@ void ApplyRedraws(Shell& shell, Redraws redraws)
         shell.PalettePanel->RedrawPalettePanel();
     if (shell.TilePanel && redraws.Has(Redraws::TileTool))
         shell.TilePanel->FollowSlot();
+    if (shell.ColourSets && redraws.Has(Redraws::ColorSetList))
+        shell.ColourSets->RedrawColorSets();
 }
 
 } // namespace mosak

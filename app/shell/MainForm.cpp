@@ -240,7 +240,7 @@ void MainForm::StartUp()
     m_shell.BrowserView->LayoutBrowser();
     m_shell.TilePanel->LoadTile(1);
     m_shell.EditorView->ClearEditor();
-    m_shell.EditorView->RedrawEditor();
+    ApplyRedraws(m_shell, Redraws::Editor);
     LoadLayout();
     FillRecentMenu();
     SyncNonCopiedCheck();
@@ -327,7 +327,7 @@ void MainForm::ApplyEditorToggles(const LayoutValues& values)
     SyncNonCopiedCheck();
     // The restored zoom and toggles show at once.
     m_shell.EditorView->FormatEditScr();
-    m_shell.EditorView->RedrawEditor();
+    ApplyRedraws(m_shell, Redraws::Editor);
 }
 
 void MainForm::EnsureShown(FlatButton* toggle)
