@@ -3,6 +3,7 @@
 #include "app/browser/Browser.h"
 #include "app/editor/Editor.h"
 #include "app/editor/TileControl.h"
+#include "app/navigation/FileInfo.h"
 #include "app/palette/ColorSet.h"
 #include "app/palette/PaletteControl.h"
 #include "app/shell/Shell.h"
@@ -24,6 +25,8 @@ void ApplyRedraws(Shell& shell, Redraws redraws)
             shell.EditorView->RepaintAfterPaletteChange();
         else if (redraws.Has(Redraws::Editor))
             shell.EditorView->RedrawEditor();
+        else if (redraws.Has(Redraws::EditorShown))
+            shell.EditorView->Refresh();
     }
     if (shell.PalettePanel && redraws.Has(Redraws::PalettePanel))
         shell.PalettePanel->RedrawPalettePanel();
@@ -31,6 +34,8 @@ void ApplyRedraws(Shell& shell, Redraws redraws)
         shell.TilePanel->FollowSlot();
     if (shell.ColourSets && redraws.Has(Redraws::ColorSetList))
         shell.ColourSets->RedrawColorSets();
+    if (shell.Info && redraws.Has(Redraws::FileReport))
+        shell.Info->FollowOpenFile();
 }
 
 } // namespace mosak

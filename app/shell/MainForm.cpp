@@ -405,7 +405,7 @@ void MainForm::Open(const OpenChoice& choice)
     // The choice closed the file that was open, if any.
     if (!m_shell.Ws.RomOpen) {
         ForgetFileChanges(m_shell);
-        m_fileInfo->FollowOpenFile();
+        ApplyRedraws(m_shell, Redraws::FileReport);
     }
     if (choice.Stopped)
         return;
@@ -442,7 +442,6 @@ void MainForm::CloseRom()
         return;
     ForgetFileChanges(m_shell);
     SetInfo(QString::fromStdString(outcome.InfoText));
-    m_fileInfo->FollowOpenFile();
     ApplyRedraws(m_shell, outcome.Redraw());
 }
 
@@ -482,7 +481,7 @@ void MainForm::ShowFindTile()
 void MainForm::FileOpened()
 {
     m_shell.TilePanel->LoadTile(-1);
-    m_fileInfo->FollowOpenFile();
+    ApplyRedraws(m_shell, Redraws::FileReport);
 }
 
 void MainForm::ModeChanged(const ModeSelection& selection)

@@ -53,8 +53,11 @@ constexpr Redraws RedrawsAfterOpen(bool opened)
 struct CloseOutcome {
     bool Closed = false;
     std::string InfoText; // "Closed file <path>"
-    // The browser no longer shows the file.
-    Redraws Redraw() const { return Closed ? Redraws::BrowserReload : Redraws(); }
+    // Neither the browser nor the file report shows the file any longer.
+    Redraws Redraw() const
+    {
+        return Closed ? Redraws::BrowserReload | Redraws::FileReport : Redraws();
+    }
 };
 
 // Closes the open file's handle without a question (a confirmed close, a new
