@@ -208,8 +208,7 @@ void BrowserControl::SelectModeAt(int listPosition)
     m_shell.Main->ModeChanged(selection);
     m_shell.BrowserView->ScrollBrowser();
     m_shell.BrowserView->LayoutBrowser();
-    ApplyRedraws(m_shell, Redraws::ScrollRange);
-    m_shell.BrowserView->update();
+    ApplyRedraws(m_shell, Redraws::ScrollRange | Redraws::BrowserShown);
 }
 
 void BrowserControl::ZoomIn()

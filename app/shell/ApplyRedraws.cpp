@@ -19,6 +19,8 @@ void ApplyRedraws(Shell& shell, Redraws redraws)
             shell.BrowserView->ReloadBrowser();
         else if (redraws.Has(Redraws::Browser))
             shell.BrowserView->RedrawBrowser();
+        else if (redraws.Has(Redraws::BrowserShown))
+            shell.BrowserView->update();
     }
     if (shell.EditorView) {
         if (redraws.Has(Redraws::SlotImages))

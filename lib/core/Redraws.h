@@ -18,9 +18,11 @@ public:
         PalettePanel = 16, // RedrawPalettePanel
         TileTool = 32, // the tile tool shows its slot's address again
         ColorSetList = 64, // the colour-set list and its display
-        ScrollRange = 128, // the file's length changed: the browser's scroll range follows
+        ScrollRange = 128, // the file's length or a line's size changed: the browser's scroll
+                           // range follows
         EditorShown = 256, // the editor's canvas, drawn already, shown again
         FileReport = 512, // the file information window, when shown, reports the open file again
+        BrowserShown = 1024, // the browser window, drawn already, shown again
     };
 
     constexpr Redraws() = default;
