@@ -191,8 +191,7 @@ void Browser::CopyToEditor()
     const ChangeScope change(
         m_shell, SlotChangeName(SlotChangeKind::Load, SelectedSlot(m_shell.Ws)));
     mosak::CopyToEditor(m_shell.Ws, m_shell.Ask);
-    m_shell.EditorView->RedrawEditor();
-    m_shell.TilePanel->FollowSlot();
+    ApplyRedraws(m_shell, kAfterCopyToEditor);
 }
 
 void Browser::DragToBrowser(int x, int y)
@@ -200,15 +199,8 @@ void Browser::DragToBrowser(int x, int y)
     const ChangeScope change(m_shell, "drop on the browser");
     const WriteOutcome outcome = mosak::DragToBrowser(m_shell.Ws, m_shell.Ask,
         m_shell.Main->SaveWarningOn(), x, y, m_view->width(), m_view->height());
-    if (outcome != WriteOutcome::NotWritten)
-        ReloadAfterWrite();
-}
-
-void Browser::ReloadAfterWrite()
-{
     // A write past the end of the file made it longer.
-    UpdateScrollRange();
-    ReloadBrowser();
+    ApplyRedraws(m_shell, RedrawsAfter(outcome));
 }
 
 void Browser::HandleKey(int keyCode, int modifiers)

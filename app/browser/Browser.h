@@ -26,9 +26,6 @@ public:
     void RedrawBrowser();
     void LayoutBrowser();
     void UpdateScrollRange();
-    // After a write to the file: the scroll range follows a file that grew,
-    // and the view shows what the file holds now.
-    void ReloadAfterWrite();
     void CopySurfaceToBrowser();
     void DrawGridAndSelection();
 

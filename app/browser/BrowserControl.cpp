@@ -208,21 +208,20 @@ void BrowserControl::SelectModeAt(int listPosition)
     m_shell.Main->ModeChanged(selection);
     m_shell.BrowserView->ScrollBrowser();
     m_shell.BrowserView->LayoutBrowser();
-    m_shell.BrowserView->UpdateScrollRange();
-    m_shell.BrowserView->update();
+    ApplyRedraws(m_shell, Redraws::ScrollRange | Redraws::BrowserShown);
 }
 
 void BrowserControl::ZoomIn()
 {
     mosak::ZoomIn(m_shell.Ws);
-    m_shell.BrowserView->ReloadBrowser();
+    ApplyRedraws(m_shell, Redraws::BrowserReload);
 }
 
 void BrowserControl::ZoomOut()
 {
     mosak::ZoomOut(m_shell.Ws);
     m_shell.BrowserView->LayoutBrowser();
-    m_shell.BrowserView->ReloadBrowser();
+    ApplyRedraws(m_shell, Redraws::BrowserReload);
 }
 
 void BrowserControl::FlipGrid()
@@ -240,7 +239,7 @@ void BrowserControl::SetGridToggle(bool down)
 void BrowserControl::GridClicked()
 {
     m_shell.Ws.GridOn = ToVbBool(m_fbnGrid->isChecked());
-    m_shell.BrowserView->RedrawBrowser();
+    ApplyRedraws(m_shell, Redraws::Browser);
     m_shell.BrowserView->DrawGridAndSelection();
 }
 
@@ -252,7 +251,7 @@ void BrowserControl::GoToAddress()
     ws.BrowserSelection = { 0, 0 };
     m_shell.BrowserView->ScrollBrowser();
     ShowAddressText(std::to_string(ws.BrowserAddress));
-    m_shell.BrowserView->ReloadBrowser();
+    ApplyRedraws(m_shell, Redraws::BrowserReload);
 }
 
 // Marked for the next paint: a scroll step sets the text twice and the box is
@@ -286,14 +285,14 @@ void BrowserControl::RowsChanged(int value)
 {
     m_lblRows->setText(QString::number(value));
     m_shell.BrowserView->AddressBar()->setMaximum(SetBrowserWidth(m_shell.Ws, value));
-    m_shell.BrowserView->ReloadBrowser();
+    ApplyRedraws(m_shell, Redraws::BrowserReload);
 }
 
 void BrowserControl::LinesChanged(int value)
 {
     m_lblLines->setText(QString::number(value));
     m_shell.BrowserView->AddressBar()->setMaximum(SetBrowserHeight(m_shell.Ws, value));
-    m_shell.BrowserView->ReloadBrowser();
+    ApplyRedraws(m_shell, Redraws::BrowserReload);
 }
 
 void BrowserControl::BitmapGeometryChanged()

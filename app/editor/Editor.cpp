@@ -201,11 +201,12 @@ void Editor::MouseReport(QMouseEvent* event)
         m_shell.Main->SetColourText(QString::fromStdString(result.ColourText));
         m_shell.Main->SetPositionText(QString::fromStdString(result.PositionText));
     }
+    Redraws redraws = result.Redraw;
     if (result.LoadTileSlot)
         m_shell.TilePanel->LoadTile(*result.LoadTileSlot);
     else
-        m_shell.TilePanel->FollowSlot(); // a painted non-copied slot loses its address
-    ApplyRedraws(m_shell, result.Redraw);
+        redraws |= kSlotsRebound; // a painted non-copied slot loses its address
+    ApplyRedraws(m_shell, redraws);
     if (mayDraw)
         Refresh();
     if (result.ShowEditorMenu) {
@@ -235,7 +236,7 @@ void Editor::MouseUp(QMouseEvent* event)
     // A drag of one slot onto another exchanges them here, inside the change
     // its press began ("exchange of slot N").
     const bool offer = EditorMouseUp(m_shell.Ws, m_canvas, CurrentOptions(), point.x(), point.y());
-    m_shell.TilePanel->FollowSlot(); // after a slot exchange
+    ApplyRedraws(m_shell, kSlotsRebound); // after a slot exchange
     Refresh();
     if (offer && m_shell.Main->BrowserWindow()->isVisible())
         OfferToBrowser(point);
@@ -259,7 +260,7 @@ void Editor::DragToEditor(int x, int y)
         m_shell, SlotChangeName(SlotChangeKind::Load, target ? target->Slot : 0));
     mosak::DragToEditor(ws, m_shell.Ask, m_canvas, CurrentOptions(), x, y, SelectedTileAddress(ws));
     Refresh();
-    m_shell.TilePanel->FollowSlot();
+    ApplyRedraws(m_shell, kSlotsRebound);
 }
 
 void Editor::ShowEditorMenu(QPoint globalPoint)

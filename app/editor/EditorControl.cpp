@@ -104,7 +104,7 @@ bool EditorControl::SaveAll()
     const SaveAllResult result
         = SaveAllTiles(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn());
     m_shell.Main->SetInfo(QString::fromStdString(result.InfoText));
-    m_shell.BrowserView->ReloadBrowser();
+    ApplyRedraws(m_shell, result.Redraw());
     return result.Done();
 }
 
@@ -113,7 +113,7 @@ void EditorControl::Reload()
     const ChangeScope change(m_shell, "reload all");
     Editor& editor = *m_shell.EditorView;
     if (ReloadAllTiles(m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions()))
-        editor.Refresh();
+        ApplyRedraws(m_shell, Redraws::EditorShown);
 }
 
 void EditorControl::EditClear()
@@ -125,7 +125,7 @@ void EditorControl::EditClear()
             m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions(), tile.Tool()))
         return;
     tile.LoadTile(-1);
-    editor.Refresh();
+    ApplyRedraws(m_shell, Redraws::EditorShown);
     m_shell.Main->SyncWindowToggles();
 }
 
@@ -145,20 +145,20 @@ void EditorControl::EditZoomIn()
 
 void EditorControl::ZoomChanged()
 {
-    m_shell.EditorView->Refresh();
+    ApplyRedraws(m_shell, Redraws::EditorShown);
     m_shell.Main->SyncWindowToggles();
     m_shell.EditorView->FormatEditScr();
 }
 
 void EditorControl::EditorGridClicked()
 {
-    m_shell.EditorView->RedrawEditor();
+    ApplyRedraws(m_shell, Redraws::Editor);
     m_shell.Main->SyncWindowToggles();
 }
 
 void EditorControl::NonCopiedClicked()
 {
-    m_shell.EditorView->RedrawEditor();
+    ApplyRedraws(m_shell, Redraws::Editor);
     m_shell.Main->SyncNonCopiedCheck();
 }
 

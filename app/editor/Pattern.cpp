@@ -182,7 +182,7 @@ void Pattern::Apply()
     Editor& editor = *m_shell.EditorView;
     if (m_tool.Apply(m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions())
         == PatternTool::ApplyOutcome::Reloaded)
-        editor.Refresh();
+        ApplyRedraws(m_shell, Redraws::EditorShown);
     ShowTool();
 }
 

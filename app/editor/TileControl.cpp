@@ -116,7 +116,7 @@ void TileControl::FinishWrite(const TileCommandResult& result)
 
 void TileControl::ShowEditor()
 {
-    m_shell.EditorView->Refresh();
+    ApplyRedraws(m_shell, Redraws::EditorShown);
 }
 
 void TileControl::SaveTile()

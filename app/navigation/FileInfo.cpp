@@ -284,9 +284,7 @@ void FileInfo::DoChecksum()
               m_lblDoChecksum->repaint();
           });
     ShowReport(result.Report);
-    // The browser shows the header's bytes as they now are.
-    if (!result.Writes.empty())
-        m_shell.BrowserView->ReloadBrowser();
+    ApplyRedraws(m_shell, result.Redraw());
 }
 
 void FileInfo::ShowReport(const FileReport& report)

@@ -107,7 +107,7 @@ void FindTile::ShowPlace(int row)
     }
     ws.BrowserAddress = jump.Address;
     ws.BrowserSelection = jump.Selection;
-    browser.ReloadBrowser();
+    ApplyRedraws(m_shell, Redraws::BrowserReload);
     m_shell.Control->ShowAddressText(std::to_string(SelectedTileAddress(ws)));
 }
 

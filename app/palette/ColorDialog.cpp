@@ -158,9 +158,9 @@ void ColorDialog::ShowColour()
 void ColorDialog::Confirm()
 {
     const ChangeScope change(m_shell, "colour change");
-    const ColourConfirmation confirmed = m_logic.Confirm(m_shell.Ws);
-    if (confirmed.TargetSet >= 0 && m_shell.ColourSets)
-        m_shell.ColourSets->SetColor(confirmed.TargetSet, confirmed.TargetIndex, confirmed.Chosen);
+    const ColourConfirmation confirmed = m_shell.ColourSets
+        ? m_logic.Confirm(m_shell.Ws, m_shell.ColourSets->Sets())
+        : m_logic.Confirm(m_shell.Ws);
     ApplyRedraws(m_shell, confirmed.Redraw);
     hide();
 }

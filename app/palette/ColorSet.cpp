@@ -180,6 +180,11 @@ void ColorSet::SetColor(int set, int index, Colour colour)
     ShowSets(false);
 }
 
+void ColorSet::RedrawColorSets()
+{
+    ShowSets(false);
+}
+
 void ColorSet::ApplySet()
 {
     const ChangeScope change(m_shell, "apply colour set");
@@ -256,9 +261,7 @@ void ColorSet::PalOut()
         = WriteRomPalette(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn(), m_transfer,
             m_sets->ColorSetList[m_sets->SelectedSet].Colors);
     ShowAddress();
-    // The browser shows the bytes now in the file.
-    if (outcome.Result == PaletteWriteResult::Written)
-        ApplyRedraws(m_shell, Redraws::BrowserReload);
+    ApplyRedraws(m_shell, outcome.Redraw());
 }
 
 void ColorSet::PalSearch()

@@ -34,6 +34,8 @@ public:
     // ColorSet.SetColor, for the colour dialog's confirmation: one colour of
     // one set, and the display redrawn.
     void SetColor(int set, int index, Colour colour);
+    // The list and its display shown again (Redraws::ColorSetList).
+    void RedrawColorSets();
 
     ColorSets& Sets() { return *m_sets; }
     SurfaceView* Display() const { return m_picColor; }

@@ -1,6 +1,5 @@
 #include "app/shell/ChangeMarks.h"
 
-#include "app/editor/TileControl.h"
 #include "app/shell/ApplyRedraws.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/Shell.h"
@@ -12,8 +11,6 @@ namespace {
 void ShowOutcome(Shell& shell, const HistoryOutcome& outcome)
 {
     if (outcome.Done) {
-        if (shell.TilePanel)
-            shell.TilePanel->FollowSlot();
         ApplyRedraws(shell, outcome.Redraw);
         shell.Main->SetInfo(QString::fromStdString(outcome.StatusText));
     }

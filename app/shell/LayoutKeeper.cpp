@@ -5,6 +5,7 @@
 #include "app/core/FlatButton.h"
 #include "app/core/Twips.h"
 #include "app/editor/EditorControl.h"
+#include "app/shell/ApplyRedraws.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/Options.h"
 #include "lib/browser/BrowserControlLogic.h"
@@ -305,7 +306,7 @@ void ApplyLayout(Shell& shell, const LayoutValues& values)
     main.SetGroupToggles(values.ShowBrowser, values.ShowEditor, values.ShowTileTool);
     if (values.ShowBrowser) {
         shell.BrowserView->LayoutBrowser();
-        shell.BrowserView->ReloadBrowser();
+        ApplyRedraws(shell, Redraws::BrowserReload);
     }
     shell.Control->SetGridToggle(values.Grid);
     main.ApplyEditorToggles(values);

@@ -240,7 +240,7 @@ void MainForm::StartUp()
     m_shell.BrowserView->LayoutBrowser();
     m_shell.TilePanel->LoadTile(1);
     m_shell.EditorView->ClearEditor();
-    m_shell.EditorView->RedrawEditor();
+    ApplyRedraws(m_shell, Redraws::Editor);
     LoadLayout();
     FillRecentMenu();
     SyncNonCopiedCheck();
@@ -327,7 +327,7 @@ void MainForm::ApplyEditorToggles(const LayoutValues& values)
     SyncNonCopiedCheck();
     // The restored zoom and toggles show at once.
     m_shell.EditorView->FormatEditScr();
-    m_shell.EditorView->RedrawEditor();
+    ApplyRedraws(m_shell, Redraws::Editor);
 }
 
 void MainForm::EnsureShown(FlatButton* toggle)
@@ -405,7 +405,7 @@ void MainForm::Open(const OpenChoice& choice)
     // The choice closed the file that was open, if any.
     if (!m_shell.Ws.RomOpen) {
         ForgetFileChanges(m_shell);
-        m_fileInfo->FollowOpenFile();
+        ApplyRedraws(m_shell, Redraws::FileReport);
     }
     if (choice.Stopped)
         return;
@@ -420,7 +420,7 @@ void MainForm::Open(const OpenChoice& choice)
     if (!OpenChosenRom(m_shell.Ws, choice.Path)) {
         // A file closed on the way ("Yes", then no file chosen) must not stay
         // on show: the browser hides with no file open.
-        m_shell.BrowserView->RedrawBrowser();
+        ApplyRedraws(m_shell, RedrawsAfterOpen(false));
         return;
     }
     {
@@ -429,8 +429,7 @@ void MainForm::Open(const OpenChoice& choice)
     }
     SetInfo(QString::fromStdString(OpenedMessage(m_shell.Ws.RomFileName, m_shell.Ws.RomSize)));
     FileOpened();
-    m_shell.BrowserView->UpdateScrollRange();
-    m_shell.BrowserView->ReloadBrowser();
+    ApplyRedraws(m_shell, RedrawsAfterOpen(true));
     m_shell.Control->setFocus();
     m_shell.BrowserView->setFocus();
 }
@@ -443,8 +442,7 @@ void MainForm::CloseRom()
         return;
     ForgetFileChanges(m_shell);
     SetInfo(QString::fromStdString(outcome.InfoText));
-    m_fileInfo->FollowOpenFile();
-    m_shell.BrowserView->ReloadBrowser();
+    ApplyRedraws(m_shell, outcome.Redraw());
 }
 
 void MainForm::ToolNotAvailable()
@@ -483,7 +481,7 @@ void MainForm::ShowFindTile()
 void MainForm::FileOpened()
 {
     m_shell.TilePanel->LoadTile(-1);
-    m_fileInfo->FollowOpenFile();
+    ApplyRedraws(m_shell, Redraws::FileReport);
 }
 
 void MainForm::ModeChanged(const ModeSelection& selection)
@@ -503,7 +501,7 @@ void MainForm::ImportCanvas()
 
 void MainForm::RedrawPalettePanel()
 {
-    m_shell.PalettePanel->RedrawPalettePanel();
+    ApplyRedraws(m_shell, Redraws::PalettePanel);
 }
 
 bool MainForm::BenchmarkOn() const

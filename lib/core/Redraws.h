@@ -10,7 +10,7 @@ namespace mosak {
 // and always after the views it draws from.
 class Redraws {
 public:
-    enum Bit : uint8_t {
+    enum Bit : uint16_t {
         Browser = 1, // RedrawBrowser: the decoded cells painted again
         BrowserReload = 2, // ReloadBrowser: the file's bytes decoded again, then drawn
         Editor = 4, // RedrawEditor
@@ -18,7 +18,11 @@ public:
         PalettePanel = 16, // RedrawPalettePanel
         TileTool = 32, // the tile tool shows its slot's address again
         ColorSetList = 64, // the colour-set list and its display
-        ScrollRange = 128, // the file's length changed: the browser's scroll range follows
+        ScrollRange = 128, // the file's length or a line's size changed: the browser's scroll
+                           // range follows
+        EditorShown = 256, // the editor's canvas, drawn already, shown again
+        FileReport = 512, // the file information window, when shown, reports the open file again
+        BrowserShown = 1024, // the browser window, drawn already, shown again
     };
 
     constexpr Redraws() = default;
@@ -31,14 +35,14 @@ public:
     constexpr bool None() const { return m_bits == 0; }
     constexpr Redraws& operator|=(Redraws other)
     {
-        m_bits = static_cast<uint8_t>(m_bits | other.m_bits);
+        m_bits = static_cast<uint16_t>(m_bits | other.m_bits);
         return *this;
     }
     constexpr Redraws operator|(Redraws other) const { return Redraws(*this) |= other; }
     constexpr bool operator==(const Redraws&) const = default;
 
 private:
-    uint8_t m_bits = 0;
+    uint16_t m_bits = 0;
 };
 
 constexpr Redraws operator|(Redraws::Bit a, Redraws::Bit b)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/core/RecentFiles.h"
+#include "lib/core/Redraws.h"
 
 #include <functional>
 #include <optional>
@@ -41,9 +42,22 @@ OpenChoice ChooseRom(Workspace& ws, Prompter& prompter, int which, const RecentF
 // True when a file is open.
 bool OpenChosenRom(Workspace& ws, const std::string& path);
 
+// What an open leaves: the browser's scroll range for the new file's length,
+// and its tiles read; or, when no file was opened, the browser drawn again (it
+// hides with no file open, and a file may have been closed on the way).
+constexpr Redraws RedrawsAfterOpen(bool opened)
+{
+    return opened ? Redraws::ScrollRange | Redraws::BrowserReload : Redraws(Redraws::Browser);
+}
+
 struct CloseOutcome {
     bool Closed = false;
     std::string InfoText; // "Closed file <path>"
+    // Neither the browser nor the file report shows the file any longer.
+    Redraws Redraw() const
+    {
+        return Closed ? Redraws::BrowserReload | Redraws::FileReport : Redraws();
+    }
 };
 
 // Closes the open file's handle without a question (a confirmed close, a new

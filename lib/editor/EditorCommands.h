@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/core/Redraws.h"
+
 #include <string>
 
 namespace mosak {
@@ -22,6 +24,9 @@ struct SaveAllResult {
     std::string InfoText; // lblInfo
     // Every tile to be written reached the file.
     bool Done() const { return Confirmed && Failed == 0 && !NotJournaled; }
+    // The browser shows what the file holds, whatever was written. The tiles
+    // written lie inside the file, so its length stays.
+    Redraws Redraw() const { return Redraws::BrowserReload; }
 };
 
 // Whether Save all writes slot: bound to a tile that lies wholly inside the

@@ -179,10 +179,19 @@ bool DragToEditor(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
 // editor is to be redrawn afterwards.
 bool CopyToEditor(Workspace& ws, Prompter& prompter);
 
+// A slot bound to another address or none (a tile loaded or dropped into it,
+// a slot exchange, a paint on a slot whose tile is not shown as copied): the
+// tile tool follows its slot.
+inline constexpr Redraws kSlotsRebound = Redraws::TileTool;
+
+// What CopyToEditor leaves: the editor shows the slot, the tile tool follows.
+inline constexpr Redraws kAfterCopyToEditor = kSlotsRebound | Redraws::Editor;
+
 // The selected slot dropped at (x, y) of the Browser's drawing area, of
 // browserWidth x browserHeight pixels: after ConfirmWrite it is written over
 // the tile of the cell under the point. Unless NotWritten the browser is to
-// be reloaded (ReloadBrowser), so that it shows what the file holds.
+// be reloaded (ReloadBrowser), so that it shows what the file holds:
+// RedrawsAfter(outcome).
 WriteOutcome DragToBrowser(Workspace& ws, Prompter& prompter, bool saveWarningOn, int x, int y,
     int browserWidth, int browserHeight);
 

@@ -15,10 +15,6 @@
 namespace mosak {
 namespace {
 
-// The browser shows what the file holds after a write, which may have made
-// the file longer.
-constexpr Redraws kAfterWrite = Redraws::BrowserReload | Redraws::ScrollRange;
-
 using TilePixels = std::array<uint8_t, 64>;
 
 // The nearest integer of a typed number, limited to the 32-bit range.
@@ -120,7 +116,7 @@ TileCommandResult TileTool::SaveTile(Workspace& ws, Prompter& prompter, bool sav
     FollowSlot(ws);
     if (Idle())
         return {};
-    TileCommandResult result { WriteOutcome::NotWritten, kAfterWrite };
+    TileCommandResult result { WriteOutcome::NotWritten, kAfterTileWrite };
     const int32_t address = ws.EditorSlots[m_toolSlot].Address;
     if (TileInsideFile(ws, address) && ConfirmWrite(ws, prompter, saveWarningOn))
         result.Write = WriteSlotTile(ws, prompter, address, m_toolSlot);
@@ -154,13 +150,13 @@ TileCommandResult TileTool::CopySelTile(
     FollowSlot(ws);
     if (Idle() || !ConfirmWrite(ws, prompter, saveWarningOn))
         return {};
-    return { WriteSlotTile(ws, prompter, selectedTileAddress, m_toolSlot), kAfterWrite };
+    return { WriteSlotTile(ws, prompter, selectedTileAddress, m_toolSlot), kAfterTileWrite };
 }
 
 TileCommandResult TileTool::CopyToAddress(Workspace& ws, Prompter& prompter, bool saveWarningOn)
 {
     FollowSlot(ws);
-    TileCommandResult result { WriteOutcome::NotWritten, kAfterWrite };
+    TileCommandResult result { WriteOutcome::NotWritten, kAfterTileWrite };
     if (!Idle() && ConfirmWrite(ws, prompter, saveWarningOn) && TypedAddress() >= 0)
         result.Write = WriteSlotTile(ws, prompter, TypedAddress(), m_toolSlot);
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/core/Redraws.h"
 #include "lib/core/UserMessage.h"
 
 #include <cstdint>
@@ -15,6 +16,16 @@ enum class WriteOutcome {
     Written,
     Failed, // the write failed; the user has been told
 };
+
+// The browser shows what the file holds after a tile write, which may have
+// made the file longer.
+inline constexpr Redraws kAfterTileWrite = Redraws::BrowserReload | Redraws::ScrollRange;
+
+// What a tile write leaves for the windows: nothing when nothing was tried.
+constexpr Redraws RedrawsAfter(WriteOutcome outcome)
+{
+    return outcome == WriteOutcome::NotWritten ? Redraws() : kAfterTileWrite;
+}
 
 // Tells the user that count tiles could not be written; nothing when count is
 // 0. A failed write is never reported as saved.

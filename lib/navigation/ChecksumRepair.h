@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/core/Redraws.h"
 #include "lib/core/RomWrite.h"
 #include "lib/navigation/FileReport.h"
 #include "lib/navigation/GameboyChecksum.h"
@@ -15,6 +16,8 @@ struct ChecksumRepairResult {
     bool Repaired = false; // both checksums were written and the writes checked
     std::vector<RomWrite> Writes; // what reached the file, in order, for undo
     FileReport Report; // DoReport afterwards: the window shows it all again
+    // The browser shows the header's bytes as they now are.
+    Redraws Redraw() const { return Writes.empty() ? Redraws() : Redraws::BrowserReload; }
 };
 
 // fbnDoChecksum Click. With no file open the user is told so and nothing

@@ -1,6 +1,7 @@
 #include "lib/palette/ColorDialogLogic.h"
 
 #include "lib/core/Workspace.h"
+#include "lib/palette/ColorSets.h"
 
 #include <algorithm>
 
@@ -45,6 +46,16 @@ ColourConfirmation ColorDialogLogic::Confirm(Workspace& ws) const
     if (m_targetSet == -1 && m_targetIndex >= 0 && m_targetIndex < 256) {
         ws.Palette[m_targetIndex] = result.Chosen;
         result.Redraw = kPaletteChanged;
+    }
+    return result;
+}
+
+ColourConfirmation ColorDialogLogic::Confirm(Workspace& ws, ColorSets& sets) const
+{
+    ColourConfirmation result = Confirm(ws);
+    if (result.TargetSet >= 0) {
+        sets.SetColor(result.TargetSet, result.TargetIndex, result.Chosen);
+        result.Redraw |= Redraws::ColorSetList;
     }
     return result;
 }

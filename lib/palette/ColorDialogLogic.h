@@ -11,15 +11,15 @@
 namespace mosak {
 
 struct Workspace;
+class ColorSets;
 
 // Where a confirmed colour went.
 struct ColourConfirmation {
     int16_t TargetSet = -1; // -1: the working palette; else a colour set
     int16_t TargetIndex = 0;
     Colour Chosen = kBlack;
-    // kPaletteChanged when Palette changed. Otherwise, for a TargetSet of 0
-    // or more, the window hands the colour to
-    // ColorSet.SetColor(TargetSet, TargetIndex, Chosen).
+    // kPaletteChanged when Palette changed; ColorSetList when a colour set
+    // took the colour.
     Redraws Redraw;
 };
 
@@ -46,6 +46,9 @@ public:
     // takes the colour; colour sets are the window's to update. The window
     // hides the dialog afterwards.
     ColourConfirmation Confirm(Workspace& ws) const;
+    // The same, and for a TargetSet of 0 or more the set takes the colour
+    // (ColorSets::SetColor): the colour-set list and its display are redrawn.
+    ColourConfirmation Confirm(Workspace& ws, ColorSets& sets) const;
 
     int16_t TargetSet() const { return m_targetSet; }
     int16_t TargetIndex() const { return m_targetIndex; }

@@ -2,6 +2,7 @@
 
 #include "lib/core/Bytes.h"
 #include "lib/core/Colour.h"
+#include "lib/core/Redraws.h"
 #include "lib/core/RomWrite.h"
 #include "lib/palette/PaletteImport.h"
 
@@ -78,6 +79,12 @@ enum class PaletteWriteResult {
 struct PaletteWriteOutcome {
     PaletteWriteResult Result = PaletteWriteResult::NotWritten;
     std::optional<RomWrite> Record; // the write as it happened, when Written
+    // The browser shows the bytes now in the file; a palette that does not
+    // fit is not written, so the file's length stays.
+    Redraws Redraw() const
+    {
+        return Result == PaletteWriteResult::Written ? Redraws::BrowserReload : Redraws();
+    }
 };
 
 // Messages of the palette write, shown with the exclamation icon.

@@ -124,6 +124,48 @@ TEST_F(EditorDragTest, ATileDroppedPastTheEndOfTheFileExtendsItOnlyWhenTheUserAg
     EXPECT_GE(bar->maximum(), maximumBefore);
 }
 
+// Two cells a line, so that a file of n lines has n scroll positions, rounded
+// half to even, and the scroll bar ends where the last line sits at the
+// bottom. With the view shifted by a whole tile the bottom right cell lies
+// just past the end; a drop there grows the file to 21.5 lines, which rounds
+// up to 22: the bar reaches one position further. The drop's undo cuts the
+// file back, and the bar with it.
+TEST_F(EditorDragTest, TheScrollBarFollowsTheFileAsADropGrowsItAndItsUndoCutsItBack)
+{
+    const int wholeLines = 21;
+    StartWithRom(32 * wholeLines + 4);
+    CopyCell(0, 0);
+    QWidget* control = Find<QWidget>("BrowserControl");
+    control->findChild<QScrollBar*>("hsbRows")->setValue(2);
+    control->findChild<QScrollBar*>("hsbDiv")->setValue(16);
+    QApplication::processEvents();
+    ASSERT_EQ(Ws->MainRows, 2);
+    ASSERT_EQ(Ws->ShiftAmount, 16);
+    const int lines = Ws->MainLines;
+    ASSERT_GT(wholeLines, lines);
+    QScrollBar* bar = Form->Context().BrowserView->AddressBar();
+    ASSERT_EQ(bar->maximum(), wholeLines - lines);
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    // The bottom right cell holds bytes 672 to 687, past the file's 676.
+    ASSERT_EQ(Ws->BrowserAddress, 32 * (wholeLines - lines) + 16);
+
+    Ask.Answer(kAnswerYes); // save warning
+    Ask.Answer(kAnswerYes); // extend
+    Drag(EditorArea(), EditorPixel(0, 0), BrowserArea(), BrowserCell(1, lines - 1));
+    ASSERT_EQ(Ws->RomSize, 32 * wholeLines + 16);
+    EXPECT_EQ(bar->maximum(), wholeLines + 1 - lines);
+
+    Ask.Answer(kAnswerYes); // writing the old bytes back is a write too
+    QWidget* browser = Form->Context().BrowserView;
+    browser->activateWindow();
+    browser->setFocus();
+    QTest::keySequence(browser, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QApplication::processEvents();
+    ASSERT_EQ(ReadFile(Rom), Original);
+    EXPECT_EQ(bar->maximum(), wholeLines - lines);
+}
+
 TEST_F(EditorDragTest, DropBesideTheBrowserGridWritesNothing)
 {
     StartWithRom();

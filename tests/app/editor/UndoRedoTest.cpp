@@ -5,6 +5,7 @@
 #include "tests/app/editor/EditorWindowFixture.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <fstream>
@@ -145,6 +146,27 @@ TEST_F(UndoRedoTest, AnExchangeAndADropOnTheBrowserAreUndone)
     EXPECT_EQ(Ws->EditorSlots[3].Address, 16);
     EXPECT_EQ(Ws->EditorSlots[20].Address, 32);
     EXPECT_EQ(CanvasPixel(3, 0, 5, 5), Ws->Palette[Decoded(16)[5 * 8 + 5]]);
+}
+
+// Undo and redo give the slot its address back; the tile tool on that slot
+// shows it again.
+TEST_F(UndoRedoTest, TheTileToolFollowsItsSlotThroughUndoAndRedo)
+{
+    StartWithRom();
+    Form->Context().TilePanel->LoadTile(0);
+    QLineEdit* address = In<QLineEdit>("TileControl", "txtAddress");
+    for (const int column : { 1, 2 }) {
+        Ws->EditorSelection = { 0, 0 };
+        QTest::mouseDClick(BrowserArea(), Qt::LeftButton, Qt::NoModifier, BrowserCell(column, 0));
+    }
+    ASSERT_EQ(Ws->EditorSlots[0].Address, 32);
+    ASSERT_EQ(address->text(), "32");
+
+    Item("mnuUndo")->trigger();
+    EXPECT_EQ(Ws->EditorSlots[0].Address, 16);
+    EXPECT_EQ(address->text(), "16");
+    Item("mnuRedo")->trigger();
+    EXPECT_EQ(address->text(), "32");
 }
 
 TEST_F(UndoRedoTest, APaletteRotationIsUndone)

@@ -214,6 +214,17 @@ TEST_F(RomFileTest, CloseAsksAndForgetsTheName)
     EXPECT_FALSE(CloseRom(*m_ws, m_ask).Closed);
 }
 
+// A close that happened leaves the browser and the file report to show no
+// file; one answered No leaves nothing to redraw.
+TEST_F(RomFileTest, ADoneCloseAsksForTheBrowserAndTheFileReport)
+{
+    ASSERT_TRUE(OpenChosenRom(*m_ws, Make("a.gb", 32)));
+    m_ask.Answer(kAnswerNo);
+    EXPECT_TRUE(CloseRom(*m_ws, m_ask).Redraw().None());
+    m_ask.Answer(kAnswerYes);
+    EXPECT_EQ(CloseRom(*m_ws, m_ask).Redraw(), Redraws::BrowserReload | Redraws::FileReport);
+}
+
 // The window's check before closing runs after the Yes only, and a false
 // from it keeps the file open, for a close and for an open over the file.
 TEST_F(RomFileTest, TheCheckBeforeClosingCanKeepTheFileOpen)

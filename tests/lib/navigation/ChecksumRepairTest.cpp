@@ -145,6 +145,18 @@ TEST_F(ChecksumRepairTest, AFileThatDoesNotLookLikeAGameboyRomIsWrittenOnlyAfter
     }
 }
 
+// The browser shows the header's bytes: it is reloaded when they changed.
+TEST_F(ChecksumRepairTest, OnlyARepairThatWroteAsksForTheBrowserToBeReloaded)
+{
+    for (const auto& [answer, redraw] : { std::pair { kAnswerNo, Redraws() },
+             std::pair { kAnswerYes, Redraws(Redraws::BrowserReload) } }) {
+        OpenRom("game.bin", testing::ExampleRom());
+        ScriptedPrompter prompter;
+        prompter.Answer(answer);
+        EXPECT_EQ(Repair(prompter).Redraw(), redraw) << answer;
+    }
+}
+
 TEST_F(ChecksumRepairTest, ARightHeaderChecksumOrAGameboyExtensionAsksNothing)
 {
     const struct {

@@ -1,6 +1,7 @@
 #include "lib/palette/ColorDialogLogic.h"
 
 #include "lib/core/Workspace.h"
+#include "lib/palette/ColorSets.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,32 @@ TEST(ColorDialogLogic, ConfirmingForAColourSetLeavesThePaletteAlone)
     EXPECT_EQ(result.TargetIndex, 17);
     EXPECT_EQ(result.Chosen, MakeColour(1, 2, 3));
     EXPECT_EQ(ws->Palette, before);
+}
+
+// Handed the colour sets, the confirmation puts a set's colour there and asks
+// for the list to be shown again; the working palette's confirmation leaves
+// the sets alone.
+TEST(ColorDialogLogic, ConfirmingWithTheSetsPutsTheColourIntoTheTargetSet)
+{
+    auto ws = std::make_unique<Workspace>();
+    InitDefaults(*ws);
+    const auto before = ws->Palette;
+    auto sets = std::make_unique<ColorSets>();
+    const auto setBefore = sets->ColorSetList[3].Colors;
+    ColorDialogLogic dialog;
+    dialog.SetColor(3, 17, MakeColour(1, 2, 3));
+    const ColourConfirmation result = dialog.Confirm(*ws, *sets);
+    EXPECT_EQ(result.Redraw, Redraws::ColorSetList);
+    auto expected = setBefore;
+    expected[17] = MakeColour(1, 2, 3);
+    EXPECT_EQ(sets->ColorSetList[3].Colors, expected);
+    EXPECT_EQ(ws->Palette, before);
+
+    dialog.SetColor(-1, 5, MakeColour(4, 5, 6));
+    const ColourConfirmation palette = dialog.Confirm(*ws, *sets);
+    EXPECT_EQ(palette.Redraw, kPaletteChanged);
+    EXPECT_EQ(ws->Palette[5], MakeColour(4, 5, 6));
+    EXPECT_EQ(sets->ColorSetList[3].Colors, expected);
 }
 
 } // namespace
