@@ -185,7 +185,7 @@ void FavoritesTool::GotoFavorite()
     const std::optional<std::string> text = GoToFavoriteText(m_state);
     if (!text)
         return;
-    BrowserControl& control = *m_shell.Control;
+    BrowserControl& control = *m_shell.BrowserControl;
     control.ShowAddressText(*text);
     control.GoToAddress();
     activateWindow();
@@ -195,7 +195,7 @@ void FavoritesTool::GotoFavorite()
 void FavoritesTool::AddFavorite()
 {
     if (mosak::AddFavorite(
-            m_state, m_shell.Control->AddressText(), m_txtName->text().toStdString()))
+            m_state, m_shell.BrowserControl->AddressText(), m_txtName->text().toStdString()))
         ShowList();
 }
 

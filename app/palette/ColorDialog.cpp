@@ -158,8 +158,8 @@ void ColorDialog::ShowColour()
 void ColorDialog::Confirm()
 {
     const ChangeScope change(m_shell, "colour change");
-    const ColourConfirmation confirmed = m_shell.ColourSets
-        ? m_logic.Confirm(m_shell.Ws, m_shell.ColourSets->Sets())
+    const ColourConfirmation confirmed = m_shell.ColorSet
+        ? m_logic.Confirm(m_shell.Ws, m_shell.ColorSet->Sets())
         : m_logic.Confirm(m_shell.Ws);
     ApplyRedraws(m_shell, confirmed.Redraw);
     hide();

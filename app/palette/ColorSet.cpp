@@ -258,7 +258,7 @@ void ColorSet::PalOut()
     const ChangeScope change(m_shell, "write palette to the file");
     ReadTransferControls();
     const PaletteWriteOutcome outcome
-        = WriteRomPalette(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn(), m_transfer,
+        = WriteRomPalette(m_shell.Ws, m_shell.Ask, m_shell.MainForm->SaveWarningOn(), m_transfer,
             m_sets->ColorSetList[m_sets->SelectedSet].Colors);
     ShowAddress();
     ApplyRedraws(m_shell, outcome.Redraw());
@@ -290,7 +290,7 @@ void ColorSet::EditColourAt(const QMouseEvent* event)
     const std::optional<ColorSetEdit> edit = m_sets->EditAt(at.x(), at.y());
     if (!edit)
         return;
-    ColorDialog& dialog = *m_shell.ColourDialog;
+    ColorDialog& dialog = *m_shell.ColorDialog;
     dialog.SetColor(edit->TargetSet, edit->Index, edit->Current);
     dialog.move(frameGeometry().topLeft()
         + QPoint(TwipsToPixelsX(kColorDialogOffsetXTwips, this),

@@ -120,13 +120,13 @@ void PaletteControl::GridMouseDown(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         ShowPanel();
     if (edit)
-        m_shell.ColourDialog->EditPaletteEntry(*edit);
+        m_shell.ColorDialog->EditPaletteEntry(*edit);
 }
 
 void PaletteControl::GridMouseMove(QMouseEvent* event)
 {
     const QPoint at = PointOf(event);
-    m_shell.Main->SetColourText(
+    m_shell.MainForm->SetColourText(
         QString::fromStdString(PaletteHoverText(m_shell.Ws, m_panel, at.x(), at.y())));
 }
 

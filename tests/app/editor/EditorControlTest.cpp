@@ -125,7 +125,7 @@ TEST_F(EditorControlTest, ReloadAndClearAnsweredNoChangeNothing)
 {
     StartWithRom();
     Bind(4, 64);
-    Form->Context().TilePanel->LoadTile(4);
+    Form->Context().TileControl->LoadTile(4);
     Ws->EditorSlots[4].Pixels[0] = 3;
     Mark();
     Ask.Answer(kAnswerNo);

@@ -10,7 +10,7 @@ using testing::PaletteWindowFixture;
 
 class ColorDialogTest : public PaletteWindowFixture {
 protected:
-    ColorDialog* Dialog() { return Form->Context().ColourDialog; }
+    ColorDialog* Dialog() { return Form->Context().ColorDialog; }
     QScrollBar* Bar(int k)
     {
         return In<QScrollBar>("ColorDialog", QString("vsbColor%1").arg(k).toLatin1().constData());
@@ -75,7 +75,7 @@ TEST_F(ColorDialogTest, MovingABarAndConfirmingRecolorsEverything)
     EXPECT_EQ(Ws->Palette[1], chosen);
     ExpectGridShowsPalette();
     ExpectBrowserFollowsPalette();
-    EXPECT_EQ(Form->Context().PalettePanel->Grid()->DrawingSurface().GetPixel(30, 10), chosen);
+    EXPECT_EQ(Form->Context().PaletteControl->Grid()->DrawingSurface().GetPixel(30, 10), chosen);
 }
 
 TEST_F(ColorDialogTest, CancelLeavesThePaletteAsItWas)

@@ -47,7 +47,7 @@ SetColours SeededColours(int seed)
 
 class ColorSetTest : public PaletteWindowFixture {
 protected:
-    ColorSet* Tool() { return Form->Context().ColourSets; }
+    ColorSet* Tool() { return Form->Context().ColorSet; }
     template <typename T> T* Control(const char* name) { return In<T>("ColorSet", name); }
     QListWidget* List() { return Control<QListWidget>("lstSets"); }
     QLineEdit* NameBox() { return Control<QLineEdit>("txtName"); }
@@ -89,7 +89,7 @@ protected:
     void LoadSlot()
     {
         ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, 32, 0));
-        Form->Context().EditorView->RedrawEditor();
+        Form->Context().Editor->RedrawEditor();
     }
     // Every pixel of the slot's image is its index through Palette.
     void ExpectSlotFollowsPalette(int slot)
@@ -283,7 +283,7 @@ TEST_F(ColorSetTest, TheColourDialogEditsOneColourOfTheSelectedSet)
     Tool()->move(200, 100);
     // The square of entry 17: the second column of the second row.
     QTest::mouseClick(Display(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 13));
-    ColorDialog* dialog = Form->Context().ColourDialog;
+    ColorDialog* dialog = Form->Context().ColorDialog;
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->pos(), Tool()->frameGeometry().topLeft() + QPoint(5, 20));
     const Colour old = SeededColours(5)[17];
@@ -352,7 +352,7 @@ TEST_F(ColorSetTest, WritingASetToTheRomChangesExactlyItsWordsAndTheBrowserShows
     // The browser was reloaded from the file: reloading again changes nothing.
     const auto shown = Ws->PixelBuffer;
     EXPECT_NE(shown, shownBefore);
-    Form->Context().BrowserView->ReloadBrowser();
+    Form->Context().Browser->ReloadBrowser();
     EXPECT_EQ(Ws->PixelBuffer, shown);
     ExpectBrowserFollowsPalette();
 

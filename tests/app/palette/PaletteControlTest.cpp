@@ -25,7 +25,7 @@ TEST_F(PaletteControlTest, StartsInSixteenColoursWithTheModesShiftAmount)
 {
     StartWithRom();
     EXPECT_EQ(Ws->PaletteView, 4);
-    EXPECT_EQ(Form->Context().PalettePanel->windowTitle().toStdString(), "Color Palette");
+    EXPECT_EQ(Form->Context().PaletteControl->windowTitle().toStdString(), "Color Palette");
     EXPECT_EQ(Grid()->toolTip().toStdString(),
         "Left: Choose color for Paint or Fill mode | Right: Edit color");
     // picColor is 1,485 twips square inside a sunken border.
@@ -72,7 +72,7 @@ TEST_F(PaletteControlTest, LeftClickPicksTheSquareAsCurrentColour)
         EXPECT_EQ(Ws->CurrentColor, c.Entry) << "view " << int(Ws->PaletteView);
         EXPECT_EQ(FillOf(In<QWidget>("PaletteControl", "shpCol")), Ws->Palette[c.Entry]);
     }
-    EXPECT_FALSE(Form->Context().ColourDialog->isVisible());
+    EXPECT_FALSE(Form->Context().ColorDialog->isVisible());
 }
 
 TEST_F(PaletteControlTest, HoverShowsTheEntryOnTheStatusLine)
@@ -92,7 +92,7 @@ TEST_F(PaletteControlTest, HoverShowsTheEntryOnTheStatusLine)
 TEST_F(PaletteControlTest, ShiftAmountStepsByDoublingAndWrapsAfterSixteen)
 {
     StartWithRom();
-    Form->Context().PalettePanel->SetShiftCountCaption("1");
+    Form->Context().PaletteControl->SetShiftCountCaption("1");
     FlatButton* number = Button("fbnPalShiftNum");
     for (const char* next : { "2", "4", "8", "16", "1" }) {
         QTest::mouseClick(number, Qt::LeftButton);
@@ -116,7 +116,7 @@ TEST_F(PaletteControlTest, RotationRecolorsPanelBrowserAndEditor)
     ExpectBrowserFollowsPalette();
     for (const Case& c : cases) {
         const auto before = Ws->Palette;
-        Form->Context().PalettePanel->SetShiftCountCaption(c.Amount);
+        Form->Context().PaletteControl->SetShiftCountCaption(c.Amount);
         QTest::mouseClick(Button(c.Button), Qt::LeftButton);
         for (int j = 0; j < 256; ++j)
             ASSERT_EQ(Ws->Palette[j], before[(j + c.Step + 256) % 256]) << c.Button << " " << j;

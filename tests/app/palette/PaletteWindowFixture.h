@@ -78,7 +78,7 @@ protected:
     // current Palette (zoom 3, one grid line per cell).
     void ExpectBrowserFollowsPalette()
     {
-        const Surface& window = Form->Context().BrowserView->WindowSurface();
+        const Surface& window = Form->Context().Browser->WindowSurface();
         const int zoom = Ws->MainZoom;
         for (int row = 0; row < Ws->MainLines; ++row)
             for (int column = 0; column < Ws->MainRows; ++column) {
