@@ -124,7 +124,7 @@ void Browser::Activate()
 
 void Browser::SelectCellAt(int x, int y)
 {
-    m_shell.BrowserControl->ShowAddressText(mosak::SelectCellAt(m_shell.Ws, x, y));
+    m_shell.BrowserControl->ShowAddressText(mosak::SelectCellReturnAddress(m_shell.Ws, x, y));
     ShowSelection();
 }
 

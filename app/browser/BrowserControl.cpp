@@ -272,12 +272,12 @@ void BrowserControl::ShowShift(int value)
 {
     const QSignalBlocker blocker(m_hsbDiv);
     m_hsbDiv->setValue(value);
-    m_lblDiv->setText(QString::fromStdString(SetShift(m_shell.Ws, value)));
+    m_lblDiv->setText(QString::fromStdString(SetShiftReturnLabel(m_shell.Ws, value)));
 }
 
 void BrowserControl::ShiftChanged(int value)
 {
-    m_lblDiv->setText(QString::fromStdString(SetShift(m_shell.Ws, value)));
+    m_lblDiv->setText(QString::fromStdString(SetShiftReturnLabel(m_shell.Ws, value)));
     m_lblDiv->repaint();
     m_shell.Browser->ScrollBrowser();
 }
@@ -285,14 +285,14 @@ void BrowserControl::ShiftChanged(int value)
 void BrowserControl::RowsChanged(int value)
 {
     m_lblRows->setText(QString::number(value));
-    m_shell.Browser->AddressBar()->setMaximum(SetBrowserWidth(m_shell.Ws, value));
+    m_shell.Browser->AddressBar()->setMaximum(SetBrowserWidthReturnScrollMax(m_shell.Ws, value));
     ApplyRedraws(m_shell, Redraws::BrowserReload);
 }
 
 void BrowserControl::LinesChanged(int value)
 {
     m_lblLines->setText(QString::number(value));
-    m_shell.Browser->AddressBar()->setMaximum(SetBrowserHeight(m_shell.Ws, value));
+    m_shell.Browser->AddressBar()->setMaximum(SetBrowserHeightReturnScrollMax(m_shell.Ws, value));
     ApplyRedraws(m_shell, Redraws::BrowserReload);
 }
 

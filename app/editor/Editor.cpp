@@ -280,7 +280,7 @@ void Editor::HandleKey(int keyCode, int modifiers)
     RunKeyAction(command.Action);
     if (!command.Finish)
         return;
-    m_shell.TileControl->LoadTile(FinishEditorKey(ws, m_canvas, CurrentOptions()));
+    m_shell.TileControl->LoadTile(FinishEditorKeyReturnSlot(ws, m_canvas, CurrentOptions()));
     Refresh();
 }
 

@@ -16,7 +16,7 @@ CellPosition CellUnderPoint(const Workspace& ws, int x, int y)
     return { static_cast<int16_t>(column), static_cast<int16_t>(row) };
 }
 
-std::string SelectCellAt(Workspace& ws, int x, int y)
+std::string SelectCellReturnAddress(Workspace& ws, int x, int y)
 {
     ws.BrowserSelection = CellUnderPoint(ws, x, y);
     return std::to_string(SelectedTileAddress(ws));

@@ -15,7 +15,7 @@ CellPosition CellUnderPoint(const Workspace& ws, int x, int y);
 
 // A click: selects the cell under the point; the address box text, the
 // selected cell's address in decimal.
-std::string SelectCellAt(Workspace& ws, int x, int y);
+std::string SelectCellReturnAddress(Workspace& ws, int x, int y);
 
 // The main window's status line while the pointer moves over the browser.
 struct PointerStatus {

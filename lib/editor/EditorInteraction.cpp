@@ -262,7 +262,8 @@ EditorKeyAction EditorKey(Workspace& ws, int keyCode)
     return EditorKeyAction::None;
 }
 
-int16_t FinishEditorKey(const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options)
+int16_t FinishEditorKeyReturnSlot(
+    const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options)
 {
     DrawEditorGridAndSelection(ws, canvas, options);
     return TileToolSlotFor(ws, SelectedSlot(ws));

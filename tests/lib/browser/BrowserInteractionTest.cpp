@@ -36,7 +36,7 @@ TEST(BrowserPointer, ClickSelectsTheCellAndShowsItsAddress)
 {
     auto ws = NewWorkspace();
     UseMode(*ws, kModeGameboy);
-    EXPECT_EQ(SelectCellAt(*ws, 50, 30), "160");
+    EXPECT_EQ(SelectCellReturnAddress(*ws, 50, 30), "160");
     EXPECT_EQ(ws->BrowserSelection, (CellPosition { 2, 1 }));
 }
 
@@ -68,8 +68,8 @@ TEST(BrowserPointer, StatusLineOverTheLastCellOfTheLargestView)
 {
     auto ws = NewWorkspace();
     UseMode(*ws, kModeGba8bpp);
-    SetBrowserWidth(*ws, 32);
-    SetBrowserHeight(*ws, 32);
+    SetBrowserWidthReturnScrollMax(*ws, 32);
+    SetBrowserHeightReturnScrollMax(*ws, 32);
     ws->BrowserAddress = 8192;
     const PointerStatus status = PointerStatusAt(*ws, 3 * 256 - 1, 3 * 256 - 1, 785, 768);
     EXPECT_EQ(status.AddressText, "Address: " + std::to_string(8192 + 65472));

@@ -409,12 +409,12 @@ TEST_F(EditorInteractionTest, EveryKeyEndsWithTheBoxAndTheTileToolReloaded)
     BindSlot(17, 64, 1);
     RedrawEditor(m_ws, m_canvas, m_options);
     m_ws.EditorSelection = { 1, 1 };
-    EXPECT_EQ(FinishEditorKey(m_ws, m_canvas, m_options), 17);
+    EXPECT_EQ(FinishEditorKeyReturnSlot(m_ws, m_canvas, m_options), 17);
     EXPECT_EQ(m_canvas.Window.GetPixel(24, 30), m_ws.SelectionColor);
     // The old box at slot 0 is covered by the grid lines drawn over it.
     EXPECT_EQ(m_canvas.Window.GetPixel(0, 10), m_ws.GridColor);
     m_ws.EditorSelection = { 2, 1 };
-    EXPECT_EQ(FinishEditorKey(m_ws, m_canvas, m_options), -1);
+    EXPECT_EQ(FinishEditorKeyReturnSlot(m_ws, m_canvas, m_options), -1);
 }
 
 TEST(EditorCtrlKeys, MapTheirCodes)
