@@ -86,7 +86,7 @@ public:
         ++Questions;
         return {};
     }
-    std::optional<Colour> ChooseColor(Colour) override
+    std::optional<Color> ChooseColor(Color) override
     {
         ++Questions;
         return std::nullopt;

@@ -352,9 +352,9 @@ std::optional<std::string> ReadFindTileOptions(
 }
 
 // "R,G,B R,G,B ...": components 0 to 255 in decimal, colours apart by blanks.
-std::optional<std::vector<Colour>> ParseColours(const std::string& text)
+std::optional<std::vector<Color>> ParseColors(const std::string& text)
 {
-    std::vector<Colour> colours;
+    std::vector<Color> colours;
     size_t at = 0;
     while (true) {
         at = text.find_first_not_of(' ', at);
@@ -376,7 +376,7 @@ std::optional<std::vector<Colour>> ParseColours(const std::string& text)
                 return std::nullopt;
             part = stop + 1;
         }
-        colours.push_back(MakeColour(components[0], components[1], components[2]));
+        colours.push_back(MakeColor(components[0], components[1], components[2]));
         at = end;
     }
 }
@@ -388,12 +388,12 @@ std::optional<std::string> ReadFindPaletteOptions(const Words& words, CliOptions
     if (auto error = ReadPaletteFormat(words, options))
         return error;
     const std::string& text = words.Options.at("--colors");
-    const auto colours = ParseColours(text);
+    const auto colours = ParseColors(text);
     if (!colours)
         return "bad --colors (R,G,B R,G,B ..., each 0 to 255): " + text;
     if (colours->size() < 2 || colours->size() > 256)
         return "--colors must give 2 to 256 colours: " + text;
-    options.Colours = *colours;
+    options.Colors = *colours;
     return std::nullopt;
 }
 

@@ -10,7 +10,7 @@
 namespace mosak::cli {
 
 ReadResult<std::vector<ColorSetRecord>> ReadPaletteSource(
-    const PaletteSource& source, const std::array<Colour, 64>& nesPalette)
+    const PaletteSource& source, const std::array<Color, 64>& nesPalette)
 {
     cPng reader;
     if (!source.Kind)
@@ -19,7 +19,7 @@ ReadResult<std::vector<ColorSetRecord>> ReadPaletteSource(
 }
 
 std::optional<std::string> ReadFirstSet(
-    const PaletteSource& source, const std::array<Colour, 64>& nesPalette, SetColours& colours)
+    const PaletteSource& source, const std::array<Color, 64>& nesPalette, SetColors& colours)
 {
     const auto read = ReadPaletteSource(source, nesPalette);
     if (!read)
@@ -30,7 +30,7 @@ std::optional<std::string> ReadFirstSet(
     return std::nullopt;
 }
 
-bool ColourSheetFrom(const std::optional<PaletteSource>& source, Workspace& ws, std::ostream& err)
+bool ColorSheetFrom(const std::optional<PaletteSource>& source, Workspace& ws, std::ostream& err)
 {
     if (!source)
         return true;

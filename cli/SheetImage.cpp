@@ -7,14 +7,14 @@
 
 namespace mosak::cli {
 
-QImage MakeSheetImage(const SheetLayout& layout, const std::array<Colour, 256>& palette)
+QImage MakeSheetImage(const SheetLayout& layout, const std::array<Color, 256>& palette)
 {
     QImage sheet(static_cast<int>(layout.Width()), static_cast<int>(layout.Height()),
         QImage::Format_Indexed8);
     if (sheet.isNull())
         return sheet;
     QList<QRgb> colours;
-    for (const Colour colour : palette)
+    for (const Color colour : palette)
         colours.append(qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour)));
     sheet.setColorTable(colours);
     sheet.fill(0);
@@ -70,15 +70,15 @@ constexpr int kNotInPalette = -1;
 // The palette entry of a colour as QImage gives it (alpha does not count).
 int IndexOf(const PaletteIndexer& indexer, QRgb rgb, int own)
 {
-    const auto index = indexer.IndexOf(MakeColour(qRed(rgb), qGreen(rgb), qBlue(rgb)), own);
+    const auto index = indexer.IndexOf(MakeColor(qRed(rgb), qGreen(rgb), qBlue(rgb)), own);
     return index ? *index : kNotInPalette;
 }
 
 // Colours and palette indices of the pixels of one image, looked up per
 // colour table entry when the image has one.
-class PixelColours {
+class PixelColors {
 public:
-    PixelColours(const QImage& image, const PaletteIndexer& indexer)
+    PixelColors(const QImage& image, const PaletteIndexer& indexer)
         : m_indexed(IsIndexed(image))
         , m_indexer(indexer)
         , m_image(
@@ -122,10 +122,10 @@ std::string ForeignPixelText(const ForeignPixel& pixel)
         + ") has the colour " + colour + ", which is not in the palette";
 }
 
-CutTilesResult CutTiles(const QImage& image, const std::array<Colour, 256>& palette, int64_t count)
+CutTilesResult CutTiles(const QImage& image, const std::array<Color, 256>& palette, int64_t count)
 {
     const PaletteIndexer indexer(palette);
-    const PixelColours colours(image, indexer);
+    const PixelColors colours(image, indexer);
     const SheetLayout layout = SheetOfImage(image.width(), image.height());
     count = std::clamp<int64_t>(count, 0, layout.Columns * layout.Rows);
     CutTilesResult result;

@@ -78,7 +78,7 @@ mosak::TileSearch PlainTileSearch(const mosak::Workspace& ws, std::string_view r
 }
 
 mosak::PaletteSearch PlainPaletteSearch(const mosak::Workspace& ws, std::string_view rom,
-    const std::vector<mosak::Colour>& colours, uint8_t format)
+    const std::vector<mosak::Color>& colours, uint8_t format)
 {
     const mosak::Bytes stored = mosak::StoredPaletteBytes(ws.NesPalette, format, colours, {});
     const bool nes = format == 2;
@@ -114,13 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::array<uint8_t, 64> pixels {};
     for (uint8_t& pixel : pixels)
         pixel = input.Take<uint8_t>();
-    std::vector<mosak::Colour> colours(colourCount);
-    for (mosak::Colour& colour : colours) {
+    std::vector<mosak::Color> colours(colourCount);
+    for (mosak::Color& colour : colours) {
         const auto index = input.Take<uint8_t>();
         // Mostly colours the file can hold exactly, sometimes any at all.
         colour = flags & 2
-            ? static_cast<mosak::Colour>(input.Take<uint32_t>() & 0xFFFFFF)
-            : mosak::MakeColour((index & 0x1F) * 8, ((index >> 5) & 7) * 32, (index & 3) * 64);
+            ? static_cast<mosak::Color>(input.Take<uint32_t>() & 0xFFFFFF)
+            : mosak::MakeColor((index & 0x1F) * 8, ((index >> 5) & 7) * 32, (index & 3) * 64);
     }
     std::string_view rom = input.Rest();
     rom = rom.substr(0, std::min(rom.size(), kLargestFile));

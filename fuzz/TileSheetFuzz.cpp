@@ -6,7 +6,7 @@
 #include "cli/SheetImage.h"
 #include "cli/TileSheet.h"
 #include "fuzz/FuzzSupport.h"
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -28,10 +28,10 @@ constexpr std::array<QImage::Format, 5> kFormats = { QImage::Format_Indexed8, QI
 
 // The palette the sheets are mapped through: the indexed images' own colour
 // table with a repeated entry, so that both rules of the mapping are reached.
-const std::array<mosak::Colour, 256> kPalette = [] {
-    std::array<mosak::Colour, 256> palette {};
+const std::array<mosak::Color, 256> kPalette = [] {
+    std::array<mosak::Color, 256> palette {};
     for (int i = 0; i < 256; ++i)
-        palette[static_cast<size_t>(i)] = mosak::MakeColour(i, 255 - i, i / 2);
+        palette[static_cast<size_t>(i)] = mosak::MakeColor(i, 255 - i, i / 2);
     palette[200] = palette[100];
     return palette;
 }();
@@ -132,13 +132,13 @@ void CheckEncode(const QImage& image, std::optional<int64_t> givenCount, int32_t
     const int columns = image.width() / 8;
     const auto colourAt = [&](int x, int y) {
         const QRgb rgb = image.pixel(x, y);
-        return mosak::MakeColour(qRed(rgb), qGreen(rgb), qBlue(rgb));
+        return mosak::MakeColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
     };
     if (cut.Foreign) {
         Require(cut.Tiles.empty(), "a sheet with a foreign colour gives no tiles");
         const int64_t cell = int64_t { cut.Foreign->Y / 8 } * columns + cut.Foreign->X / 8;
         Require(cell < count, "the foreign pixel lies in a tile asked for");
-        const mosak::Colour colour = colourAt(cut.Foreign->X, cut.Foreign->Y);
+        const mosak::Color colour = colourAt(cut.Foreign->X, cut.Foreign->Y);
         Require(std::find(kPalette.begin(), kPalette.end(), colour) == kPalette.end(),
             "the foreign pixel's colour is not in the palette");
         return;
@@ -152,7 +152,7 @@ void CheckEncode(const QImage& image, std::optional<int64_t> givenCount, int32_t
             for (int x = 0; x < 8; ++x) {
                 const uint8_t index
                     = cut.Tiles[static_cast<size_t>(k)][static_cast<size_t>(y * 8 + x)];
-                const mosak::Colour colour = colourAt(left + x, top + y);
+                const mosak::Color colour = colourAt(left + x, top + y);
                 Require(kPalette[index] == colour,
                     "tile k is the k-th 8 x 8 block in reading order, in the palette's colours");
                 const int own = indexed ? image.pixelIndex(left + x, top + y) : -1;

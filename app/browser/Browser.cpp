@@ -159,7 +159,7 @@ void Browser::MouseMove(QMouseEvent* event)
         = PointerStatusAt(m_shell.Ws, point.x(), point.y(), m_view->width(), m_view->height());
     m_shell.MainForm->SetAddressText(QString::fromStdString(status.AddressText));
     m_shell.MainForm->SetPositionText(QString::fromStdString(status.PositionText));
-    m_shell.MainForm->SetColourText(QString::fromStdString(status.ColourText));
+    m_shell.MainForm->SetColorText(QString::fromStdString(status.ColorText));
 }
 
 // A drag that began on a cell and ends outside the drawing area drops the

@@ -198,7 +198,7 @@ void Editor::MouseReport(QMouseEvent* event)
     const EditorMouseResult result
         = EditorMouse(m_shell.Ws, m_canvas, CurrentOptions(), point.x(), point.y(), held);
     if (result.OnCanvas) {
-        m_shell.MainForm->SetColourText(QString::fromStdString(result.ColourText));
+        m_shell.MainForm->SetColorText(QString::fromStdString(result.ColorText));
         m_shell.MainForm->SetPositionText(QString::fromStdString(result.PositionText));
     }
     Redraws redraws = result.Redraw;

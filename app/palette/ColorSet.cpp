@@ -135,7 +135,7 @@ void ColorSet::BuildControls()
     m_picColor->setObjectName("picColor");
     m_picColor->setFixedSize(kSetDisplaySide, kSetDisplaySide);
     m_picColor->move(kBorder, kBorder);
-    m_picColor->OnMouseDown = [this](QMouseEvent* event) { EditColourAt(event); };
+    m_picColor->OnMouseDown = [this](QMouseEvent* event) { EditColorAt(event); };
 
     FillTransferGroup(controls);
 }
@@ -174,7 +174,7 @@ void ColorSet::ShowSets(bool listRefreshed)
     m_picColor->update();
 }
 
-void ColorSet::SetColor(int set, int index, Colour colour)
+void ColorSet::SetColor(int set, int index, Color colour)
 {
     m_sets->SetColor(set, index, colour);
     ShowSets(false);
@@ -284,7 +284,7 @@ void ColorSet::PalSearch()
         m_shell.Ask.Show(*found.Message);
 }
 
-void ColorSet::EditColourAt(const QMouseEvent* event)
+void ColorSet::EditColorAt(const QMouseEvent* event)
 {
     const QPointF at = event->position();
     const std::optional<ColorSetEdit> edit = m_sets->EditAt(at.x(), at.y());

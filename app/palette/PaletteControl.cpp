@@ -100,7 +100,7 @@ void PaletteControl::RedrawPalettePanel()
 
 void PaletteControl::ShowPanel()
 {
-    const Colour current = m_shell.Ws.Palette[m_shell.Ws.CurrentColor];
+    const Color current = m_shell.Ws.Palette[m_shell.Ws.CurrentColor];
     QPalette colours = m_shpCol->palette();
     colours.setColor(QPalette::Window, QColor(RedOf(current), GreenOf(current), BlueOf(current)));
     m_shpCol->setPalette(colours);
@@ -126,7 +126,7 @@ void PaletteControl::GridMouseDown(QMouseEvent* event)
 void PaletteControl::GridMouseMove(QMouseEvent* event)
 {
     const QPoint at = PointOf(event);
-    m_shell.MainForm->SetColourText(
+    m_shell.MainForm->SetColorText(
         QString::fromStdString(PaletteHoverText(m_shell.Ws, m_panel, at.x(), at.y())));
 }
 

@@ -339,8 +339,8 @@ void ConnectOptions(Shell& shell, Options& options)
     QObject::connect(
         &options, &Options::FillRecentMenuRequested, main, [main] { main->FillRecentMenu(); });
     Workspace& ws = shell.Ws;
-    QObject::connect(&options, &Options::ColoursApplied, main,
-        [&ws](Colour grid, Colour selection, Colour empty) {
+    QObject::connect(
+        &options, &Options::ColorsApplied, main, [&ws](Color grid, Color selection, Color empty) {
             ws.GridColor = grid;
             ws.SelectionColor = selection;
             ws.EmptyColor = empty;

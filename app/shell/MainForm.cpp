@@ -534,9 +534,9 @@ void MainForm::SetPositionText(const QString& text)
     m_status->SetPosition(text);
 }
 
-void MainForm::SetColourText(const QString& text)
+void MainForm::SetColorText(const QString& text)
 {
-    m_status->SetColour(text);
+    m_status->SetColor(text);
 }
 
 void MainForm::LayoutStatusLabels()
@@ -576,7 +576,7 @@ void MainForm::dropEvent(QDropEvent* event)
 
 void MainForm::ShowOptions()
 {
-    m_options->SetColours(m_shell.Ws.GridColor, m_shell.Ws.SelectionColor, m_shell.Ws.EmptyColor);
+    m_options->SetColors(m_shell.Ws.GridColor, m_shell.Ws.SelectionColor, m_shell.Ws.EmptyColor);
     m_options->show();
     m_options->raise();
 }

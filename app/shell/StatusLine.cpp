@@ -58,7 +58,7 @@ void StatusLine::SetPosition(const QString& text)
     m_position->setText(text);
 }
 
-void StatusLine::SetColour(const QString& text)
+void StatusLine::SetColor(const QString& text)
 {
     m_colour->setText(text);
 }
@@ -75,7 +75,7 @@ void StatusLine::LayOut(int widthPixels, int pixelTwips)
     place(m_info, spans.Info);
     place(m_address, spans.Address);
     place(m_position, spans.Position);
-    place(m_colour, spans.Colour);
+    place(m_colour, spans.Color);
 }
 
 } // namespace mosak

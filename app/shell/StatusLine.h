@@ -16,7 +16,7 @@ public:
     void SetInfo(const QString& text);
     void SetAddress(const QString& text);
     void SetPosition(const QString& text);
-    void SetColour(const QString& text);
+    void SetColor(const QString& text);
 
     // Places the labels across a client area widthPixels wide, pixelTwips
     // being the width of one screen pixel in twips.

@@ -21,13 +21,13 @@ std::string SelectCellReturnAddress(Workspace& ws, int x, int y);
 struct PointerStatus {
     std::string AddressText; // "Address: 160"
     std::string PositionText; // "X: 3   Y: 2", 1-based
-    std::string ColourText; // "1 bit per pixel", "4 bits per pixel"
+    std::string ColorText; // "1 bit per pixel", "4 bits per pixel"
 };
 
 // The point is first clamped to the drawing area (0 to its width and height).
 PointerStatus PointerStatusAt(const Workspace& ws, int x, int y, int areaWidth, int areaHeight);
 
-std::string ColourDepthText(int bitsPerPixel);
+std::string ColorDepthText(int bitsPerPixel);
 
 enum class BrowserKeyCommand {
     None,

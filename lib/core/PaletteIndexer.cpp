@@ -3,14 +3,14 @@
 namespace mosak {
 namespace {
 
-constexpr Colour Rgb(Colour colour)
+constexpr Color Rgb(Color colour)
 {
     return colour & 0xFFFFFF;
 }
 
 } // namespace
 
-PaletteIndexer::PaletteIndexer(const std::array<Colour, 256>& palette)
+PaletteIndexer::PaletteIndexer(const std::array<Color, 256>& palette)
 {
     for (size_t i = 0; i < palette.size(); ++i) {
         m_palette[i] = Rgb(palette[i]);
@@ -18,7 +18,7 @@ PaletteIndexer::PaletteIndexer(const std::array<Colour, 256>& palette)
     }
 }
 
-std::optional<uint8_t> PaletteIndexer::IndexOf(Colour colour, int own) const
+std::optional<uint8_t> PaletteIndexer::IndexOf(Color colour, int own) const
 {
     colour = Rgb(colour);
     if (own >= 0 && own < static_cast<int>(m_palette.size())

@@ -19,16 +19,16 @@ void PutLe(std::array<uint8_t, N>& bytes, size_t offset, uint32_t value, int siz
         bytes[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-void AppendColour(Bytes& out, Colour colour)
+void AppendColor(Bytes& out, Color colour)
 {
     const uint8_t entry[4] = { static_cast<uint8_t>(BlueOf(colour)),
         static_cast<uint8_t>(GreenOf(colour)), static_cast<uint8_t>(RedOf(colour)), 0 };
     out.insert(out.end(), entry, entry + 4);
 }
 
-Colour ColourAt(ByteView entry)
+Color ColorAt(ByteView entry)
 {
-    return MakeColour(entry[2], entry[1], entry[0]);
+    return MakeColor(entry[2], entry[1], entry[0]);
 }
 
 // The layout we write: everything sits where the header template says.
@@ -36,7 +36,7 @@ CanvasImage ReadOwnLayout(ByteView bytes)
 {
     CanvasImage image;
     for (size_t i = 0; i < image.Palette.size(); ++i)
-        image.Palette[i] = ColourAt(bytes.subspan(kBmpColourTableOffset + 4 * i, 4));
+        image.Palette[i] = ColorAt(bytes.subspan(kBmpColorTableOffset + 4 * i, 4));
     for (int k = 0; k < kCanvasSide; ++k) {
         const ByteView row
             = bytes.subspan(kBmpPixelOffset + static_cast<size_t>(k) * kCanvasSide, kCanvasSide);
@@ -107,7 +107,7 @@ std::optional<CanvasImage> ReadCommonLayout(ByteView bytes)
 
     CanvasImage image;
     for (uint32_t i = 0; i < entries; ++i)
-        image.Palette[i] = ColourAt(bytes.subspan(tableStart + 4 * i, 4));
+        image.Palette[i] = ColorAt(bytes.subspan(tableStart + 4 * i, 4));
     const bool bottomUp = height > 0;
     for (int k = 0; k < kCanvasSide; ++k) {
         const ByteView row = bytes.subspan(pixelOffset + stride * static_cast<uint64_t>(k), stride);
@@ -149,8 +149,8 @@ Bytes BmpBytes(const CanvasImage& image)
     out.reserve(kBmpFileSize);
     out.insert(out.end(), header.Start.begin(), header.Start.end());
     out.insert(out.end(), header.Rest.begin(), header.Rest.end());
-    for (const Colour colour : image.Palette)
-        AppendColour(out, colour);
+    for (const Color colour : image.Palette)
+        AppendColor(out, colour);
     for (int k = 0; k < kCanvasSide; ++k) {
         const auto row = image.Pixels.begin() + (kCanvasSide - 1 - k) * kCanvasSide;
         out.insert(out.end(), row, row + kCanvasSide);

@@ -108,7 +108,7 @@ PngVerdict DecodeIndexed(PngChannel& channel, CanvasImage& image)
     if (png_get_PLTE(png, info, &colours, &count) != 0)
         for (int i = 0; i < std::min(count, 256); ++i)
             image.Palette[static_cast<size_t>(i)]
-                = MakeColour(colours[i].red, colours[i].green, colours[i].blue);
+                = MakeColor(colours[i].red, colours[i].green, colours[i].blue);
     if (bitDepth < 8)
         png_set_packing(png); // one byte per pixel, whatever the depth
     png_set_interlace_handling(png);

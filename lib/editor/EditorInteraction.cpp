@@ -202,7 +202,7 @@ EditorMouseResult EditorMouse(
         return result;
     }
     result.OnCanvas = true;
-    result.ColourText = "Color " + std::to_string(ws.EditorSlots[point->Slot].Pixels[point->Pixel]);
+    result.ColorText = "Color " + std::to_string(ws.EditorSlots[point->Slot].Pixels[point->Pixel]);
     result.PositionText
         = "X: " + std::to_string(point->PixelX + 1) + "   Y: " + std::to_string(point->PixelY + 1);
     // A report without a button after a press whose release this window

@@ -77,7 +77,7 @@ std::string EditorChangeName(const Workspace& ws, const EditorCanvas& canvas, in
 // What a mouse report leaves for the windows to do.
 struct EditorMouseResult {
     bool OnCanvas = false;
-    std::string ColourText; // lblColor; set when OnCanvas
+    std::string ColorText; // lblColor; set when OnCanvas
     std::string PositionText; // lblPosition; set when OnCanvas
     // The tile tool's LoadTile is to be called with this slot (or -1).
     std::optional<int16_t> LoadTileSlot;

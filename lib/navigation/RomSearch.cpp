@@ -339,7 +339,7 @@ ReadResult<TileSearch> FindTileInRom(
 }
 
 ReadResult<PaletteSearch> FindPaletteInRom(
-    const Workspace& ws, std::span<const Colour> colours, uint8_t format, size_t blockSize)
+    const Workspace& ws, std::span<const Color> colours, uint8_t format, size_t blockSize)
 {
     assert(format < PaletteFormats().size());
     if (auto refusal = NoFileRefusal(ws))
@@ -347,12 +347,12 @@ ReadResult<PaletteSearch> FindPaletteInRom(
     if (colours.size() < 2)
         return UserMessage { kPaletteTooShort, kMbExclamation, kFindPaletteTitle };
     BytePattern pattern;
-    for (const Colour colour : colours) {
+    for (const Color colour : colours) {
         if (format == kNesFormat) {
             // A read takes the low six bits of a byte, and the master palette
             // holds some colours more than once: every byte whose colour is
             // the one a write would store.
-            const Colour shown = ws.NesPalette[NearestNesIndex(ws.NesPalette, colour)];
+            const Color shown = ws.NesPalette[NearestNesIndex(ws.NesPalette, colour)];
             std::bitset<256>& allowed = pattern.Allowed.emplace_back();
             for (int byte = 0; byte < 256; ++byte)
                 if (ws.NesPalette[static_cast<size_t>(byte & 63)] == shown)
@@ -439,7 +439,7 @@ FoundList TileFoundList(const TileSearch& search)
 }
 
 PaletteFoundList SearchRomPalette(const Workspace& ws, const PaletteTransferControls& controls,
-    const std::array<Colour, 256>& colours)
+    const std::array<Color, 256>& colours)
 {
     const size_t count = static_cast<size_t>(ColorCountAt(controls.CountPosition));
     const ReadResult<PaletteSearch> search

@@ -8,11 +8,11 @@ UserMessage AdobeColorTableSizeMessage()
         "Wrong file format" };
 }
 
-ReadResult<SetColours> ReadAdobeColorTable(ByteView bytes)
+ReadResult<SetColors> ReadAdobeColorTable(ByteView bytes)
 {
     if (bytes.size() != kAdobeColorTableSize && bytes.size() != kAdobeColorTableWithCountSize)
         return AdobeColorTableSizeMessage();
-    SetColours colours {};
+    SetColors colours {};
     size_t used = colours.size();
     if (bytes.size() == kAdobeColorTableWithCountSize) {
         const size_t count = size_t { bytes[768] } << 8 | bytes[769];
@@ -20,15 +20,15 @@ ReadResult<SetColours> ReadAdobeColorTable(ByteView bytes)
             used = count;
     }
     for (size_t k = 0; k < used; ++k)
-        colours[k] = MakeColour(bytes[3 * k], bytes[3 * k + 1], bytes[3 * k + 2]);
+        colours[k] = MakeColor(bytes[3 * k], bytes[3 * k + 1], bytes[3 * k + 2]);
     return colours;
 }
 
-Bytes AdobeColorTableBytes(const SetColours& colours)
+Bytes AdobeColorTableBytes(const SetColors& colours)
 {
     Bytes out;
     out.reserve(kAdobeColorTableSize);
-    for (const Colour colour : colours) {
+    for (const Color colour : colours) {
         out.push_back(static_cast<uint8_t>(RedOf(colour)));
         out.push_back(static_cast<uint8_t>(GreenOf(colour)));
         out.push_back(static_cast<uint8_t>(BlueOf(colour)));

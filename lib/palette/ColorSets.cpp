@@ -64,7 +64,7 @@ void ColorSets::RedrawSetDisplay()
     NameText = set.Name;
 }
 
-bool ColorSets::AddColorSet(const SetColours& colours, const std::string& name)
+bool ColorSets::AddColorSet(const SetColors& colours, const std::string& name)
 {
     if (SetCount >= kMaxSetCount)
         return false;
@@ -74,7 +74,7 @@ bool ColorSets::AddColorSet(const SetColours& colours, const std::string& name)
     return true;
 }
 
-void ColorSets::SetColor(int set, int index, Colour colour)
+void ColorSets::SetColor(int set, int index, Color colour)
 {
     if (set < 0 || set >= kColorSetPlaces || index < 0 || index >= 256)
         return;
@@ -106,12 +106,12 @@ bool ColorSets::AddRandomPalette(const UniformSource& draw)
 {
     if (SetCount >= kMaxSetCount)
         return false;
-    SetColours colours {};
-    for (Colour& colour : colours) {
+    SetColors colours {};
+    for (Color& colour : colours) {
         const int red = RandomComponent(draw());
         const int green = RandomComponent(draw());
         const int blue = RandomComponent(draw());
-        colour = MakeColour(red, green, blue);
+        colour = MakeColor(red, green, blue);
     }
     return AddColorSet(colours, kRandomPaletteName);
 }

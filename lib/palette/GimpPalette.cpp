@@ -31,19 +31,19 @@ UserMessage GimpHeaderMessage()
     return { "Not a GIMP palette file.\rWrong header.", kMbStop, kTitle };
 }
 
-UserMessage GimpColourLineMessage(size_t lineNumber)
+UserMessage GimpColorLineMessage(size_t lineNumber)
 {
     return { "Not a GIMP palette file.\rLine " + std::to_string(lineNumber) + " is not a color.",
         kMbStop, kTitle };
 }
 
-ReadResult<SetColours> ReadGimpPalette(ByteView bytes)
+ReadResult<SetColors> ReadGimpPalette(ByteView bytes)
 {
     TextLineReader lines(bytes);
     const auto header = lines.Next();
     if (!header || TrimBlanks(*header) != kHeader)
         return GimpHeaderMessage();
-    SetColours colours {};
+    SetColors colours {};
     size_t filled = 0;
     while (filled < colours.size()) {
         const auto line = lines.Next();
@@ -52,15 +52,15 @@ ReadResult<SetColours> ReadGimpPalette(ByteView bytes)
         const std::string_view text = TrimBlanks(*line);
         if (IsDescriptionLine(text))
             continue;
-        const auto colour = LeadingColourFields(text);
+        const auto colour = LeadingColorFields(text);
         if (!colour)
-            return GimpColourLineMessage(lines.LinesRead());
+            return GimpColorLineMessage(lines.LinesRead());
         colours[filled++] = *colour;
     }
     return colours;
 }
 
-Bytes GimpPaletteBytes(const SetColours& colours, const std::string& name)
+Bytes GimpPaletteBytes(const SetColors& colours, const std::string& name)
 {
     std::string title = name;
     std::replace(title.begin(), title.end(), '\r', '?');
@@ -71,7 +71,7 @@ Bytes GimpPaletteBytes(const SetColours& colours, const std::string& name)
     AppendLine(out, "Name: " + title);
     AppendLine(out, "Columns: 16");
     AppendLine(out, "#");
-    for (const Colour colour : colours) {
+    for (const Color colour : colours) {
         char line[16];
         std::snprintf(
             line, sizeof line, "%3d %3d %3d", RedOf(colour), GreenOf(colour), BlueOf(colour));

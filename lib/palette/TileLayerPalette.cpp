@@ -9,19 +9,19 @@ int TileLayerComponent(uint8_t value)
     return value < 63 ? static_cast<int>(value * 4.1) : 255;
 }
 
-ReadResult<SetColours> ReadTileLayerPalette(ByteView bytes)
+ReadResult<SetColors> ReadTileLayerPalette(ByteView bytes)
 {
     const auto byteAt
         = [&](size_t offset) -> uint8_t { return offset < bytes.size() ? bytes[offset] : 0; };
-    SetColours colours {};
+    SetColors colours {};
     for (size_t k = 0; k < kTileLayerPaletteSize / 3; ++k) {
-        colours[k] = MakeColour(TileLayerComponent(byteAt(3 * k)),
+        colours[k] = MakeColor(TileLayerComponent(byteAt(3 * k)),
             TileLayerComponent(byteAt(3 * k + 1)), TileLayerComponent(byteAt(3 * k + 2)));
     }
     return colours;
 }
 
-Bytes TileLayerPaletteBytes(const SetColours& colours)
+Bytes TileLayerPaletteBytes(const SetColors& colours)
 {
     Bytes out;
     out.reserve(kTileLayerPaletteSize);

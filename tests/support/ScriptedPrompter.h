@@ -42,7 +42,7 @@ public:
         m_files.push_back({ path, filterIndex });
     }
     void CancelFile() { m_files.push_back({ "", 1 }); }
-    void PickColour(std::optional<Colour> colour) { m_colours.push_back(colour); }
+    void PickColor(std::optional<Color> colour) { m_colours.push_back(colour); }
 
     int ShowMessage(const std::string& prompt, int flags, const std::string& title) override
     {
@@ -67,9 +67,9 @@ public:
         return NextFile(request);
     }
 
-    std::optional<Colour> ChooseColor(Colour initial) override
+    std::optional<Color> ChooseColor(Color initial) override
     {
-        ColourRequests.push_back(initial);
+        ColorRequests.push_back(initial);
         if (m_colours.empty()) {
             ADD_FAILURE() << "unexpected colour chooser";
             return std::nullopt;
@@ -87,7 +87,7 @@ public:
 
     std::vector<AskedMessage> Messages;
     std::vector<FileDialogRequest> FileRequests;
-    std::vector<Colour> ColourRequests;
+    std::vector<Color> ColorRequests;
     std::vector<std::string> Documents;
 
 private:
@@ -105,7 +105,7 @@ private:
 
     std::deque<std::pair<int, std::function<void()>>> m_answers;
     std::deque<FileDialogResult> m_files;
-    std::deque<std::optional<Colour>> m_colours;
+    std::deque<std::optional<Color>> m_colours;
 };
 
 } // namespace mosak::testing

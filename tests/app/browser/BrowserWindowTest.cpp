@@ -30,7 +30,7 @@ protected:
     }
 
     // The colour a cell's pixel must show, decoded independently of the window.
-    Colour Expected(int32_t address, int pixel)
+    Color Expected(int32_t address, int pixel)
     {
         Workspace reference;
         InitDefaults(reference);
@@ -42,7 +42,7 @@ protected:
     }
 
     // Window pixel of cell (column, row), tile pixel (x, y), away from grid lines.
-    Colour Shown(int column, int row, int x, int y)
+    Color Shown(int column, int row, int x, int y)
     {
         const Surface& window = Form->Context().Browser->WindowSurface();
         const int zoom = Ws->MainZoom;

@@ -35,7 +35,7 @@ CanvasImage Artwork()
                     = static_cast<uint8_t>(1 + slot * 3 + (x % 8) + 8 * (y % 8));
         }
     for (int i = 0; i < 256; ++i)
-        image.Palette[static_cast<size_t>(i)] = MakeColour(255 - i, i, (i * 5) & 255);
+        image.Palette[static_cast<size_t>(i)] = MakeColor(255 - i, i, (i * 5) & 255);
     return image;
 }
 
@@ -105,7 +105,7 @@ TEST_F(BmpButtonsTest, ImportedArtReachesTheFileThroughAPatternAndSaveAll)
     const Surface& browser = Form->Context().Browser->WindowSurface();
     EXPECT_EQ(browser.GetPixel(1, 1), art.Palette[Original[0]]);
     const Surface& panel = Form->Context().PaletteControl->Grid()->DrawingSurface();
-    std::set<Colour> shown;
+    std::set<Color> shown;
     for (int y = 0; y < panel.Height(); ++y)
         for (int x = 0; x < panel.Width(); ++x)
             shown.insert(panel.GetPixel(x, y));
@@ -144,7 +144,7 @@ TEST_F(BmpButtonsTest, RepaintedTilesGoBackInPlaceWhenTheAddressesAreKept)
 {
     StartWithRom();
     for (int i = 0; i < 256; ++i) // a colour names its entry
-        Ws->Palette[static_cast<size_t>(i)] = MakeColour(i, 255 - i, 0);
+        Ws->Palette[static_cast<size_t>(i)] = MakeColor(i, 255 - i, 0);
     const std::pair<int, int32_t> bound[] = { { 0, 0 }, { 1, 640 }, { 17, 4096 } };
     for (const auto& [slot, address] : bound)
         ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, address, slot));
@@ -179,7 +179,7 @@ TEST_F(BmpButtonsTest, RepaintedTilesGoBackInPlaceWhenTheAddressesAreKept)
     EXPECT_EQ(Ws->EditorSlots[17].Pixels, slot17);
     for (const auto& [slot, address] : bound)
         EXPECT_EQ(Ws->EditorSlots[slot].Address, address) << slot;
-    EXPECT_EQ(Ws->Palette[200], MakeColour(200, 55, 0));
+    EXPECT_EQ(Ws->Palette[200], MakeColor(200, 55, 0));
     ExpectEditorShowsSlots();
 
     QAction* undo = Form->EditorMenu()->findChild<QAction*>("mnuUndo");

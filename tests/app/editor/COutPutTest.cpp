@@ -341,13 +341,13 @@ TEST_F(COutPutTest, GridOfObjectsIsNumberedByTheBarsMaximum)
     EXPECT_EQ(names, (std::vector<std::string> { "sprite0", "sprite1", "sprite16", "sprite17" }));
 }
 
-TEST_F(COutPutTest, PaletteConverterWritesFifteenBitColours)
+TEST_F(COutPutTest, PaletteConverterWritesFifteenBitColors)
 {
     Start();
     Ws->Palette.fill(kBlack);
     Ws->Palette[0] = kWhite;
-    Ws->Palette[1] = MakeColour(255, 0, 0);
-    Ws->Palette[200] = MakeColour(0, 0, 255);
+    Ws->Palette[1] = MakeColor(255, 0, 0);
+    Ws->Palette[200] = MakeColor(0, 0, 255);
     Open();
     const std::string before = Text("lblInfo");
     Type("txtPalette", "colours");

@@ -172,7 +172,7 @@ TEST_F(UndoRedoTest, TheTileToolFollowsItsSlotThroughUndoAndRedo)
 TEST_F(UndoRedoTest, APaletteRotationIsUndone)
 {
     StartWithRom();
-    const std::array<Colour, 256> before = Ws->Palette;
+    const std::array<Color, 256> before = Ws->Palette;
     QTest::mouseClick(In<FlatButton>("PaletteControl", "fbnPalShiftLeft"), Qt::LeftButton);
     ASSERT_NE(Ws->Palette, before);
     Item("mnuUndo")->trigger();

@@ -97,7 +97,7 @@ protected:
 
     // Window pixel of the selected cell's tile pixel (x, y), away from the
     // grid line and the selection box along its top and left edges.
-    Colour ShownInSelectedCell(int x, int y)
+    Color ShownInSelectedCell(int x, int y)
     {
         const Surface& window = Form->Context().Browser->WindowSurface();
         const int zoom = Ws->MainZoom;

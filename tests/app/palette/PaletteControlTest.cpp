@@ -21,7 +21,7 @@ protected:
     FlatButton* Button(const char* name) { return In<FlatButton>("PaletteControl", name); }
 };
 
-TEST_F(PaletteControlTest, StartsInSixteenColoursWithTheModesShiftAmount)
+TEST_F(PaletteControlTest, StartsInSixteenColorsWithTheModesShiftAmount)
 {
     StartWithRom();
     EXPECT_EQ(Ws->PaletteView, 4);
@@ -37,7 +37,7 @@ TEST_F(PaletteControlTest, StartsInSixteenColoursWithTheModesShiftAmount)
     EXPECT_EQ(Button("fbnPalShiftNum")->text().toStdString(), "4");
 }
 
-TEST_F(PaletteControlTest, SwitchRunsThroughSixteenTwoHundredFiftySixAndFourColours)
+TEST_F(PaletteControlTest, SwitchRunsThroughSixteenTwoHundredFiftySixAndFourColors)
 {
     StartWithRom();
     for (const int view : { 16, 2, 4, 16 }) {
@@ -48,10 +48,10 @@ TEST_F(PaletteControlTest, SwitchRunsThroughSixteenTwoHundredFiftySixAndFourColo
     // What the widget paints is its surface: square 17 of the 256-colour view.
     const QImage shown = Grid()->grab().toImage();
     const QRgb pixel = shown.pixel(6 + 3, 6 + 3);
-    EXPECT_EQ(MakeColour(qRed(pixel), qGreen(pixel), qBlue(pixel)), Ws->Palette[17]);
+    EXPECT_EQ(MakeColor(qRed(pixel), qGreen(pixel), qBlue(pixel)), Ws->Palette[17]);
 }
 
-TEST_F(PaletteControlTest, LeftClickPicksTheSquareAsCurrentColour)
+TEST_F(PaletteControlTest, LeftClickPicksTheSquareAsCurrentColor)
 {
     struct Case {
         int Switches; // lblSwitch clicks from the 16-colour view
@@ -85,7 +85,7 @@ TEST_F(PaletteControlTest, HoverShowsTheEntryOnTheStatusLine)
         QMouseEvent move(QEvent::MouseMove, at, Grid()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
             Qt::NoModifier);
         QApplication::sendEvent(Grid(), &move);
-        EXPECT_EQ(StatusColour()->text().toStdString(), caption);
+        EXPECT_EQ(StatusColor()->text().toStdString(), caption);
     }
 }
 

@@ -260,7 +260,7 @@ TEST_F(MainFormTest, OpeningFromDialogShowsDecodedTilesInBrowser)
     CloseFile(handle);
     const Surface& window = Form->Context().Browser->WindowSurface();
     const int cell = 2 * 8 + 1;
-    const Colour expected = reference.Palette[reference.PixelBuffer[cell * 64 + 5 * 8 + 4]];
+    const Color expected = reference.Palette[reference.PixelBuffer[cell * 64 + 5 * 8 + 4]];
     EXPECT_EQ(window.GetPixel((1 * 8 + 4) * 3 + 1, (2 * 8 + 5) * 3 + 1), expected);
     // The grid line at the left edge of column 1.
     EXPECT_EQ(window.GetPixel(8 * 3, (2 * 8 + 5) * 3 + 1), kBlack);
@@ -268,7 +268,7 @@ TEST_F(MainFormTest, OpeningFromDialogShowsDecodedTilesInBrowser)
     // And what the widget paints is the surface.
     const QImage shown = Find<SurfaceView>("picBrowser")->grab().toImage();
     const QRgb pixel = shown.pixel((1 * 8 + 4) * 3 + 1, (2 * 8 + 5) * 3 + 1);
-    EXPECT_EQ(MakeColour(qRed(pixel), qGreen(pixel), qBlue(pixel)), expected);
+    EXPECT_EQ(MakeColor(qRed(pixel), qGreen(pixel), qBlue(pixel)), expected);
 }
 
 TEST_F(MainFormTest, CancelledDialogOpensNothing)

@@ -25,7 +25,7 @@ protected:
     OptionsTest()
         : m_options(m_prompter)
     {
-        m_options.SetColours(MakeColour(1, 2, 3), MakeColour(4, 5, 6), MakeColour(7, 8, 9));
+        m_options.SetColors(MakeColor(1, 2, 3), MakeColor(4, 5, 6), MakeColor(7, 8, 9));
         m_options.show();
     }
 
@@ -54,7 +54,7 @@ protected:
     QSignalSpy m_load { &m_options, &Options::LoadLayoutRequested };
     QSignalSpy m_reset { &m_options, &Options::ResetLayoutRequested };
     QSignalSpy m_recent { &m_options, &Options::FillRecentMenuRequested };
-    QSignalSpy m_colours { &m_options, &Options::ColoursApplied };
+    QSignalSpy m_colours { &m_options, &Options::ColorsApplied };
 };
 
 TEST_F(OptionsTest, ControlsCarryTheirCaptionsAndTooltips)
@@ -233,15 +233,15 @@ TEST_F(OptionsTest, ClearRecentFilesAsksAndRefreshesTheMenuEitherWay)
     EXPECT_EQ(m_prompter.Messages[1].Flags, kMbQuestion | kMbYesNo);
 }
 
-TEST_F(OptionsTest, ChosenColoursWaitForOk)
+TEST_F(OptionsTest, ChosenColorsWaitForOk)
 {
     EXPECT_EQ(Swatch("lblGridColor"), QColor(1, 2, 3));
-    m_prompter.PickColour(MakeColour(200, 100, 50));
+    m_prompter.PickColor(MakeColor(200, 100, 50));
     Click("lblSelectionColor");
     EXPECT_EQ(Swatch("lblSelectionColor"), QColor(200, 100, 50));
-    ASSERT_EQ(m_prompter.ColourRequests.size(), 1u);
-    EXPECT_EQ(m_prompter.ColourRequests[0], MakeColour(4, 5, 6));
-    m_prompter.PickColour(std::nullopt);
+    ASSERT_EQ(m_prompter.ColorRequests.size(), 1u);
+    EXPECT_EQ(m_prompter.ColorRequests[0], MakeColor(4, 5, 6));
+    m_prompter.PickColor(std::nullopt);
     Click("lblEmptyColor");
     EXPECT_EQ(Swatch("lblEmptyColor"), QColor(7, 8, 9));
     EXPECT_EQ(m_colours.count(), 0);
@@ -250,9 +250,9 @@ TEST_F(OptionsTest, ChosenColoursWaitForOk)
     EXPECT_FALSE(m_options.isVisible());
     ASSERT_EQ(m_colours.count(), 1);
     const QList<QVariant> applied = m_colours.takeFirst();
-    EXPECT_EQ(applied[0].value<Colour>(), MakeColour(1, 2, 3));
-    EXPECT_EQ(applied[1].value<Colour>(), MakeColour(200, 100, 50));
-    EXPECT_EQ(applied[2].value<Colour>(), MakeColour(7, 8, 9));
+    EXPECT_EQ(applied[0].value<Color>(), MakeColor(1, 2, 3));
+    EXPECT_EQ(applied[1].value<Color>(), MakeColor(200, 100, 50));
+    EXPECT_EQ(applied[2].value<Color>(), MakeColor(7, 8, 9));
 }
 
 TEST_F(OptionsTest, ClosingTheWindowActsAsOk)

@@ -239,7 +239,7 @@ TEST(QtPrompter, DialogsBelongToTheWindowTheyWereAskedFrom)
     }
 }
 
-TEST(QtPrompter, ColourChooserReportsTheColourOrNothing)
+TEST(QtPrompter, ColorChooserReportsTheColorOrNothing)
 {
     QtPrompter prompter;
     QColor shown;
@@ -249,7 +249,7 @@ TEST(QtPrompter, ColourChooserReportsTheColourOrNothing)
             dialog->setCurrentColor(QColor(10, 20, 30));
             dialog->accept();
         });
-        EXPECT_EQ(prompter.ChooseColor(MakeColour(255, 128, 0)), MakeColour(10, 20, 30));
+        EXPECT_EQ(prompter.ChooseColor(MakeColor(255, 128, 0)), MakeColor(10, 20, 30));
     }
     EXPECT_EQ(shown, QColor(255, 128, 0));
 

@@ -197,8 +197,8 @@ TEST_F(ScrollBrowserFile, DecodesPaintsAndReselectsAtTheScrollPosition)
     std::fill(bytes.begin() + 128, bytes.begin() + 256, '\xFF');
     Open(*ws, bytes);
     UpdateScrollRange(*ws);
-    ws->Palette[0] = MakeColour(10, 20, 30);
-    ws->Palette[3] = MakeColour(200, 100, 50);
+    ws->Palette[0] = MakeColor(10, 20, 30);
+    ws->Palette[3] = MakeColor(200, 100, 50);
     ws->BrowserSelection = { 2, 1 };
     Surface window(3 * 64 + 17, 3 * 128);
 
