@@ -90,9 +90,9 @@ void BM_PaintPixel(benchmark::State& state)
 {
     Scene scene(static_cast<int>(state.range(0)));
     const int middle = CanvasSide(*scene.Ws) / 2 + 1;
-    int colour = 0;
+    int color = 0;
     for (auto _ : state) {
-        scene.Ws->CurrentColor = static_cast<uint8_t>(++colour);
+        scene.Ws->CurrentColor = static_cast<uint8_t>(++color);
         const EditorMouseResult result
             = EditorMouse(*scene.Ws, scene.Canvas, scene.Options, middle, middle, kLeftButton);
         benchmark::DoNotOptimize(result.ColorText.data());

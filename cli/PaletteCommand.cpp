@@ -17,11 +17,11 @@ namespace {
 // count colours gives.
 constexpr int kAllColorsPosition = 5;
 
-void PrintColors(std::ostream& out, const SetColors& colours, int64_t count)
+void PrintColors(std::ostream& out, const SetColors& colors, int64_t count)
 {
     for (int64_t i = 0; i < count; ++i) {
-        const Color colour = colours[static_cast<size_t>(i)];
-        out << RedOf(colour) << ' ' << GreenOf(colour) << ' ' << BlueOf(colour) << '\n';
+        const Color color = colors[static_cast<size_t>(i)];
+        out << RedOf(color) << ' ' << GreenOf(color) << ' ' << BlueOf(color) << '\n';
     }
 }
 

@@ -19,14 +19,14 @@ ReadResult<std::vector<ColorSetRecord>> ReadPaletteSource(
 }
 
 std::optional<std::string> ReadFirstSet(
-    const PaletteSource& source, const std::array<Color, 64>& nesPalette, SetColors& colours)
+    const PaletteSource& source, const std::array<Color, 64>& nesPalette, SetColors& colors)
 {
     const auto read = ReadPaletteSource(source, nesPalette);
     if (!read)
         return RefusalText(read.Refusal());
     if (read->empty())
         return source.Path + " holds no colour set";
-    colours = read->front().Colors;
+    colors = read->front().Colors;
     return std::nullopt;
 }
 

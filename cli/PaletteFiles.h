@@ -28,7 +28,7 @@ ReadResult<std::vector<ColorSetRecord>> ReadPaletteSource(
 // The colours of the first set of the file, or the reason, for standard
 // error, why there are none.
 std::optional<std::string> ReadFirstSet(
-    const PaletteSource& source, const std::array<Color, 64>& nesPalette, SetColors& colours);
+    const PaletteSource& source, const std::array<Color, 64>& nesPalette, SetColors& colors);
 
 // Colours the sheet of a command through the first set of its --palette
 // file, when one was given. False, with the reason on err, when the file gives

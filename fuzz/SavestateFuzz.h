@@ -40,8 +40,8 @@ inline void CheckSavestateResult(
     for (const NamedPalette& palette : read.Value()) {
         if (palette.Name.empty())
             std::abort();
-        for (const Color colour : palette.Colors)
-            if (colour < 0 || colour > 0xFFFFFF)
+        for (const Color color : palette.Colors)
+            if (color < 0 || color > 0xFFFFFF)
                 std::abort();
     }
 }

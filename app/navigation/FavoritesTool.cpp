@@ -24,8 +24,8 @@ enum class Picture { Own, GoTo, Add, Remove, NewList, Load, Order };
 // A sign in the lower right corner of a picture: plus or minus.
 void DrawSign(QPainter& p, bool plus)
 {
-    const QColor colour = plus ? QColor(0, 150, 0) : QColor(200, 0, 0);
-    p.setPen(QPen(colour, 3, Qt::SolidLine, Qt::FlatCap));
+    const QColor color = plus ? QColor(0, 150, 0) : QColor(200, 0, 0);
+    p.setPen(QPen(color, 3, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(12, 17), QPointF(21, 17));
     if (plus)
         p.drawLine(QPointF(16.5, 12.5), QPointF(16.5, 21.5));

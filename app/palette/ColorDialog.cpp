@@ -71,9 +71,9 @@ const ControlRow kControls[] = {
     { "fbnCancel", K::FlatButton, { 104, 114, 32, 32 }, "", "Close Color Tool" },
 };
 
-QColor ToQColor(Color colour)
+QColor ToQColor(Color color)
 {
-    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
+    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
 } // namespace
@@ -122,9 +122,9 @@ void ColorDialog::EditPaletteEntry(int index)
     ShowDialog();
 }
 
-void ColorDialog::SetColor(int16_t targetSet, int16_t index, Color colour)
+void ColorDialog::SetColor(int16_t targetSet, int16_t index, Color color)
 {
-    m_logic.SetColor(targetSet, index, colour);
+    m_logic.SetColor(targetSet, index, color);
     for (int bar = 0; bar < 3; ++bar) {
         const QSignalBlocker blocker(m_vsbColor[bar]);
         m_vsbColor[bar]->setValue(m_logic.Bar(bar));
@@ -149,10 +149,10 @@ void ColorDialog::ShowColor()
 {
     for (int label = 0; label < 6; ++label)
         m_lblColorValue[label]->setText(QString::fromStdString(m_logic.ValueText(label)));
-    QPalette colours = m_lblColorPreview->palette();
-    colours.setColor(QPalette::Window, ToQColor(m_logic.PreviewColor()));
-    colours.setColor(QPalette::WindowText, ToQColor(m_logic.PreviewTextColor()));
-    m_lblColorPreview->setPalette(colours);
+    QPalette colors = m_lblColorPreview->palette();
+    colors.setColor(QPalette::Window, ToQColor(m_logic.PreviewColor()));
+    colors.setColor(QPalette::WindowText, ToQColor(m_logic.PreviewTextColor()));
+    m_lblColorPreview->setPalette(colors);
 }
 
 void ColorDialog::Confirm()

@@ -174,9 +174,9 @@ void ColorSet::ShowSets(bool listRefreshed)
     m_picColor->update();
 }
 
-void ColorSet::SetColor(int set, int index, Color colour)
+void ColorSet::SetColor(int set, int index, Color color)
 {
-    m_sets->SetColor(set, index, colour);
+    m_sets->SetColor(set, index, color);
     ShowSets(false);
 }
 

@@ -33,7 +33,7 @@ public:
 
     // ColorSet.SetColor, for the colour dialog's confirmation: one colour of
     // one set, and the display redrawn.
-    void SetColor(int set, int index, Color colour);
+    void SetColor(int set, int index, Color color);
     // The list and its display shown again (Redraws::ColorSetList).
     void RedrawColorSets();
 

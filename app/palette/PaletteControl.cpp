@@ -101,9 +101,9 @@ void PaletteControl::RedrawPalettePanel()
 void PaletteControl::ShowPanel()
 {
     const Color current = m_shell.Ws.Palette[m_shell.Ws.CurrentColor];
-    QPalette colours = m_shpCol->palette();
-    colours.setColor(QPalette::Window, QColor(RedOf(current), GreenOf(current), BlueOf(current)));
-    m_shpCol->setPalette(colours);
+    QPalette colors = m_shpCol->palette();
+    colors.setColor(QPalette::Window, QColor(RedOf(current), GreenOf(current), BlueOf(current)));
+    m_shpCol->setPalette(colors);
     m_picColor->update();
 }
 

@@ -85,10 +85,10 @@ QColor ToQColor(Color c)
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-void Paint(QLabel* swatch, Color colour)
+void Paint(QLabel* swatch, Color color)
 {
     QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Window, ToQColor(colour));
+    palette.setColor(QPalette::Window, ToQColor(color));
     swatch->setPalette(palette);
 }
 
@@ -140,7 +140,7 @@ void Options::Connect(const Controls& controls)
     for (int i = 0; i < 3; ++i) {
         m_swatches[i] = controls.Get<QLabel>(kSwatches[i]);
         m_swatches[i]->installEventFilter(this);
-        Paint(m_swatches[i], m_colours[i]);
+        Paint(m_swatches[i], m_colors[i]);
     }
     m_benchmark = controls.Get<QToolButton>("fbnBenchmark");
     m_saveWarning = controls.Get<QToolButton>("fbnSaveWarning");
@@ -174,9 +174,9 @@ void Options::Connect(const Controls& controls)
 
 void Options::SetColors(Color grid, Color selection, Color empty)
 {
-    m_colours = { grid, selection, empty };
+    m_colors = { grid, selection, empty };
     for (int i = 0; i < 3; ++i)
-        Paint(m_swatches[i], m_colours[i]);
+        Paint(m_swatches[i], m_colors[i]);
 }
 
 bool Options::SaveWarning() const
@@ -198,7 +198,7 @@ void Options::SetBenchmark(bool down)
 
 void Options::Ok()
 {
-    emit ColorsApplied(m_colours[0], m_colours[1], m_colours[2]);
+    emit ColorsApplied(m_colors[0], m_colors[1], m_colors[2]);
     hide();
 }
 
@@ -240,8 +240,8 @@ void Options::closeEvent(QCloseEvent* event)
 // A cancelled chooser leaves the swatch as it was.
 void Options::ChooseColor(int swatch)
 {
-    if (const auto chosen = m_prompter.ChooseColor(m_colours[swatch])) {
-        m_colours[swatch] = *chosen;
+    if (const auto chosen = m_prompter.ChooseColor(m_colors[swatch])) {
+        m_colors[swatch] = *chosen;
         Paint(m_swatches[swatch], *chosen);
     }
 }

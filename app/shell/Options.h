@@ -33,9 +33,9 @@ public:
     // The swatches; the main window sets them from the workspace before it
     // shows the window.
     void SetColors(Color grid, Color selection, Color empty);
-    Color GridColor() const { return m_colours[0]; }
-    Color SelectionColor() const { return m_colours[1]; }
-    Color EmptyColor() const { return m_colours[2]; }
+    Color GridColor() const { return m_colors[0]; }
+    Color SelectionColor() const { return m_colors[1]; }
+    Color EmptyColor() const { return m_colors[2]; }
 
     // The toggles' states (down = true). Setting them runs no handler.
     bool SaveWarning() const;
@@ -78,7 +78,7 @@ private:
     void ClearRecent();
 
     Prompter& m_prompter;
-    std::array<Color, 3> m_colours {};
+    std::array<Color, 3> m_colors {};
     std::array<QLabel*, 3> m_swatches {};
     QToolButton* m_benchmark = nullptr;
     // How far the controls below the save warning moved down: to let its text

@@ -26,7 +26,7 @@ private:
     QLabel* m_info = nullptr;
     QLabel* m_address = nullptr;
     QLabel* m_position = nullptr;
-    QLabel* m_colour = nullptr;
+    QLabel* m_color = nullptr;
 };
 
 } // namespace mosak

@@ -74,20 +74,20 @@ void AppendLittleEndian(Bytes& bytes, uint32_t value, int count)
 // their order or their entries is seen.
 mosak::SetColors Gradient()
 {
-    mosak::SetColors colours {};
+    mosak::SetColors colors {};
     for (int i = 0; i < 256; ++i)
-        colours[static_cast<size_t>(i)] = MakeColor(i, (i * 7) % 256, 255 - i);
-    return colours;
+        colors[static_cast<size_t>(i)] = MakeColor(i, (i * 7) % 256, 255 - i);
+    return colors;
 }
 
 mosak::SetColors FewColors()
 {
-    mosak::SetColors colours {};
-    colours[1] = MakeColor(248, 0, 0);
-    colours[2] = MakeColor(0, 248, 0);
-    colours[3] = MakeColor(0, 0, 248);
-    colours[15] = MakeColor(255, 255, 255);
-    return colours;
+    mosak::SetColors colors {};
+    colors[1] = MakeColor(248, 0, 0);
+    colors[2] = MakeColor(0, 248, 0);
+    colors[3] = MakeColor(0, 0, 248);
+    colors[15] = MakeColor(255, 255, 255);
+    return colors;
 }
 
 const std::array<Color, 64>& NesColors()
@@ -197,26 +197,26 @@ const std::vector<mosak::Favorite> kFavorites = {
 Bytes StoredValues(const mosak::SavestateFormat& format)
 {
     const size_t count = mosak::SetsIn(format.Blocks) * format.ValuesPerSet;
-    std::vector<Color> colours(count);
+    std::vector<Color> colors(count);
     const mosak::SetColors gradient = Gradient();
     for (size_t i = 0; i < count; ++i)
-        colours[i] = gradient[i % gradient.size()];
+        colors[i] = gradient[i % gradient.size()];
     switch (format.Conversion) {
     case mosak::StoredColor::NesIndex:
-        return mosak::StoredPaletteBytes(NesColors(), 2, colours, {});
+        return mosak::StoredPaletteBytes(NesColors(), 2, colors, {});
     case mosak::StoredColor::Rgb15:
-        return mosak::StoredPaletteBytes(NesColors(), 0, colours, {});
+        return mosak::StoredPaletteBytes(NesColors(), 0, colors, {});
     case mosak::StoredColor::Bgr15:
-        return mosak::StoredPaletteBytes(NesColors(), 1, colours, {});
+        return mosak::StoredPaletteBytes(NesColors(), 1, colors, {});
     case mosak::StoredColor::Rgb12:
         break;
     }
     // Red in bits 8 to 11, green 4 to 7, blue 0 to 3.
     Bytes bytes;
-    for (const Color colour : colours)
+    for (const Color color : colors)
         AppendLittleEndian(bytes,
-            static_cast<uint32_t>((mosak::RedOf(colour) >> 4) << 8
-                | (mosak::GreenOf(colour) >> 4) << 4 | mosak::BlueOf(colour) >> 4),
+            static_cast<uint32_t>((mosak::RedOf(color) >> 4) << 8
+                | (mosak::GreenOf(color) >> 4) << 4 | mosak::BlueOf(color) >> 4),
             2);
     return bytes;
 }

@@ -16,10 +16,10 @@ namespace {
 constexpr int32_t kMaxCellsPerDecode = 32767;
 
 // The surface's pixel word for a colour: 0xFFRRGGBB.
-uint32_t PixelWord(Color colour)
+uint32_t PixelWord(Color color)
 {
-    return 0xFF000000u | static_cast<uint32_t>(RedOf(colour)) << 16
-        | static_cast<uint32_t>(GreenOf(colour)) << 8 | static_cast<uint32_t>(BlueOf(colour));
+    return 0xFF000000u | static_cast<uint32_t>(RedOf(color)) << 16
+        | static_cast<uint32_t>(GreenOf(color)) << 8 | static_cast<uint32_t>(BlueOf(color));
 }
 
 std::array<uint32_t, 256> PaletteWords(const std::array<Color, 256>& palette)

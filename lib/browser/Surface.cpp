@@ -48,10 +48,10 @@ void Surface::Resize(int width, int height)
     m_pixels.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), kOpaque);
 }
 
-uint32_t Surface::ToPixel(Color colour)
+uint32_t Surface::ToPixel(Color color)
 {
-    return kOpaque | static_cast<uint32_t>(RedOf(colour)) << 16
-        | static_cast<uint32_t>(GreenOf(colour)) << 8 | static_cast<uint32_t>(BlueOf(colour));
+    return kOpaque | static_cast<uint32_t>(RedOf(color)) << 16
+        | static_cast<uint32_t>(GreenOf(color)) << 8 | static_cast<uint32_t>(BlueOf(color));
 }
 
 Color Surface::FromPixel(uint32_t pixel)
@@ -65,10 +65,10 @@ bool Surface::Contains(int x, int y) const
     return x >= 0 && y >= 0 && x < m_width && y < m_height;
 }
 
-void Surface::SetPixel(int x, int y, Color colour)
+void Surface::SetPixel(int x, int y, Color color)
 {
     if (Contains(x, y))
-        m_pixels[static_cast<size_t>(y) * m_width + x] = ToPixel(colour);
+        m_pixels[static_cast<size_t>(y) * m_width + x] = ToPixel(color);
 }
 
 Color Surface::GetPixel(int x, int y) const
@@ -155,7 +155,7 @@ void Surface::Rectangle(int left, int top, int right, int bottom)
     FillRect(right - 1, top, right, bottom, LineColor);
 }
 
-void Surface::FillRect(int left, int top, int right, int bottom, Color colour)
+void Surface::FillRect(int left, int top, int right, int bottom, Color color)
 {
     const int x0 = std::max(left, 0);
     const int y0 = std::max(top, 0);
@@ -163,7 +163,7 @@ void Surface::FillRect(int left, int top, int right, int bottom, Color colour)
     const int y1 = std::min(bottom, m_height);
     if (x1 <= x0 || y1 <= y0)
         return;
-    const uint32_t pixel = ToPixel(colour);
+    const uint32_t pixel = ToPixel(color);
     for (int row = y0; row < y1; ++row) {
         uint32_t* line = m_pixels.data() + static_cast<size_t>(row) * m_width;
         std::fill(line + x0, line + x1, pixel);

@@ -27,7 +27,7 @@ public:
     uint32_t* Bits() { return m_pixels.data(); }
     int BytesPerLine() const { return m_width * 4; }
 
-    void SetPixel(int x, int y, Color colour);
+    void SetPixel(int x, int y, Color color);
     Color GetPixel(int x, int y) const;
 
     // Copies the source rectangle (sx, sy, sw, sh) onto (x, y, w, h) of this
@@ -49,14 +49,14 @@ public:
     void Rectangle(int left, int top, int right, int bottom);
 
     // Fills (left, top) to (right, bottom), right and bottom excluded.
-    void FillRect(int left, int top, int right, int bottom, Color colour);
+    void FillRect(int left, int top, int right, int bottom, Color color);
 
     Color LineColor = kBlack;
     Color FillColor = kBlack;
     FillStyle Fill = FillStyle::Transparent;
 
 private:
-    static uint32_t ToPixel(Color colour);
+    static uint32_t ToPixel(Color color);
     static Color FromPixel(uint32_t pixel);
     bool Contains(int x, int y) const;
     void DrawLine(int majorStart, int minorStart, int64_t major, int64_t minor, bool steep);

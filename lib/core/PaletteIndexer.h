@@ -24,7 +24,7 @@ public:
     explicit PaletteIndexer(const std::array<Color, 256>& palette);
 
     // Nothing when no entry holds the colour.
-    std::optional<uint8_t> IndexOf(Color colour, int own = kNoOwnIndex) const;
+    std::optional<uint8_t> IndexOf(Color color, int own = kNoOwnIndex) const;
 
 private:
     std::array<Color, 256> m_palette {};

@@ -62,7 +62,7 @@ void PaintSlot(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options
 void LeftButton(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options,
     const CanvasPoint& point, EditorMouseResult& result)
 {
-    const uint8_t colour = ws.CurrentColor;
+    const uint8_t color = ws.CurrentColor;
     const int pixel = point.Pixel;
     switch (ws.EditorTool) {
     case kSelectTool:
@@ -72,11 +72,11 @@ void LeftButton(Workspace& ws, EditorCanvas& canvas, const EditorOptions& option
         // Painting is off while non-copied slots are highlighted.
         if (!options.ShowNonCopied)
             PaintSlot(ws, canvas, options, point,
-                [colour, pixel](EditorSlot& slot) { slot.Pixels[pixel] = colour; });
+                [color, pixel](EditorSlot& slot) { slot.Pixels[pixel] = color; });
         break;
     case kFillTool:
         PaintSlot(
-            ws, canvas, options, point, [colour](EditorSlot& slot) { slot.Pixels.fill(colour); });
+            ws, canvas, options, point, [color](EditorSlot& slot) { slot.Pixels.fill(color); });
         break;
     default:
         break;

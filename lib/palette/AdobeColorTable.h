@@ -22,6 +22,6 @@ UserMessage AdobeColorTableSizeMessage();
 ReadResult<SetColors> ReadAdobeColorTable(ByteView bytes);
 
 // The plain 768-byte table, which every program reads.
-Bytes AdobeColorTableBytes(const SetColors& colours);
+Bytes AdobeColorTableBytes(const SetColors& colors);
 
 } // namespace mosak

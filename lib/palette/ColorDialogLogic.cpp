@@ -7,13 +7,13 @@
 
 namespace mosak {
 
-void ColorDialogLogic::SetColor(int16_t targetSet, int16_t index, Color colour)
+void ColorDialogLogic::SetColor(int16_t targetSet, int16_t index, Color color)
 {
     m_targetSet = targetSet;
     m_targetIndex = index;
-    SetBar(0, RedOf(colour));
-    SetBar(1, GreenOf(colour));
-    SetBar(2, BlueOf(colour));
+    SetBar(0, RedOf(color));
+    SetBar(1, GreenOf(color));
+    SetBar(2, BlueOf(color));
 }
 
 void ColorDialogLogic::SetBar(int bar, int value)

@@ -29,7 +29,7 @@ struct ColorConfirmation {
 class ColorDialogLogic {
 public:
     // Loads the dialog with a colour and remembers where the result goes.
-    void SetColor(int16_t targetSet, int16_t index, Color colour);
+    void SetColor(int16_t targetSet, int16_t index, Color color);
     // vsbColor(bar) Change or Scroll; values are kept within 0..255.
     void SetBar(int bar, int value);
     int Bar(int bar) const { return m_bars[bar]; }

@@ -206,12 +206,12 @@ ReadResult<std::vector<ColorSetRecord>> ReadSetsFrom(
     }
     const SingleSetFormat* format = SingleSetFormatOf(kind);
     assert(format && "only the old list file and the single-set files are read from bytes");
-    const auto colours = format->Read(bytes);
-    if (!colours) {
+    const auto colors = format->Read(bytes);
+    if (!colors) {
         readAs = OtherKindNamed(bytes, kind);
-        return colours.Refusal();
+        return colors.Refusal();
     }
-    return std::vector<ColorSetRecord> { { colours.Value(), format->SetName } };
+    return std::vector<ColorSetRecord> { { colors.Value(), format->SetName } };
 }
 
 ColorSetLoadResult Result(ColorSetLoadOutcome outcome, const std::string& path, Kind kind)

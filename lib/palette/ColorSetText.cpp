@@ -61,11 +61,11 @@ std::optional<ColorSetRecord> ReadSet(TextLineReader& lines)
         return std::nullopt;
     ColorSetRecord set;
     set.Name = TextFromCodePage(*name);
-    for (Color& colour : set.Colors) {
+    for (Color& color : set.Colors) {
         const auto line = lines.Next();
         if (!line)
             return std::nullopt;
-        colour = ColorOfLine(*line);
+        color = ColorOfLine(*line);
     }
     // The empty line after a set; the file's last set may lack it.
     lines.Next();
@@ -124,10 +124,10 @@ Bytes ColorSetTextBytes(std::span<const ColorSetRecord> sets)
     AppendLine(out, "");
     for (const ColorSetRecord& set : sets) {
         AppendLine(out, NameLine(set.Name));
-        for (const Color colour : set.Colors) {
+        for (const Color color : set.Colors) {
             AppendLine(out,
-                std::to_string(RedOf(colour)) + ' ' + std::to_string(GreenOf(colour)) + ' '
-                    + std::to_string(BlueOf(colour)));
+                std::to_string(RedOf(color)) + ' ' + std::to_string(GreenOf(color)) + ' '
+                    + std::to_string(BlueOf(color)));
         }
         AppendLine(out, "");
     }

@@ -71,11 +71,11 @@ public:
     // SetCount and the list is refreshed. Every caller checks its own limit
     // first; a full list (255 sets) takes nothing whatever the caller
     // checked: false then.
-    bool AddColorSet(const SetColors& colours, const std::string& name);
+    bool AddColorSet(const SetColors& colors, const std::string& name);
 
     // ColorSet.SetColor, from the colour dialog: one colour of one place,
     // then the display is redrawn.
-    void SetColor(int set, int index, Color colour);
+    void SetColor(int set, int index, Color color);
 
     // lstSets Click: the clicked entry becomes the selected set.
     void Select(int position);

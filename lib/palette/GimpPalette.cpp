@@ -43,38 +43,38 @@ ReadResult<SetColors> ReadGimpPalette(ByteView bytes)
     const auto header = lines.Next();
     if (!header || TrimBlanks(*header) != kHeader)
         return GimpHeaderMessage();
-    SetColors colours {};
+    SetColors colors {};
     size_t filled = 0;
-    while (filled < colours.size()) {
+    while (filled < colors.size()) {
         const auto line = lines.Next();
         if (!line)
             break;
         const std::string_view text = TrimBlanks(*line);
         if (IsDescriptionLine(text))
             continue;
-        const auto colour = LeadingColorFields(text);
-        if (!colour)
+        const auto color = LeadingColorFields(text);
+        if (!color)
             return GimpColorLineMessage(lines.LinesRead());
-        colours[filled++] = *colour;
+        colors[filled++] = *color;
     }
-    return colours;
+    return colors;
 }
 
-Bytes GimpPaletteBytes(const SetColors& colours, const std::string& name)
+Bytes GimpPaletteBytes(const SetColors& colors, const std::string& name)
 {
     std::string title = name;
     std::replace(title.begin(), title.end(), '\r', '?');
     std::replace(title.begin(), title.end(), '\n', '?');
     Bytes out;
-    out.reserve(64 + title.size() + colours.size() * 12);
+    out.reserve(64 + title.size() + colors.size() * 12);
     AppendLine(out, kHeader);
     AppendLine(out, "Name: " + title);
     AppendLine(out, "Columns: 16");
     AppendLine(out, "#");
-    for (const Color colour : colours) {
+    for (const Color color : colors) {
         char line[16];
         std::snprintf(
-            line, sizeof line, "%3d %3d %3d", RedOf(colour), GreenOf(colour), BlueOf(colour));
+            line, sizeof line, "%3d %3d %3d", RedOf(color), GreenOf(color), BlueOf(color));
         AppendLine(out, line);
     }
     return out;

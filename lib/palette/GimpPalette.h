@@ -25,6 +25,6 @@ ReadResult<SetColors> ReadGimpPalette(ByteView bytes);
 // The file for one set, all 256 colours, 16 to a row, named after the set.
 // GIMP reads its palettes' texts as UTF-8, the way the program holds names;
 // a line break in the name is written as "?".
-Bytes GimpPaletteBytes(const SetColors& colours, const std::string& name);
+Bytes GimpPaletteBytes(const SetColors& colors, const std::string& name);
 
 } // namespace mosak

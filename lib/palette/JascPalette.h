@@ -22,6 +22,6 @@ UserMessage JascColorLineMessage(size_t lineNumber);
 ReadResult<SetColors> ReadJascPalette(ByteView bytes);
 
 // The file for one set, all 256 colours.
-Bytes JascPaletteBytes(const SetColors& colours);
+Bytes JascPaletteBytes(const SetColors& colors);
 
 } // namespace mosak

@@ -18,14 +18,14 @@ std::optional<ColorSetRecord> ReadSet(ByteReader& reader)
     const auto name = reader.UntilZero();
     if (!name)
         return std::nullopt;
-    const auto colours = reader.Take(kColorBytes);
-    if (!colours)
+    const auto colors = reader.Take(kColorBytes);
+    if (!colors)
         return std::nullopt;
     ColorSetRecord set;
     set.Name = TextFromCodePage(
         std::string_view(reinterpret_cast<const char*>(name->data()), name->size()));
     for (size_t k = 0; k < set.Colors.size(); ++k) {
-        const uint8_t* entry = colours->data() + 3 * k;
+        const uint8_t* entry = colors->data() + 3 * k;
         set.Colors[k] = MakeColor(entry[0], entry[1], entry[2]);
     }
     return set;
@@ -63,10 +63,10 @@ Bytes OldColorSetFileBytes(std::span<const ColorSetRecord> sets)
         std::replace(name.begin(), name.end(), '\0', '?');
         out.insert(out.end(), name.begin(), name.end());
         out.push_back(0);
-        for (const Color colour : set.Colors) {
-            out.push_back(static_cast<uint8_t>(RedOf(colour)));
-            out.push_back(static_cast<uint8_t>(GreenOf(colour)));
-            out.push_back(static_cast<uint8_t>(BlueOf(colour)));
+        for (const Color color : set.Colors) {
+            out.push_back(static_cast<uint8_t>(RedOf(color)));
+            out.push_back(static_cast<uint8_t>(GreenOf(color)));
+            out.push_back(static_cast<uint8_t>(BlueOf(color)));
         }
     }
     return out;

@@ -113,14 +113,14 @@ int32_t ComponentToField(int component)
     return component / 8;
 }
 
-int32_t NearestNesColor(const std::array<Color, 64>& nesPalette, Color colour)
+int32_t NearestNesColor(const std::array<Color, 64>& nesPalette, Color color)
 {
     int32_t best = 0;
     int bestDistance = 0;
     for (int32_t k = 0; k < static_cast<int32_t>(nesPalette.size()); ++k) {
         const Color entry = nesPalette[static_cast<size_t>(k)];
-        const int distance = std::abs(RedOf(colour) - RedOf(entry))
-            + std::abs(GreenOf(colour) - GreenOf(entry)) + std::abs(BlueOf(colour) - BlueOf(entry));
+        const int distance = std::abs(RedOf(color) - RedOf(entry))
+            + std::abs(GreenOf(color) - GreenOf(entry)) + std::abs(BlueOf(color) - BlueOf(entry));
         // Strictly smaller only: among equal distances the lowest index stays.
         if (k == 0 || distance < bestDistance) {
             best = k;
@@ -174,18 +174,18 @@ std::optional<Color> ColToRGB(
 }
 
 std::optional<int32_t> RGBToCol(
-    const std::array<Color, 64>& nesPalette, Color colour, uint8_t format)
+    const std::array<Color, 64>& nesPalette, Color color, uint8_t format)
 {
-    const int32_t red = ComponentToField(RedOf(colour));
-    const int32_t green = ComponentToField(GreenOf(colour));
-    const int32_t blue = ComponentToField(BlueOf(colour));
+    const int32_t red = ComponentToField(RedOf(color));
+    const int32_t green = ComponentToField(GreenOf(color));
+    const int32_t blue = ComponentToField(BlueOf(color));
     switch (format) {
     case kFormatRgb15:
         return red * 1024 + green * 32 + blue;
     case kFormatBgr15:
         return blue * 1024 + green * 32 + red;
     case kFormatNes:
-        return NearestNesColor(nesPalette, colour);
+        return NearestNesColor(nesPalette, color);
     default:
         return std::nullopt;
     }

@@ -28,6 +28,6 @@ std::optional<Color> ColToRGB(
 
 // Colour -> stored value; no value for a format other than 0, 1 and 2.
 std::optional<int32_t> RGBToCol(
-    const std::array<Color, 64>& nesPalette, Color colour, uint8_t format);
+    const std::array<Color, 64>& nesPalette, Color color, uint8_t format);
 
 } // namespace mosak

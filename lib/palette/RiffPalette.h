@@ -20,6 +20,6 @@ UserMessage RiffHeaderMessage();
 ReadResult<SetColors> ReadRiffPalette(ByteView bytes);
 
 // The file for one set, every flags byte 0.
-Bytes RiffPaletteBytes(const SetColors& colours);
+Bytes RiffPaletteBytes(const SetColors& colors);
 
 } // namespace mosak

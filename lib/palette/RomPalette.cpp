@@ -102,14 +102,14 @@ std::optional<NamedPalette> ReadRomPalette(
     return palette;
 }
 
-uint8_t NearestNesIndex(const std::array<Color, 64>& nesPalette, Color colour)
+uint8_t NearestNesIndex(const std::array<Color, 64>& nesPalette, Color color)
 {
     uint8_t best = 0;
     int bestDistance = INT_MAX;
     for (size_t k = 0; k < nesPalette.size(); ++k) {
-        const int red = RedOf(colour) - RedOf(nesPalette[k]);
-        const int green = GreenOf(colour) - GreenOf(nesPalette[k]);
-        const int blue = BlueOf(colour) - BlueOf(nesPalette[k]);
+        const int red = RedOf(color) - RedOf(nesPalette[k]);
+        const int green = GreenOf(color) - GreenOf(nesPalette[k]);
+        const int blue = BlueOf(color) - BlueOf(nesPalette[k]);
         const int distance = red * red + green * green + blue * blue;
         // Strictly smaller only: among equal distances the lowest index stays,
         // unless it is the black of choice.
@@ -122,20 +122,20 @@ uint8_t NearestNesIndex(const std::array<Color, 64>& nesPalette, Color colour)
 }
 
 Bytes StoredPaletteBytes(const std::array<Color, 64>& nesPalette, uint8_t format,
-    std::span<const Color> colours, ByteView old)
+    std::span<const Color> colors, ByteView old)
 {
     Bytes bytes;
-    for (size_t i = 0; i < colours.size(); ++i) {
+    for (size_t i = 0; i < colors.size(); ++i) {
         if (format == kNesFormat) {
-            const bool kept = i < old.size() && nesPalette[old[i] & 63] == colours[i];
-            bytes.push_back(kept ? old[i] : NearestNesIndex(nesPalette, colours[i]));
+            const bool kept = i < old.size() && nesPalette[old[i] & 63] == colors[i];
+            bytes.push_back(kept ? old[i] : NearestNesIndex(nesPalette, colors[i]));
             continue;
         }
         const uint32_t oldWord = 2 * i + 1 < old.size()
             ? uint32_t { old[2 * i] } | (uint32_t { old[2 * i + 1] } << 8)
             : 0;
         const uint32_t word
-            = static_cast<uint32_t>(RGBToCol(nesPalette, colours[i], format).value_or(0))
+            = static_cast<uint32_t>(RGBToCol(nesPalette, colors[i], format).value_or(0))
             | (oldWord & kBit15);
         bytes.push_back(static_cast<uint8_t>(word & 0xFF));
         bytes.push_back(static_cast<uint8_t>(word >> 8));
@@ -144,7 +144,7 @@ Bytes StoredPaletteBytes(const std::array<Color, 64>& nesPalette, uint8_t format
 }
 
 PaletteWriteOutcome WriteRomPalette(Workspace& ws, Prompter& prompter, bool saveWarningOn,
-    PaletteTransferControls& controls, const std::array<Color, 256>& colours)
+    PaletteTransferControls& controls, const std::array<Color, 256>& colors)
 {
     if (!ConfirmWrite(ws, prompter, saveWarningOn))
         return {};
@@ -167,7 +167,7 @@ PaletteWriteOutcome WriteRomPalette(Workspace& ws, Prompter& prompter, bool save
         return { PaletteWriteResult::Failed, std::nullopt };
     }
     const Bytes bytes = StoredPaletteBytes(
-        ws.NesPalette, controls.FormatPosition, std::span<const Color>(colours).first(count), old);
+        ws.NesPalette, controls.FormatPosition, std::span<const Color>(colors).first(count), old);
     std::optional<RomWrite> record
         = WriteRomBytes(ws.RomHandle, *address.Offset, bytes, &ws.WriteFault);
     if (!record) {

@@ -59,7 +59,7 @@ std::optional<NamedPalette> ReadRomPalette(
 // Among equals $0F, when it is one of them: the master palette holds black
 // ten times, and NES developers use $0F for it ($0D upsets some television
 // sets). Otherwise the lowest index among equals.
-uint8_t NearestNesIndex(const std::array<Color, 64>& nesPalette, Color colour);
+uint8_t NearestNesIndex(const std::array<Color, 64>& nesPalette, Color color);
 
 // The bytes that replace count stored colours; old holds the bytes they
 // replace. For the 15-bit formats each word takes the colour's value and keeps
@@ -68,7 +68,7 @@ uint8_t NearestNesIndex(const std::array<Color, 64>& nesPalette, Color colour);
 // six bits, so bits 6 and 7 stay as they were, and so does which of the
 // blacks it is), else the nearest entry's index.
 Bytes StoredPaletteBytes(const std::array<Color, 64>& nesPalette, uint8_t format,
-    std::span<const Color> colours, ByteView old);
+    std::span<const Color> colors, ByteView old);
 
 enum class PaletteWriteResult {
     NotWritten, // refused: by ConfirmWrite, or the palette does not fit into the file
@@ -99,6 +99,6 @@ constexpr const char* kPaletteWriteFailed
 // in one checked write. A palette that would reach past the end of the file
 // is not written at all. The browser is not reloaded.
 PaletteWriteOutcome WriteRomPalette(Workspace& ws, Prompter& prompter, bool saveWarningOn,
-    PaletteTransferControls& controls, const std::array<Color, 256>& colours);
+    PaletteTransferControls& controls, const std::array<Color, 256>& colors);
 
 } // namespace mosak

@@ -21,6 +21,6 @@ int TileLayerComponent(uint8_t value);
 ReadResult<SetColors> ReadTileLayerPalette(ByteView bytes);
 
 // Entries 0..15, each component div 4.
-Bytes TileLayerPaletteBytes(const SetColors& colours);
+Bytes TileLayerPaletteBytes(const SetColors& colors);
 
 } // namespace mosak

@@ -53,9 +53,9 @@ uint32_t BigEndian(ByteView bytes)
     return value;
 }
 
-bool DepthFitsColorType(uint8_t depth, uint8_t colourType)
+bool DepthFitsColorType(uint8_t depth, uint8_t colorType)
 {
-    switch (colourType) {
+    switch (colorType) {
     case 0:
         return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
     case 3:

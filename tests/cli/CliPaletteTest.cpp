@@ -32,16 +32,16 @@ std::array<Color, 64> Nes()
 SetColors RandomColors(uint32_t seed, size_t used = 256)
 {
     const Bytes bytes = RandomBytes(3 * used, seed);
-    SetColors colours {};
+    SetColors colors {};
     for (size_t i = 0; i < used; ++i)
-        colours[i] = MakeColor(bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]);
-    return colours;
+        colors[i] = MakeColor(bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]);
+    return colors;
 }
 
-std::string ColorText(Color colour)
+std::string ColorText(Color color)
 {
-    return std::to_string(RedOf(colour)) + " " + std::to_string(GreenOf(colour)) + " "
-        + std::to_string(BlueOf(colour));
+    return std::to_string(RedOf(color)) + " " + std::to_string(GreenOf(color)) + " "
+        + std::to_string(BlueOf(color));
 }
 
 class CliPalette : public CliRun {
@@ -392,9 +392,9 @@ TEST_F(CliPalette, ImportReadsTheSavestatesOfEveryEmulator)
         ASSERT_EQ(sets.size(), c.Names.size()) << c.File;
         for (size_t k = 0; k < sets.size(); ++k)
             EXPECT_EQ(sets[k].Name, c.Names[k]) << c.File;
-        for (const ExpectedColor& colour : c.Colors)
-            EXPECT_EQ(ColorText(sets[colour.Set].Colors[colour.Entry]), ColorText(colour.Value))
-                << c.File << " set " << colour.Set << " entry " << colour.Entry;
+        for (const ExpectedColor& color : c.Colors)
+            EXPECT_EQ(ColorText(sets[color.Set].Colors[color.Entry]), ColorText(color.Value))
+                << c.File << " set " << color.Set << " entry " << color.Entry;
     }
 }
 

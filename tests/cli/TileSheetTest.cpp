@@ -168,9 +168,9 @@ std::array<Color, 256> PaletteWithARepeat()
     return palette;
 }
 
-QRgb RgbOf(Color colour)
+QRgb RgbOf(Color color)
 {
-    return qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
+    return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
 TEST(CliSheetImage, PixelsAreCutByColor)

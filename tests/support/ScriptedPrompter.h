@@ -27,7 +27,7 @@ public:
     {
         EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " scripted answers left unused";
         EXPECT_TRUE(m_files.empty()) << m_files.size() << " scripted file dialogs left unused";
-        EXPECT_TRUE(m_colours.empty()) << m_colours.size() << " scripted colours left unused";
+        EXPECT_TRUE(m_colors.empty()) << m_colors.size() << " scripted colours left unused";
     }
 
     void Answer(int code) { m_answers.push_back({ code, {} }); }
@@ -42,7 +42,7 @@ public:
         m_files.push_back({ path, filterIndex });
     }
     void CancelFile() { m_files.push_back({ "", 1 }); }
-    void PickColor(std::optional<Color> colour) { m_colours.push_back(colour); }
+    void PickColor(std::optional<Color> color) { m_colors.push_back(color); }
 
     int ShowMessage(const std::string& prompt, int flags, const std::string& title) override
     {
@@ -70,13 +70,13 @@ public:
     std::optional<Color> ChooseColor(Color initial) override
     {
         ColorRequests.push_back(initial);
-        if (m_colours.empty()) {
+        if (m_colors.empty()) {
             ADD_FAILURE() << "unexpected colour chooser";
             return std::nullopt;
         }
-        auto colour = m_colours.front();
-        m_colours.pop_front();
-        return colour;
+        auto color = m_colors.front();
+        m_colors.pop_front();
+        return color;
     }
 
     bool OpenDocument(const std::string& path) override
@@ -105,7 +105,7 @@ private:
 
     std::deque<std::pair<int, std::function<void()>>> m_answers;
     std::deque<FileDialogResult> m_files;
-    std::deque<std::optional<Color>> m_colours;
+    std::deque<std::optional<Color>> m_colors;
 };
 
 } // namespace mosak::testing

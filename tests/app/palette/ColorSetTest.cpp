@@ -38,11 +38,11 @@ constexpr int kLoadVisualBoyAdvance = 13;
 // 256 colours that differ from entry to entry and from seed to seed.
 SetColors SeededColors(int seed)
 {
-    SetColors colours {};
+    SetColors colors {};
     for (int i = 0; i < 256; ++i)
-        colours[static_cast<size_t>(i)]
+        colors[static_cast<size_t>(i)]
             = MakeColor((i * 5 + seed) & 0xFF, (seed * 40 + i) & 0xFF, (255 - i) & 0xFF);
-    return colours;
+    return colors;
 }
 
 class ColorSetTest : public PaletteWindowFixture {
@@ -102,10 +102,10 @@ protected:
     void Click(FlatButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     // Every pixel of the display is the colour of its 8-pixel square.
-    void ExpectDisplayShows(const SetColors& colours)
+    void ExpectDisplayShows(const SetColors& colors)
     {
         testing::ExpectPixels(Display()->DrawingSurface(),
-            [&](int x, int y) { return colours[static_cast<size_t>(16 * (y / 8) + x / 8)]; });
+            [&](int x, int y) { return colors[static_cast<size_t>(16 * (y / 8) + x / 8)]; });
     }
 };
 
@@ -314,13 +314,13 @@ TEST_F(ColorSetTest, WritingASetToTheRomChangesExactlyItsWordsAndTheBrowserShows
 {
     StartWithRom();
     ShowWithSets({ 6 });
-    SetColors colours = SeededColors(6);
-    colours[0] = MakeColor(255, 0, 0);
-    colours[1] = MakeColor(0, 255, 0);
-    colours[2] = MakeColor(0, 0, 255);
-    colours[3] = MakeColor(8, 16, 24);
+    SetColors colors = SeededColors(6);
+    colors[0] = MakeColor(255, 0, 0);
+    colors[1] = MakeColor(0, 255, 0);
+    colors[2] = MakeColor(0, 0, 255);
+    colors[3] = MakeColor(8, 16, 24);
     for (int i = 0; i < 4; ++i)
-        Tool()->SetColor(0, i, colours[static_cast<size_t>(i)]);
+        Tool()->SetColor(0, i, colors[static_cast<size_t>(i)]);
     const std::string rom = Ws->RomFileName;
     const std::vector<uint8_t> before = ReadFile(rom);
     const auto shownBefore = Ws->PixelBuffer;
@@ -536,12 +536,12 @@ TEST_F(ColorSetTest, ASearchFillsTheAddressListAndAReadTakesTheChosenPlace)
     ShowWithSets({ 7 });
     // The set's first 16 colours stored in "15 bpc BGR (SNES)" at two places,
     // bit 15 of the words there kept, as a palette write leaves them.
-    const SetColors& colours = Tool()->Sets().ColorSetList[0].Colors;
+    const SetColors& colors = Tool()->Sets().ColorSetList[0].Colors;
     for (const int32_t at : { 300, 5001 }) {
         std::vector<uint8_t> old(32);
         ASSERT_EQ(ReadAt(Ws->RomHandle, at, old.data(), 32), 32);
         ASSERT_TRUE(WriteRomBytes(Ws->RomHandle, at,
-            StoredPaletteBytes(Ws->NesPalette, 1, std::span(colours).first(16), old)));
+            StoredPaletteBytes(Ws->NesPalette, 1, std::span(colors).first(16), old)));
     }
     Control<QComboBox>("cboPaletteType")->setCurrentIndex(1);
     AddressBox()->setEditText("12");
@@ -560,7 +560,7 @@ TEST_F(ColorSetTest, ASearchFillsTheAddressListAndAReadTakesTheChosenPlace)
     EXPECT_EQ(ListShown().back(), "15 bpc BGR (SNES) at 5001");
     const SetColors& read = Tool()->Sets().ColorSetList[1].Colors;
     for (size_t i = 0; i < 16; ++i)
-        EXPECT_EQ(read[i], colours[i] & 0xF8F8F8) << i; // the low three bits of each go
+        EXPECT_EQ(read[i], colors[i] & 0xF8F8F8) << i; // the low three bits of each go
 
     // One colour is no palette to look for: the list stays.
     Control<QComboBox>("cboColorCount")->setCurrentIndex(0);

@@ -199,7 +199,7 @@ TEST(QtPrompter, DialogsBelongToTheWindowTheyWereAskedFrom)
 
     QString messageOwner;
     QString fileOwner;
-    QString colourOwner;
+    QString colorOwner;
     {
         const testing::WhenShown<NewMsgBox> script([&](NewMsgBox* box) {
             messageOwner = box->parentWidget()->objectName();
@@ -216,14 +216,14 @@ TEST(QtPrompter, DialogsBelongToTheWindowTheyWereAskedFrom)
     }
     {
         const testing::WhenShown<QColorDialog> script([&](QColorDialog* dialog) {
-            colourOwner = dialog->parentWidget()->objectName();
+            colorOwner = dialog->parentWidget()->objectName();
             dialog->reject();
         });
         prompter.ChooseColor(kBlack);
     }
     EXPECT_EQ(messageOwner, "tool");
     EXPECT_EQ(fileOwner, "tool");
-    EXPECT_EQ(colourOwner, "tool");
+    EXPECT_EQ(colorOwner, "tool");
 
     // The kept box moves to the main window when asked from there; a window
     // that is not the main window's leaves the dialogs to the main window.

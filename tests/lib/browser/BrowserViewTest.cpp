@@ -23,9 +23,9 @@ void FillDistinct(Workspace& ws)
         ws.PixelBuffer[i] = static_cast<uint8_t>((i * 13 + i / 64) & 0xFF);
 }
 
-void FillSurface(Surface& surface, Color colour)
+void FillSurface(Surface& surface, Color color)
 {
-    surface.FillRect(0, 0, surface.Width(), surface.Height(), colour);
+    surface.FillRect(0, 0, surface.Width(), surface.Height(), color);
 }
 
 // Cell n = row * MainRows + column takes W * H entries; its pixel (x, y) lands

@@ -17,10 +17,10 @@ constexpr Color kPaint = MakeColor(10, 220, 30);
 
 using Point = std::pair<int, int>;
 
-Surface Filled(int width, int height, Color colour)
+Surface Filled(int width, int height, Color color)
 {
     Surface surface(width, height);
-    surface.FillRect(0, 0, width, height, colour);
+    surface.FillRect(0, 0, width, height, color);
     return surface;
 }
 

@@ -77,11 +77,11 @@ TEST(CanvasBmp, TheFileIsTheHeaderTheColorTableAndTheRowsBottomFirst)
     EXPECT_TRUE(std::equal(header.Start.begin(), header.Start.end(), file.begin()));
     EXPECT_TRUE(std::equal(header.Rest.begin(), header.Rest.end(), file.begin() + 32));
     for (int i = 0; i < 256; ++i) {
-        const Color colour = image.Palette[static_cast<size_t>(i)];
+        const Color color = image.Palette[static_cast<size_t>(i)];
         const size_t at = 54 + 4 * static_cast<size_t>(i);
         ASSERT_EQ(Bytes(file.begin() + at, file.begin() + at + 4),
-            (Bytes { static_cast<uint8_t>(BlueOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
-                static_cast<uint8_t>(RedOf(colour)), 0 }))
+            (Bytes { static_cast<uint8_t>(BlueOf(color)), static_cast<uint8_t>(GreenOf(color)),
+                static_cast<uint8_t>(RedOf(color)), 0 }))
             << "colour " << i;
     }
     for (int k = 0; k < 128; ++k)

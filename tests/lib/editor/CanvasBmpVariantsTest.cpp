@@ -81,10 +81,10 @@ Bytes MakeBmp(const BmpVariant& v, const CanvasImage& image)
         out[14 + 59] = 's';
     }
     for (uint32_t i = 0; i < v.TableEntries; ++i) {
-        const Color colour = i < 256 ? image.Palette[i] : 0;
+        const Color color = i < 256 ? image.Palette[i] : 0;
         out.insert(out.end(),
-            { static_cast<uint8_t>(BlueOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
-                static_cast<uint8_t>(RedOf(colour)), 0 });
+            { static_cast<uint8_t>(BlueOf(color)), static_cast<uint8_t>(GreenOf(color)),
+                static_cast<uint8_t>(RedOf(color)), 0 });
     }
     out.resize(out.size() + v.GapAfterTable, 0xEE);
     for (uint32_t k = 0; k < rows; ++k) {

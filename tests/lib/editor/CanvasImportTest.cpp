@@ -56,10 +56,10 @@ Bytes WriteBmp(const Resaved& picture)
     PutLe(out, 2835, 4);
     PutLe(out, entries, 4);
     PutLe(out, 0, 4);
-    for (const Color colour : picture.Table)
+    for (const Color color : picture.Table)
         out.insert(out.end(),
-            { static_cast<uint8_t>(BlueOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
-                static_cast<uint8_t>(RedOf(colour)), 0 });
+            { static_cast<uint8_t>(BlueOf(color)), static_cast<uint8_t>(GreenOf(color)),
+                static_cast<uint8_t>(RedOf(color)), 0 });
     for (int y = kCanvasSide - 1; y >= 0; --y)
         out.insert(out.end(), picture.Pixels.begin() + y * kCanvasSide,
             picture.Pixels.begin() + (y + 1) * kCanvasSide);
@@ -87,10 +87,10 @@ Bytes WritePng(const Resaved& picture)
     header.insert(header.end(), { 8, 3, 0, 0, 0 }); // depth, indexed, deflate, filter, no interlace
     PutChunk(out, "IHDR", header);
     Bytes table;
-    for (const Color colour : picture.Table)
+    for (const Color color : picture.Table)
         table.insert(table.end(),
-            { static_cast<uint8_t>(RedOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
-                static_cast<uint8_t>(BlueOf(colour)) });
+            { static_cast<uint8_t>(RedOf(color)), static_cast<uint8_t>(GreenOf(color)),
+                static_cast<uint8_t>(BlueOf(color)) });
     PutChunk(out, "PLTE", table);
     Bytes rows;
     for (int y = 0; y < kCanvasSide; ++y) {

@@ -81,9 +81,9 @@ bool WritePng(const PngVariant& v, const CanvasImage& image, Bytes& out)
         }
         rowPointers[y] = rows[y].data();
     }
-    std::vector<png_color> colours(static_cast<size_t>(v.PaletteEntries));
-    for (size_t i = 0; i < colours.size(); ++i)
-        colours[i] = { static_cast<png_byte>(RedOf(image.Palette[i])),
+    std::vector<png_color> colors(static_cast<size_t>(v.PaletteEntries));
+    for (size_t i = 0; i < colors.size(); ++i)
+        colors[i] = { static_cast<png_byte>(RedOf(image.Palette[i])),
             static_cast<png_byte>(GreenOf(image.Palette[i])),
             static_cast<png_byte>(BlueOf(image.Palette[i])) };
     const png_byte alpha[3] = { 0, 128, 255 };
@@ -96,7 +96,7 @@ bool WritePng(const PngVariant& v, const CanvasImage& image, Bytes& out)
         v.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
         PNG_FILTER_TYPE_DEFAULT);
     if (palette)
-        png_set_PLTE(png, info, colours.data(), v.PaletteEntries);
+        png_set_PLTE(png, info, colors.data(), v.PaletteEntries);
     if (v.WithTransparency)
         png_set_tRNS(png, info, alpha, 3, nullptr);
     png_write_info(png, info);

@@ -252,7 +252,7 @@ TEST_F(RomSearchFile, AFileShorterThanTheTileHoldsNone)
 
 TEST_F(RomSearchFile, PalettesAreFoundInEachFormatWhateverBit15Holds)
 {
-    const std::vector<Color> colours = {
+    const std::vector<Color> colors = {
         MakeColor(255, 0, 0), // stored as its top five bits: 31
         MakeColor(0, 248, 0), MakeColor(0, 0, 248), MakeColor(8, 16, 24), kWhite, kBlack,
         MakeColor(128, 64, 32), MakeColor(7, 7, 7), // the same stored value as black
@@ -281,7 +281,7 @@ TEST_F(RomSearchFile, PalettesAreFoundInEachFormatWhateverBit15Holds)
         OpenRom("rom.bin", rom);
         for (const size_t blockSize : { size_t { 5 }, size_t { 790 }, kSearchBlockSize }) {
             const ReadResult<PaletteSearch> search
-                = FindPaletteInRom(*Ws, colours, c.Format, blockSize);
+                = FindPaletteInRom(*Ws, colors, c.Format, blockSize);
             ASSERT_TRUE(search.Ok());
             const std::vector<int32_t> expected
                 = { 777, static_cast<int32_t>(5000 - c.Stored.size()) };
@@ -319,7 +319,7 @@ TEST_F(RomSearchFile, NesBlackIsAnyOfItsEntriesWhateverTheOtherColors)
 
 TEST_F(RomSearchFile, APaletteWithOneColorWrongIsNotFound)
 {
-    const std::vector<Color> colours = { kWhite, MakeColor(248, 0, 0), kBlack };
+    const std::vector<Color> colors = { kWhite, MakeColor(248, 0, 0), kBlack };
     const struct {
         uint8_t Format;
         Bytes Stored;
@@ -332,7 +332,7 @@ TEST_F(RomSearchFile, APaletteWithOneColorWrongIsNotFound)
         Bytes rom(300, 0x55);
         std::copy(c.Stored.begin(), c.Stored.end(), rom.begin() + 40);
         OpenRom("rom.bin", rom);
-        const ReadResult<PaletteSearch> search = FindPaletteInRom(*Ws, colours, c.Format);
+        const ReadResult<PaletteSearch> search = FindPaletteInRom(*Ws, colors, c.Format);
         ASSERT_TRUE(search.Ok());
         EXPECT_TRUE(search->Found.empty()) << static_cast<int>(c.Format);
     }
@@ -472,11 +472,11 @@ TEST(RomSearch, TheFoundListShowsEachPlaceAndHowManyThereAre)
 
 TEST_F(RomSearchFile, ThePaletteSearchTakesTheCountAndFormatOfTheTransferGroup)
 {
-    std::array<Color, 256> colours {};
-    colours[0] = kWhite;
-    colours[1] = MakeColor(248, 0, 0);
-    colours[2] = MakeColor(0, 0, 248);
-    colours[3] = MakeColor(0, 248, 0);
+    std::array<Color, 256> colors {};
+    colors[0] = kWhite;
+    colors[1] = MakeColor(248, 0, 0);
+    colors[2] = MakeColor(0, 0, 248);
+    colors[3] = MakeColor(0, 248, 0);
     Bytes rom(2000, 0x55);
     // White and red in "15 bpc BGR (SNES)" at 10 and 1500; blue follows only at 1500.
     for (const size_t at : { 10, 1500 }) {
@@ -499,7 +499,7 @@ TEST_F(RomSearchFile, ThePaletteSearchTakesTheCountAndFormatOfTheTransferGroup)
     };
     for (const auto& c : cases) {
         controls.CountPosition = c.CountPosition;
-        const PaletteFoundList list = SearchRomPalette(*Ws, controls, colours);
+        const PaletteFoundList list = SearchRomPalette(*Ws, controls, colors);
         EXPECT_EQ(list.Searched, c.CountPosition != 0) << c.CountPosition;
         EXPECT_EQ(list.Entries, c.Entries) << c.CountPosition;
         ASSERT_EQ(list.Message.has_value(), c.Prompt.has_value()) << c.CountPosition;

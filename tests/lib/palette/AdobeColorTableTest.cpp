@@ -11,10 +11,10 @@ using testing::NumberedColors;
 
 TEST(AdobeColorTable, WritesThePlainTableOfRedGreenBlue)
 {
-    SetColors colours {};
-    colours[0] = MakeColor(255, 128, 0);
-    colours[255] = MakeColor(1, 2, 3);
-    const Bytes file = AdobeColorTableBytes(colours);
+    SetColors colors {};
+    colors[0] = MakeColor(255, 128, 0);
+    colors[255] = MakeColor(1, 2, 3);
+    const Bytes file = AdobeColorTableBytes(colors);
     ASSERT_EQ(file.size(), 768u);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), (Bytes { 255, 128, 0, 0 }));
     EXPECT_EQ(Bytes(file.end() - 3, file.end()), (Bytes { 1, 2, 3 }));

@@ -132,12 +132,12 @@ TEST_F(ColorSetFilesTest, TheSaveFilterNumberChoosesTheFormatWritten)
     Fill(3);
     m_sets.Select(1);
     const SetColors& selected = m_sets.ColorSetList[1].Colors;
-    const auto sixteenOf = [](const SetColors& colours) {
+    const auto sixteenOf = [](const SetColors& colors) {
         SetColors kept {};
         for (size_t i = 0; i < 16; ++i)
-            kept[i] = MakeColor(TileLayerComponent(static_cast<uint8_t>(RedOf(colours[i]) / 4)),
-                TileLayerComponent(static_cast<uint8_t>(GreenOf(colours[i]) / 4)),
-                TileLayerComponent(static_cast<uint8_t>(BlueOf(colours[i]) / 4)));
+            kept[i] = MakeColor(TileLayerComponent(static_cast<uint8_t>(RedOf(colors[i]) / 4)),
+                TileLayerComponent(static_cast<uint8_t>(GreenOf(colors[i]) / 4)),
+                TileLayerComponent(static_cast<uint8_t>(BlueOf(colors[i]) / 4)));
         return kept;
     };
     const struct {
@@ -160,28 +160,28 @@ TEST_F(ColorSetFilesTest, TheSaveFilterNumberChoosesTheFormatWritten)
             } },
         { 3, "RIFF", 1052,
             [](ByteView bytes) -> std::optional<SetColors> {
-                const auto colours = ReadRiffPalette(bytes);
-                return colours ? std::optional(colours.Value()) : std::nullopt;
+                const auto colors = ReadRiffPalette(bytes);
+                return colors ? std::optional(colors.Value()) : std::nullopt;
             } },
         { 4, "", 48,
             [](ByteView bytes) -> std::optional<SetColors> {
-                const auto colours = ReadTileLayerPalette(bytes);
-                return colours ? std::optional(colours.Value()) : std::nullopt;
+                const auto colors = ReadTileLayerPalette(bytes);
+                return colors ? std::optional(colors.Value()) : std::nullopt;
             } },
         { 5, "JASC-PAL\r\n", 0,
             [](ByteView bytes) -> std::optional<SetColors> {
-                const auto colours = ReadJascPalette(bytes);
-                return colours ? std::optional(colours.Value()) : std::nullopt;
+                const auto colors = ReadJascPalette(bytes);
+                return colors ? std::optional(colors.Value()) : std::nullopt;
             } },
         { 6, "GIMP Palette", 0,
             [](ByteView bytes) -> std::optional<SetColors> {
-                const auto colours = ReadGimpPalette(bytes);
-                return colours ? std::optional(colours.Value()) : std::nullopt;
+                const auto colors = ReadGimpPalette(bytes);
+                return colors ? std::optional(colors.Value()) : std::nullopt;
             } },
         { 7, "", 768,
             [](ByteView bytes) -> std::optional<SetColors> {
-                const auto colours = ReadAdobeColorTable(bytes);
-                return colours ? std::optional(colours.Value()) : std::nullopt;
+                const auto colors = ReadAdobeColorTable(bytes);
+                return colors ? std::optional(colors.Value()) : std::nullopt;
             } },
     };
     for (const auto& c : cases) {
@@ -565,10 +565,10 @@ void PutChunk(Bytes& png, std::string_view type, const Bytes& data)
 }
 
 // A 1 x 1 PNG of the colour type given, with a PLTE chunk when given one.
-Bytes Png(uint8_t colourType, const Bytes& plte)
+Bytes Png(uint8_t colorType, const Bytes& plte)
 {
     Bytes png = { 137, 80, 78, 71, 13, 10, 26, 10 };
-    PutChunk(png, "IHDR", { 0, 0, 0, 1, 0, 0, 0, 1, 8, colourType, 0, 0, 0 });
+    PutChunk(png, "IHDR", { 0, 0, 0, 1, 0, 0, 0, 1, 8, colorType, 0, 0, 0 });
     if (!plte.empty())
         PutChunk(png, "PLTE", plte);
     PutChunk(png, "IDAT", { 0x78, 0x9C });

@@ -23,10 +23,10 @@ inline std::string TextOf(const Bytes& bytes)
 // 256 colours that differ from entry to entry and from seed to seed.
 inline SetColors NumberedColors(int seed)
 {
-    SetColors colours {};
+    SetColors colors {};
     for (int i = 0; i < 256; ++i)
-        colours[i] = MakeColor(i, (seed * 37 + i) & 0xFF, (255 - i + seed) & 0xFF);
-    return colours;
+        colors[i] = MakeColor(i, (seed * 37 + i) & 0xFF, (255 - i + seed) & 0xFF);
+    return colors;
 }
 
 inline ColorSetRecord NumberedSet(int seed)

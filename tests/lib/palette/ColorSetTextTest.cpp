@@ -114,7 +114,7 @@ TEST(ColorSetText, ColorLinesAreCutAtSingleBlanks)
 {
     struct Case {
         const char* line;
-        Color colour;
+        Color color;
     };
     for (const Case& c : {
              Case { "10 200 30", MakeColor(10, 200, 30) },
@@ -127,7 +127,7 @@ TEST(ColorSetText, ColorLinesAreCutAtSingleBlanks)
          }) {
         const auto sets = ReadAll(OneSetFile("n", c.line));
         ASSERT_EQ(sets.size(), 1u) << c.line;
-        EXPECT_EQ(sets[0].Colors[0], c.colour) << "line \"" << c.line << "\"";
+        EXPECT_EQ(sets[0].Colors[0], c.color) << "line \"" << c.line << "\"";
         EXPECT_EQ(sets[0].Colors[1], kBlack);
     }
 }

@@ -26,10 +26,10 @@ protected:
         for (int k = 0; k < count; ++k)
             ASSERT_TRUE(m_sets.AddColorSet(NumberedColors(k), "Set " + std::to_string(k)));
     }
-    void ExpectDisplayShows(const SetColors& colours)
+    void ExpectDisplayShows(const SetColors& colors)
     {
         testing::ExpectPixels(m_sets.Display,
-            [&](int x, int y) { return colours[std::min(y / 8, 15) * 16 + std::min(x / 8, 15)]; });
+            [&](int x, int y) { return colors[std::min(y / 8, 15) * 16 + std::min(x / 8, 15)]; });
     }
 
     std::unique_ptr<Workspace> m_wsOwner = std::make_unique<Workspace>();

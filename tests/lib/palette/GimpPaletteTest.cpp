@@ -20,10 +20,10 @@ SetColors Read(const std::string& text)
 
 TEST(GimpPalette, WritesHeaderNameColumnsAndOneLinePerColor)
 {
-    SetColors colours {};
-    colours[0] = MakeColor(255, 128, 0);
-    colours[1] = MakeColor(7, 80, 200);
-    const std::string text = TextOf(GimpPaletteBytes(colours, "Sky"));
+    SetColors colors {};
+    colors[0] = MakeColor(255, 128, 0);
+    colors[1] = MakeColor(7, 80, 200);
+    const std::string text = TextOf(GimpPaletteBytes(colors, "Sky"));
     const std::string start
         = "GIMP Palette\nName: Sky\nColumns: 16\n#\n255 128   0\n  7  80 200\n  0   0   0\n";
     EXPECT_EQ(text.substr(0, start.size()), start);
@@ -44,11 +44,11 @@ TEST(GimpPalette, ANameWithALineBreakIsWrittenOnOneLine)
 
 TEST(GimpPalette, SkipsDescriptionsCommentsAndColorNames)
 {
-    const SetColors colours = Read("GIMP Palette\r\nName: Test\r\nColumns: 4\r\n# a comment\r\n"
-                                   "\r\n 12  34  56\tDark\r\n#\r\n1 2 3 Untitled name\r\n");
-    EXPECT_EQ(colours[0], MakeColor(12, 34, 56));
-    EXPECT_EQ(colours[1], MakeColor(1, 2, 3));
-    EXPECT_EQ(colours[2], kBlack);
+    const SetColors colors = Read("GIMP Palette\r\nName: Test\r\nColumns: 4\r\n# a comment\r\n"
+                                  "\r\n 12  34  56\tDark\r\n#\r\n1 2 3 Untitled name\r\n");
+    EXPECT_EQ(colors[0], MakeColor(12, 34, 56));
+    EXPECT_EQ(colors[1], MakeColor(1, 2, 3));
+    EXPECT_EQ(colors[2], kBlack);
 }
 
 TEST(GimpPalette, KeepsTheFirst256ColorsAndLooksNoFurther)
@@ -57,9 +57,9 @@ TEST(GimpPalette, KeepsTheFirst256ColorsAndLooksNoFurther)
     for (int k = 0; k < 256; ++k)
         text += "0 0 " + std::to_string(k) + "\n";
     text += "255 255 255\nnot a colour\n";
-    const SetColors colours = Read(text);
-    EXPECT_EQ(colours[255], MakeColor(0, 0, 255));
-    EXPECT_EQ(colours[0], kBlack);
+    const SetColors colors = Read(text);
+    EXPECT_EQ(colors[255], MakeColor(0, 0, 255));
+    EXPECT_EQ(colors[0], kBlack);
 }
 
 TEST(GimpPalette, RefusesWhatIsNotAGimpPalette)

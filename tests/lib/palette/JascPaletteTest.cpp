@@ -20,12 +20,12 @@ SetColors Read(const std::string& text)
 
 TEST(JascPalette, WritesHeaderVersionCountAndOneLinePerColor)
 {
-    SetColors colours {};
-    colours[0] = MakeColor(255, 128, 0);
+    SetColors colors {};
+    colors[0] = MakeColor(255, 128, 0);
     std::string expected = "JASC-PAL\r\n0100\r\n256\r\n255 128 0\r\n";
     for (int k = 1; k < 256; ++k)
         expected += "0 0 0\r\n";
-    EXPECT_EQ(TextOf(JascPaletteBytes(colours)), expected);
+    EXPECT_EQ(TextOf(JascPaletteBytes(colors)), expected);
 }
 
 TEST(JascPalette, AWrittenPaletteReadsBackTheSame256Colors)
@@ -52,18 +52,18 @@ TEST(JascPalette, FewerColorsLeaveTheRestBlackAndMoreKeepTheFirst256)
 TEST(JascPalette, ReadsWhatOtherProgramsWrite)
 {
     // Line feeds alone, tabs, an alpha value and blanks around the header.
-    const SetColors colours = Read("JASC-PAL \n0100\n 3\n1\t2\t3\n4 5 6 255\n  7 8 9  \n");
-    EXPECT_EQ(colours[0], MakeColor(1, 2, 3));
-    EXPECT_EQ(colours[1], MakeColor(4, 5, 6));
-    EXPECT_EQ(colours[2], MakeColor(7, 8, 9));
+    const SetColors colors = Read("JASC-PAL \n0100\n 3\n1\t2\t3\n4 5 6 255\n  7 8 9  \n");
+    EXPECT_EQ(colors[0], MakeColor(1, 2, 3));
+    EXPECT_EQ(colors[1], MakeColor(4, 5, 6));
+    EXPECT_EQ(colors[2], MakeColor(7, 8, 9));
 }
 
 TEST(JascPalette, AFileThatEndsEarlyIsReadAsFarAsItGoes)
 {
-    const SetColors colours = Read("JASC-PAL\r\n0100\r\n16\r\n1 2 3\r\n4 5 6");
-    EXPECT_EQ(colours[0], MakeColor(1, 2, 3));
-    EXPECT_EQ(colours[1], MakeColor(4, 5, 6));
-    EXPECT_EQ(colours[2], kBlack);
+    const SetColors colors = Read("JASC-PAL\r\n0100\r\n16\r\n1 2 3\r\n4 5 6");
+    EXPECT_EQ(colors[0], MakeColor(1, 2, 3));
+    EXPECT_EQ(colors[1], MakeColor(4, 5, 6));
+    EXPECT_EQ(colors[2], kBlack);
 }
 
 TEST(JascPalette, RefusesWhatIsNotAJascPalette)

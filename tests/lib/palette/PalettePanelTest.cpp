@@ -160,7 +160,7 @@ TEST_F(PalettePanelTest, RotationsMoveEntriesAndUndoEachOther)
         ASSERT_EQ(m_ws.Palette[j], Numbered((j - 4 + 256) % 256)) << j;
 }
 
-TEST_F(PalettePanelTest, RepaintRecoloursEverySlotAndTheEditor)
+TEST_F(PalettePanelTest, RepaintRecolorsEverySlotAndTheEditor)
 {
     EditorCanvas canvas;
     canvas.Window.Resize(401, 401);

@@ -122,9 +122,9 @@ TEST_F(PaletteTest, ColToRgbExamples)
         { 0x10000 | 31, 0, { 0, 0, 248 } },
     };
     for (const auto& c : cases) {
-        const auto colour = ColToRGB(Nes(), c.Value, c.Format);
-        ASSERT_TRUE(colour.has_value()) << c.Value;
-        EXPECT_EQ(*colour, ToColor(c.Expected)) << c.Value << " format " << int { c.Format };
+        const auto color = ColToRGB(Nes(), c.Value, c.Format);
+        ASSERT_TRUE(color.has_value()) << c.Value;
+        EXPECT_EQ(*color, ToColor(c.Expected)) << c.Value << " format " << int { c.Format };
     }
 }
 
@@ -172,10 +172,10 @@ TEST(PaletteNearestNes, EqualDistancesKeepTheLowestIndex)
     nes[9] = MakeColor(90, 10, 0); // distance 10
     nes[50] = MakeColor(100, 10, 0); // distance 10
     nes[60] = MakeColor(95, 3, 0); // distance 2: the only strictly nearer one
-    const Color colour = MakeColor(95, 5, 0);
-    EXPECT_EQ(RGBToCol(nes, colour, 2), 60);
+    const Color color = MakeColor(95, 5, 0);
+    EXPECT_EQ(RGBToCol(nes, color, 2), 60);
     nes[60] = kWhite;
-    EXPECT_EQ(RGBToCol(nes, colour, 2), 9);
+    EXPECT_EQ(RGBToCol(nes, color, 2), 9);
 }
 
 TEST_F(PaletteTest, EveryNesColorFindsItselfOrAnEarlierTwin)
@@ -193,10 +193,10 @@ TEST_F(PaletteTest, FifteenBitRoundTripClearsTheLowThreeBits)
     std::mt19937 random(2002);
     std::uniform_int_distribution<int> component(0, 255);
     for (int n = 0; n < 20000; ++n) {
-        const Color colour = MakeColor(component(random), component(random), component(random));
-        const Color truncated = colour & 0xF8F8F8;
+        const Color color = MakeColor(component(random), component(random), component(random));
+        const Color truncated = color & 0xF8F8F8;
         for (uint8_t format : { uint8_t { 0 }, uint8_t { 1 } }) {
-            const auto value = RGBToCol(Nes(), colour, format);
+            const auto value = RGBToCol(Nes(), color, format);
             ASSERT_TRUE(value.has_value());
             EXPECT_GE(*value, 0);
             EXPECT_LT(*value, 32768);
@@ -209,10 +209,10 @@ TEST_F(PaletteTest, EveryFifteenBitValueSurvivesTheWayBack)
 {
     for (int32_t value = 0; value < 32768; ++value) {
         for (uint8_t format : { uint8_t { 0 }, uint8_t { 1 } }) {
-            const auto colour = ColToRGB(Nes(), value, format);
-            ASSERT_TRUE(colour.has_value());
-            EXPECT_EQ(ColToRGB(Nes(), value | 0x8000, format), colour);
-            ASSERT_EQ(RGBToCol(Nes(), *colour, format), value) << "format " << int { format };
+            const auto color = ColToRGB(Nes(), value, format);
+            ASSERT_TRUE(color.has_value());
+            EXPECT_EQ(ColToRGB(Nes(), value | 0x8000, format), color);
+            ASSERT_EQ(RGBToCol(Nes(), *color, format), value) << "format " << int { format };
         }
     }
 }

@@ -22,10 +22,10 @@ Bytes FileWithEntry0(uint8_t red, uint8_t green, uint8_t blue, uint8_t flags)
 
 TEST(RiffPalette, WritesTheHeaderThe256EntriesWithZeroFlagsAndFourZeroBytes)
 {
-    SetColors colours {};
-    colours[0] = MakeColor(10, 200, 30);
-    colours[255] = MakeColor(1, 2, 3);
-    const Bytes file = RiffPaletteBytes(colours);
+    SetColors colors {};
+    colors[0] = MakeColor(10, 200, 30);
+    colors[255] = MakeColor(1, 2, 3);
+    const Bytes file = RiffPaletteBytes(colors);
     ASSERT_EQ(file.size(), 1052u);
     const Bytes expected = FileWithEntry0(10, 200, 30, 0);
     EXPECT_EQ(

@@ -76,10 +76,10 @@ protected:
     }
 
     PaletteWriteOutcome WriteAt(const std::string& address, uint8_t format, int count,
-        const std::array<Color, 256>& colours, ScriptedPrompter& prompter)
+        const std::array<Color, 256>& colors, ScriptedPrompter& prompter)
     {
         m_controls = { address, format, count };
-        return WriteRomPalette(*Ws, prompter, false, m_controls, colours);
+        return WriteRomPalette(*Ws, prompter, false, m_controls, colors);
     }
 
     PaletteTransferControls m_controls;
@@ -197,14 +197,14 @@ TEST_F(RomPaletteTest, WithoutAFileOrOutsideItEveryColorIsBlack)
 {
     const NamedPalette closed = ReadAt("&H10", kRgb, kCount256);
     EXPECT_EQ(closed.Name, "15 bpc RGB at 16");
-    for (const Color colour : closed.Colors)
-        ASSERT_EQ(colour, kBlack);
+    for (const Color color : closed.Colors)
+        ASSERT_EQ(color, kBlack);
 
     OpenRom(testing::Bytes(64, 0xFF));
     for (const std::string address : { "64", "-2", "99999999999" }) {
         const NamedPalette outside = ReadAt(address, kRgb, kCount16);
-        for (const Color colour : outside.Colors)
-            ASSERT_EQ(colour, kBlack) << address;
+        for (const Color color : outside.Colors)
+            ASSERT_EQ(color, kBlack) << address;
     }
 }
 
@@ -223,11 +223,11 @@ TEST_F(RomPaletteTest, WritingKeepsBitFifteenAndChangesOnlyThePalettesBytes)
     rom[4] = 0x00;
     rom[5] = 0x80;
     OpenRom(rom);
-    std::array<Color, 256> colours {};
-    colours[0] = MakeColor(255, 0, 0);
-    colours[1] = MakeColor(0, 0, 255);
+    std::array<Color, 256> colors {};
+    colors[0] = MakeColor(255, 0, 0);
+    colors[1] = MakeColor(0, 0, 255);
     ScriptedPrompter prompter;
-    const PaletteWriteOutcome outcome = WriteAt("&H4", kBgr, kCount2, colours, prompter);
+    const PaletteWriteOutcome outcome = WriteAt("&H4", kBgr, kCount2, colors, prompter);
     ASSERT_EQ(outcome.Result, PaletteWriteResult::Written);
     EXPECT_EQ(m_controls.AddressText, "4");
     testing::Bytes expected = rom;
@@ -246,17 +246,17 @@ TEST_F(RomPaletteTest, WritingKeepsBitFifteenAndChangesOnlyThePalettesBytes)
 TEST_F(RomPaletteTest, WrittenColorsReadBackWithoutTheirLowThreeBits)
 {
     OpenRom(testing::Bytes(64, 0));
-    std::array<Color, 256> colours {};
+    std::array<Color, 256> colors {};
     for (size_t i = 0; i < 16; ++i)
-        colours[i] = MakeColor(
+        colors[i] = MakeColor(
             static_cast<int>(17 * i), static_cast<int>(255 - 13 * i), static_cast<int>(7 * i + 3));
     for (const uint8_t format : { kRgb, kBgr }) {
         ScriptedPrompter prompter;
         ASSERT_EQ(
-            WriteAt("8", format, kCount16, colours, prompter).Result, PaletteWriteResult::Written);
+            WriteAt("8", format, kCount16, colors, prompter).Result, PaletteWriteResult::Written);
         const NamedPalette read = ReadAt("8", format, kCount16);
         for (size_t i = 0; i < 16; ++i)
-            EXPECT_EQ(read.Colors[i], colours[i] & 0xF8F8F8)
+            EXPECT_EQ(read.Colors[i], colors[i] & 0xF8F8F8)
                 << "format " << int { format } << " entry " << i;
     }
 }
@@ -298,11 +298,11 @@ int SquaredDistance(Color a, Color b)
 }
 
 // No entry of the master palette lies nearer to the colour than the byte's.
-bool NoEntryNearerThan(uint8_t byte, Color colour)
+bool NoEntryNearerThan(uint8_t byte, Color color)
 {
     for (int k = 0; k < 64; ++k)
-        if (SquaredDistance(MasterColor(static_cast<uint8_t>(k)), colour)
-            < SquaredDistance(MasterColor(byte), colour))
+        if (SquaredDistance(MasterColor(static_cast<uint8_t>(k)), color)
+            < SquaredDistance(MasterColor(byte), color))
             return false;
     return true;
 }
@@ -354,7 +354,7 @@ TEST_F(RomPaletteTest, AnNesPaletteReadAndWrittenBackLeavesEveryByteAsItWas)
 TEST_F(RomPaletteTest, AnNesColorTheFileDoesNotHoldWritesTheNearestEntry)
 {
     OpenRom(kNesBytes);
-    std::array<Color, 256> colours = ReadAt("0", kNes, kCount16).Colors;
+    std::array<Color, 256> colors = ReadAt("0", kNes, kCount16).Colors;
     const struct {
         size_t Entry;
         Color Written;
@@ -371,28 +371,28 @@ TEST_F(RomPaletteTest, AnNesColorTheFileDoesNotHoldWritesTheNearestEntry)
     testing::Bytes expected = kNesBytes;
     for (const auto& c : cases) {
         ASSERT_TRUE(NoEntryNearerThan(c.Stored, c.Written)) << "entry " << c.Entry;
-        colours[c.Entry] = c.Written;
+        colors[c.Entry] = c.Written;
         expected[c.Entry] = c.Stored;
     }
     // Black written over one of the file's blacks keeps that byte.
-    colours[1] = kBlack;
-    colours[10] = kBlack;
+    colors[1] = kBlack;
+    colors[10] = kBlack;
     ScriptedPrompter prompter;
-    ASSERT_EQ(WriteAt("0", kNes, kCount16, colours, prompter).Result, PaletteWriteResult::Written);
+    ASSERT_EQ(WriteAt("0", kNes, kCount16, colors, prompter).Result, PaletteWriteResult::Written);
     EXPECT_EQ(FileBytes("rom.bin"), expected);
 }
 
 TEST_F(RomPaletteTest, NesWritesTheNearestEntryOneByteEach)
 {
     OpenRom(testing::Bytes(8, 0xE0));
-    std::array<Color, 256> colours {};
-    colours[0] = MakeColor(144, 8, 208);
-    colours[1] = kWhite;
-    colours[2] = Ws->NesPalette[0x2C];
-    colours[3] = kBlack;
+    std::array<Color, 256> colors {};
+    colors[0] = MakeColor(144, 8, 208);
+    colors[1] = kWhite;
+    colors[2] = Ws->NesPalette[0x2C];
+    colors[3] = kBlack;
     ScriptedPrompter prompter;
     ASSERT_EQ(
-        WriteAt("2", kNes, kCount2 + 1, colours, prompter).Result, PaletteWriteResult::Written);
+        WriteAt("2", kNes, kCount2 + 1, colors, prompter).Result, PaletteWriteResult::Written);
     EXPECT_EQ(FileBytes("rom.bin"), (testing::Bytes { 0xE0, 0xE0, 4, 48, 0x2C, 0x0F, 0xE0, 0xE0 }));
 }
 
@@ -403,9 +403,9 @@ TEST_F(RomPaletteTest, ARefusedWriteChangesNothing)
     ScriptedPrompter prompter;
     prompter.Answer(kAnswerNo);
     m_controls = { "&H2", kBgr, kCount16 };
-    std::array<Color, 256> colours {};
-    colours.fill(kWhite);
-    const PaletteWriteOutcome outcome = WriteRomPalette(*Ws, prompter, true, m_controls, colours);
+    std::array<Color, 256> colors {};
+    colors.fill(kWhite);
+    const PaletteWriteOutcome outcome = WriteRomPalette(*Ws, prompter, true, m_controls, colors);
     EXPECT_EQ(outcome.Result, PaletteWriteResult::NotWritten);
     EXPECT_FALSE(outcome.Record);
     EXPECT_EQ(prompter.Messages.at(0).Title, "Save?");
@@ -414,7 +414,7 @@ TEST_F(RomPaletteTest, ARefusedWriteChangesNothing)
 
     Ws->RomOpen = VbFalse;
     ScriptedPrompter silent;
-    EXPECT_EQ(WriteRomPalette(*Ws, silent, true, m_controls, colours).Result,
+    EXPECT_EQ(WriteRomPalette(*Ws, silent, true, m_controls, colors).Result,
         PaletteWriteResult::NotWritten);
     EXPECT_EQ(FileBytes("rom.bin"), rom);
 }
@@ -423,12 +423,12 @@ TEST_F(RomPaletteTest, APaletteReachingPastTheEndIsNotWrittenAtAll)
 {
     const testing::Bytes rom(32, 0x11);
     OpenRom(rom);
-    std::array<Color, 256> colours {};
-    colours.fill(kWhite);
+    std::array<Color, 256> colors {};
+    colors.fill(kWhite);
     for (const std::string address : { "2", "-1", "4294967296" }) {
         ScriptedPrompter prompter;
         prompter.Answer(kAnswerOk);
-        EXPECT_EQ(WriteAt(address, kBgr, kCount16, colours, prompter).Result,
+        EXPECT_EQ(WriteAt(address, kBgr, kCount16, colors, prompter).Result,
             PaletteWriteResult::NotWritten)
             << address;
         ASSERT_EQ(prompter.Messages.size(), 1u);
@@ -440,7 +440,7 @@ TEST_F(RomPaletteTest, APaletteReachingPastTheEndIsNotWrittenAtAll)
     }
     // The last 16 colours that fit end on the file's last byte.
     ScriptedPrompter prompter;
-    EXPECT_EQ(WriteAt("0", kBgr, kCount16, colours, prompter).Result, PaletteWriteResult::Written);
+    EXPECT_EQ(WriteAt("0", kBgr, kCount16, colors, prompter).Result, PaletteWriteResult::Written);
 }
 
 TEST_F(RomPaletteTest, AFailedWriteIsReportedAndNotCounted)
@@ -448,12 +448,12 @@ TEST_F(RomPaletteTest, AFailedWriteIsReportedAndNotCounted)
     // The file may be written, but the handle is open for reading only.
     const testing::Bytes rom(32, 0x11);
     OpenRom(rom, AccessMode::Read);
-    std::array<Color, 256> colours {};
-    colours.fill(kWhite);
+    std::array<Color, 256> colors {};
+    colors.fill(kWhite);
     for (const uint8_t format : { kBgr, kNes }) {
         ScriptedPrompter prompter;
         prompter.Answer(kAnswerOk);
-        const PaletteWriteOutcome outcome = WriteAt("0", format, kCount16, colours, prompter);
+        const PaletteWriteOutcome outcome = WriteAt("0", format, kCount16, colors, prompter);
         EXPECT_EQ(outcome.Result, PaletteWriteResult::Failed);
         EXPECT_FALSE(outcome.Record);
         ASSERT_EQ(prompter.Messages.size(), 1u);

@@ -33,30 +33,30 @@ TEST(TileLayerPalette, ReadsSixteenEntriesAndLeavesTheRestBlack)
     file[1] = 50;
     file[45] = 63;
     file.push_back(63); // past the 16 entries: not looked at
-    const SetColors colours = Read(file);
-    EXPECT_EQ(colours[0], MakeColor(82, 204, 0));
-    EXPECT_EQ(colours[15], MakeColor(255, 0, 0));
+    const SetColors colors = Read(file);
+    EXPECT_EQ(colors[0], MakeColor(82, 204, 0));
+    EXPECT_EQ(colors[15], MakeColor(255, 0, 0));
     for (int k = 16; k < 256; ++k)
-        ASSERT_EQ(colours[k], kBlack) << k;
+        ASSERT_EQ(colors[k], kBlack) << k;
 }
 
 TEST(TileLayerPalette, BytesAFileLacksReadAsZero)
 {
     EXPECT_EQ(Read({}), SetColors {});
-    const SetColors colours = Read({ 10, 10, 10, 10 });
-    EXPECT_EQ(colours[0], MakeColor(41, 41, 41));
-    EXPECT_EQ(colours[1], MakeColor(41, 0, 0));
-    EXPECT_EQ(colours[2], kBlack);
+    const SetColors colors = Read({ 10, 10, 10, 10 });
+    EXPECT_EQ(colors[0], MakeColor(41, 41, 41));
+    EXPECT_EQ(colors[1], MakeColor(41, 0, 0));
+    EXPECT_EQ(colors[2], kBlack);
 }
 
 TEST(TileLayerPalette, WritesTheFirstSixteenEntriesAsComponentsDiv4)
 {
-    SetColors colours {};
-    colours[0] = MakeColor(255, 255, 255);
-    colours[1] = MakeColor(128, 64, 4);
-    colours[15] = MakeColor(3, 7, 11);
-    colours[16] = MakeColor(255, 0, 0); // not written
-    const Bytes file = TileLayerPaletteBytes(colours);
+    SetColors colors {};
+    colors[0] = MakeColor(255, 255, 255);
+    colors[1] = MakeColor(128, 64, 4);
+    colors[15] = MakeColor(3, 7, 11);
+    colors[16] = MakeColor(255, 0, 0); // not written
+    const Bytes file = TileLayerPaletteBytes(colors);
     ASSERT_EQ(file.size(), 48u);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 6), (Bytes { 63, 63, 63, 32, 16, 1 }));
     EXPECT_EQ(Bytes(file.end() - 3, file.end()), (Bytes { 0, 1, 2 }));
