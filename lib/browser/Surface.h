@@ -38,13 +38,13 @@ public:
     void StretchCopy(
         int x, int y, int w, int h, const Surface& source, int sx, int sy, int sw, int sh);
 
-    // A 1-pixel line in LineColour from the current point to (x, y), the end
+    // A 1-pixel line in LineColor from the current point to (x, y), the end
     // point excluded; (x, y) becomes the current point.
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
 
-    // Outline in LineColour from (left, top) to (right, bottom), right and
-    // bottom excluded; the interior is filled with FillColour when the fill
+    // Outline in LineColor from (left, top) to (right, bottom), right and
+    // bottom excluded; the interior is filled with FillColor when the fill
     // style is solid. An empty or inverted rectangle draws nothing.
     void Rectangle(int left, int top, int right, int bottom);
 
