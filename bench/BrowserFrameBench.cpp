@@ -86,7 +86,7 @@ public:
         ++Questions;
         return {};
     }
-    std::optional<Colour> ChooseColor(Colour) override
+    std::optional<Color> ChooseColor(Color) override
     {
         ++Questions;
         return std::nullopt;
@@ -165,7 +165,7 @@ public:
         m_form.StartUp();
         m_form.show();
         m_form.OpenPath(Rom().Path());
-        BrowserControl& control = *m_form.Context().Control;
+        BrowserControl& control = *m_form.Context().BrowserControl;
         control.SelectModeAt(ModeListPosition(view.Mode));
         // The converter has bars of the same names.
         control.findChild<QScrollBar*>("hsbRows")->setValue(view.Rows);
@@ -203,7 +203,7 @@ public:
         return {};
     }
 
-    mosak::Browser& Browser() { return *m_form.Context().BrowserView; }
+    mosak::Browser& Browser() { return *m_form.Context().Browser; }
     Workspace& Ws() { return m_ws; }
 
 private:

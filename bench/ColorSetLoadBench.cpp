@@ -27,7 +27,7 @@ Bytes FullListFile()
         sets[k].Name = "Colour set number " + std::to_string(k);
         for (int i = 0; i < 256; ++i)
             sets[k].Colors[i]
-                = MakeColour((i * 7 + k) & 0xFF, (i * 13) & 0xFF, (255 - i + k) & 0xFF);
+                = MakeColor((i * 7 + k) & 0xFF, (i * 13) & 0xFF, (255 - i + k) & 0xFF);
     }
     return ColorSetTextBytes(sets);
 }
@@ -38,7 +38,7 @@ public:
     int ShowMessage(const std::string&, int, const std::string&) override { std::abort(); }
     FileDialogResult OpenFileDialog(const FileDialogRequest&) override { std::abort(); }
     FileDialogResult SaveFileDialog(const FileDialogRequest&) override { std::abort(); }
-    std::optional<Colour> ChooseColor(Colour) override { std::abort(); }
+    std::optional<Color> ChooseColor(Color) override { std::abort(); }
     bool OpenDocument(const std::string&) override { std::abort(); }
 };
 

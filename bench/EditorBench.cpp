@@ -50,7 +50,7 @@ void RedrawWithSurfaceOperations(const Workspace& ws, EditorCanvas& canvas)
     for (int slot = 0; slot < kSlotCount; ++slot)
         window.StretchCopy(side * (slot % 16), side * (slot / 16), side, side,
             ws.EditorSlots[slot].SlotSurface, 0, 0, 8, 8);
-    window.LineColour = ws.GridColor;
+    window.LineColor = ws.GridColor;
     for (int i = 0; i <= 16; ++i) {
         window.MoveTo(i * side, 0);
         window.LineTo(i * side, canvasSide);
@@ -59,7 +59,7 @@ void RedrawWithSurfaceOperations(const Workspace& ws, EditorCanvas& canvas)
         window.MoveTo(0, i * side);
         window.LineTo(canvasSide, i * side);
     }
-    window.LineColour = ws.SelectionColor;
+    window.LineColor = ws.SelectionColor;
     window.Rectangle(0, 0, side + 1, side + 1);
 }
 
@@ -90,12 +90,12 @@ void BM_PaintPixel(benchmark::State& state)
 {
     Scene scene(static_cast<int>(state.range(0)));
     const int middle = CanvasSide(*scene.Ws) / 2 + 1;
-    int colour = 0;
+    int color = 0;
     for (auto _ : state) {
-        scene.Ws->CurrentColor = static_cast<uint8_t>(++colour);
+        scene.Ws->CurrentColor = static_cast<uint8_t>(++color);
         const EditorMouseResult result
             = EditorMouse(*scene.Ws, scene.Canvas, scene.Options, middle, middle, kLeftButton);
-        benchmark::DoNotOptimize(result.ColourText.data());
+        benchmark::DoNotOptimize(result.ColorText.data());
     }
 }
 BENCHMARK(BM_PaintPixel)->Arg(3)->Arg(30)->Unit(benchmark::kMicrosecond);

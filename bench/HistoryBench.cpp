@@ -34,7 +34,7 @@ public:
     }
     FileDialogResult OpenFileDialog(const FileDialogRequest&) override { return {}; }
     FileDialogResult SaveFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<Colour> ChooseColor(Colour) override { return {}; }
+    std::optional<Color> ChooseColor(Color) override { return {}; }
     bool OpenDocument(const std::string&) override { return false; }
 };
 

@@ -66,13 +66,13 @@ constexpr int32_t TileAt(bool blankTop)
 }
 
 // Black first, as a palette's transparent colour usually is.
-std::vector<Colour> Palette16()
+std::vector<Color> Palette16()
 {
-    std::vector<Colour> colours;
-    colours.push_back(kBlack);
+    std::vector<Color> colors;
+    colors.push_back(kBlack);
     for (int i = 1; i < 16; ++i)
-        colours.push_back(MakeColour(i * 16, 255 - i * 16, (i * 40) % 256));
-    return colours;
+        colors.push_back(MakeColor(i * 16, 255 - i * 16, (i * 40) % 256));
+    return colors;
 }
 
 enum class Filling { Random, Padded };
@@ -181,9 +181,9 @@ void BM_FindPalette16(benchmark::State& state)
 {
     const Workspace& ws = *Rom(static_cast<Filling>(state.range(1))).Ws;
     const auto format = static_cast<uint8_t>(state.range(0));
-    const std::vector<Colour> colours = Palette16();
+    const std::vector<Color> colors = Palette16();
     for (auto _ : state) {
-        const ReadResult<PaletteSearch> search = FindPaletteInRom(ws, colours, format);
+        const ReadResult<PaletteSearch> search = FindPaletteInRom(ws, colors, format);
         if (!search
             || std::find(search->Found.begin(), search->Found.end(), PaletteAt(format))
                 == search->Found.end()) {

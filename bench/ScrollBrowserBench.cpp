@@ -87,7 +87,7 @@ std::unique_ptr<Workspace> OpenView(const View& view)
     ws->RomOpen = VbTrue;
     ws->BrowserSelection = { 3, 5 };
     for (int i = 0; i < 256; ++i)
-        ws->Palette[i] = MakeColour(i, 255 - i, i / 2);
+        ws->Palette[i] = MakeColor(i, 255 - i, i / 2);
     return ws;
 }
 
@@ -202,14 +202,14 @@ void BM_GridAndSelectionZoom13_LineTo(benchmark::State& state)
     Surface window = WindowFor(*ws);
     const int cell = 13 * 8;
     for (auto _ : state) {
-        window.LineColour = ws->GridColor;
+        window.LineColor = ws->GridColor;
         for (int i = 0; i < 32; ++i) {
             window.MoveTo(cell * i, 0);
             window.LineTo(cell * i, window.Height());
             window.MoveTo(0, cell * i);
             window.LineTo(window.Width(), cell * i);
         }
-        window.LineColour = kWhite;
+        window.LineColor = kWhite;
         window.Rectangle(cell * 3, cell * 5, cell * 4 + 1, cell * 6 + 1);
         benchmark::ClobberMemory();
     }

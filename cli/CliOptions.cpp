@@ -352,14 +352,14 @@ std::optional<std::string> ReadFindTileOptions(
 }
 
 // "R,G,B R,G,B ...": components 0 to 255 in decimal, colours apart by blanks.
-std::optional<std::vector<Colour>> ParseColours(const std::string& text)
+std::optional<std::vector<Color>> ParseColors(const std::string& text)
 {
-    std::vector<Colour> colours;
+    std::vector<Color> colors;
     size_t at = 0;
     while (true) {
         at = text.find_first_not_of(' ', at);
         if (at == std::string::npos)
-            return colours;
+            return colors;
         const size_t end = std::min(text.find(' ', at), text.size());
         int components[3] = {};
         size_t part = at;
@@ -376,7 +376,7 @@ std::optional<std::vector<Colour>> ParseColours(const std::string& text)
                 return std::nullopt;
             part = stop + 1;
         }
-        colours.push_back(MakeColour(components[0], components[1], components[2]));
+        colors.push_back(MakeColor(components[0], components[1], components[2]));
         at = end;
     }
 }
@@ -388,12 +388,12 @@ std::optional<std::string> ReadFindPaletteOptions(const Words& words, CliOptions
     if (auto error = ReadPaletteFormat(words, options))
         return error;
     const std::string& text = words.Options.at("--colors");
-    const auto colours = ParseColours(text);
-    if (!colours)
+    const auto colors = ParseColors(text);
+    if (!colors)
         return "bad --colors (R,G,B R,G,B ..., each 0 to 255): " + text;
-    if (colours->size() < 2 || colours->size() > 256)
+    if (colors->size() < 2 || colors->size() > 256)
         return "--colors must give 2 to 256 colours: " + text;
-    options.Colours = *colours;
+    options.Colors = *colors;
     return std::nullopt;
 }
 

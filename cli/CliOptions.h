@@ -2,7 +2,7 @@
 
 #include "cli/CliModes.h"
 #include "cli/PaletteKinds.h"
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/editor/CConverter.h"
 #include "lib/tiles/ModeRecord.h"
 
@@ -58,7 +58,7 @@ struct CliOptions {
     bool Force = false; // ... even into a file that does not look like a Game Boy ROM
     uint8_t PaletteFormat = 0; // palette, find-palette: the stored colour format's number
     bool Flips = false; // find-tile: the mirrored and flipped tile too
-    std::vector<Colour> Colours; // find-palette: the colours sought, 2 to 256
+    std::vector<Color> Colors; // find-palette: the colours sought, 2 to 256
     // palette-import: the file to import; decode and encode: --palette.
     std::optional<PaletteSource> Palette;
     CsourceOptions Csource;

@@ -63,7 +63,7 @@ int RunDecode(const CliOptions& options, std::ostream& out, std::ostream& err)
         err << "mosak-cli: the tiles would reach past the largest file offset, 2 GiB\n";
         return kExitUsage;
     }
-    if (!ColourSheetFrom(options.Palette, *ws, err))
+    if (!ColorSheetFrom(options.Palette, *ws, err))
         return kExitFailure;
     FileHandle rom;
     if (const auto refusal = OpenRegularFile(options.RomPath, FileUse::Read, rom)) {

@@ -17,7 +17,7 @@ namespace {
 
 // The tiles to write, or the reason there are none.
 std::optional<std::string> ReadTilesOfImage(const CliOptions& options,
-    const std::array<Colour, 256>& palette, std::vector<TilePixels>& tiles)
+    const std::array<Color, 256>& palette, std::vector<TilePixels>& tiles)
 {
     QImage image;
     if (auto refusal = ReadPngFile(options.InPath, image))
@@ -66,7 +66,7 @@ int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
     const auto ws = std::make_unique<Workspace>();
     InitDefaults(*ws);
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
-    if (!ColourSheetFrom(options.Palette, *ws, err))
+    if (!ColorSheetFrom(options.Palette, *ws, err))
         return kExitFailure;
     FileHandle rom;
     std::vector<TilePixels> tiles;

@@ -34,7 +34,7 @@ std::optional<std::string> OpenRom(const std::string& path, Workspace& ws, FileH
 
 // The one 8 x 8 tile of the image, its pixels read by colour.
 std::optional<std::string> ReadTileImage(
-    const std::string& path, const std::array<Colour, 256>& palette, TilePixels& tile)
+    const std::string& path, const std::array<Color, 256>& palette, TilePixels& tile)
 {
     QImage image;
     if (auto refusal = ReadPngFile(path, image))
@@ -79,7 +79,7 @@ int RunFindTile(const CliOptions& options, std::ostream& out, std::ostream& err)
     const auto ws = std::make_unique<Workspace>();
     InitDefaults(*ws);
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
-    if (!ColourSheetFrom(options.Palette, *ws, err))
+    if (!ColorSheetFrom(options.Palette, *ws, err))
         return kExitFailure;
     TilePixels tile {};
     if (const auto refusal = ReadTileImage(options.InPath, ws->Palette, tile)) {
@@ -111,7 +111,7 @@ int RunFindPalette(const CliOptions& options, std::ostream& out, std::ostream& e
         return kExitFailure;
     }
     const ReadResult<PaletteSearch> search
-        = FindPaletteInRom(*ws, options.Colours, options.PaletteFormat);
+        = FindPaletteInRom(*ws, options.Colors, options.PaletteFormat);
     if (!search) {
         err << "mosak-cli: " << RefusalText(search.Refusal()) << '\n';
         return kExitFailure;

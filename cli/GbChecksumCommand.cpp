@@ -42,7 +42,7 @@ public:
     }
     FileDialogResult OpenFileDialog(const FileDialogRequest&) override { return {}; }
     FileDialogResult SaveFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<Colour> ChooseColor(Colour) override { return std::nullopt; }
+    std::optional<Color> ChooseColor(Color) override { return std::nullopt; }
     bool OpenDocument(const std::string&) override { return false; }
 
     bool Declined() const { return m_declined; }

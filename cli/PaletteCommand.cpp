@@ -15,13 +15,13 @@ namespace {
 // cboColorCount's "256": the largest read. A colour's value depends only on
 // the bytes before it, so the first count colours of it are those a read of
 // count colours gives.
-constexpr int kAllColoursPosition = 5;
+constexpr int kAllColorsPosition = 5;
 
-void PrintColours(std::ostream& out, const SetColours& colours, int64_t count)
+void PrintColors(std::ostream& out, const SetColors& colors, int64_t count)
 {
     for (int64_t i = 0; i < count; ++i) {
-        const Colour colour = colours[static_cast<size_t>(i)];
-        out << RedOf(colour) << ' ' << GreenOf(colour) << ' ' << BlueOf(colour) << '\n';
+        const Color color = colors[static_cast<size_t>(i)];
+        out << RedOf(color) << ' ' << GreenOf(color) << ' ' << BlueOf(color) << '\n';
     }
 }
 
@@ -41,15 +41,15 @@ int RunPalette(const CliOptions& options, std::ostream& out, std::ostream& err)
     PaletteTransferControls controls;
     controls.AddressText = std::to_string(options.Offset);
     controls.FormatPosition = options.PaletteFormat;
-    controls.CountPosition = kAllColoursPosition;
-    static_assert(kColorCountEntries[kAllColoursPosition] == "256");
+    controls.CountPosition = kAllColorsPosition;
+    static_assert(kColorCountEntries[kAllColorsPosition] == "256");
     const auto read = ReadRomPalette(*ws, controls, 0);
     const int64_t count = *options.Count;
     ColorSetRecord set { read->Colors, read->Name };
     std::fill(set.Colors.begin() + count, set.Colors.end(), kBlack);
     if (!options.WritesOut) {
         // Standard output is checked once everything is printed (RunCli).
-        PrintColours(out, set.Colors, count);
+        PrintColors(out, set.Colors, count);
         return kExitOk;
     }
     if (const auto failure = WriteColorSetFile(options.OutPath, { &set, 1 })) {

@@ -10,7 +10,7 @@
 namespace mosak::cli {
 
 ReadResult<std::vector<ColorSetRecord>> ReadPaletteSource(
-    const PaletteSource& source, const std::array<Colour, 64>& nesPalette)
+    const PaletteSource& source, const std::array<Color, 64>& nesPalette)
 {
     cPng reader;
     if (!source.Kind)
@@ -19,18 +19,18 @@ ReadResult<std::vector<ColorSetRecord>> ReadPaletteSource(
 }
 
 std::optional<std::string> ReadFirstSet(
-    const PaletteSource& source, const std::array<Colour, 64>& nesPalette, SetColours& colours)
+    const PaletteSource& source, const std::array<Color, 64>& nesPalette, SetColors& colors)
 {
     const auto read = ReadPaletteSource(source, nesPalette);
     if (!read)
         return RefusalText(read.Refusal());
     if (read->empty())
         return source.Path + " holds no colour set";
-    colours = read->front().Colors;
+    colors = read->front().Colors;
     return std::nullopt;
 }
 
-bool ColourSheetFrom(const std::optional<PaletteSource>& source, Workspace& ws, std::ostream& err)
+bool ColorSheetFrom(const std::optional<PaletteSource>& source, Workspace& ws, std::ostream& err)
 {
     if (!source)
         return true;

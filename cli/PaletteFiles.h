@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/PaletteKinds.h"
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/core/ReadResult.h"
 #include "lib/palette/ColorSetFiles.h"
 #include "lib/palette/ColorSetRecord.h"
@@ -23,17 +23,17 @@ namespace mosak::cli {
 // The sets reading the file adds to an empty colour-set list, in order, with
 // the names that import gives them; or the message of its refusal.
 ReadResult<std::vector<ColorSetRecord>> ReadPaletteSource(
-    const PaletteSource& source, const std::array<Colour, 64>& nesPalette);
+    const PaletteSource& source, const std::array<Color, 64>& nesPalette);
 
 // The colours of the first set of the file, or the reason, for standard
 // error, why there are none.
 std::optional<std::string> ReadFirstSet(
-    const PaletteSource& source, const std::array<Colour, 64>& nesPalette, SetColours& colours);
+    const PaletteSource& source, const std::array<Color, 64>& nesPalette, SetColors& colors);
 
 // Colours the sheet of a command through the first set of its --palette
 // file, when one was given. False, with the reason on err, when the file gives
 // none.
-bool ColourSheetFrom(const std::optional<PaletteSource>& source, Workspace& ws, std::ostream& err);
+bool ColorSheetFrom(const std::optional<PaletteSource>& source, Workspace& ws, std::ostream& err);
 
 // A refusal's prompt for standard error: its line breaks (CR LF or CR alone,
 // as the message box takes them) become the terminal's.

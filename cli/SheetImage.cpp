@@ -7,16 +7,16 @@
 
 namespace mosak::cli {
 
-QImage MakeSheetImage(const SheetLayout& layout, const std::array<Colour, 256>& palette)
+QImage MakeSheetImage(const SheetLayout& layout, const std::array<Color, 256>& palette)
 {
     QImage sheet(static_cast<int>(layout.Width()), static_cast<int>(layout.Height()),
         QImage::Format_Indexed8);
     if (sheet.isNull())
         return sheet;
-    QList<QRgb> colours;
-    for (const Colour colour : palette)
-        colours.append(qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour)));
-    sheet.setColorTable(colours);
+    QList<QRgb> colors;
+    for (const Color color : palette)
+        colors.append(qRgb(RedOf(color), GreenOf(color), BlueOf(color)));
+    sheet.setColorTable(colors);
     sheet.fill(0);
     return sheet;
 }
@@ -70,15 +70,15 @@ constexpr int kNotInPalette = -1;
 // The palette entry of a colour as QImage gives it (alpha does not count).
 int IndexOf(const PaletteIndexer& indexer, QRgb rgb, int own)
 {
-    const auto index = indexer.IndexOf(MakeColour(qRed(rgb), qGreen(rgb), qBlue(rgb)), own);
+    const auto index = indexer.IndexOf(MakeColor(qRed(rgb), qGreen(rgb), qBlue(rgb)), own);
     return index ? *index : kNotInPalette;
 }
 
 // Colours and palette indices of the pixels of one image, looked up per
 // colour table entry when the image has one.
-class PixelColours {
+class PixelColors {
 public:
-    PixelColours(const QImage& image, const PaletteIndexer& indexer)
+    PixelColors(const QImage& image, const PaletteIndexer& indexer)
         : m_indexed(IsIndexed(image))
         , m_indexer(indexer)
         , m_image(
@@ -115,17 +115,17 @@ private:
 
 std::string ForeignPixelText(const ForeignPixel& pixel)
 {
-    char colour[8];
-    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", qRed(pixel.Rgb), qGreen(pixel.Rgb),
-        qBlue(pixel.Rgb));
+    char color[8];
+    std::snprintf(
+        color, sizeof color, "#%02x%02x%02x", qRed(pixel.Rgb), qGreen(pixel.Rgb), qBlue(pixel.Rgb));
     return "pixel (" + std::to_string(pixel.X) + ", " + std::to_string(pixel.Y)
-        + ") has the colour " + colour + ", which is not in the palette";
+        + ") has the colour " + color + ", which is not in the palette";
 }
 
-CutTilesResult CutTiles(const QImage& image, const std::array<Colour, 256>& palette, int64_t count)
+CutTilesResult CutTiles(const QImage& image, const std::array<Color, 256>& palette, int64_t count)
 {
     const PaletteIndexer indexer(palette);
-    const PixelColours colours(image, indexer);
+    const PixelColors colors(image, indexer);
     const SheetLayout layout = SheetOfImage(image.width(), image.height());
     count = std::clamp<int64_t>(count, 0, layout.Columns * layout.Rows);
     CutTilesResult result;
@@ -136,7 +136,7 @@ CutTilesResult CutTiles(const QImage& image, const std::array<Colour, 256>& pale
         const int64_t width = std::min(layout.Columns, count - firstTile) * 8;
         for (int x = 0; x < width; ++x) {
             QRgb rgb = 0;
-            const int index = colours.IndexAt(x, y, rgb);
+            const int index = colors.IndexAt(x, y, rgb);
             if (index == kNotInPalette)
                 return { {}, ForeignPixel { x, y, rgb & RGB_MASK } };
             result.Tiles[static_cast<size_t>(firstTile + x / 8)]

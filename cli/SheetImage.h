@@ -2,7 +2,7 @@
 
 #include "cli/TileSheet.h"
 #include "cli/TileTransfer.h"
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 
 #include <QImage>
 
@@ -16,7 +16,7 @@ namespace mosak::cli {
 
 // An 8-bit indexed image of the layout's size with the 256 palette colours as
 // its colour table, every pixel index 0. A null image when it cannot be made.
-QImage MakeSheetImage(const SheetLayout& layout, const std::array<Colour, 256>& palette);
+QImage MakeSheetImage(const SheetLayout& layout, const std::array<Color, 256>& palette);
 
 // Copies decoded cells (each CellWidth x CellHeight indices, row-major) into
 // their places in the sheet.
@@ -56,6 +56,6 @@ struct CutTilesResult {
 // the first entry that holds its colour. When a pixel of those tiles has a
 // colour palette lacks, the first such pixel in reading order (rows top to
 // bottom) is given instead.
-CutTilesResult CutTiles(const QImage& image, const std::array<Colour, 256>& palette, int64_t count);
+CutTilesResult CutTiles(const QImage& image, const std::array<Color, 256>& palette, int64_t count);
 
 } // namespace mosak::cli

@@ -112,7 +112,7 @@ void CheckCommandLine(const mosak::ModeTableArray& modes, const std::vector<std:
             "find-tile reads the tile given, never in Bitmap Mode");
         return;
     case CliCommand::FindPalette:
-        Require(options.Colours.size() >= 2 && options.Colours.size() <= 256,
+        Require(options.Colors.size() >= 2 && options.Colors.size() <= 256,
             "find-palette looks for 2 to 256 colours");
         return;
     case CliCommand::GbChecksum:

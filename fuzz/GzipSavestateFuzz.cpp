@@ -34,7 +34,7 @@ void LoadBothKinds()
         { mosak::SavestateKind::BoycottAdvance, mosak::SavestateKind::VisualBoyAdvance }) {
         const mosak::SavestateFormat& format = mosak::SavestateFormatOf(kind);
         const auto read
-            = mosak::LoadSavestatePalettes(format, StatePath(), mosak::fuzz::NesColours());
+            = mosak::LoadSavestatePalettes(format, StatePath(), mosak::fuzz::NesColors());
         if (read)
             mosak::fuzz::CheckSavestateResult(format, read);
         else if (read.Refusal().Prompt.empty())

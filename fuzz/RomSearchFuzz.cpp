@@ -78,9 +78,9 @@ mosak::TileSearch PlainTileSearch(const mosak::Workspace& ws, std::string_view r
 }
 
 mosak::PaletteSearch PlainPaletteSearch(const mosak::Workspace& ws, std::string_view rom,
-    const std::vector<mosak::Colour>& colours, uint8_t format)
+    const std::vector<mosak::Color>& colors, uint8_t format)
 {
-    const mosak::Bytes stored = mosak::StoredPaletteBytes(ws.NesPalette, format, colours, {});
+    const mosak::Bytes stored = mosak::StoredPaletteBytes(ws.NesPalette, format, colors, {});
     const bool nes = format == 2;
     std::vector<int32_t> all;
     for (size_t start = 0; start + stored.size() <= rom.size(); ++start) {
@@ -110,17 +110,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto flags = input.Take<uint8_t>();
     const size_t blockSize = input.Take<uint8_t>() % 96 + 1;
     const auto format = static_cast<uint8_t>(input.Take<uint8_t>() % 3);
-    const size_t colourCount = input.Take<uint8_t>() % 7 + 2;
+    const size_t colorCount = input.Take<uint8_t>() % 7 + 2;
     std::array<uint8_t, 64> pixels {};
     for (uint8_t& pixel : pixels)
         pixel = input.Take<uint8_t>();
-    std::vector<mosak::Colour> colours(colourCount);
-    for (mosak::Colour& colour : colours) {
+    std::vector<mosak::Color> colors(colorCount);
+    for (mosak::Color& color : colors) {
         const auto index = input.Take<uint8_t>();
         // Mostly colours the file can hold exactly, sometimes any at all.
-        colour = flags & 2
-            ? static_cast<mosak::Colour>(input.Take<uint32_t>() & 0xFFFFFF)
-            : mosak::MakeColour((index & 0x1F) * 8, ((index >> 5) & 7) * 32, (index & 3) * 64);
+        color = flags & 2
+            ? static_cast<mosak::Color>(input.Take<uint32_t>() & 0xFFFFFF)
+            : mosak::MakeColor((index & 0x1F) * 8, ((index >> 5) & 7) * 32, (index & 3) * 64);
     }
     std::string_view rom = input.Rest();
     rom = rom.substr(0, std::min(rom.size(), kLargestFile));
@@ -145,9 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(tiles->Cut == expectedTiles.Cut, "the tile list is cut exactly when too long");
     Require(tiles->Found == expectedTiles.Found, "the tile search finds what every offset holds");
 
-    const auto palettes = mosak::FindPaletteInRom(*ws, colours, format, blockSize);
+    const auto palettes = mosak::FindPaletteInRom(*ws, colors, format, blockSize);
     Require(static_cast<bool>(palettes), "a palette search with a file open is not refused");
-    const mosak::PaletteSearch expectedPalettes = PlainPaletteSearch(*ws, rom, colours, format);
+    const mosak::PaletteSearch expectedPalettes = PlainPaletteSearch(*ws, rom, colors, format);
     Require(palettes->Cut == expectedPalettes.Cut, "the palette list is cut exactly when too long");
     Require(palettes->Found == expectedPalettes.Found,
         "the palette search finds what every offset holds");

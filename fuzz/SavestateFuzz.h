@@ -17,7 +17,7 @@
 
 namespace mosak::fuzz {
 
-inline const std::array<Colour, 64>& NesColours()
+inline const std::array<Color, 64>& NesColors()
 {
     static const auto ws = [] {
         auto workspace = std::make_unique<Workspace>();
@@ -40,8 +40,8 @@ inline void CheckSavestateResult(
     for (const NamedPalette& palette : read.Value()) {
         if (palette.Name.empty())
             std::abort();
-        for (const Colour colour : palette.Colors)
-            if (colour < 0 || colour > 0xFFFFFF)
+        for (const Color color : palette.Colors)
+            if (color < 0 || color > 0xFFFFFF)
                 std::abort();
     }
 }
@@ -57,7 +57,7 @@ inline int FuzzSavestate(SavestateKind kind, const uint8_t* data, size_t size)
 {
     const SavestateFormat& format = SavestateFormatOf(kind);
     const ByteView input(data, size);
-    CheckSavestateResult(format, ReadSavestatePalettes(format, input, NesColours()));
+    CheckSavestateResult(format, ReadSavestatePalettes(format, input, NesColors()));
 
     constexpr size_t kLeading = 16;
     Bytes file(AcceptedLength(format), 0);
@@ -68,7 +68,7 @@ inline int FuzzSavestate(SavestateKind kind, const uint8_t* data, size_t size)
         blocksAt = std::min<size_t>(blocksAt, format.Versioned->Blocks.Offset);
     const size_t rest = std::min(size - leading, file.size() - blocksAt);
     std::copy_n(data + leading, rest, file.begin() + static_cast<std::ptrdiff_t>(blocksAt));
-    CheckSavestateResult(format, ReadSavestatePalettes(format, file, NesColours()));
+    CheckSavestateResult(format, ReadSavestatePalettes(format, file, NesColors()));
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include "cli/SheetImage.h"
 #include "cli/TileSheet.h"
 #include "fuzz/FuzzSupport.h"
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -28,10 +28,10 @@ constexpr std::array<QImage::Format, 5> kFormats = { QImage::Format_Indexed8, QI
 
 // The palette the sheets are mapped through: the indexed images' own colour
 // table with a repeated entry, so that both rules of the mapping are reached.
-const std::array<mosak::Colour, 256> kPalette = [] {
-    std::array<mosak::Colour, 256> palette {};
+const std::array<mosak::Color, 256> kPalette = [] {
+    std::array<mosak::Color, 256> palette {};
     for (int i = 0; i < 256; ++i)
-        palette[static_cast<size_t>(i)] = mosak::MakeColour(i, 255 - i, i / 2);
+        palette[static_cast<size_t>(i)] = mosak::MakeColor(i, 255 - i, i / 2);
     palette[200] = palette[100];
     return palette;
 }();
@@ -73,10 +73,10 @@ QImage MakeImage(mosak::fuzz::FuzzInput& input, int width, int height, QImage::F
     QImage image(width, height, format);
     Require(!image.isNull(), "a small image can be made");
     if (format == QImage::Format_Indexed8) {
-        QList<QRgb> colours;
+        QList<QRgb> colors;
         for (int i = 0; i < 256; ++i)
-            colours.append(qRgb(i, 255 - i, i / 2));
-        image.setColorTable(colours);
+            colors.append(qRgb(i, 255 - i, i / 2));
+        image.setColorTable(colors);
     } else if (format == QImage::Format_Mono || format == QImage::Format_MonoLSB) {
         image.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
     }
@@ -130,16 +130,16 @@ void CheckEncode(const QImage& image, std::optional<int64_t> givenCount, int32_t
 
     const mosak::cli::CutTilesResult cut = mosak::cli::CutTiles(image, kPalette, count);
     const int columns = image.width() / 8;
-    const auto colourAt = [&](int x, int y) {
+    const auto colorAt = [&](int x, int y) {
         const QRgb rgb = image.pixel(x, y);
-        return mosak::MakeColour(qRed(rgb), qGreen(rgb), qBlue(rgb));
+        return mosak::MakeColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
     };
     if (cut.Foreign) {
         Require(cut.Tiles.empty(), "a sheet with a foreign colour gives no tiles");
         const int64_t cell = int64_t { cut.Foreign->Y / 8 } * columns + cut.Foreign->X / 8;
         Require(cell < count, "the foreign pixel lies in a tile asked for");
-        const mosak::Colour colour = colourAt(cut.Foreign->X, cut.Foreign->Y);
-        Require(std::find(kPalette.begin(), kPalette.end(), colour) == kPalette.end(),
+        const mosak::Color color = colorAt(cut.Foreign->X, cut.Foreign->Y);
+        Require(std::find(kPalette.begin(), kPalette.end(), color) == kPalette.end(),
             "the foreign pixel's colour is not in the palette");
         return;
     }
@@ -152,11 +152,11 @@ void CheckEncode(const QImage& image, std::optional<int64_t> givenCount, int32_t
             for (int x = 0; x < 8; ++x) {
                 const uint8_t index
                     = cut.Tiles[static_cast<size_t>(k)][static_cast<size_t>(y * 8 + x)];
-                const mosak::Colour colour = colourAt(left + x, top + y);
-                Require(kPalette[index] == colour,
+                const mosak::Color color = colorAt(left + x, top + y);
+                Require(kPalette[index] == color,
                     "tile k is the k-th 8 x 8 block in reading order, in the palette's colours");
                 const int own = indexed ? image.pixelIndex(left + x, top + y) : -1;
-                if (own >= 0 && kPalette[static_cast<size_t>(own)] == colour)
+                if (own >= 0 && kPalette[static_cast<size_t>(own)] == color)
                     Require(index == own, "a pixel whose own index holds its colour keeps it");
             }
     }

@@ -42,7 +42,7 @@ Browser::Browser(Shell& shell, QWidget* parent)
 
 QMdiSubWindow* Browser::Frame() const
 {
-    return m_shell.Main ? m_shell.Main->BrowserWindow() : nullptr;
+    return m_shell.MainForm ? m_shell.MainForm->BrowserWindow() : nullptr;
 }
 
 void Browser::ReloadBrowser()
@@ -57,9 +57,9 @@ void Browser::ScrollBrowser()
     const ScrollOutcome outcome
         = mosak::ScrollBrowser(m_shell.Ws, m_windowSurface, m_vsbAddress->value());
     ShowRedraw(outcome.Redraw);
-    if (m_shell.Main->BenchmarkOn())
-        m_shell.Main->SetInfo(QString::fromStdString(BenchmarkMessage(outcome.Seconds)));
-    m_shell.Control->ShowAddressText(outcome.SelectedAddressText);
+    if (m_shell.MainForm->BenchmarkOn())
+        m_shell.MainForm->SetInfo(QString::fromStdString(BenchmarkMessage(outcome.Seconds)));
+    m_shell.BrowserControl->ShowAddressText(outcome.SelectedAddressText);
 }
 
 void Browser::RedrawBrowser()
@@ -69,7 +69,7 @@ void Browser::RedrawBrowser()
 
 void Browser::ShowRedraw(const BrowserRedraw& redraw)
 {
-    m_shell.Control->ShowAddressText(redraw.AddressText);
+    m_shell.BrowserControl->ShowAddressText(redraw.AddressText);
     QMdiSubWindow* frame = Frame();
     if (!redraw.Visible) {
         frame->hide();
@@ -124,7 +124,7 @@ void Browser::Activate()
 
 void Browser::SelectCellAt(int x, int y)
 {
-    m_shell.Control->ShowAddressText(mosak::SelectCellAt(m_shell.Ws, x, y));
+    m_shell.BrowserControl->ShowAddressText(mosak::SelectCellReturnAddress(m_shell.Ws, x, y));
     ShowSelection();
 }
 
@@ -144,8 +144,8 @@ void Browser::RepaintWindow()
 void Browser::MouseDown(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
-        m_shell.Main->SyncWindowToggles();
-        m_shell.Main->BrowserMenu()->popup(event->globalPosition().toPoint());
+        m_shell.MainForm->SyncWindowToggles();
+        m_shell.MainForm->BrowserMenu()->popup(event->globalPosition().toPoint());
         return;
     }
     const QPoint point = event->position().toPoint();
@@ -157,9 +157,9 @@ void Browser::MouseMove(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     const PointerStatus status
         = PointerStatusAt(m_shell.Ws, point.x(), point.y(), m_view->width(), m_view->height());
-    m_shell.Main->SetAddressText(QString::fromStdString(status.AddressText));
-    m_shell.Main->SetPositionText(QString::fromStdString(status.PositionText));
-    m_shell.Main->SetColourText(QString::fromStdString(status.ColourText));
+    m_shell.MainForm->SetAddressText(QString::fromStdString(status.AddressText));
+    m_shell.MainForm->SetPositionText(QString::fromStdString(status.PositionText));
+    m_shell.MainForm->SetColorText(QString::fromStdString(status.ColorText));
 }
 
 // A drag that began on a cell and ends outside the drawing area drops the
@@ -170,7 +170,7 @@ void Browser::MouseUp(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     if (!IsOutsideDrawingArea(point.x(), point.y(), m_view->width(), m_view->height()))
         return;
-    Editor* editor = m_shell.EditorView;
+    Editor* editor = m_shell.Editor;
     if (!editor || !editor->isVisible())
         return;
     const QPoint at = editor->DrawingArea()->mapFromGlobal(m_view->mapToGlobal(point));
@@ -198,7 +198,7 @@ void Browser::DragToBrowser(int x, int y)
 {
     const ChangeScope change(m_shell, "drop on the browser");
     const WriteOutcome outcome = mosak::DragToBrowser(m_shell.Ws, m_shell.Ask,
-        m_shell.Main->SaveWarningOn(), x, y, m_view->width(), m_view->height());
+        m_shell.MainForm->SaveWarningOn(), x, y, m_view->width(), m_view->height());
     // A write past the end of the file made it longer.
     ApplyRedraws(m_shell, RedrawsAfter(outcome));
 }
@@ -207,33 +207,33 @@ void Browser::HandleKey(int keyCode, int modifiers)
 {
     switch (HandleBrowserKey(m_shell.Ws, keyCode, modifiers)) {
     case BrowserKeyCommand::Select:
-        m_shell.Control->ShowAddressText(std::to_string(SelectedTileAddress(m_shell.Ws)));
+        m_shell.BrowserControl->ShowAddressText(std::to_string(SelectedTileAddress(m_shell.Ws)));
         ShowSelection();
         break;
     case BrowserKeyCommand::FocusControlPanel:
-        m_shell.Control->setFocus();
+        m_shell.BrowserControl->setFocus();
         break;
     case BrowserKeyCommand::ZoomIn:
-        m_shell.Control->ZoomIn();
+        m_shell.BrowserControl->ZoomIn();
         break;
     case BrowserKeyCommand::ZoomOut:
-        m_shell.Control->ZoomOut();
+        m_shell.BrowserControl->ZoomOut();
         break;
     case BrowserKeyCommand::OpenFile:
-        m_shell.Main->OpenRom(0);
+        m_shell.MainForm->OpenRom(0);
         break;
     case BrowserKeyCommand::CloseFile:
-        m_shell.Main->CloseRom();
+        m_shell.MainForm->CloseRom();
         break;
     case BrowserKeyCommand::ToggleGrid:
-        m_shell.Control->FlipGrid();
+        m_shell.BrowserControl->FlipGrid();
         break;
     case BrowserKeyCommand::CopyToEditor:
         CopyToEditor();
         break;
     case BrowserKeyCommand::FocusEditor:
-        if (m_shell.EditorView->isVisible())
-            m_shell.EditorView->GiveFocus();
+        if (m_shell.Editor->isVisible())
+            m_shell.Editor->GiveFocus();
         break;
     case BrowserKeyCommand::None:
         break;

@@ -118,20 +118,21 @@ void BrowserControl::BuildControls()
     m_fbnOpenFile->installEventFilter(
         new MouseDownFilter(m_fbnOpenFile, [this](Qt::MouseButton b) { OpenFileMouseDown(b); }));
     auto* recent = controls.Get<FlatButton>("fbnOpenRecent");
-    connect(recent, &QToolButton::clicked, this,
-        [this, recent] { m_shell.Main->RecentMenu()->popup(recent->mapToGlobal(QPoint(0, 21))); });
+    connect(recent, &QToolButton::clicked, this, [this, recent] {
+        m_shell.MainForm->RecentMenu()->popup(recent->mapToGlobal(QPoint(0, 21)));
+    });
     const auto onClick = [&controls, this](const char* name, auto handler) {
         connect(controls.Get<FlatButton>(name), &QToolButton::clicked, this, handler);
     };
-    onClick("fbnCloseFile", [this] { m_shell.Main->CloseRom(); });
-    onClick("fbnFileInfo", [this] { m_shell.Main->ShowFileInfo(); });
-    onClick("fbnFavorite", [this] { m_shell.Main->ShowFavorites(); });
+    onClick("fbnCloseFile", [this] { m_shell.MainForm->CloseRom(); });
+    onClick("fbnFileInfo", [this] { m_shell.MainForm->ShowFileInfo(); });
+    onClick("fbnFavorite", [this] { m_shell.MainForm->ShowFavorites(); });
     onClick("fbnBrowserZoomIn", [this] { ZoomIn(); });
     onClick("fbnBrowserZoomOut", [this] { ZoomOut(); });
     onClick("fbnGrid", [this] { GridClicked(); });
     onClick("fbnGoToAddress", [this] { GoToAddress(); });
     m_fbnGrid = controls.Get<FlatButton>("fbnGrid");
-    onClick("fbnColorSet", [this] { m_shell.Main->ShowColorSet(); });
+    onClick("fbnColorSet", [this] { m_shell.MainForm->ShowColorSet(); });
 
     m_txtAddress = controls.Get<QLineEdit>("txtAddress");
     m_hsbDiv = controls.Get<QScrollBar>("hsbDiv");
@@ -205,9 +206,9 @@ void BrowserControl::SelectModeAt(int listPosition)
     }
     m_lblDiv->setText(QString::number(m_hsbDiv->value()));
     SyncSizeBars();
-    m_shell.Main->ModeChanged(selection);
-    m_shell.BrowserView->ScrollBrowser();
-    m_shell.BrowserView->LayoutBrowser();
+    m_shell.MainForm->ModeChanged(selection);
+    m_shell.Browser->ScrollBrowser();
+    m_shell.Browser->LayoutBrowser();
     ApplyRedraws(m_shell, Redraws::ScrollRange | Redraws::BrowserShown);
 }
 
@@ -220,7 +221,7 @@ void BrowserControl::ZoomIn()
 void BrowserControl::ZoomOut()
 {
     mosak::ZoomOut(m_shell.Ws);
-    m_shell.BrowserView->LayoutBrowser();
+    m_shell.Browser->LayoutBrowser();
     ApplyRedraws(m_shell, Redraws::BrowserReload);
 }
 
@@ -240,16 +241,16 @@ void BrowserControl::GridClicked()
 {
     m_shell.Ws.GridOn = ToVbBool(m_fbnGrid->isChecked());
     ApplyRedraws(m_shell, Redraws::Browser);
-    m_shell.BrowserView->DrawGridAndSelection();
+    m_shell.Browser->DrawGridAndSelection();
 }
 
 void BrowserControl::GoToAddress()
 {
     Workspace& ws = m_shell.Ws;
     const int32_t scroll = GoToAddressScrollValue(ws, m_txtAddress->text().toStdString());
-    m_shell.BrowserView->AddressBar()->setValue(scroll);
+    m_shell.Browser->AddressBar()->setValue(scroll);
     ws.BrowserSelection = { 0, 0 };
-    m_shell.BrowserView->ScrollBrowser();
+    m_shell.Browser->ScrollBrowser();
     ShowAddressText(std::to_string(ws.BrowserAddress));
     ApplyRedraws(m_shell, Redraws::BrowserReload);
 }
@@ -271,27 +272,27 @@ void BrowserControl::ShowShift(int value)
 {
     const QSignalBlocker blocker(m_hsbDiv);
     m_hsbDiv->setValue(value);
-    m_lblDiv->setText(QString::fromStdString(SetShift(m_shell.Ws, value)));
+    m_lblDiv->setText(QString::fromStdString(SetShiftReturnLabel(m_shell.Ws, value)));
 }
 
 void BrowserControl::ShiftChanged(int value)
 {
-    m_lblDiv->setText(QString::fromStdString(SetShift(m_shell.Ws, value)));
+    m_lblDiv->setText(QString::fromStdString(SetShiftReturnLabel(m_shell.Ws, value)));
     m_lblDiv->repaint();
-    m_shell.BrowserView->ScrollBrowser();
+    m_shell.Browser->ScrollBrowser();
 }
 
 void BrowserControl::RowsChanged(int value)
 {
     m_lblRows->setText(QString::number(value));
-    m_shell.BrowserView->AddressBar()->setMaximum(SetBrowserWidth(m_shell.Ws, value));
+    m_shell.Browser->AddressBar()->setMaximum(SetBrowserWidthReturnScrollMax(m_shell.Ws, value));
     ApplyRedraws(m_shell, Redraws::BrowserReload);
 }
 
 void BrowserControl::LinesChanged(int value)
 {
     m_lblLines->setText(QString::number(value));
-    m_shell.BrowserView->AddressBar()->setMaximum(SetBrowserHeight(m_shell.Ws, value));
+    m_shell.Browser->AddressBar()->setMaximum(SetBrowserHeightReturnScrollMax(m_shell.Ws, value));
     ApplyRedraws(m_shell, Redraws::BrowserReload);
 }
 
@@ -318,13 +319,13 @@ void BrowserControl::BitmapGeometryChanged()
     m_lblBitmapHeight->setText(QString::number(ws.BitmapHeight));
     m_lblDiv->setText(QString::number(m_hsbDiv->value()));
     SyncSizeBars();
-    m_shell.BrowserView->AddressBar()->setMaximum(change.ScrollMax);
+    m_shell.Browser->AddressBar()->setMaximum(change.ScrollMax);
     // The depth may have changed: the palette panel's shift count follows it.
     ModeSelection depth;
     depth.PalShiftCaption = ShiftCountCaption(ws.CurrentMode().BitsPerPixel);
-    m_shell.Main->ModeChanged(depth);
-    m_shell.BrowserView->ScrollBrowser();
-    m_shell.BrowserView->LayoutBrowser();
+    m_shell.MainForm->ModeChanged(depth);
+    m_shell.Browser->ScrollBrowser();
+    m_shell.Browser->LayoutBrowser();
 }
 
 void BrowserControl::SyncSizeBars()
@@ -352,9 +353,9 @@ int BrowserControl::LinesBarValue() const
 void BrowserControl::OpenFileMouseDown(Qt::MouseButton button)
 {
     if (button == Qt::LeftButton)
-        m_shell.Main->OpenRom(0);
+        m_shell.MainForm->OpenRom(0);
     else if (button == Qt::RightButton)
-        m_shell.Main->OpenRom(1);
+        m_shell.MainForm->OpenRom(1);
 }
 
 } // namespace mosak

@@ -72,10 +72,10 @@ void DrawGrid(QPainter& p, const QRectF& r)
 
 void DrawSwatches(QPainter& p, const QRectF& r)
 {
-    const QColor colours[4]
+    const QColor colors[4]
         = { QColor(255, 0, 0), QColor(0, 200, 0), QColor(0, 0, 255), QColor(255, 200, 0) };
     for (int i = 0; i < 4; ++i) {
-        p.setBrush(colours[i]);
+        p.setBrush(colors[i]);
         p.drawRect(QRectF(r.left() + (i % 2) * r.width() / 2, r.top() + (i / 2) * r.height() / 2,
             r.width() / 2, r.height() / 2));
     }
@@ -137,9 +137,9 @@ void DrawArrow(QPainter& p, const QRectF& r)
     p.drawPath(path);
 }
 
-void DrawTiles(QPainter& p, const QRectF& r, const QColor& colour)
+void DrawTiles(QPainter& p, const QRectF& r, const QColor& color)
 {
-    p.setBrush(colour);
+    p.setBrush(color);
     for (int i = 0; i < 4; ++i)
         p.drawRect(QRectF(r.left() + (i % 2) * r.width() / 2, r.top() + (i / 2) * r.height() / 2,
             r.width() / 2 - 1, r.height() / 2 - 1));

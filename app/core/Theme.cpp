@@ -63,12 +63,12 @@ QPixmap ButtonFace(const QString& word)
 
 void PaintYellowOnPurple(QWidget* widget)
 {
-    QPalette colours = widget->palette();
-    colours.setColor(QPalette::Base, kPurple);
-    colours.setColor(QPalette::Text, kYellow);
-    colours.setColor(QPalette::Button, kPurple);
-    colours.setColor(QPalette::ButtonText, kYellow);
-    widget->setPalette(colours);
+    QPalette colors = widget->palette();
+    colors.setColor(QPalette::Base, kPurple);
+    colors.setColor(QPalette::Text, kYellow);
+    colors.setColor(QPalette::Button, kPurple);
+    colors.setColor(QPalette::ButtonText, kYellow);
+    widget->setPalette(colors);
 }
 
 void PaintOrangeStrip(QWidget* strip)
@@ -79,10 +79,10 @@ void PaintOrangeStrip(QWidget* strip)
 
 void PaintYellowOnOrange(QWidget* widget)
 {
-    QPalette colours = widget->palette();
-    colours.setColor(QPalette::WindowText, kYellow);
-    colours.setColor(QPalette::Window, kOrange);
-    widget->setPalette(colours);
+    QPalette colors = widget->palette();
+    colors.setColor(QPalette::WindowText, kYellow);
+    colors.setColor(QPalette::Window, kOrange);
+    widget->setPalette(colors);
 }
 
 } // namespace mosak

@@ -117,7 +117,7 @@ void Editor::BuildControls()
 
 EditorOptions Editor::CurrentOptions() const
 {
-    const EditorControl* panel = m_shell.EditorPanel;
+    const EditorControl* panel = m_shell.EditorControl;
     if (!panel)
         return {};
     return { panel->GridOn(), panel->NonCopiedOn() };
@@ -198,12 +198,12 @@ void Editor::MouseReport(QMouseEvent* event)
     const EditorMouseResult result
         = EditorMouse(m_shell.Ws, m_canvas, CurrentOptions(), point.x(), point.y(), held);
     if (result.OnCanvas) {
-        m_shell.Main->SetColourText(QString::fromStdString(result.ColourText));
-        m_shell.Main->SetPositionText(QString::fromStdString(result.PositionText));
+        m_shell.MainForm->SetColorText(QString::fromStdString(result.ColorText));
+        m_shell.MainForm->SetPositionText(QString::fromStdString(result.PositionText));
     }
     Redraws redraws = result.Redraw;
     if (result.LoadTileSlot)
-        m_shell.TilePanel->LoadTile(*result.LoadTileSlot);
+        m_shell.TileControl->LoadTile(*result.LoadTileSlot);
     else
         redraws |= kSlotsRebound; // a painted non-copied slot loses its address
     ApplyRedraws(m_shell, redraws);
@@ -238,7 +238,7 @@ void Editor::MouseUp(QMouseEvent* event)
     const bool offer = EditorMouseUp(m_shell.Ws, m_canvas, CurrentOptions(), point.x(), point.y());
     ApplyRedraws(m_shell, kSlotsRebound); // after a slot exchange
     Refresh();
-    if (offer && m_shell.Main->BrowserWindow()->isVisible())
+    if (offer && m_shell.MainForm->BrowserWindow()->isVisible())
         OfferToBrowser(point);
     EndStroke();
 }
@@ -247,7 +247,7 @@ void Editor::MouseUp(QMouseEvent* event)
 // on the cell under the pointer whatever the frames around both windows.
 void Editor::OfferToBrowser(QPoint point)
 {
-    Browser& browser = *m_shell.BrowserView;
+    Browser& browser = *m_shell.Browser;
     const QPoint at = browser.DrawingArea()->mapFromGlobal(m_view->mapToGlobal(point));
     browser.DragToBrowser(at.x(), at.y());
 }
@@ -265,9 +265,9 @@ void Editor::DragToEditor(int x, int y)
 
 void Editor::ShowEditorMenu(QPoint globalPoint)
 {
-    QMenu* menu = m_shell.Main->EditorMenu();
+    QMenu* menu = m_shell.MainForm->EditorMenu();
     connect(
-        menu, &QMenu::aboutToHide, this, [this] { m_shell.Main->SyncWindowToggles(); },
+        menu, &QMenu::aboutToHide, this, [this] { m_shell.MainForm->SyncWindowToggles(); },
         Qt::SingleShotConnection);
     menu->popup(globalPoint);
 }
@@ -280,14 +280,14 @@ void Editor::HandleKey(int keyCode, int modifiers)
     RunKeyAction(command.Action);
     if (!command.Finish)
         return;
-    m_shell.TilePanel->LoadTile(FinishEditorKey(ws, m_canvas, CurrentOptions()));
+    m_shell.TileControl->LoadTile(FinishEditorKeyReturnSlot(ws, m_canvas, CurrentOptions()));
     Refresh();
 }
 
 void Editor::RunKeyAction(EditorKeyAction action)
 {
-    TileControl& tile = *m_shell.TilePanel;
-    EditorControl& panel = *m_shell.EditorPanel;
+    TileControl& tile = *m_shell.TileControl;
+    EditorControl& panel = *m_shell.EditorControl;
     switch (action) {
     case EditorKeyAction::FocusEditorControl:
         panel.setFocus();
@@ -331,16 +331,16 @@ void Editor::RunCtrlKeyAction(EditorCtrlKeyAction action)
 {
     switch (action) {
     case EditorCtrlKeyAction::FocusBrowser:
-        if (m_shell.Main->BrowserWindow()->isVisible()) {
-            mdiArea()->setActiveSubWindow(m_shell.Main->BrowserWindow());
-            m_shell.BrowserView->setFocus();
+        if (m_shell.MainForm->BrowserWindow()->isVisible()) {
+            mdiArea()->setActiveSubWindow(m_shell.MainForm->BrowserWindow());
+            m_shell.Browser->setFocus();
         }
         break;
     case EditorCtrlKeyAction::ToggleGrid:
-        m_shell.EditorPanel->FlipGrid();
+        m_shell.EditorControl->FlipGrid();
         break;
     case EditorCtrlKeyAction::ToggleNonCopied:
-        m_shell.EditorPanel->FlipNonCopied();
+        m_shell.EditorControl->FlipNonCopied();
         break;
     case EditorCtrlKeyAction::None:
         break;

@@ -83,7 +83,7 @@ void EditorControl::BuildControls()
     m_fbnEditorGrid = controls.Get<FlatButton>("fbnEditorGrid");
     m_fbnNonCopied = controls.Get<FlatButton>("fbnNonCopied");
     connect(controls.Get<FlatButton>("fbnCOutPut"), &QToolButton::clicked, this,
-        [this] { m_shell.Converter->ShowConverter(); });
+        [this] { m_shell.COutPut->ShowConverter(); });
 }
 
 void EditorControl::ChooseTool(int tool)
@@ -102,8 +102,8 @@ bool EditorControl::SaveAll()
 {
     const ChangeScope change(m_shell, "save all");
     const SaveAllResult result
-        = SaveAllTiles(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn());
-    m_shell.Main->SetInfo(QString::fromStdString(result.InfoText));
+        = SaveAllTiles(m_shell.Ws, m_shell.Ask, m_shell.MainForm->SaveWarningOn());
+    m_shell.MainForm->SetInfo(QString::fromStdString(result.InfoText));
     ApplyRedraws(m_shell, result.Redraw());
     return result.Done();
 }
@@ -111,7 +111,7 @@ bool EditorControl::SaveAll()
 void EditorControl::Reload()
 {
     const ChangeScope change(m_shell, "reload all");
-    Editor& editor = *m_shell.EditorView;
+    Editor& editor = *m_shell.Editor;
     if (ReloadAllTiles(m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions()))
         ApplyRedraws(m_shell, Redraws::EditorShown);
 }
@@ -119,26 +119,26 @@ void EditorControl::Reload()
 void EditorControl::EditClear()
 {
     const ChangeScope change(m_shell, "clear all");
-    Editor& editor = *m_shell.EditorView;
-    TileControl& tile = *m_shell.TilePanel;
+    Editor& editor = *m_shell.Editor;
+    TileControl& tile = *m_shell.TileControl;
     if (!ClearAllTiles(
             m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions(), tile.Tool()))
         return;
     tile.LoadTile(-1);
     ApplyRedraws(m_shell, Redraws::EditorShown);
-    m_shell.Main->SyncWindowToggles();
+    m_shell.MainForm->SyncWindowToggles();
 }
 
 void EditorControl::EditZoomOut()
 {
-    Editor& editor = *m_shell.EditorView;
+    Editor& editor = *m_shell.Editor;
     if (EditorZoomIn(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
         ZoomChanged();
 }
 
 void EditorControl::EditZoomIn()
 {
-    Editor& editor = *m_shell.EditorView;
+    Editor& editor = *m_shell.Editor;
     if (EditorZoomOut(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
         ZoomChanged();
 }
@@ -146,20 +146,20 @@ void EditorControl::EditZoomIn()
 void EditorControl::ZoomChanged()
 {
     ApplyRedraws(m_shell, Redraws::EditorShown);
-    m_shell.Main->SyncWindowToggles();
-    m_shell.EditorView->FormatEditScr();
+    m_shell.MainForm->SyncWindowToggles();
+    m_shell.Editor->FormatEditScr();
 }
 
 void EditorControl::EditorGridClicked()
 {
     ApplyRedraws(m_shell, Redraws::Editor);
-    m_shell.Main->SyncWindowToggles();
+    m_shell.MainForm->SyncWindowToggles();
 }
 
 void EditorControl::NonCopiedClicked()
 {
     ApplyRedraws(m_shell, Redraws::Editor);
-    m_shell.Main->SyncNonCopiedCheck();
+    m_shell.MainForm->SyncNonCopiedCheck();
 }
 
 void EditorControl::FlipGrid()

@@ -179,7 +179,7 @@ void Pattern::Select(int row)
 void Pattern::Apply()
 {
     const ChangeScope change(m_shell, "apply pattern");
-    Editor& editor = *m_shell.EditorView;
+    Editor& editor = *m_shell.Editor;
     if (m_tool.Apply(m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions())
         == PatternTool::ApplyOutcome::Reloaded)
         ApplyRedraws(m_shell, Redraws::EditorShown);

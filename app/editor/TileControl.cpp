@@ -123,34 +123,34 @@ void TileControl::SaveTile()
 {
     const ChangeScope change(m_shell, "save tile");
     FollowSlot();
-    FinishWrite(m_tool.SaveTile(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn()));
+    FinishWrite(m_tool.SaveTile(m_shell.Ws, m_shell.Ask, m_shell.MainForm->SaveWarningOn()));
 }
 
 void TileControl::CopySelTile()
 {
     const ChangeScope change(m_shell, "save tile to selection");
     FollowSlot();
-    FinishWrite(m_tool.CopySelTile(
-        m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn(), SelectedTileAddress(m_shell.Ws)));
+    FinishWrite(m_tool.CopySelTile(m_shell.Ws, m_shell.Ask, m_shell.MainForm->SaveWarningOn(),
+        SelectedTileAddress(m_shell.Ws)));
 }
 
 void TileControl::CopyToAddress()
 {
     const ChangeScope change(m_shell, "save tile to address");
     FollowSlot();
-    FinishWrite(m_tool.CopyToAddress(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn()));
+    FinishWrite(m_tool.CopyToAddress(m_shell.Ws, m_shell.Ask, m_shell.MainForm->SaveWarningOn()));
 }
 
 void TileControl::FindTileInRom()
 {
-    m_shell.Main->ShowFindTile();
+    m_shell.MainForm->ShowFindTile();
 }
 
 void TileControl::ReloadTile()
 {
     const ChangeScope change(m_shell, "reload tile");
     FollowSlot();
-    Editor& editor = *m_shell.EditorView;
+    Editor& editor = *m_shell.Editor;
     if (m_tool.ReloadTile(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
         ShowEditor();
 }
@@ -159,7 +159,7 @@ void TileControl::DeleteSprite()
 {
     const ChangeScope change(m_shell, "clear tile");
     FollowSlot();
-    Editor& editor = *m_shell.EditorView;
+    Editor& editor = *m_shell.Editor;
     if (!m_tool.DeleteTile(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
         return;
     ShowAddress();
@@ -170,7 +170,7 @@ void TileControl::FlipX()
 {
     const ChangeScope change(m_shell, "flip tile");
     FollowSlot();
-    Editor& editor = *m_shell.EditorView;
+    Editor& editor = *m_shell.Editor;
     if (m_tool.FlipX(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
         ShowEditor();
 }
@@ -179,7 +179,7 @@ void TileControl::FlipY()
 {
     const ChangeScope change(m_shell, "mirror tile");
     FollowSlot();
-    Editor& editor = *m_shell.EditorView;
+    Editor& editor = *m_shell.Editor;
     if (m_tool.FlipY(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
         ShowEditor();
 }
@@ -188,7 +188,7 @@ void TileControl::Rotate()
 {
     const ChangeScope change(m_shell, "rotate tile");
     FollowSlot();
-    Editor& editor = *m_shell.EditorView;
+    Editor& editor = *m_shell.Editor;
     if (m_tool.Rotate(m_shell.Ws, editor.Canvas(), editor.CurrentOptions()))
         ShowEditor();
 }

@@ -24,8 +24,8 @@ enum class Picture { Own, GoTo, Add, Remove, NewList, Load, Order };
 // A sign in the lower right corner of a picture: plus or minus.
 void DrawSign(QPainter& p, bool plus)
 {
-    const QColor colour = plus ? QColor(0, 150, 0) : QColor(200, 0, 0);
-    p.setPen(QPen(colour, 3, Qt::SolidLine, Qt::FlatCap));
+    const QColor color = plus ? QColor(0, 150, 0) : QColor(200, 0, 0);
+    p.setPen(QPen(color, 3, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(12, 17), QPointF(21, 17));
     if (plus)
         p.drawLine(QPointF(16.5, 12.5), QPointF(16.5, 21.5));
@@ -185,7 +185,7 @@ void FavoritesTool::GotoFavorite()
     const std::optional<std::string> text = GoToFavoriteText(m_state);
     if (!text)
         return;
-    BrowserControl& control = *m_shell.Control;
+    BrowserControl& control = *m_shell.BrowserControl;
     control.ShowAddressText(*text);
     control.GoToAddress();
     activateWindow();
@@ -195,7 +195,7 @@ void FavoritesTool::GotoFavorite()
 void FavoritesTool::AddFavorite()
 {
     if (mosak::AddFavorite(
-            m_state, m_shell.Control->AddressText(), m_txtName->text().toStdString()))
+            m_state, m_shell.BrowserControl->AddressText(), m_txtName->text().toStdString()))
         ShowList();
 }
 

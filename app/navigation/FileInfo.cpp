@@ -66,10 +66,10 @@ QIcon RepairPicture(int side)
     return QIcon(picture);
 }
 
-void PaintText(QLabel* label, const QColor& colour)
+void PaintText(QLabel* label, const QColor& color)
 {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
 }
 
@@ -307,9 +307,9 @@ void FileInfo::ShowPair(QLabel* stored, QLabel* computed, const ChecksumPair* pa
 {
     stored->setText(pair ? QString::fromStdString(pair->StoredText) : QString());
     computed->setText(pair ? QString::fromStdString(pair->ComputedText) : QString());
-    const QColor colour = pair && pair->Differs ? kDiffers : kText;
-    PaintText(stored, colour);
-    PaintText(computed, colour);
+    const QColor color = pair && pair->Differs ? kDiffers : kText;
+    PaintText(stored, color);
+    PaintText(computed, color);
 }
 
 } // namespace mosak

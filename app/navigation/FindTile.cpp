@@ -68,7 +68,7 @@ void FindTile::Search()
     if (!m_placedOnce) {
         // Beside the main window's centre the first time; where the user
         // leaves it afterwards.
-        const QRect main = m_shell.Main->frameGeometry();
+        const QRect main = m_shell.MainForm->frameGeometry();
         move(main.center() - QPoint(width() / 2, height() / 2));
         m_placedOnce = true;
     }
@@ -95,11 +95,11 @@ void FindTile::ShowPlace(int row)
     if (row < 0 || static_cast<size_t>(row) >= m_search.Found.size() || ws.RomOpen == VbFalse
         || WorkspaceSource(ws)->Name() != m_sourceName)
         return;
-    Browser& browser = *m_shell.BrowserView;
+    Browser& browser = *m_shell.Browser;
     QScrollBar* bar = browser.AddressBar();
     const BrowserJump jump
         = JumpToOffset(ws, m_search.Found[static_cast<size_t>(row)].Offset, bar->maximum());
-    m_shell.Control->ShowShift(jump.Shift);
+    m_shell.BrowserControl->ShowShift(jump.Shift);
     {
         // The bar stands where the browser is; its change would scroll again.
         const QSignalBlocker blocker(bar);
@@ -108,7 +108,7 @@ void FindTile::ShowPlace(int row)
     ws.BrowserAddress = jump.Address;
     ws.BrowserSelection = jump.Selection;
     ApplyRedraws(m_shell, Redraws::BrowserReload);
-    m_shell.Control->ShowAddressText(std::to_string(SelectedTileAddress(ws)));
+    m_shell.BrowserControl->ShowAddressText(std::to_string(SelectedTileAddress(ws)));
 }
 
 } // namespace mosak

@@ -71,9 +71,9 @@ const ControlRow kControls[] = {
     { "fbnCancel", K::FlatButton, { 104, 114, 32, 32 }, "", "Close Color Tool" },
 };
 
-QColor ToQColor(Colour colour)
+QColor ToQColor(Color color)
 {
-    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
+    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
 } // namespace
@@ -86,7 +86,7 @@ ColorDialog::ColorDialog(Shell& shell, QWidget* parent)
     setWindowTitle("Color");
     setFixedSize(kClientSize);
     BuildControls();
-    ShowColour();
+    ShowColor();
 }
 
 void ColorDialog::BuildControls()
@@ -122,14 +122,14 @@ void ColorDialog::EditPaletteEntry(int index)
     ShowDialog();
 }
 
-void ColorDialog::SetColor(int16_t targetSet, int16_t index, Colour colour)
+void ColorDialog::SetColor(int16_t targetSet, int16_t index, Color color)
 {
-    m_logic.SetColor(targetSet, index, colour);
+    m_logic.SetColor(targetSet, index, color);
     for (int bar = 0; bar < 3; ++bar) {
         const QSignalBlocker blocker(m_vsbColor[bar]);
         m_vsbColor[bar]->setValue(m_logic.Bar(bar));
     }
-    ShowColour();
+    ShowColor();
 }
 
 void ColorDialog::ShowDialog()
@@ -142,24 +142,24 @@ void ColorDialog::ShowDialog()
 void ColorDialog::BarChanged(int bar, int value)
 {
     m_logic.SetBar(bar, value);
-    ShowColour();
+    ShowColor();
 }
 
-void ColorDialog::ShowColour()
+void ColorDialog::ShowColor()
 {
     for (int label = 0; label < 6; ++label)
         m_lblColorValue[label]->setText(QString::fromStdString(m_logic.ValueText(label)));
-    QPalette colours = m_lblColorPreview->palette();
-    colours.setColor(QPalette::Window, ToQColor(m_logic.PreviewColour()));
-    colours.setColor(QPalette::WindowText, ToQColor(m_logic.PreviewTextColour()));
-    m_lblColorPreview->setPalette(colours);
+    QPalette colors = m_lblColorPreview->palette();
+    colors.setColor(QPalette::Window, ToQColor(m_logic.PreviewColor()));
+    colors.setColor(QPalette::WindowText, ToQColor(m_logic.PreviewTextColor()));
+    m_lblColorPreview->setPalette(colors);
 }
 
 void ColorDialog::Confirm()
 {
     const ChangeScope change(m_shell, "colour change");
-    const ColourConfirmation confirmed = m_shell.ColourSets
-        ? m_logic.Confirm(m_shell.Ws, m_shell.ColourSets->Sets())
+    const ColorConfirmation confirmed = m_shell.ColorSet
+        ? m_logic.Confirm(m_shell.Ws, m_shell.ColorSet->Sets())
         : m_logic.Confirm(m_shell.Ws);
     ApplyRedraws(m_shell, confirmed.Redraw);
     hide();

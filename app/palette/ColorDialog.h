@@ -28,7 +28,7 @@ public:
     // ColorDialog.SetColor: loads the bars with a colour and remembers where
     // the confirmed colour goes: -1 for the working palette, else the number
     // of a colour set. The caller then shows the dialog.
-    void SetColor(int16_t targetSet, int16_t index, Colour colour);
+    void SetColor(int16_t targetSet, int16_t index, Color color);
     // Shows the dialog in front, without waiting for it.
     void ShowDialog();
 
@@ -40,7 +40,7 @@ protected:
 private:
     void BuildControls();
     void BarChanged(int bar, int value);
-    void ShowColour();
+    void ShowColor();
     void Confirm();
 
     Shell& m_shell;

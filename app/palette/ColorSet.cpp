@@ -135,7 +135,7 @@ void ColorSet::BuildControls()
     m_picColor->setObjectName("picColor");
     m_picColor->setFixedSize(kSetDisplaySide, kSetDisplaySide);
     m_picColor->move(kBorder, kBorder);
-    m_picColor->OnMouseDown = [this](QMouseEvent* event) { EditColourAt(event); };
+    m_picColor->OnMouseDown = [this](QMouseEvent* event) { EditColorAt(event); };
 
     FillTransferGroup(controls);
 }
@@ -174,9 +174,9 @@ void ColorSet::ShowSets(bool listRefreshed)
     m_picColor->update();
 }
 
-void ColorSet::SetColor(int set, int index, Colour colour)
+void ColorSet::SetColor(int set, int index, Color color)
 {
-    m_sets->SetColor(set, index, colour);
+    m_sets->SetColor(set, index, color);
     ShowSets(false);
 }
 
@@ -258,7 +258,7 @@ void ColorSet::PalOut()
     const ChangeScope change(m_shell, "write palette to the file");
     ReadTransferControls();
     const PaletteWriteOutcome outcome
-        = WriteRomPalette(m_shell.Ws, m_shell.Ask, m_shell.Main->SaveWarningOn(), m_transfer,
+        = WriteRomPalette(m_shell.Ws, m_shell.Ask, m_shell.MainForm->SaveWarningOn(), m_transfer,
             m_sets->ColorSetList[m_sets->SelectedSet].Colors);
     ShowAddress();
     ApplyRedraws(m_shell, outcome.Redraw());
@@ -284,13 +284,13 @@ void ColorSet::PalSearch()
         m_shell.Ask.Show(*found.Message);
 }
 
-void ColorSet::EditColourAt(const QMouseEvent* event)
+void ColorSet::EditColorAt(const QMouseEvent* event)
 {
     const QPointF at = event->position();
     const std::optional<ColorSetEdit> edit = m_sets->EditAt(at.x(), at.y());
     if (!edit)
         return;
-    ColorDialog& dialog = *m_shell.ColourDialog;
+    ColorDialog& dialog = *m_shell.ColorDialog;
     dialog.SetColor(edit->TargetSet, edit->Index, edit->Current);
     dialog.move(frameGeometry().topLeft()
         + QPoint(TwipsToPixelsX(kColorDialogOffsetXTwips, this),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/Shell.h"
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/palette/RomPalette.h"
 #include "lib/palette/cPng.h"
 
@@ -33,7 +33,7 @@ public:
 
     // ColorSet.SetColor, for the colour dialog's confirmation: one colour of
     // one set, and the display redrawn.
-    void SetColor(int set, int index, Colour colour);
+    void SetColor(int set, int index, Color color);
     // The list and its display shown again (Redraws::ColorSetList).
     void RedrawColorSets();
 
@@ -67,7 +67,7 @@ private:
     // anew, with nothing highlighted, when the list was refreshed or its
     // names differ from those shown.
     void ShowSets(bool listRefreshed);
-    void EditColourAt(const QMouseEvent* event);
+    void EditColorAt(const QMouseEvent* event);
     // The transfer group's controls read into m_transfer, and the address
     // box showing what the operation left in it.
     void ReadTransferControls();

@@ -100,10 +100,10 @@ void PaletteControl::RedrawPalettePanel()
 
 void PaletteControl::ShowPanel()
 {
-    const Colour current = m_shell.Ws.Palette[m_shell.Ws.CurrentColor];
-    QPalette colours = m_shpCol->palette();
-    colours.setColor(QPalette::Window, QColor(RedOf(current), GreenOf(current), BlueOf(current)));
-    m_shpCol->setPalette(colours);
+    const Color current = m_shell.Ws.Palette[m_shell.Ws.CurrentColor];
+    QPalette colors = m_shpCol->palette();
+    colors.setColor(QPalette::Window, QColor(RedOf(current), GreenOf(current), BlueOf(current)));
+    m_shpCol->setPalette(colors);
     m_picColor->update();
 }
 
@@ -120,13 +120,13 @@ void PaletteControl::GridMouseDown(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         ShowPanel();
     if (edit)
-        m_shell.ColourDialog->EditPaletteEntry(*edit);
+        m_shell.ColorDialog->EditPaletteEntry(*edit);
 }
 
 void PaletteControl::GridMouseMove(QMouseEvent* event)
 {
     const QPoint at = PointOf(event);
-    m_shell.Main->SetColourText(
+    m_shell.MainForm->SetColorText(
         QString::fromStdString(PaletteHoverText(m_shell.Ws, m_panel, at.x(), at.y())));
 }
 

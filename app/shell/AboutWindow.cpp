@@ -37,8 +37,8 @@ void AboutWindow::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(1, 1, -2, -2));
     // A few tiles as the picture.
     for (int i = 0; i < 8; ++i) {
-        const QColor colour = QColor::fromHsv((i * 40) % 360, 200, 255);
-        painter.fillRect(QRect(24 + i * 34, 24, 28, 28), colour);
+        const QColor color = QColor::fromHsv((i * 40) % 360, 200, 255);
+        painter.fillRect(QRect(24 + i * 34, 24, 28, 28), color);
     }
     QFont title("Tahoma", 20, QFont::Bold);
     painter.setFont(title);

@@ -12,32 +12,32 @@ namespace mosak {
 
 void ApplyRedraws(Shell& shell, Redraws redraws)
 {
-    if (shell.BrowserView) {
+    if (shell.Browser) {
         if (redraws.Has(Redraws::ScrollRange))
-            shell.BrowserView->UpdateScrollRange();
+            shell.Browser->UpdateScrollRange();
         if (redraws.Has(Redraws::BrowserReload))
-            shell.BrowserView->ReloadBrowser();
+            shell.Browser->ReloadBrowser();
         else if (redraws.Has(Redraws::Browser))
-            shell.BrowserView->RedrawBrowser();
+            shell.Browser->RedrawBrowser();
         else if (redraws.Has(Redraws::BrowserShown))
-            shell.BrowserView->update();
+            shell.Browser->update();
     }
-    if (shell.EditorView) {
+    if (shell.Editor) {
         if (redraws.Has(Redraws::SlotImages))
-            shell.EditorView->RepaintAfterPaletteChange();
+            shell.Editor->RepaintAfterPaletteChange();
         else if (redraws.Has(Redraws::Editor))
-            shell.EditorView->RedrawEditor();
+            shell.Editor->RedrawEditor();
         else if (redraws.Has(Redraws::EditorShown))
-            shell.EditorView->Refresh();
+            shell.Editor->Refresh();
     }
-    if (shell.PalettePanel && redraws.Has(Redraws::PalettePanel))
-        shell.PalettePanel->RedrawPalettePanel();
-    if (shell.TilePanel && redraws.Has(Redraws::TileTool))
-        shell.TilePanel->FollowSlot();
-    if (shell.ColourSets && redraws.Has(Redraws::ColorSetList))
-        shell.ColourSets->RedrawColorSets();
-    if (shell.Info && redraws.Has(Redraws::FileReport))
-        shell.Info->FollowOpenFile();
+    if (shell.PaletteControl && redraws.Has(Redraws::PalettePanel))
+        shell.PaletteControl->RedrawPalettePanel();
+    if (shell.TileControl && redraws.Has(Redraws::TileTool))
+        shell.TileControl->FollowSlot();
+    if (shell.ColorSet && redraws.Has(Redraws::ColorSetList))
+        shell.ColorSet->RedrawColorSets();
+    if (shell.FileInfo && redraws.Has(Redraws::FileReport))
+        shell.FileInfo->FollowOpenFile();
 }
 
 } // namespace mosak

@@ -12,23 +12,23 @@ void ShowOutcome(Shell& shell, const HistoryOutcome& outcome)
 {
     if (outcome.Done) {
         ApplyRedraws(shell, outcome.Redraw);
-        shell.Main->SetInfo(QString::fromStdString(outcome.StatusText));
+        shell.MainForm->SetInfo(QString::fromStdString(outcome.StatusText));
     }
-    shell.Main->SyncHistoryItems();
+    shell.MainForm->SyncHistoryItems();
 }
 
 } // namespace
 
 void BeginChange(Shell& shell, std::string name)
 {
-    shell.History->Begin(shell.Ws, std::move(name));
+    shell.EditHistory->Begin(shell.Ws, std::move(name));
 }
 
 void EndChange(Shell& shell)
 {
-    shell.History->End(shell.Ws);
-    if (!shell.History->IsOpen())
-        shell.Main->SyncHistoryItems();
+    shell.EditHistory->End(shell.Ws);
+    if (!shell.EditHistory->IsOpen())
+        shell.MainForm->SyncHistoryItems();
 }
 
 ChangeScope::ChangeScope(Shell& shell, std::string name)
@@ -44,18 +44,20 @@ ChangeScope::~ChangeScope()
 
 void UndoChange(Shell& shell)
 {
-    ShowOutcome(shell, shell.History->Undo(shell.Ws, shell.Ask, shell.Main->SaveWarningOn()));
+    ShowOutcome(
+        shell, shell.EditHistory->Undo(shell.Ws, shell.Ask, shell.MainForm->SaveWarningOn()));
 }
 
 void RedoChange(Shell& shell)
 {
-    ShowOutcome(shell, shell.History->Redo(shell.Ws, shell.Ask, shell.Main->SaveWarningOn()));
+    ShowOutcome(
+        shell, shell.EditHistory->Redo(shell.Ws, shell.Ask, shell.MainForm->SaveWarningOn()));
 }
 
 void ForgetFileChanges(Shell& shell)
 {
-    shell.History->ForgetFileWrites(shell.Ws);
-    shell.Main->SyncHistoryItems();
+    shell.EditHistory->ForgetFileWrites(shell.Ws);
+    shell.MainForm->SyncHistoryItems();
 }
 
 } // namespace mosak

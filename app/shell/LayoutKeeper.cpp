@@ -63,9 +63,9 @@ constexpr WindowPlace kWindows[] = {
 
 QWidget* FindWindow(Shell& shell, const char* name)
 {
-    if (shell.Main->objectName() == name)
-        return shell.Main;
-    for (QMdiSubWindow* child : shell.Main->Area()->subWindowList()) {
+    if (shell.MainForm->objectName() == name)
+        return shell.MainForm;
+    for (QMdiSubWindow* child : shell.MainForm->Area()->subWindowList()) {
         if (child->objectName() == name)
             return child;
     }
@@ -251,10 +251,10 @@ LayoutScreen CurrentScreen(Shell& shell)
 {
     LayoutScreen screen;
     const QScreen* display
-        = shell.Main->screen() ? shell.Main->screen() : QGuiApplication::primaryScreen();
+        = shell.MainForm->screen() ? shell.MainForm->screen() : QGuiApplication::primaryScreen();
     const QRect area = display ? display->availableGeometry() : QRect(0, 0, 1024, 768);
-    const double x = TwipsPerPixelX(shell.Main);
-    const double y = TwipsPerPixelY(shell.Main);
+    const double x = TwipsPerPixelX(shell.MainForm);
+    const double y = TwipsPerPixelY(shell.MainForm);
     screen.WorkArea = { area.x() * x, area.y() * y, area.width() * x, area.height() * y };
     for (const WindowPlace& place : kWindows) {
         if (place.Size)
@@ -265,17 +265,17 @@ LayoutScreen CurrentScreen(Shell& shell)
 
 LayoutValues CurrentLayout(Shell& shell)
 {
-    MainForm& main = *shell.Main;
+    MainForm& main = *shell.MainForm;
     const Workspace& ws = shell.Ws;
     LayoutValues values = LoadStoredLayout().Values;
     values.ShowBrowser = main.BrowserToggle()->isChecked();
     values.ShowEditor = main.EditorToggle()->isChecked();
     values.ShowTileTool = main.TileToggle()->isChecked();
-    values.Grid = shell.Control->GridToggle()->isChecked();
-    values.EditorGrid = shell.EditorPanel->GridOn();
-    values.ShowNonCopied = !shell.EditorPanel->NonCopiedOn();
-    values.SaveWarning = shell.OptionsWindow->SaveWarning();
-    values.Benchmark = shell.OptionsWindow->Benchmark();
+    values.Grid = shell.BrowserControl->GridToggle()->isChecked();
+    values.EditorGrid = shell.EditorControl->GridOn();
+    values.ShowNonCopied = !shell.EditorControl->NonCopiedOn();
+    values.SaveWarning = shell.Options->SaveWarning();
+    values.Benchmark = shell.Options->Benchmark();
     for (const WindowPlace& place : kWindows) {
         if (const QWidget* window = FindWindow(shell, place.Name))
             NotePlace(window, place, values);
@@ -289,29 +289,29 @@ LayoutValues CurrentLayout(Shell& shell)
 
 void ApplyLayout(Shell& shell, const LayoutValues& values)
 {
-    MainForm& main = *shell.Main;
+    MainForm& main = *shell.MainForm;
     Workspace& ws = shell.Ws;
     main.SetGroupToggles(false, false, false);
     for (const WindowPlace& place : kWindows) {
         if (QWidget* window = FindWindow(shell, place.Name))
-            ApplyPlace(window, place, values, shell.Main);
+            ApplyPlace(window, place, values, shell.MainForm);
     }
     // The size bars bring rows and lines within their ranges (SyncSizeBars).
     ws.MainRows = static_cast<int16_t>(values.MainRows);
     ws.MainLines = static_cast<int16_t>(values.MainLines);
     ws.MainZoom = ZoomWithin(values.MainZoom, kMinBrowserZoom, kMaxBrowserZoom);
     ws.MainEdZoom = ZoomWithin(values.MainEdZoom, kEditorZoomMin, kEditorZoomMax);
-    shell.Control->SyncSizeBars();
+    shell.BrowserControl->SyncSizeBars();
 
     main.SetGroupToggles(values.ShowBrowser, values.ShowEditor, values.ShowTileTool);
     if (values.ShowBrowser) {
-        shell.BrowserView->LayoutBrowser();
+        shell.Browser->LayoutBrowser();
         ApplyRedraws(shell, Redraws::BrowserReload);
     }
-    shell.Control->SetGridToggle(values.Grid);
+    shell.BrowserControl->SetGridToggle(values.Grid);
     main.ApplyEditorToggles(values);
-    shell.OptionsWindow->SetSaveWarning(values.SaveWarning);
-    shell.OptionsWindow->SetBenchmark(values.Benchmark);
+    shell.Options->SetSaveWarning(values.SaveWarning);
+    shell.Options->SetBenchmark(values.Benchmark);
 }
 
 void SaveWindowLayout(Shell& shell)
@@ -331,7 +331,7 @@ void ResetWindowLayout(Shell& shell)
 
 void ConnectOptions(Shell& shell, Options& options)
 {
-    MainForm* main = shell.Main;
+    MainForm* main = shell.MainForm;
     QObject::connect(&options, &Options::SaveLayoutRequested, main, [main] { main->SaveLayout(); });
     QObject::connect(&options, &Options::LoadLayoutRequested, main, [main] { main->LoadLayout(); });
     QObject::connect(
@@ -339,8 +339,8 @@ void ConnectOptions(Shell& shell, Options& options)
     QObject::connect(
         &options, &Options::FillRecentMenuRequested, main, [main] { main->FillRecentMenu(); });
     Workspace& ws = shell.Ws;
-    QObject::connect(&options, &Options::ColoursApplied, main,
-        [&ws](Colour grid, Colour selection, Colour empty) {
+    QObject::connect(
+        &options, &Options::ColorsApplied, main, [&ws](Color grid, Color selection, Color empty) {
             ws.GridColor = grid;
             ws.SelectionColor = selection;
             ws.EmptyColor = empty;

@@ -101,8 +101,8 @@ MainForm::MainForm(Workspace& ws, Prompter& prompter, QWidget* parent)
     : QMainWindow(parent)
     , m_shell { ws, prompter }
 {
-    m_shell.Main = this;
-    m_shell.History = &m_history;
+    m_shell.MainForm = this;
+    m_shell.EditHistory = &m_history;
     setObjectName("MainForm");
     setAcceptDrops(true);
 
@@ -162,43 +162,43 @@ void MainForm::BuildToolbar(QWidget* strip)
 
 void MainForm::BuildChildWindows()
 {
-    m_shell.BrowserView = new Browser(m_shell);
-    m_browserWindow = AddChild(m_area, m_shell.BrowserView, kToolChild);
-    m_shell.Control = new BrowserControl(m_shell);
-    m_controlWindow = AddChild(m_area, m_shell.Control, kToolChild);
-    m_shell.EditorView = new Editor(m_shell);
-    m_area->addSubWindow(m_shell.EditorView);
-    m_shell.EditorView->hide();
-    m_shell.EditorPanel = new EditorControl(m_shell);
-    m_editorControlWindow = AddChild(m_area, m_shell.EditorPanel, kToolChild);
-    m_shell.PalettePanel = new PaletteControl(m_shell);
-    m_paletteWindow = AddChild(m_area, m_shell.PalettePanel, kToolChild);
-    m_shell.TilePanel = new TileControl(m_shell);
-    m_tileWindow = AddChild(m_area, m_shell.TilePanel, kToolChild);
-    m_shell.Converter = new COutPut(m_shell);
-    AddChild(m_area, m_shell.Converter, kToolChild);
+    m_shell.Browser = new Browser(m_shell);
+    m_browserWindow = AddChild(m_area, m_shell.Browser, kToolChild);
+    m_shell.BrowserControl = new BrowserControl(m_shell);
+    m_controlWindow = AddChild(m_area, m_shell.BrowserControl, kToolChild);
+    m_shell.Editor = new Editor(m_shell);
+    m_area->addSubWindow(m_shell.Editor);
+    m_shell.Editor->hide();
+    m_shell.EditorControl = new EditorControl(m_shell);
+    m_editorControlWindow = AddChild(m_area, m_shell.EditorControl, kToolChild);
+    m_shell.PaletteControl = new PaletteControl(m_shell);
+    m_paletteWindow = AddChild(m_area, m_shell.PaletteControl, kToolChild);
+    m_shell.TileControl = new TileControl(m_shell);
+    m_tileWindow = AddChild(m_area, m_shell.TileControl, kToolChild);
+    m_shell.COutPut = new COutPut(m_shell);
+    AddChild(m_area, m_shell.COutPut, kToolChild);
     // The free-standing tool windows belong to the main window: the window
     // manager keeps them above it, also after a dialog or a click in it.
     m_pattern = std::make_unique<Pattern>(m_shell, this);
-    m_shell.PatternWindow = m_pattern.get();
+    m_shell.Pattern = m_pattern.get();
     m_colorDialog = std::make_unique<ColorDialog>(m_shell, this);
-    m_shell.ColourDialog = m_colorDialog.get();
+    m_shell.ColorDialog = m_colorDialog.get();
     m_colorSet = std::make_unique<ColorSet>(m_shell, this);
-    m_shell.ColourSets = m_colorSet.get();
+    m_shell.ColorSet = m_colorSet.get();
     m_options = std::make_unique<Options>(m_shell.Ask, this);
-    m_shell.OptionsWindow = m_options.get();
+    m_shell.Options = m_options.get();
     m_about = std::make_unique<AboutWindow>(this);
-    m_shell.About = m_about.get();
+    m_shell.AboutWindow = m_about.get();
     m_favorites = std::make_unique<FavoritesTool>(m_shell, this);
-    m_shell.Favorites = m_favorites.get();
+    m_shell.FavoritesTool = m_favorites.get();
     m_fileInfo = std::make_unique<FileInfo>(m_shell, this);
-    m_shell.Info = m_fileInfo.get();
+    m_shell.FileInfo = m_fileInfo.get();
     m_findTile = std::make_unique<FindTile>(m_shell, this);
-    m_shell.TileFinder = m_findTile.get();
+    m_shell.FindTile = m_findTile.get();
     ConnectOptions(m_shell, *m_options);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window && window == m_browserWindow)
-            m_shell.BrowserView->Activate();
+            m_shell.Browser->Activate();
     });
 }
 
@@ -234,12 +234,12 @@ void MainForm::StartUp()
     m_pixelTwips = std::clamp(qRound(TwipsPerPixelX(this)), 0, 255);
     FillPowersOfTwo(ws);
     InitDefaults(ws);
-    m_shell.EditorView->resize(TwipsToPixelsX(4000, this), TwipsToPixelsY(4000, this));
+    m_shell.Editor->resize(TwipsToPixelsX(4000, this), TwipsToPixelsY(4000, this));
     RedrawPalettePanel();
-    m_shell.Control->Load();
-    m_shell.BrowserView->LayoutBrowser();
-    m_shell.TilePanel->LoadTile(1);
-    m_shell.EditorView->ClearEditor();
+    m_shell.BrowserControl->Load();
+    m_shell.Browser->LayoutBrowser();
+    m_shell.TileControl->LoadTile(1);
+    m_shell.Editor->ClearEditor();
     ApplyRedraws(m_shell, Redraws::Editor);
     LoadLayout();
     FillRecentMenu();
@@ -296,7 +296,7 @@ void MainForm::SyncWindowToggles()
     };
     apply(m_browserWindow, groups.Browser);
     apply(m_controlWindow, groups.BrowserControl);
-    apply(m_shell.EditorView, groups.Editor);
+    apply(m_shell.Editor, groups.Editor);
     apply(m_editorControlWindow, groups.EditorControl);
     apply(m_paletteWindow, groups.PaletteControl);
     apply(m_tileWindow, groups.TileControl);
@@ -304,12 +304,12 @@ void MainForm::SyncWindowToggles()
 
 QMdiSubWindow* MainForm::EditorWindow() const
 {
-    return m_shell.EditorView;
+    return m_shell.Editor;
 }
 
 void MainForm::SyncNonCopiedCheck()
 {
-    m_menus->NonCopiedItem()->setChecked(!m_shell.EditorPanel->NonCopiedOn());
+    m_menus->NonCopiedItem()->setChecked(!m_shell.EditorControl->NonCopiedOn());
 }
 
 void MainForm::SetGroupToggles(bool browser, bool editor, bool tile)
@@ -322,11 +322,11 @@ void MainForm::SetGroupToggles(bool browser, bool editor, bool tile)
 
 void MainForm::ApplyEditorToggles(const LayoutValues& values)
 {
-    m_shell.EditorPanel->SetGridToggle(values.EditorGrid);
-    m_shell.EditorPanel->SetNonCopiedToggle(!values.ShowNonCopied);
+    m_shell.EditorControl->SetGridToggle(values.EditorGrid);
+    m_shell.EditorControl->SetNonCopiedToggle(!values.ShowNonCopied);
     SyncNonCopiedCheck();
     // The restored zoom and toggles show at once.
-    m_shell.EditorView->FormatEditScr();
+    m_shell.Editor->FormatEditScr();
     ApplyRedraws(m_shell, Redraws::Editor);
 }
 
@@ -390,7 +390,7 @@ bool MainForm::SaveBeforeClosing()
 {
     switch (AskSaveBeforeClose(m_shell.Ws, m_shell.Ask)) {
     case SaveBeforeClose::Save:
-        return m_shell.EditorPanel->SaveAll();
+        return m_shell.EditorControl->SaveAll();
     case SaveBeforeClose::Cancel:
         return false;
     case SaveBeforeClose::NothingToSave:
@@ -416,7 +416,7 @@ void MainForm::Open(const OpenChoice& choice)
         }
     }
     if (choice.ModeListPosition)
-        m_shell.Control->SelectModeAt(*choice.ModeListPosition);
+        m_shell.BrowserControl->SelectModeAt(*choice.ModeListPosition);
     if (!OpenChosenRom(m_shell.Ws, choice.Path)) {
         // A file closed on the way ("Yes", then no file chosen) must not stay
         // on show: the browser hides with no file open.
@@ -424,14 +424,14 @@ void MainForm::Open(const OpenChoice& choice)
         return;
     }
     {
-        const QSignalBlocker blocker(m_shell.BrowserView->AddressBar());
-        m_shell.BrowserView->AddressBar()->setValue(0);
+        const QSignalBlocker blocker(m_shell.Browser->AddressBar());
+        m_shell.Browser->AddressBar()->setValue(0);
     }
     SetInfo(QString::fromStdString(OpenedMessage(m_shell.Ws.RomFileName, m_shell.Ws.RomSize)));
     FileOpened();
     ApplyRedraws(m_shell, RedrawsAfterOpen(true));
-    m_shell.Control->setFocus();
-    m_shell.BrowserView->setFocus();
+    m_shell.BrowserControl->setFocus();
+    m_shell.Browser->setFocus();
 }
 
 void MainForm::CloseRom()
@@ -480,13 +480,13 @@ void MainForm::ShowFindTile()
 
 void MainForm::FileOpened()
 {
-    m_shell.TilePanel->LoadTile(-1);
+    m_shell.TileControl->LoadTile(-1);
     ApplyRedraws(m_shell, Redraws::FileReport);
 }
 
 void MainForm::ModeChanged(const ModeSelection& selection)
 {
-    m_shell.PalettePanel->SetShiftCountCaption(QString::fromStdString(selection.PalShiftCaption));
+    m_shell.PaletteControl->SetShiftCountCaption(QString::fromStdString(selection.PalShiftCaption));
     RedrawPalettePanel();
 }
 
@@ -534,9 +534,9 @@ void MainForm::SetPositionText(const QString& text)
     m_status->SetPosition(text);
 }
 
-void MainForm::SetColourText(const QString& text)
+void MainForm::SetColorText(const QString& text)
 {
-    m_status->SetColour(text);
+    m_status->SetColor(text);
 }
 
 void MainForm::LayoutStatusLabels()
@@ -576,7 +576,7 @@ void MainForm::dropEvent(QDropEvent* event)
 
 void MainForm::ShowOptions()
 {
-    m_options->SetColours(m_shell.Ws.GridColor, m_shell.Ws.SelectionColor, m_shell.Ws.EmptyColor);
+    m_options->SetColors(m_shell.Ws.GridColor, m_shell.Ws.SelectionColor, m_shell.Ws.EmptyColor);
     m_options->show();
     m_options->raise();
 }

@@ -66,7 +66,7 @@ public:
     void SetInfo(const QString& text);
     void SetAddressText(const QString& text);
     void SetPositionText(const QString& text);
-    void SetColourText(const QString& text);
+    void SetColorText(const QString& text);
 
     QMenu* BrowserMenu() const;
     QMenu* RecentMenu() const;

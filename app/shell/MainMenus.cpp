@@ -78,7 +78,7 @@ void MainMenus::BuildBrowserMenu(QMenu* menu)
     const auto control = [&main](void (BrowserControl::*run)()) {
         return [&main, run] {
             main.EnsureBrowserGroup();
-            (main.Context().Control->*run)();
+            (main.Context().BrowserControl->*run)();
         };
     };
     AddItems(menu, &main,
@@ -177,7 +177,7 @@ void MainMenus::BuildEditorMenu(QMenu* menu)
     const auto panel = [&main](void (EditorControl::*run)()) {
         return [&main, run] {
             main.EnsureEditorGroup();
-            (main.Context().EditorPanel->*run)();
+            (main.Context().EditorControl->*run)();
         };
     };
     // The zoom items run the buttons whose tooltips say what they do: the
@@ -194,7 +194,7 @@ void MainMenus::BuildEditorMenu(QMenu* menu)
             { "mnuResize", "Resize",
                 [&main] {
                     main.EnsureEditorGroup();
-                    main.Context().EditorView->Fit();
+                    main.Context().Editor->Fit();
                 } },
             { "mnuEditorGrid", "Grid on/off", panel(&EditorControl::FlipGrid) },
         });
@@ -222,7 +222,7 @@ void MainMenus::BuildTileMenu(QMenu* menu)
     const auto tool = [&main](void (TileControl::*run)()) {
         return [&main, run] {
             main.EnsureTileTool();
-            (main.Context().TilePanel->*run)();
+            (main.Context().TileControl->*run)();
         };
     };
     AddItems(menu, &main,
@@ -243,7 +243,7 @@ void MainMenus::BuildTileMenu(QMenu* menu)
 void MainMenus::ChooseEditorMode(int tool)
 {
     m_form.EnsureEditorGroup();
-    m_form.Context().EditorPanel->ChooseTool(tool);
+    m_form.Context().EditorControl->ChooseTool(tool);
     for (int i = 0; i < 3; ++i)
         m_modeItems[static_cast<size_t>(i)]->setChecked(i == tool);
 }

@@ -80,15 +80,15 @@ const ControlRow kLower[] = {
 
 const char* const kSwatches[] = { "lblGridColor", "lblSelectionColor", "lblEmptyColor" };
 
-QColor ToQColor(Colour c)
+QColor ToQColor(Color c)
 {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-void Paint(QLabel* swatch, Colour colour)
+void Paint(QLabel* swatch, Color color)
 {
     QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Window, ToQColor(colour));
+    palette.setColor(QPalette::Window, ToQColor(color));
     swatch->setPalette(palette);
 }
 
@@ -140,7 +140,7 @@ void Options::Connect(const Controls& controls)
     for (int i = 0; i < 3; ++i) {
         m_swatches[i] = controls.Get<QLabel>(kSwatches[i]);
         m_swatches[i]->installEventFilter(this);
-        Paint(m_swatches[i], m_colours[i]);
+        Paint(m_swatches[i], m_colors[i]);
     }
     m_benchmark = controls.Get<QToolButton>("fbnBenchmark");
     m_saveWarning = controls.Get<QToolButton>("fbnSaveWarning");
@@ -172,11 +172,11 @@ void Options::Connect(const Controls& controls)
     connect(controls.Get<QToolButton>("fbnOk"), &QToolButton::clicked, this, &Options::Ok);
 }
 
-void Options::SetColours(Colour grid, Colour selection, Colour empty)
+void Options::SetColors(Color grid, Color selection, Color empty)
 {
-    m_colours = { grid, selection, empty };
+    m_colors = { grid, selection, empty };
     for (int i = 0; i < 3; ++i)
-        Paint(m_swatches[i], m_colours[i]);
+        Paint(m_swatches[i], m_colors[i]);
 }
 
 bool Options::SaveWarning() const
@@ -198,7 +198,7 @@ void Options::SetBenchmark(bool down)
 
 void Options::Ok()
 {
-    emit ColoursApplied(m_colours[0], m_colours[1], m_colours[2]);
+    emit ColorsApplied(m_colors[0], m_colors[1], m_colors[2]);
     hide();
 }
 
@@ -214,7 +214,7 @@ bool Options::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     for (int i = 0; i < 3; ++i) {
         if (label == m_swatches[i]) {
-            ChooseColour(i);
+            ChooseColor(i);
             return true;
         }
     }
@@ -238,10 +238,10 @@ void Options::closeEvent(QCloseEvent* event)
 }
 
 // A cancelled chooser leaves the swatch as it was.
-void Options::ChooseColour(int swatch)
+void Options::ChooseColor(int swatch)
 {
-    if (const auto chosen = m_prompter.ChooseColor(m_colours[swatch])) {
-        m_colours[swatch] = *chosen;
+    if (const auto chosen = m_prompter.ChooseColor(m_colors[swatch])) {
+        m_colors[swatch] = *chosen;
         Paint(m_swatches[swatch], *chosen);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 
 #include <QWidget>
 
@@ -32,10 +32,10 @@ public:
 
     // The swatches; the main window sets them from the workspace before it
     // shows the window.
-    void SetColours(Colour grid, Colour selection, Colour empty);
-    Colour GridColour() const { return m_colours[0]; }
-    Colour SelectionColour() const { return m_colours[1]; }
-    Colour EmptyColour() const { return m_colours[2]; }
+    void SetColors(Color grid, Color selection, Color empty);
+    Color GridColor() const { return m_colors[0]; }
+    Color SelectionColor() const { return m_colors[1]; }
+    Color EmptyColor() const { return m_colors[2]; }
 
     // The toggles' states (down = true). Setting them runs no handler.
     bool SaveWarning() const;
@@ -60,7 +60,7 @@ signals:
     void FillRecentMenuRequested();
     // OK: the colours for the workspace; the views show them at their next
     // redraw.
-    void ColoursApplied(Colour grid, Colour selection, Colour empty);
+    void ColorsApplied(Color grid, Color selection, Color empty);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,13 +72,13 @@ private:
     void FitTexts(const Controls& controls);
     int FitBackupCaption(const Controls& controls);
     void Connect(const Controls& controls);
-    void ChooseColour(int swatch);
+    void ChooseColor(int swatch);
     void LoadNow();
     void ResetToDefaults();
     void ClearRecent();
 
     Prompter& m_prompter;
-    std::array<Colour, 3> m_colours {};
+    std::array<Color, 3> m_colors {};
     std::array<QLabel*, 3> m_swatches {};
     QToolButton* m_benchmark = nullptr;
     // How far the controls below the save warning moved down: to let its text

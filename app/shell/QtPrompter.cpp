@@ -190,13 +190,13 @@ FileDialogResult QtPrompter::RunFileDialog(const FileDialogRequest& request, boo
     return result;
 }
 
-std::optional<Colour> QtPrompter::ChooseColor(Colour initial)
+std::optional<Color> QtPrompter::ChooseColor(Color initial)
 {
     const QColor start(RedOf(initial), GreenOf(initial), BlueOf(initial));
     const QColor chosen = QColorDialog::getColor(start, DialogOwner());
     if (!chosen.isValid())
         return std::nullopt;
-    return MakeColour(chosen.red(), chosen.green(), chosen.blue());
+    return MakeColor(chosen.red(), chosen.green(), chosen.blue());
 }
 
 bool QtPrompter::OpenDocument(const std::string& path)

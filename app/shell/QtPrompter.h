@@ -31,7 +31,7 @@ public:
     int ShowMessage(const std::string& prompt, int flags, const std::string& title) override;
     FileDialogResult OpenFileDialog(const FileDialogRequest& request) override;
     FileDialogResult SaveFileDialog(const FileDialogRequest& request) override;
-    std::optional<Colour> ChooseColor(Colour initial) override;
+    std::optional<Color> ChooseColor(Color initial) override;
     bool OpenDocument(const std::string& path) override;
 
     // "Text (*.txt)|*.txt|Any (*.*)|*.a;*.b" as Qt's name filters, one per

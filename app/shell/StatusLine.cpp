@@ -35,8 +35,8 @@ StatusLine::StatusLine(QWidget* parent)
     m_info = labels.Get<QLabel>("lblInfo");
     m_address = labels.Get<QLabel>("lblAddress");
     m_position = labels.Get<QLabel>("lblPosition");
-    m_colour = labels.Get<QLabel>("lblColor");
-    for (QLabel* label : { m_info, m_address, m_position, m_colour }) {
+    m_color = labels.Get<QLabel>("lblColor");
+    for (QLabel* label : { m_info, m_address, m_position, m_color }) {
         PaintYellowOnOrange(label);
         label->setFont(ToolFont(8.25));
     }
@@ -58,9 +58,9 @@ void StatusLine::SetPosition(const QString& text)
     m_position->setText(text);
 }
 
-void StatusLine::SetColour(const QString& text)
+void StatusLine::SetColor(const QString& text)
 {
-    m_colour->setText(text);
+    m_color->setText(text);
 }
 
 void StatusLine::LayOut(int widthPixels, int pixelTwips)
@@ -75,7 +75,7 @@ void StatusLine::LayOut(int widthPixels, int pixelTwips)
     place(m_info, spans.Info);
     place(m_address, spans.Address);
     place(m_position, spans.Position);
-    place(m_colour, spans.Colour);
+    place(m_color, spans.Color);
 }
 
 } // namespace mosak

@@ -16,7 +16,7 @@ public:
     void SetInfo(const QString& text);
     void SetAddress(const QString& text);
     void SetPosition(const QString& text);
-    void SetColour(const QString& text);
+    void SetColor(const QString& text);
 
     // Places the labels across a client area widthPixels wide, pixelTwips
     // being the width of one screen pixel in twips.
@@ -26,7 +26,7 @@ private:
     QLabel* m_info = nullptr;
     QLabel* m_address = nullptr;
     QLabel* m_position = nullptr;
-    QLabel* m_colour = nullptr;
+    QLabel* m_color = nullptr;
 };
 
 } // namespace mosak

@@ -7,7 +7,7 @@
 //   fuzz-seeds FOLDER          writes FOLDER/<Target>/<seed> (fuzz/corpus)
 //   fuzz-seeds --check FOLDER  exits 1 when a seed there differs from what it writes
 
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/core/Workspace.h"
 #include "lib/core/WriteAheadLog.h"
 #include "lib/editor/CanvasBmp.h"
@@ -45,8 +45,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using mosak::Bytes;
-using mosak::Colour;
-using mosak::MakeColour;
+using mosak::Color;
+using mosak::MakeColor;
 
 struct Seed {
     std::string Target;
@@ -72,25 +72,25 @@ void AppendLittleEndian(Bytes& bytes, uint32_t value, int count)
 
 // Every component changes from entry to entry, so a reader that mixes up
 // their order or their entries is seen.
-mosak::SetColours Gradient()
+mosak::SetColors Gradient()
 {
-    mosak::SetColours colours {};
+    mosak::SetColors colors {};
     for (int i = 0; i < 256; ++i)
-        colours[static_cast<size_t>(i)] = MakeColour(i, (i * 7) % 256, 255 - i);
-    return colours;
+        colors[static_cast<size_t>(i)] = MakeColor(i, (i * 7) % 256, 255 - i);
+    return colors;
 }
 
-mosak::SetColours FewColours()
+mosak::SetColors FewColors()
 {
-    mosak::SetColours colours {};
-    colours[1] = MakeColour(248, 0, 0);
-    colours[2] = MakeColour(0, 248, 0);
-    colours[3] = MakeColour(0, 0, 248);
-    colours[15] = MakeColour(255, 255, 255);
-    return colours;
+    mosak::SetColors colors {};
+    colors[1] = MakeColor(248, 0, 0);
+    colors[2] = MakeColor(0, 248, 0);
+    colors[3] = MakeColor(0, 0, 248);
+    colors[15] = MakeColor(255, 255, 255);
+    return colors;
 }
 
-const std::array<Colour, 64>& NesColours()
+const std::array<Color, 64>& NesColors()
 {
     static const auto ws = [] {
         auto workspace = std::make_unique<mosak::Workspace>();
@@ -112,12 +112,12 @@ mosak::CanvasImage Stripes()
     return image;
 }
 
-mosak::CanvasImage TwoColours()
+mosak::CanvasImage TwoColors()
 {
     mosak::CanvasImage image;
     for (int i = 0; i < mosak::kCanvasPixels; ++i)
         image.Pixels[static_cast<size_t>(i)] = (i / mosak::kCanvasSide) < 64 ? 1 : 0;
-    image.Palette = FewColours();
+    image.Palette = FewColors();
     return image;
 }
 
@@ -197,26 +197,26 @@ const std::vector<mosak::Favorite> kFavorites = {
 Bytes StoredValues(const mosak::SavestateFormat& format)
 {
     const size_t count = mosak::SetsIn(format.Blocks) * format.ValuesPerSet;
-    std::vector<Colour> colours(count);
-    const mosak::SetColours gradient = Gradient();
+    std::vector<Color> colors(count);
+    const mosak::SetColors gradient = Gradient();
     for (size_t i = 0; i < count; ++i)
-        colours[i] = gradient[i % gradient.size()];
+        colors[i] = gradient[i % gradient.size()];
     switch (format.Conversion) {
-    case mosak::StoredColour::NesIndex:
-        return mosak::StoredPaletteBytes(NesColours(), 2, colours, {});
-    case mosak::StoredColour::Rgb15:
-        return mosak::StoredPaletteBytes(NesColours(), 0, colours, {});
-    case mosak::StoredColour::Bgr15:
-        return mosak::StoredPaletteBytes(NesColours(), 1, colours, {});
-    case mosak::StoredColour::Rgb12:
+    case mosak::StoredColor::NesIndex:
+        return mosak::StoredPaletteBytes(NesColors(), 2, colors, {});
+    case mosak::StoredColor::Rgb15:
+        return mosak::StoredPaletteBytes(NesColors(), 0, colors, {});
+    case mosak::StoredColor::Bgr15:
+        return mosak::StoredPaletteBytes(NesColors(), 1, colors, {});
+    case mosak::StoredColor::Rgb12:
         break;
     }
     // Red in bits 8 to 11, green 4 to 7, blue 0 to 3.
     Bytes bytes;
-    for (const Colour colour : colours)
+    for (const Color color : colors)
         AppendLittleEndian(bytes,
-            static_cast<uint32_t>((mosak::RedOf(colour) >> 4) << 8
-                | (mosak::GreenOf(colour) >> 4) << 4 | mosak::BlueOf(colour) >> 4),
+            static_cast<uint32_t>((mosak::RedOf(color) >> 4) << 8
+                | (mosak::GreenOf(color) >> 4) << 4 | mosak::BlueOf(color) >> 4),
             2);
     return bytes;
 }
@@ -319,8 +319,8 @@ Bytes InterruptedJournal()
 
 std::vector<Seed> AllSeeds()
 {
-    const mosak::SetColours gradient = Gradient();
-    const mosak::SetColours few = FewColours();
+    const mosak::SetColors gradient = Gradient();
+    const mosak::SetColors few = FewColors();
     const std::vector<mosak::ColorSetRecord> sets = { { gradient, "Gradient" } };
     const std::vector<mosak::ColorSetRecord> twoSets
         = { { few, "Hero" }, { gradient, "Cafe sign" } };
@@ -398,7 +398,7 @@ std::vector<Seed> AllSeeds()
                 "248,0,0 0,248,0 0,0,248" }) },
     };
     for (const auto& [name, image] :
-        { std::pair { "stripes", Stripes() }, std::pair { "two-colours", TwoColours() } }) {
+        { std::pair { "stripes", Stripes() }, std::pair { "two-colours", TwoColors() } }) {
         const auto png = mosak::CanvasPngBytes(image);
         if (!png)
             continue;

@@ -66,20 +66,20 @@ int ShiftMaximum(const Workspace& ws)
     return std::min<int>(ws.CurrentMode().BytesPerTile, 255);
 }
 
-std::string SetShift(Workspace& ws, int value)
+std::string SetShiftReturnLabel(Workspace& ws, int value)
 {
     ws.ShiftAmount = static_cast<uint8_t>(std::clamp(value, 0, ShiftMaximum(ws)));
     return std::to_string(ws.ShiftAmount);
 }
 
-int32_t SetBrowserWidth(Workspace& ws, int rows)
+int32_t SetBrowserWidthReturnScrollMax(Workspace& ws, int rows)
 {
     ws.MainRows = static_cast<int16_t>(rows);
     UpdateBrowserFac(ws);
     return UpdateScrollRange(ws);
 }
 
-int32_t SetBrowserHeight(Workspace& ws, int lines)
+int32_t SetBrowserHeightReturnScrollMax(Workspace& ws, int lines)
 {
     ws.MainLines = static_cast<int16_t>(lines);
     return UpdateScrollRange(ws);

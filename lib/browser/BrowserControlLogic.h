@@ -44,13 +44,13 @@ int32_t GoToAddressScrollValue(const Workspace& ws, std::string_view text);
 // The shift bar: ShiftAmount, kept within 0 to 255 (it is 8 bits wide) and
 // the bytes per tile of the current mode. The label text; the window then
 // scrolls the browser.
-std::string SetShift(Workspace& ws, int value);
+std::string SetShiftReturnLabel(Workspace& ws, int value);
 
 // The browser size bars: MainRows (with the line size) or MainLines, and the
 // scroll range again. The new scroll bar maximum; the window then reloads the
 // browser.
-int32_t SetBrowserWidth(Workspace& ws, int rows);
-int32_t SetBrowserHeight(Workspace& ws, int lines);
+int32_t SetBrowserWidthReturnScrollMax(Workspace& ws, int rows);
+int32_t SetBrowserHeightReturnScrollMax(Workspace& ws, int lines);
 
 // The shift bar's range: the bytes per tile of the current mode, at most 255.
 int ShiftMaximum(const Workspace& ws);

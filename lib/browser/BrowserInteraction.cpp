@@ -16,13 +16,13 @@ CellPosition CellUnderPoint(const Workspace& ws, int x, int y)
     return { static_cast<int16_t>(column), static_cast<int16_t>(row) };
 }
 
-std::string SelectCellAt(Workspace& ws, int x, int y)
+std::string SelectCellReturnAddress(Workspace& ws, int x, int y)
 {
     ws.BrowserSelection = CellUnderPoint(ws, x, y);
     return std::to_string(SelectedTileAddress(ws));
 }
 
-std::string ColourDepthText(int bitsPerPixel)
+std::string ColorDepthText(int bitsPerPixel)
 {
     if (bitsPerPixel < 2)
         return "1 bit per pixel";
@@ -39,7 +39,7 @@ PointerStatus PointerStatusAt(const Workspace& ws, int x, int y, int areaWidth, 
     status.AddressText = "Address: " + std::to_string(static_cast<int32_t>(address));
     status.PositionText
         = "X: " + std::to_string(cell.Column + 1) + "   Y: " + std::to_string(cell.Row + 1);
-    status.ColourText = ColourDepthText(ws.CurrentMode().BitsPerPixel);
+    status.ColorText = ColorDepthText(ws.CurrentMode().BitsPerPixel);
     return status;
 }
 

@@ -15,19 +15,19 @@ CellPosition CellUnderPoint(const Workspace& ws, int x, int y);
 
 // A click: selects the cell under the point; the address box text, the
 // selected cell's address in decimal.
-std::string SelectCellAt(Workspace& ws, int x, int y);
+std::string SelectCellReturnAddress(Workspace& ws, int x, int y);
 
 // The main window's status line while the pointer moves over the browser.
 struct PointerStatus {
     std::string AddressText; // "Address: 160"
     std::string PositionText; // "X: 3   Y: 2", 1-based
-    std::string ColourText; // "1 bit per pixel", "4 bits per pixel"
+    std::string ColorText; // "1 bit per pixel", "4 bits per pixel"
 };
 
 // The point is first clamped to the drawing area (0 to its width and height).
 PointerStatus PointerStatusAt(const Workspace& ws, int x, int y, int areaWidth, int areaHeight);
 
-std::string ColourDepthText(int bitsPerPixel);
+std::string ColorDepthText(int bitsPerPixel);
 
 enum class BrowserKeyCommand {
     None,

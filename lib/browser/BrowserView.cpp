@@ -16,13 +16,13 @@ namespace {
 constexpr int32_t kMaxCellsPerDecode = 32767;
 
 // The surface's pixel word for a colour: 0xFFRRGGBB.
-uint32_t PixelWord(Colour colour)
+uint32_t PixelWord(Color color)
 {
-    return 0xFF000000u | static_cast<uint32_t>(RedOf(colour)) << 16
-        | static_cast<uint32_t>(GreenOf(colour)) << 8 | static_cast<uint32_t>(BlueOf(colour));
+    return 0xFF000000u | static_cast<uint32_t>(RedOf(color)) << 16
+        | static_cast<uint32_t>(GreenOf(color)) << 8 | static_cast<uint32_t>(BlueOf(color));
 }
 
-std::array<uint32_t, 256> PaletteWords(const std::array<Colour, 256>& palette)
+std::array<uint32_t, 256> PaletteWords(const std::array<Color, 256>& palette)
 {
     std::array<uint32_t, 256> words {};
     for (size_t i = 0; i < words.size(); ++i)
@@ -107,7 +107,7 @@ namespace {
 // in memory order, not column by column.
 void DrawGridLines(const Workspace& ws, Surface& window, int cellWidth, int cellHeight)
 {
-    window.LineColour = ws.GridColor;
+    window.LineColor = ws.GridColor;
     const uint32_t pixel = PixelWord(ws.GridColor);
     // Lines at or right of the window's right edge set nothing.
     int columns = std::min<int>(ws.MainRows, 1);
@@ -134,7 +134,7 @@ void DrawGridAndSelection(const Workspace& ws, Surface& window)
         DrawGridLines(ws, window, cellWidth, cellHeight);
     // The box is white whatever SelectionColor says: that colour is the
     // editor's.
-    window.LineColour = kWhite;
+    window.LineColor = kWhite;
     window.Fill = FillStyle::Transparent;
     const CellPosition cell = ws.BrowserSelection;
     window.Rectangle(cellWidth * cell.Column, cellHeight * cell.Row,

@@ -48,15 +48,15 @@ void Surface::Resize(int width, int height)
     m_pixels.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), kOpaque);
 }
 
-uint32_t Surface::ToPixel(Colour colour)
+uint32_t Surface::ToPixel(Color color)
 {
-    return kOpaque | static_cast<uint32_t>(RedOf(colour)) << 16
-        | static_cast<uint32_t>(GreenOf(colour)) << 8 | static_cast<uint32_t>(BlueOf(colour));
+    return kOpaque | static_cast<uint32_t>(RedOf(color)) << 16
+        | static_cast<uint32_t>(GreenOf(color)) << 8 | static_cast<uint32_t>(BlueOf(color));
 }
 
-Colour Surface::FromPixel(uint32_t pixel)
+Color Surface::FromPixel(uint32_t pixel)
 {
-    return MakeColour(static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+    return MakeColor(static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
         static_cast<int>(pixel & 0xFF));
 }
 
@@ -65,13 +65,13 @@ bool Surface::Contains(int x, int y) const
     return x >= 0 && y >= 0 && x < m_width && y < m_height;
 }
 
-void Surface::SetPixel(int x, int y, Colour colour)
+void Surface::SetPixel(int x, int y, Color color)
 {
     if (Contains(x, y))
-        m_pixels[static_cast<size_t>(y) * m_width + x] = ToPixel(colour);
+        m_pixels[static_cast<size_t>(y) * m_width + x] = ToPixel(color);
 }
 
-Colour Surface::GetPixel(int x, int y) const
+Color Surface::GetPixel(int x, int y) const
 {
     if (!Contains(x, y))
         return kBlack;
@@ -129,7 +129,7 @@ void Surface::DrawLine(int majorStart, int minorStart, int64_t major, int64_t mi
     const int64_t spread = std::llabs(minor);
     const int majorStep = Sign(major);
     const int minorStep = Sign(minor);
-    const uint32_t pixel = ToPixel(LineColour);
+    const uint32_t pixel = ToPixel(LineColor);
     const StepRange steps = ClipSteps(majorStart, majorStep, count, steep ? m_height : m_width);
     for (int64_t k = steps.First; k < steps.Last; ++k) {
         const int64_t a = majorStart + majorStep * k;
@@ -148,14 +148,14 @@ void Surface::Rectangle(int left, int top, int right, int bottom)
     if (right <= left || bottom <= top)
         return;
     if (Fill == FillStyle::Solid)
-        FillRect(left, top, right, bottom, FillColour);
-    FillRect(left, top, right, top + 1, LineColour);
-    FillRect(left, bottom - 1, right, bottom, LineColour);
-    FillRect(left, top, left + 1, bottom, LineColour);
-    FillRect(right - 1, top, right, bottom, LineColour);
+        FillRect(left, top, right, bottom, FillColor);
+    FillRect(left, top, right, top + 1, LineColor);
+    FillRect(left, bottom - 1, right, bottom, LineColor);
+    FillRect(left, top, left + 1, bottom, LineColor);
+    FillRect(right - 1, top, right, bottom, LineColor);
 }
 
-void Surface::FillRect(int left, int top, int right, int bottom, Colour colour)
+void Surface::FillRect(int left, int top, int right, int bottom, Color color)
 {
     const int x0 = std::max(left, 0);
     const int y0 = std::max(top, 0);
@@ -163,7 +163,7 @@ void Surface::FillRect(int left, int top, int right, int bottom, Colour colour)
     const int y1 = std::min(bottom, m_height);
     if (x1 <= x0 || y1 <= y0)
         return;
-    const uint32_t pixel = ToPixel(colour);
+    const uint32_t pixel = ToPixel(color);
     for (int row = y0; row < y1; ++row) {
         uint32_t* line = m_pixels.data() + static_cast<size_t>(row) * m_width;
         std::fill(line + x0, line + x1, pixel);

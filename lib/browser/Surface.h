@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,8 +27,8 @@ public:
     uint32_t* Bits() { return m_pixels.data(); }
     int BytesPerLine() const { return m_width * 4; }
 
-    void SetPixel(int x, int y, Colour colour);
-    Colour GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color color);
+    Color GetPixel(int x, int y) const;
 
     // Copies the source rectangle (sx, sy, sw, sh) onto (x, y, w, h) of this
     // surface, replicating pixels: target pixel (x + i, y + j) takes source
@@ -38,26 +38,26 @@ public:
     void StretchCopy(
         int x, int y, int w, int h, const Surface& source, int sx, int sy, int sw, int sh);
 
-    // A 1-pixel line in LineColour from the current point to (x, y), the end
+    // A 1-pixel line in LineColor from the current point to (x, y), the end
     // point excluded; (x, y) becomes the current point.
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
 
-    // Outline in LineColour from (left, top) to (right, bottom), right and
-    // bottom excluded; the interior is filled with FillColour when the fill
+    // Outline in LineColor from (left, top) to (right, bottom), right and
+    // bottom excluded; the interior is filled with FillColor when the fill
     // style is solid. An empty or inverted rectangle draws nothing.
     void Rectangle(int left, int top, int right, int bottom);
 
     // Fills (left, top) to (right, bottom), right and bottom excluded.
-    void FillRect(int left, int top, int right, int bottom, Colour colour);
+    void FillRect(int left, int top, int right, int bottom, Color color);
 
-    Colour LineColour = kBlack;
-    Colour FillColour = kBlack;
+    Color LineColor = kBlack;
+    Color FillColor = kBlack;
     FillStyle Fill = FillStyle::Transparent;
 
 private:
-    static uint32_t ToPixel(Colour colour);
-    static Colour FromPixel(uint32_t pixel);
+    static uint32_t ToPixel(Color color);
+    static Color FromPixel(uint32_t pixel);
     bool Contains(int x, int y) const;
     void DrawLine(int majorStart, int minorStart, int64_t major, int64_t minor, bool steep);
 

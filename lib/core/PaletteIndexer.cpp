@@ -3,14 +3,14 @@
 namespace mosak {
 namespace {
 
-constexpr Colour Rgb(Colour colour)
+constexpr Color Rgb(Color color)
 {
-    return colour & 0xFFFFFF;
+    return color & 0xFFFFFF;
 }
 
 } // namespace
 
-PaletteIndexer::PaletteIndexer(const std::array<Colour, 256>& palette)
+PaletteIndexer::PaletteIndexer(const std::array<Color, 256>& palette)
 {
     for (size_t i = 0; i < palette.size(); ++i) {
         m_palette[i] = Rgb(palette[i]);
@@ -18,13 +18,13 @@ PaletteIndexer::PaletteIndexer(const std::array<Colour, 256>& palette)
     }
 }
 
-std::optional<uint8_t> PaletteIndexer::IndexOf(Colour colour, int own) const
+std::optional<uint8_t> PaletteIndexer::IndexOf(Color color, int own) const
 {
-    colour = Rgb(colour);
+    color = Rgb(color);
     if (own >= 0 && own < static_cast<int>(m_palette.size())
-        && m_palette[static_cast<size_t>(own)] == colour)
+        && m_palette[static_cast<size_t>(own)] == color)
         return static_cast<uint8_t>(own);
-    const auto found = m_first.find(colour);
+    const auto found = m_first.find(color);
     if (found == m_first.end())
         return std::nullopt;
     return found->second;

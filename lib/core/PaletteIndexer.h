@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 
 #include <array>
 #include <cstdint>
@@ -21,14 +21,14 @@ public:
     // For a pixel that has no index of its own (a true-colour picture).
     static constexpr int kNoOwnIndex = -1;
 
-    explicit PaletteIndexer(const std::array<Colour, 256>& palette);
+    explicit PaletteIndexer(const std::array<Color, 256>& palette);
 
     // Nothing when no entry holds the colour.
-    std::optional<uint8_t> IndexOf(Colour colour, int own = kNoOwnIndex) const;
+    std::optional<uint8_t> IndexOf(Color color, int own = kNoOwnIndex) const;
 
 private:
-    std::array<Colour, 256> m_palette {};
-    std::unordered_map<Colour, uint8_t> m_first;
+    std::array<Color, 256> m_palette {};
+    std::unordered_map<Color, uint8_t> m_first;
 };
 
 } // namespace mosak

@@ -18,7 +18,7 @@ void InitDefaults(Workspace& ws)
     ws.ModeIndex = 0;
     ws.GridColor = kBlack;
     ws.SelectionColor = kWhite;
-    ws.EmptyColor = MakeColour(128, 0, 128);
+    ws.EmptyColor = MakeColor(128, 0, 128);
     ws.GridOn = VbTrue;
     BuildModeTable(ws);
     ClearAllSlots(ws);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lib/browser/Surface.h"
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/core/RomWrite.h"
 #include "lib/core/VbBool.h"
 #include "lib/editor/EditorSlot.h"
@@ -62,9 +62,9 @@ struct Workspace {
     uint8_t PaletteView = 4;
 
     VbBool GridOn = VbTrue;
-    Colour GridColor = kBlack;
-    Colour SelectionColor = kWhite;
-    Colour EmptyColor = MakeColour(128, 0, 128);
+    Color GridColor = kBlack;
+    Color SelectionColor = kWhite;
+    Color EmptyColor = MakeColor(128, 0, 128);
 
     uint8_t CurrentColor = 0;
     uint8_t ShiftAmount = 0;
@@ -78,8 +78,8 @@ struct Workspace {
     int32_t BrowserFac = 256;
 
     std::array<uint8_t, kPixelBufferSize> PixelBuffer {};
-    std::array<Colour, 256> Palette {};
-    std::array<Colour, 64> NesPalette {};
+    std::array<Color, 256> Palette {};
+    std::array<Color, 64> NesPalette {};
     ModeTableArray ModeTable {};
     std::array<uint32_t, 32> PowersOfTwo {};
     std::array<EditorSlot, kSlotCount> EditorSlots {};

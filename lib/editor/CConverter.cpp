@@ -16,7 +16,7 @@ namespace {
 constexpr int kTilePixels = 64;
 
 // Four pixels to a value; only the low four bits of an index count.
-std::array<uint16_t, 16> Pack16Colour(const std::array<uint8_t, kTilePixels>& p)
+std::array<uint16_t, 16> Pack16Color(const std::array<uint8_t, kTilePixels>& p)
 {
     std::array<uint16_t, 16> values {};
     for (size_t v = 0; v < values.size(); ++v)
@@ -25,7 +25,7 @@ std::array<uint16_t, 16> Pack16Colour(const std::array<uint8_t, kTilePixels>& p)
     return values;
 }
 
-std::array<uint16_t, 32> Pack256Colour(const std::array<uint8_t, kTilePixels>& p)
+std::array<uint16_t, 32> Pack256Color(const std::array<uint8_t, kTilePixels>& p)
 {
     std::array<uint16_t, 32> values {};
     for (size_t v = 0; v < values.size(); ++v)
@@ -36,10 +36,10 @@ std::array<uint16_t, 32> Pack256Colour(const std::array<uint8_t, kTilePixels>& p
 void AppendTile(std::string& out, const EditorSlot& slot, int tileMode)
 {
     if (tileMode == kTileModeGba256) {
-        const auto values = Pack256Colour(slot.Pixels);
+        const auto values = Pack256Color(slot.Pixels);
         AppendCValues(out, values, 8);
     } else {
-        const auto values = Pack16Colour(slot.Pixels);
+        const auto values = Pack16Color(slot.Pixels);
         AppendCValues(out, values, 4);
     }
 }

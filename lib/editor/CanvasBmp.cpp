@@ -19,16 +19,16 @@ void PutLe(std::array<uint8_t, N>& bytes, size_t offset, uint32_t value, int siz
         bytes[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-void AppendColour(Bytes& out, Colour colour)
+void AppendColor(Bytes& out, Color color)
 {
-    const uint8_t entry[4] = { static_cast<uint8_t>(BlueOf(colour)),
-        static_cast<uint8_t>(GreenOf(colour)), static_cast<uint8_t>(RedOf(colour)), 0 };
+    const uint8_t entry[4] = { static_cast<uint8_t>(BlueOf(color)),
+        static_cast<uint8_t>(GreenOf(color)), static_cast<uint8_t>(RedOf(color)), 0 };
     out.insert(out.end(), entry, entry + 4);
 }
 
-Colour ColourAt(ByteView entry)
+Color ColorAt(ByteView entry)
 {
-    return MakeColour(entry[2], entry[1], entry[0]);
+    return MakeColor(entry[2], entry[1], entry[0]);
 }
 
 // The layout we write: everything sits where the header template says.
@@ -36,7 +36,7 @@ CanvasImage ReadOwnLayout(ByteView bytes)
 {
     CanvasImage image;
     for (size_t i = 0; i < image.Palette.size(); ++i)
-        image.Palette[i] = ColourAt(bytes.subspan(kBmpColourTableOffset + 4 * i, 4));
+        image.Palette[i] = ColorAt(bytes.subspan(kBmpColorTableOffset + 4 * i, 4));
     for (int k = 0; k < kCanvasSide; ++k) {
         const ByteView row
             = bytes.subspan(kBmpPixelOffset + static_cast<size_t>(k) * kCanvasSide, kCanvasSide);
@@ -86,7 +86,7 @@ std::optional<CanvasImage> ReadCommonLayout(ByteView bytes)
     const uint16_t bitsPerPixel = reader.U16Le().value_or(0);
     const uint32_t compression = reader.U32Le().value_or(0);
     reader.Skip(12); // image size and resolution
-    const uint32_t coloursUsed = reader.U32Le().value_or(0);
+    const uint32_t colorsUsed = reader.U32Le().value_or(0);
     if (headerSize != 40 && headerSize != 108 && headerSize != 124)
         return std::nullopt;
     if (width != kCanvasSide || (height != kCanvasSide && height != -kCanvasSide))
@@ -96,7 +96,7 @@ std::optional<CanvasImage> ReadCommonLayout(ByteView bytes)
         return std::nullopt;
     const uint32_t tableCapacity = 1u << bitsPerPixel;
     // 0 colours used means a full table.
-    const uint32_t entries = coloursUsed == 0 ? tableCapacity : coloursUsed;
+    const uint32_t entries = colorsUsed == 0 ? tableCapacity : colorsUsed;
     const uint64_t tableStart = 14 + uint64_t { headerSize };
     const uint64_t tableEnd = tableStart + 4 * uint64_t { entries };
     // Rows are padded to whole 32-bit words.
@@ -107,7 +107,7 @@ std::optional<CanvasImage> ReadCommonLayout(ByteView bytes)
 
     CanvasImage image;
     for (uint32_t i = 0; i < entries; ++i)
-        image.Palette[i] = ColourAt(bytes.subspan(tableStart + 4 * i, 4));
+        image.Palette[i] = ColorAt(bytes.subspan(tableStart + 4 * i, 4));
     const bool bottomUp = height > 0;
     for (int k = 0; k < kCanvasSide; ++k) {
         const ByteView row = bytes.subspan(pixelOffset + stride * static_cast<uint64_t>(k), stride);
@@ -149,8 +149,8 @@ Bytes BmpBytes(const CanvasImage& image)
     out.reserve(kBmpFileSize);
     out.insert(out.end(), header.Start.begin(), header.Start.end());
     out.insert(out.end(), header.Rest.begin(), header.Rest.end());
-    for (const Colour colour : image.Palette)
-        AppendColour(out, colour);
+    for (const Color color : image.Palette)
+        AppendColor(out, color);
     for (int k = 0; k < kCanvasSide; ++k) {
         const auto row = image.Pixels.begin() + (kCanvasSide - 1 - k) * kCanvasSide;
         out.insert(out.end(), row, row + kCanvasSide);

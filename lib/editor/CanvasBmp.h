@@ -13,7 +13,7 @@ namespace mosak {
 // colours, 17,462 bytes: 54 header bytes, 256 colour table entries (blue,
 // green, red, 0), then 128 rows of 128 indices, bottom row first, unpadded.
 constexpr size_t kBmpFileSize = 17462;
-constexpr size_t kBmpColourTableOffset = 54;
+constexpr size_t kBmpColorTableOffset = 54;
 constexpr size_t kBmpPixelOffset = 1078;
 
 // The 54 header bytes we write, in the two pieces import tells apart: Start

@@ -38,7 +38,7 @@ void ApplyCanvasImage(Workspace& ws, const CanvasImage& image)
 }
 
 std::optional<std::array<uint8_t, kCanvasPixels>> PixelsInPalette(
-    const CanvasImage& image, const std::array<Colour, 256>& palette)
+    const CanvasImage& image, const std::array<Color, 256>& palette)
 {
     // One look-up per entry of the picture's table, not per pixel.
     const PaletteIndexer indexer(palette);
@@ -66,7 +66,7 @@ CanvasImportSummary ImportCanvasImage(Workspace& ws, const CanvasImage& image, b
         inPalette.Pixels = *pixels;
         inPalette.Palette = ws.Palette;
         ApplyCanvasImage(ws, inPalette);
-        summary.ColoursMatched = true;
+        summary.ColorsMatched = true;
         summary.Redraw = Redraws::Editor;
     } else {
         ApplyCanvasImage(ws, image);
@@ -92,8 +92,8 @@ std::string CanvasImportText(const CanvasImportSummary& summary)
 {
     std::string text = "Imported " + std::to_string(summary.Tiles)
         + (summary.Tiles == 1 ? " tile, " : " tiles, ");
-    text += summary.ColoursMatched ? "colours matched to the palette"
-                                   : "palette taken from the file";
+    text
+        += summary.ColorsMatched ? "colours matched to the palette" : "palette taken from the file";
     text += summary.AddressesKept ? ", addresses kept" : "; apply a pattern to save";
     return text;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/core/Redraws.h"
 
 #include <array>
@@ -20,7 +20,7 @@ constexpr int kCanvasPixels = kCanvasSide * kCanvasSide;
 // (X, Y), X left to right and Y top to bottom, is Pixels[Y * 128 + X].
 struct CanvasImage {
     std::array<uint8_t, kCanvasPixels> Pixels {};
-    std::array<Colour, 256> Palette {};
+    std::array<Color, 256> Palette {};
     bool operator==(const CanvasImage&) const = default;
 };
 
@@ -50,12 +50,12 @@ void ApplyCanvasImage(Workspace& ws, const CanvasImage& image);
 // indices its colours have in palette. Nothing when a pixel's colour is not
 // in palette; colours of the picture's table that no pixel uses do not count.
 std::optional<std::array<uint8_t, kCanvasPixels>> PixelsInPalette(
-    const CanvasImage& image, const std::array<Colour, 256>& palette);
+    const CanvasImage& image, const std::array<Color, 256>& palette);
 
 // What importing a picture into the editor did.
 struct CanvasImportSummary {
     int Tiles = 0; // slots that hold a tile afterwards (all but the non-copied ones)
-    bool ColoursMatched = false; // the pixels became entries of the working palette, kept as it was
+    bool ColorsMatched = false; // the pixels became entries of the working palette, kept as it was
     bool AddressesKept = false;
     Redraws Redraw; // for the windows: the editor, and everything that shows a new palette
 };

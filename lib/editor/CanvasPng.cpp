@@ -91,24 +91,24 @@ PngVerdict DecodeIndexed(PngChannel& channel, CanvasImage& image)
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     int bitDepth = 0;
-    int colourType = 0;
-    png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
+    int colorType = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
     PngVerdict verdict = PngVerdict::Read;
     if (width != kCanvasSide || height != kCanvasSide)
         verdict = PngVerdict::WrongSize;
-    else if (colourType != PNG_COLOR_TYPE_PALETTE)
+    else if (colorType != PNG_COLOR_TYPE_PALETTE)
         verdict = PngVerdict::NotIndexed;
     if (verdict != PngVerdict::Read) {
         png_destroy_read_struct(&png, &info, nullptr);
         return verdict;
     }
 
-    png_colorp colours = nullptr;
+    png_colorp colors = nullptr;
     int count = 0;
-    if (png_get_PLTE(png, info, &colours, &count) != 0)
+    if (png_get_PLTE(png, info, &colors, &count) != 0)
         for (int i = 0; i < std::min(count, 256); ++i)
             image.Palette[static_cast<size_t>(i)]
-                = MakeColour(colours[i].red, colours[i].green, colours[i].blue);
+                = MakeColor(colors[i].red, colors[i].green, colors[i].blue);
     if (bitDepth < 8)
         png_set_packing(png); // one byte per pixel, whatever the depth
     png_set_interlace_handling(png);
@@ -143,12 +143,12 @@ bool EncodeIndexed(PngChannel& channel, const CanvasImage& image)
     png_set_write_fn(png, &channel, WriteToMemory, FlushNothing);
     png_set_IHDR(png, info, kCanvasSide, kCanvasSide, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::array<png_color, 256> colours {};
-    for (size_t i = 0; i < colours.size(); ++i)
-        colours[i] = { static_cast<png_byte>(RedOf(image.Palette[i])),
+    std::array<png_color, 256> colors {};
+    for (size_t i = 0; i < colors.size(); ++i)
+        colors[i] = { static_cast<png_byte>(RedOf(image.Palette[i])),
             static_cast<png_byte>(GreenOf(image.Palette[i])),
             static_cast<png_byte>(BlueOf(image.Palette[i])) };
-    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+    png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
     png_write_info(png, info);
     std::array<png_bytep, kCanvasSide> rows {};
     for (int y = 0; y < kCanvasSide; ++y)

@@ -17,7 +17,7 @@ namespace mosak {
 struct EditHistory::OpenStep {
     std::string Name;
     std::array<SlotState, kSlotCount> Slots;
-    std::array<Colour, 256> Palette;
+    std::array<Color, 256> Palette;
     RomWriteJournal Journal;
 };
 
@@ -271,7 +271,7 @@ void ApplyCanvas(Workspace& ws, const HistoryStep& step, Direction direction)
         slot.Address = state.Address;
         slot.Pixels = state.Pixels;
     }
-    for (const ColourChange& change : step.Colours)
+    for (const ColorChange& change : step.Colors)
         ws.Palette[change.Index] = direction == Direction::Back ? change.Before : change.After;
 }
 
@@ -280,7 +280,7 @@ Redraws RedrawsOf(const HistoryStep& step)
     Redraws redraws;
     if (!step.Slots.empty())
         redraws |= Redraws::SlotImages | Redraws::TileTool;
-    if (!step.Colours.empty())
+    if (!step.Colors.empty())
         redraws |= kPaletteChanged;
     if (!step.Writes.empty())
         redraws |= Redraws::BrowserReload | Redraws::ScrollRange;
@@ -294,7 +294,7 @@ const std::string kNoName;
 size_t HistoryStep::KeptBytes() const
 {
     size_t bytes = sizeof(HistoryStep) + Name.size() + Slots.size() * sizeof(SlotChange)
-        + Colours.size() * sizeof(ColourChange);
+        + Colors.size() * sizeof(ColorChange);
     for (const RomWrite& write : Writes)
         bytes += sizeof(RomWrite) + write.Old.size() + write.New.size();
     return bytes;
@@ -334,7 +334,7 @@ bool EditHistory::End(const Workspace& ws)
     }
     for (size_t i = 0; i < open->Palette.size(); ++i) {
         if (ws.Palette[i] != open->Palette[i])
-            step.Colours.push_back({ static_cast<uint8_t>(i), open->Palette[i], ws.Palette[i] });
+            step.Colors.push_back({ static_cast<uint8_t>(i), open->Palette[i], ws.Palette[i] });
     }
     step.Writes = open->Journal.Take();
     struct stat file { };
@@ -342,7 +342,7 @@ bool EditHistory::End(const Workspace& ws)
         step.Device = static_cast<uint64_t>(file.st_dev);
         step.Inode = static_cast<uint64_t>(file.st_ino);
     }
-    if (step.Slots.empty() && step.Colours.empty() && step.Writes.empty())
+    if (step.Slots.empty() && step.Colors.empty() && step.Writes.empty())
         return false;
     for (const HistoryStep& dropped : m_redo)
         m_keptBytes -= dropped.KeptBytes();
@@ -434,7 +434,7 @@ void EditHistory::ForgetFileWrites(const Workspace& ws)
             m_keptBytes += step.KeptBytes();
         }
         for (auto step = steps.begin(); step != steps.end();) {
-            if (step->Slots.empty() && step->Colours.empty()) {
+            if (step->Slots.empty() && step->Colors.empty()) {
                 m_keptBytes -= step->KeptBytes();
                 step = steps.erase(step);
             } else {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/core/Redraws.h"
 #include "lib/core/RomWrite.h"
 
@@ -30,10 +30,10 @@ struct SlotChange {
     SlotState After;
 };
 
-struct ColourChange {
+struct ColorChange {
     uint8_t Index = 0;
-    Colour Before = 0;
-    Colour After = 0;
+    Color Before = 0;
+    Color After = 0;
 };
 
 // One change the user made, as it can be taken back and made again: the slots
@@ -42,7 +42,7 @@ struct ColourChange {
 struct HistoryStep {
     std::string Name; // "paint in slot 17"
     std::vector<SlotChange> Slots;
-    std::vector<ColourChange> Colours;
+    std::vector<ColorChange> Colors;
     std::vector<RomWrite> Writes;
     // The file the writes went to: undo and redo write only into that file,
     // still under its name.

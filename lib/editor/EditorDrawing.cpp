@@ -42,10 +42,10 @@ void CopyZoomed(Surface& window, int left, int top, const Surface& tile, int zoo
 }
 
 // A colour as the surface stores it: an opaque 0xFFRRGGBB word.
-uint32_t SurfacePixel(Colour colour)
+uint32_t SurfacePixel(Color color)
 {
-    return 0xFF000000u | static_cast<uint32_t>(RedOf(colour)) << 16
-        | static_cast<uint32_t>(GreenOf(colour)) << 8 | static_cast<uint32_t>(BlueOf(colour));
+    return 0xFF000000u | static_cast<uint32_t>(RedOf(color)) << 16
+        | static_cast<uint32_t>(GreenOf(color)) << 8 | static_cast<uint32_t>(BlueOf(color));
 }
 
 // The points 0 .. n - 1 that the surface's line operation covers from 0 to
@@ -151,7 +151,7 @@ void DrawEditorGridAndSelection(
     const int top = ws.EditorSelection.Row * side - canvas.ScrollY;
     // The right and bottom edges lie on the grid lines after the slot, so the
     // box reaches one pixel further than the surface's exclusive rectangle.
-    canvas.Window.LineColour = ws.SelectionColor;
+    canvas.Window.LineColor = ws.SelectionColor;
     canvas.Window.Fill = FillStyle::Transparent;
     canvas.Window.Rectangle(left, top, left + side + 1, top + side + 1);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lib/browser/Surface.h"
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 
 namespace mosak {
 
@@ -29,7 +29,7 @@ struct EditorCanvas {
     int ScrollX = 0;
     int ScrollY = 0;
     // Colour of non-copied slots, fixed at every RedrawEditor.
-    Colour NonCopiedDrawColor = kBlack;
+    Color NonCopiedDrawColor = kBlack;
     // A slot was picked with the select tool and the button is still down;
     // a point off the canvas clears it, which cancels an exchange.
     bool Dragging = false;
@@ -40,7 +40,7 @@ struct EditorCanvas {
 };
 
 // Fills the window area right of and below the canvas.
-constexpr Colour kEditorBackground = MakeColour(172, 172, 172);
+constexpr Color kEditorBackground = MakeColor(172, 172, 172);
 
 // Side of one slot and of the whole canvas in window pixels at MainEdZoom.
 int SlotSide(const Workspace& ws);

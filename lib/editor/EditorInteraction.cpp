@@ -62,7 +62,7 @@ void PaintSlot(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options
 void LeftButton(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options,
     const CanvasPoint& point, EditorMouseResult& result)
 {
-    const uint8_t colour = ws.CurrentColor;
+    const uint8_t color = ws.CurrentColor;
     const int pixel = point.Pixel;
     switch (ws.EditorTool) {
     case kSelectTool:
@@ -72,11 +72,11 @@ void LeftButton(Workspace& ws, EditorCanvas& canvas, const EditorOptions& option
         // Painting is off while non-copied slots are highlighted.
         if (!options.ShowNonCopied)
             PaintSlot(ws, canvas, options, point,
-                [colour, pixel](EditorSlot& slot) { slot.Pixels[pixel] = colour; });
+                [color, pixel](EditorSlot& slot) { slot.Pixels[pixel] = color; });
         break;
     case kFillTool:
         PaintSlot(
-            ws, canvas, options, point, [colour](EditorSlot& slot) { slot.Pixels.fill(colour); });
+            ws, canvas, options, point, [color](EditorSlot& slot) { slot.Pixels.fill(color); });
         break;
     default:
         break;
@@ -202,7 +202,7 @@ EditorMouseResult EditorMouse(
         return result;
     }
     result.OnCanvas = true;
-    result.ColourText = "Color " + std::to_string(ws.EditorSlots[point->Slot].Pixels[point->Pixel]);
+    result.ColorText = "Color " + std::to_string(ws.EditorSlots[point->Slot].Pixels[point->Pixel]);
     result.PositionText
         = "X: " + std::to_string(point->PixelX + 1) + "   Y: " + std::to_string(point->PixelY + 1);
     // A report without a button after a press whose release this window
@@ -262,7 +262,8 @@ EditorKeyAction EditorKey(Workspace& ws, int keyCode)
     return EditorKeyAction::None;
 }
 
-int16_t FinishEditorKey(const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options)
+int16_t FinishEditorKeyReturnSlot(
+    const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options)
 {
     DrawEditorGridAndSelection(ws, canvas, options);
     return TileToolSlotFor(ws, SelectedSlot(ws));

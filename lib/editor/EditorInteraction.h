@@ -77,7 +77,7 @@ std::string EditorChangeName(const Workspace& ws, const EditorCanvas& canvas, in
 // What a mouse report leaves for the windows to do.
 struct EditorMouseResult {
     bool OnCanvas = false;
-    std::string ColourText; // lblColor; set when OnCanvas
+    std::string ColorText; // lblColor; set when OnCanvas
     std::string PositionText; // lblPosition; set when OnCanvas
     // The tile tool's LoadTile is to be called with this slot (or -1).
     std::optional<int16_t> LoadTileSlot;
@@ -133,13 +133,14 @@ enum class EditorKeyAction {
 
 // A key without modifier, by its classic code. The selection keys (keypad 2,
 // 4, 6, 7, 8) move EditorSelection here; every other key is handed back. After
-// running the action the window calls FinishEditorKey, for every key.
+// running the action the window calls FinishEditorKeyReturnSlot, for every key.
 EditorKeyAction EditorKey(Workspace& ws, int keyCode);
 
 // The follow-up of every key without modifier: draws grid and selection and
 // gives the slot for the tile tool's LoadTile. The previously selected slot is
 // not redrawn; with the grid on, the grid lines cover the old box.
-int16_t FinishEditorKey(const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options);
+int16_t FinishEditorKeyReturnSlot(
+    const Workspace& ws, EditorCanvas& canvas, const EditorOptions& options);
 
 enum class EditorCtrlKeyAction {
     None,
@@ -156,7 +157,7 @@ struct EditorKeyCommand {
     EditorKeyAction Action = EditorKeyAction::None;
     EditorCtrlKeyAction CtrlAction = EditorCtrlKeyAction::None;
     // A key without modifier: after its action the window calls
-    // FinishEditorKey, whatever the key was.
+    // FinishEditorKeyReturnSlot, whatever the key was.
     bool Finish = false;
 };
 

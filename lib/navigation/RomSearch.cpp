@@ -339,20 +339,20 @@ ReadResult<TileSearch> FindTileInRom(
 }
 
 ReadResult<PaletteSearch> FindPaletteInRom(
-    const Workspace& ws, std::span<const Colour> colours, uint8_t format, size_t blockSize)
+    const Workspace& ws, std::span<const Color> colors, uint8_t format, size_t blockSize)
 {
     assert(format < PaletteFormats().size());
     if (auto refusal = NoFileRefusal(ws))
         return *refusal;
-    if (colours.size() < 2)
+    if (colors.size() < 2)
         return UserMessage { kPaletteTooShort, kMbExclamation, kFindPaletteTitle };
     BytePattern pattern;
-    for (const Colour colour : colours) {
+    for (const Color color : colors) {
         if (format == kNesFormat) {
             // A read takes the low six bits of a byte, and the master palette
             // holds some colours more than once: every byte whose colour is
             // the one a write would store.
-            const Colour shown = ws.NesPalette[NearestNesIndex(ws.NesPalette, colour)];
+            const Color shown = ws.NesPalette[NearestNesIndex(ws.NesPalette, color)];
             std::bitset<256>& allowed = pattern.Allowed.emplace_back();
             for (int byte = 0; byte < 256; ++byte)
                 if (ws.NesPalette[static_cast<size_t>(byte & 63)] == shown)
@@ -360,7 +360,7 @@ ReadResult<PaletteSearch> FindPaletteInRom(
             continue;
         }
         // Little-endian words: the low byte as it stands, bit 15 free.
-        const int32_t stored = RGBToCol(ws.NesPalette, colour, format).value_or(0);
+        const int32_t stored = RGBToCol(ws.NesPalette, color, format).value_or(0);
         pattern.Allowed.emplace_back().set(static_cast<size_t>(stored & 0xFF));
         std::bitset<256>& high = pattern.Allowed.emplace_back();
         high.set(static_cast<size_t>(stored >> 8));
@@ -439,11 +439,11 @@ FoundList TileFoundList(const TileSearch& search)
 }
 
 PaletteFoundList SearchRomPalette(const Workspace& ws, const PaletteTransferControls& controls,
-    const std::array<Colour, 256>& colours)
+    const std::array<Color, 256>& colors)
 {
     const size_t count = static_cast<size_t>(ColorCountAt(controls.CountPosition));
     const ReadResult<PaletteSearch> search
-        = FindPaletteInRom(ws, std::span(colours).first(count), controls.FormatPosition);
+        = FindPaletteInRom(ws, std::span(colors).first(count), controls.FormatPosition);
     PaletteFoundList list;
     if (!search) {
         list.Message = search.Refusal();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lib/core/Bytes.h"
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/core/ReadResult.h"
 #include "lib/core/Workspace.h"
 #include "lib/palette/RomPalette.h"
@@ -94,7 +94,7 @@ ReadResult<TileSearch> FindTileInRom(const Workspace& ws, const std::array<uint8
 // are all a read takes, and every NesPalette entry of the colour the write
 // would store matches (the master palette holds black many times). Refused with a message with no
 // file open and for fewer than 2 colours.
-ReadResult<PaletteSearch> FindPaletteInRom(const Workspace& ws, std::span<const Colour> colours,
+ReadResult<PaletteSearch> FindPaletteInRom(const Workspace& ws, std::span<const Color> colors,
     uint8_t format, size_t blockSize = kSearchBlockSize);
 
 // How the browser shows a found tile: the shift that puts a cell start on the
@@ -135,6 +135,6 @@ struct PaletteFoundList {
     std::optional<UserMessage> Message;
 };
 PaletteFoundList SearchRomPalette(const Workspace& ws, const PaletteTransferControls& controls,
-    const std::array<Colour, 256>& colours);
+    const std::array<Color, 256>& colors);
 
 } // namespace mosak

@@ -8,30 +8,30 @@ UserMessage AdobeColorTableSizeMessage()
         "Wrong file format" };
 }
 
-ReadResult<SetColours> ReadAdobeColorTable(ByteView bytes)
+ReadResult<SetColors> ReadAdobeColorTable(ByteView bytes)
 {
     if (bytes.size() != kAdobeColorTableSize && bytes.size() != kAdobeColorTableWithCountSize)
         return AdobeColorTableSizeMessage();
-    SetColours colours {};
-    size_t used = colours.size();
+    SetColors colors {};
+    size_t used = colors.size();
     if (bytes.size() == kAdobeColorTableWithCountSize) {
         const size_t count = size_t { bytes[768] } << 8 | bytes[769];
-        if (count >= 1 && count < colours.size())
+        if (count >= 1 && count < colors.size())
             used = count;
     }
     for (size_t k = 0; k < used; ++k)
-        colours[k] = MakeColour(bytes[3 * k], bytes[3 * k + 1], bytes[3 * k + 2]);
-    return colours;
+        colors[k] = MakeColor(bytes[3 * k], bytes[3 * k + 1], bytes[3 * k + 2]);
+    return colors;
 }
 
-Bytes AdobeColorTableBytes(const SetColours& colours)
+Bytes AdobeColorTableBytes(const SetColors& colors)
 {
     Bytes out;
     out.reserve(kAdobeColorTableSize);
-    for (const Colour colour : colours) {
-        out.push_back(static_cast<uint8_t>(RedOf(colour)));
-        out.push_back(static_cast<uint8_t>(GreenOf(colour)));
-        out.push_back(static_cast<uint8_t>(BlueOf(colour)));
+    for (const Color color : colors) {
+        out.push_back(static_cast<uint8_t>(RedOf(color)));
+        out.push_back(static_cast<uint8_t>(GreenOf(color)));
+        out.push_back(static_cast<uint8_t>(BlueOf(color)));
     }
     return out;
 }

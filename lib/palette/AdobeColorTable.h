@@ -19,9 +19,9 @@ UserMessage AdobeColorTableSizeMessage();
 
 // The 256 colours. With a count of 1 to 255 the entries from the count on are
 // black; any other count means all 256. The transparent entry is not kept.
-ReadResult<SetColours> ReadAdobeColorTable(ByteView bytes);
+ReadResult<SetColors> ReadAdobeColorTable(ByteView bytes);
 
 // The plain 768-byte table, which every program reads.
-Bytes AdobeColorTableBytes(const SetColours& colours);
+Bytes AdobeColorTableBytes(const SetColors& colors);
 
 } // namespace mosak

@@ -7,13 +7,13 @@
 
 namespace mosak {
 
-void ColorDialogLogic::SetColor(int16_t targetSet, int16_t index, Colour colour)
+void ColorDialogLogic::SetColor(int16_t targetSet, int16_t index, Color color)
 {
     m_targetSet = targetSet;
     m_targetIndex = index;
-    SetBar(0, RedOf(colour));
-    SetBar(1, GreenOf(colour));
-    SetBar(2, BlueOf(colour));
+    SetBar(0, RedOf(color));
+    SetBar(1, GreenOf(color));
+    SetBar(2, BlueOf(color));
 }
 
 void ColorDialogLogic::SetBar(int bar, int value)
@@ -29,19 +29,19 @@ std::string ColorDialogLogic::ValueText(int label) const
     return std::to_string(label < 3 ? m_bars[label] : m_bars[label - 3] / 8);
 }
 
-Colour ColorDialogLogic::PreviewColour() const
+Color ColorDialogLogic::PreviewColor() const
 {
-    return MakeColour(m_bars[0], m_bars[1], m_bars[2]);
+    return MakeColor(m_bars[0], m_bars[1], m_bars[2]);
 }
 
-Colour ColorDialogLogic::PreviewTextColour() const
+Color ColorDialogLogic::PreviewTextColor() const
 {
-    return MakeColour(255 - m_bars[0], 255 - m_bars[1], 0);
+    return MakeColor(255 - m_bars[0], 255 - m_bars[1], 0);
 }
 
-ColourConfirmation ColorDialogLogic::Confirm(Workspace& ws) const
+ColorConfirmation ColorDialogLogic::Confirm(Workspace& ws) const
 {
-    ColourConfirmation result { m_targetSet, m_targetIndex, PreviewColour(), {} };
+    ColorConfirmation result { m_targetSet, m_targetIndex, PreviewColor(), {} };
     // Entries outside the palette have no colour to change.
     if (m_targetSet == -1 && m_targetIndex >= 0 && m_targetIndex < 256) {
         ws.Palette[m_targetIndex] = result.Chosen;
@@ -50,9 +50,9 @@ ColourConfirmation ColorDialogLogic::Confirm(Workspace& ws) const
     return result;
 }
 
-ColourConfirmation ColorDialogLogic::Confirm(Workspace& ws, ColorSets& sets) const
+ColorConfirmation ColorDialogLogic::Confirm(Workspace& ws, ColorSets& sets) const
 {
-    ColourConfirmation result = Confirm(ws);
+    ColorConfirmation result = Confirm(ws);
     if (result.TargetSet >= 0) {
         sets.SetColor(result.TargetSet, result.TargetIndex, result.Chosen);
         result.Redraw |= Redraws::ColorSetList;

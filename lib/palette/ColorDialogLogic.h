@@ -2,7 +2,7 @@
 
 #include "lib/core/Redraws.h"
 
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 
 #include <array>
 #include <cstdint>
@@ -14,10 +14,10 @@ struct Workspace;
 class ColorSets;
 
 // Where a confirmed colour went.
-struct ColourConfirmation {
+struct ColorConfirmation {
     int16_t TargetSet = -1; // -1: the working palette; else a colour set
     int16_t TargetIndex = 0;
-    Colour Chosen = kBlack;
+    Color Chosen = kBlack;
     // kPaletteChanged when Palette changed; ColorSetList when a colour set
     // took the colour.
     Redraws Redraw;
@@ -29,7 +29,7 @@ struct ColourConfirmation {
 class ColorDialogLogic {
 public:
     // Loads the dialog with a colour and remembers where the result goes.
-    void SetColor(int16_t targetSet, int16_t index, Colour colour);
+    void SetColor(int16_t targetSet, int16_t index, Color color);
     // vsbColor(bar) Change or Scroll; values are kept within 0..255.
     void SetBar(int bar, int value);
     int Bar(int bar) const { return m_bars[bar]; }
@@ -39,16 +39,16 @@ public:
     std::string ValueText(int label) const;
     // lblColorPreview's background, the colour of the bars, and its text
     // colour, which keeps "OK" readable on it.
-    Colour PreviewColour() const;
-    Colour PreviewTextColour() const;
+    Color PreviewColor() const;
+    Color PreviewTextColor() const;
 
     // lblColorPreview Click. For the working palette, Palette[TargetIndex]
     // takes the colour; colour sets are the window's to update. The window
     // hides the dialog afterwards.
-    ColourConfirmation Confirm(Workspace& ws) const;
+    ColorConfirmation Confirm(Workspace& ws) const;
     // The same, and for a TargetSet of 0 or more the set takes the colour
     // (ColorSets::SetColor): the colour-set list and its display are redrawn.
-    ColourConfirmation Confirm(Workspace& ws, ColorSets& sets) const;
+    ColorConfirmation Confirm(Workspace& ws, ColorSets& sets) const;
 
     int16_t TargetSet() const { return m_targetSet; }
     int16_t TargetIndex() const { return m_targetIndex; }

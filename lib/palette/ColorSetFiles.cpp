@@ -75,7 +75,7 @@ struct SingleSetFormat {
     const char* SetName;
     size_t SizeLimit;
     UserMessage (*TooLarge)(const std::string& path);
-    ReadResult<SetColours> (*Read)(ByteView bytes);
+    ReadResult<SetColors> (*Read)(ByteView bytes);
     Bytes (*Write)(const ColorSetRecord& set);
 };
 
@@ -206,12 +206,12 @@ ReadResult<std::vector<ColorSetRecord>> ReadSetsFrom(
     }
     const SingleSetFormat* format = SingleSetFormatOf(kind);
     assert(format && "only the old list file and the single-set files are read from bytes");
-    const auto colours = format->Read(bytes);
-    if (!colours) {
+    const auto colors = format->Read(bytes);
+    if (!colors) {
         readAs = OtherKindNamed(bytes, kind);
-        return colours.Refusal();
+        return colors.Refusal();
     }
-    return std::vector<ColorSetRecord> { { colours.Value(), format->SetName } };
+    return std::vector<ColorSetRecord> { { colors.Value(), format->SetName } };
 }
 
 ColorSetLoadResult Result(ColorSetLoadOutcome outcome, const std::string& path, Kind kind)
@@ -328,7 +328,7 @@ bool Exists(const std::string& path)
 // The sets reading the file as kind adds to an empty list, or the refusal;
 // readAs, with nothing to show, when the file is to be read as another kind.
 ReadResult<std::vector<ColorSetRecord>> ReadSetsAs(const std::string& path, Kind kind,
-    cPng& pngReader, const std::array<Colour, 64>& nesPalette, std::optional<Kind>& readAs)
+    cPng& pngReader, const std::array<Color, 64>& nesPalette, std::optional<Kind>& readAs)
 {
     if (kind == Kind::ColorSetText || kind == Kind::OldColorSetFile || SingleSetFormatOf(kind)) {
         const auto bytes = ReadChosenFile(path, kind, readAs);
@@ -485,7 +485,7 @@ ColorSetLoadResult LoadColorSetFile(
 }
 
 PaletteImport ImportOtherFile(const ColorSetLoadResult& load, int setCount, cPng& pngReader,
-    const std::array<Colour, 64>& nesPalette)
+    const std::array<Color, 64>& nesPalette)
 {
     if (load.Outcome != ColorSetLoadOutcome::OtherReader)
         return { std::nullopt, {}, false };
@@ -500,7 +500,7 @@ PaletteImport ImportOtherFile(const ColorSetLoadResult& load, int setCount, cPng
 }
 
 ColorSetLoadOutcome ImportOtherFileIntoList(ColorSets& sets, Prompter& prompter,
-    const ColorSetLoadResult& load, cPng& pngReader, const std::array<Colour, 64>& nesPalette)
+    const ColorSetLoadResult& load, cPng& pngReader, const std::array<Color, 64>& nesPalette)
 {
     PaletteImport import = ImportOtherFile(load, sets.SetCount, pngReader, nesPalette);
     if (load.Outcome == ColorSetLoadOutcome::OtherReader && import.Message) {
@@ -517,7 +517,7 @@ ColorSetLoadOutcome ImportOtherFileIntoList(ColorSets& sets, Prompter& prompter,
 }
 
 ReadResult<std::vector<ColorSetRecord>> ReadColorSetFile(const std::string& path,
-    ColorSetFileKind kind, cPng& pngReader, const std::array<Colour, 64>& nesPalette)
+    ColorSetFileKind kind, cPng& pngReader, const std::array<Color, 64>& nesPalette)
 {
     if (!Exists(path))
         return FileNotFoundMessage();
@@ -529,7 +529,7 @@ ReadResult<std::vector<ColorSetRecord>> ReadColorSetFile(const std::string& path
 }
 
 ReadResult<std::vector<ColorSetRecord>> ReadPalFile(
-    const std::string& path, cPng& pngReader, const std::array<Colour, 64>& nesPalette)
+    const std::string& path, cPng& pngReader, const std::array<Color, 64>& nesPalette)
 {
     const FileContents file = ReadFileBytes(path, kPaletteFileLimit);
     if (file.State == FileReadState::TooLarge)

@@ -111,7 +111,7 @@ ColorSetLoadResult LoadColorSetFile(
 // each importer checks against its own limit. Any other result imports
 // nothing and asks for no refresh.
 PaletteImport ImportOtherFile(const ColorSetLoadResult& load, int setCount, cPng& pngReader,
-    const std::array<Colour, 64>& nesPalette);
+    const std::array<Color, 64>& nesPalette);
 
 // The window's step after an OtherReader result: the importer run on its
 // file (ImportOtherFile) and handed to the list (AddPaletteImport). When the
@@ -119,20 +119,20 @@ PaletteImport ImportOtherFile(const ColorSetLoadResult& load, int setCount, cPng
 // file is read as that kind instead (LoadColorSetFile, and its importer for
 // an image or a savestate), without a word of the refusal.
 ColorSetLoadOutcome ImportOtherFileIntoList(ColorSets& sets, Prompter& prompter,
-    const ColorSetLoadResult& load, cPng& pngReader, const std::array<Colour, 64>& nesPalette);
+    const ColorSetLoadResult& load, cPng& pngReader, const std::array<Color, 64>& nesPalette);
 
 // The sets loading the file as kind adds to an empty list, in order, with
 // the names they get there, or the message the window shows when it refuses
 // the file. The same rules hold: a file that the kind refuses and whose first
 // bytes name another kind is read as that one; a list file asks nothing.
 ReadResult<std::vector<ColorSetRecord>> ReadColorSetFile(const std::string& path,
-    ColorSetFileKind kind, cPng& pngReader, const std::array<Colour, 64>& nesPalette);
+    ColorSetFileKind kind, cPng& pngReader, const std::array<Color, 64>& nesPalette);
 
 // ReadColorSetFile for a ".pal" file given without a filter choice: the file
 // (at most as large as a palette file can be) read as the kind PalFileKind
 // gives for its bytes.
 ReadResult<std::vector<ColorSetRecord>> ReadPalFile(
-    const std::string& path, cPng& pngReader, const std::array<Colour, 64>& nesPalette);
+    const std::string& path, cPng& pngReader, const std::array<Color, 64>& nesPalette);
 
 // The kinds of the load dialog whose patterns match the extension of the
 // file's name, in any letter case, in the dialog's order. A pattern without

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 
 #include <array>
 #include <string>
@@ -9,12 +9,12 @@ namespace mosak {
 
 // Every palette file holds, or is widened to, the 256 entries of the working
 // palette; entries a file does not give are black.
-using SetColours = std::array<Colour, 256>;
+using SetColors = std::array<Color, 256>;
 
 // One named colour set. Names are held as UTF-8, like every text of the
 // program; the file formats turn them into 8-bit text and back.
 struct ColorSetRecord {
-    SetColours Colors {};
+    SetColors Colors {};
     std::string Name;
     bool operator==(const ColorSetRecord&) const = default;
 };

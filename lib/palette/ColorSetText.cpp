@@ -33,7 +33,7 @@ int ComponentOf(std::string_view field)
 
 // Fields are cut at every single blank, so two blanks in a row make an empty
 // field between them.
-Colour ColourOfLine(std::string_view line)
+Color ColorOfLine(std::string_view line)
 {
     int components[3] = { 0, 0, 0 };
     for (int& component : components) {
@@ -43,7 +43,7 @@ Colour ColourOfLine(std::string_view line)
             break;
         line.remove_prefix(blank + 1);
     }
-    return MakeColour(components[0], components[1], components[2]);
+    return MakeColor(components[0], components[1], components[2]);
 }
 
 // The count line as the number of sets to read: the number it holds, or,
@@ -61,11 +61,11 @@ std::optional<ColorSetRecord> ReadSet(TextLineReader& lines)
         return std::nullopt;
     ColorSetRecord set;
     set.Name = TextFromCodePage(*name);
-    for (Colour& colour : set.Colors) {
+    for (Color& color : set.Colors) {
         const auto line = lines.Next();
         if (!line)
             return std::nullopt;
-        colour = ColourOfLine(*line);
+        color = ColorOfLine(*line);
     }
     // The empty line after a set; the file's last set may lack it.
     lines.Next();
@@ -124,10 +124,10 @@ Bytes ColorSetTextBytes(std::span<const ColorSetRecord> sets)
     AppendLine(out, "");
     for (const ColorSetRecord& set : sets) {
         AppendLine(out, NameLine(set.Name));
-        for (const Colour colour : set.Colors) {
+        for (const Color color : set.Colors) {
             AppendLine(out,
-                std::to_string(RedOf(colour)) + ' ' + std::to_string(GreenOf(colour)) + ' '
-                    + std::to_string(BlueOf(colour)));
+                std::to_string(RedOf(color)) + ' ' + std::to_string(GreenOf(color)) + ' '
+                    + std::to_string(BlueOf(color)));
         }
         AppendLine(out, "");
     }

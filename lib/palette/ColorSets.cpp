@@ -64,21 +64,21 @@ void ColorSets::RedrawSetDisplay()
     NameText = set.Name;
 }
 
-bool ColorSets::AddColorSet(const SetColours& colours, const std::string& name)
+bool ColorSets::AddColorSet(const SetColors& colors, const std::string& name)
 {
     if (SetCount >= kMaxSetCount)
         return false;
-    ColorSetList[SetCount] = { colours, name };
+    ColorSetList[SetCount] = { colors, name };
     ++SetCount;
     RefreshSetList();
     return true;
 }
 
-void ColorSets::SetColor(int set, int index, Colour colour)
+void ColorSets::SetColor(int set, int index, Color color)
 {
     if (set < 0 || set >= kColorSetPlaces || index < 0 || index >= 256)
         return;
-    ColorSetList[set].Colors[index] = colour;
+    ColorSetList[set].Colors[index] = color;
     RedrawSetDisplay();
 }
 
@@ -106,14 +106,14 @@ bool ColorSets::AddRandomPalette(const UniformSource& draw)
 {
     if (SetCount >= kMaxSetCount)
         return false;
-    SetColours colours {};
-    for (Colour& colour : colours) {
+    SetColors colors {};
+    for (Color& color : colors) {
         const int red = RandomComponent(draw());
         const int green = RandomComponent(draw());
         const int blue = RandomComponent(draw());
-        colour = MakeColour(red, green, blue);
+        color = MakeColor(red, green, blue);
     }
-    return AddColorSet(colours, kRandomPaletteName);
+    return AddColorSet(colors, kRandomPaletteName);
 }
 
 void ColorSets::Rename()

@@ -29,7 +29,7 @@ constexpr int kColorDialogOffsetYTwips = 300;
 struct ColorSetEdit {
     int16_t TargetSet = 0;
     int16_t Index = 0;
-    Colour Current = kBlack;
+    Color Current = kBlack;
     bool operator==(const ColorSetEdit&) const = default;
 };
 
@@ -71,11 +71,11 @@ public:
     // SetCount and the list is refreshed. Every caller checks its own limit
     // first; a full list (255 sets) takes nothing whatever the caller
     // checked: false then.
-    bool AddColorSet(const SetColours& colours, const std::string& name);
+    bool AddColorSet(const SetColors& colors, const std::string& name);
 
     // ColorSet.SetColor, from the colour dialog: one colour of one place,
     // then the display is redrawn.
-    void SetColor(int set, int index, Colour colour);
+    void SetColor(int set, int index, Color color);
 
     // lstSets Click: the clicked entry becomes the selected set.
     void Select(int position);

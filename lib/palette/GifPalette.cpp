@@ -34,12 +34,12 @@ std::string SignatureText(ByteView bytes)
 
 // Bit 7 of a packed byte says a colour table follows; its low three bits give
 // its size, 2^(bits + 1) entries.
-bool HasColourTable(uint8_t packed)
+bool HasColorTable(uint8_t packed)
 {
     return (ShiftRight(packed, 7) & 1) != 0;
 }
 
-GifPalette ReadColourTable(ByteReader& reader, uint8_t packed)
+GifPalette ReadColorTable(ByteReader& reader, uint8_t packed)
 {
     const size_t entries = size_t { 1 } << ((packed % 8) + 1);
     Bytes table(entries * 3, 0);
@@ -50,7 +50,7 @@ GifPalette ReadColourTable(ByteReader& reader, uint8_t packed)
     palette.GifLastIndex = static_cast<uint16_t>(entries - 1);
     for (size_t j = 0; j < entries; ++j)
         palette.GifColorTable.push_back(
-            MakeColour(table[3 * j], table[3 * j + 1], table[3 * j + 2]));
+            MakeColor(table[3 * j], table[3 * j + 1], table[3 * j + 2]));
     return palette;
 }
 
@@ -82,9 +82,9 @@ std::optional<GifPalette> FirstImageTable(ByteReader& reader)
         if (*introducer != kImageSeparator)
             return std::nullopt;
         const std::optional<ByteView> descriptor = reader.Take(kImageDescriptorSize);
-        if (!descriptor || !HasColourTable((*descriptor)[kPackedInDescriptor]))
+        if (!descriptor || !HasColorTable((*descriptor)[kPackedInDescriptor]))
             return std::nullopt;
-        return ReadColourTable(reader, (*descriptor)[kPackedInDescriptor]);
+        return ReadColorTable(reader, (*descriptor)[kPackedInDescriptor]);
     }
     return std::nullopt;
 }
@@ -118,8 +118,8 @@ ReadResult<GifPalette> ReadGifPalette(ByteView bytes)
     // Width and height (two bytes each), packed byte, background index and
     // aspect ratio.
     const std::optional<ByteView> screen = reader.Take(7);
-    if (screen && HasColourTable((*screen)[4]))
-        return ReadColourTable(reader, (*screen)[4]);
+    if (screen && HasColorTable((*screen)[4]))
+        return ReadColorTable(reader, (*screen)[4]);
     if (screen) {
         if (std::optional<GifPalette> local = FirstImageTable(reader))
             return std::move(*local);
@@ -142,7 +142,7 @@ PaletteImport ImportGif(const std::string& path, int setCount)
         return import;
     }
     NamedPalette palette { std::filesystem::path(path).filename().string(), {} };
-    const std::vector<Colour>& table = read->GifColorTable;
+    const std::vector<Color>& table = read->GifColorTable;
     std::copy_n(
         table.begin(), std::min(table.size(), palette.Colors.size()), palette.Colors.begin());
     import.Sets.push_back(std::move(palette));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lib/core/Bytes.h"
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/core/ReadResult.h"
 #include "lib/palette/PaletteImport.h"
 
@@ -30,7 +30,7 @@ int32_t ShiftRight(int32_t value, int n);
 // The colour table a GIF file holds: GifLastIndex + 1 entries.
 struct GifPalette {
     uint16_t GifLastIndex = 0;
-    std::vector<Colour> GifColorTable;
+    std::vector<Color> GifColorTable;
 };
 
 // Refusals are titled "Gif Read Error" with the exclamation icon.

@@ -31,50 +31,50 @@ UserMessage GimpHeaderMessage()
     return { "Not a GIMP palette file.\rWrong header.", kMbStop, kTitle };
 }
 
-UserMessage GimpColourLineMessage(size_t lineNumber)
+UserMessage GimpColorLineMessage(size_t lineNumber)
 {
     return { "Not a GIMP palette file.\rLine " + std::to_string(lineNumber) + " is not a color.",
         kMbStop, kTitle };
 }
 
-ReadResult<SetColours> ReadGimpPalette(ByteView bytes)
+ReadResult<SetColors> ReadGimpPalette(ByteView bytes)
 {
     TextLineReader lines(bytes);
     const auto header = lines.Next();
     if (!header || TrimBlanks(*header) != kHeader)
         return GimpHeaderMessage();
-    SetColours colours {};
+    SetColors colors {};
     size_t filled = 0;
-    while (filled < colours.size()) {
+    while (filled < colors.size()) {
         const auto line = lines.Next();
         if (!line)
             break;
         const std::string_view text = TrimBlanks(*line);
         if (IsDescriptionLine(text))
             continue;
-        const auto colour = LeadingColourFields(text);
-        if (!colour)
-            return GimpColourLineMessage(lines.LinesRead());
-        colours[filled++] = *colour;
+        const auto color = LeadingColorFields(text);
+        if (!color)
+            return GimpColorLineMessage(lines.LinesRead());
+        colors[filled++] = *color;
     }
-    return colours;
+    return colors;
 }
 
-Bytes GimpPaletteBytes(const SetColours& colours, const std::string& name)
+Bytes GimpPaletteBytes(const SetColors& colors, const std::string& name)
 {
     std::string title = name;
     std::replace(title.begin(), title.end(), '\r', '?');
     std::replace(title.begin(), title.end(), '\n', '?');
     Bytes out;
-    out.reserve(64 + title.size() + colours.size() * 12);
+    out.reserve(64 + title.size() + colors.size() * 12);
     AppendLine(out, kHeader);
     AppendLine(out, "Name: " + title);
     AppendLine(out, "Columns: 16");
     AppendLine(out, "#");
-    for (const Colour colour : colours) {
+    for (const Color color : colors) {
         char line[16];
         std::snprintf(
-            line, sizeof line, "%3d %3d %3d", RedOf(colour), GreenOf(colour), BlueOf(colour));
+            line, sizeof line, "%3d %3d %3d", RedOf(color), GreenOf(color), BlueOf(color));
         AppendLine(out, line);
     }
     return out;

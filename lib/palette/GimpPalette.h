@@ -16,15 +16,15 @@ namespace mosak {
 // comment, a "Name:"/"Columns:" line, empty, nor a colour (lineNumber counts
 // from 1).
 UserMessage GimpHeaderMessage();
-UserMessage GimpColourLineMessage(size_t lineNumber);
+UserMessage GimpColorLineMessage(size_t lineNumber);
 
 // The first 256 colours of the file, the rest black; lines after the 256th
 // colour are not looked at.
-ReadResult<SetColours> ReadGimpPalette(ByteView bytes);
+ReadResult<SetColors> ReadGimpPalette(ByteView bytes);
 
 // The file for one set, all 256 colours, 16 to a row, named after the set.
 // GIMP reads its palettes' texts as UTF-8, the way the program holds names;
 // a line break in the name is written as "?".
-Bytes GimpPaletteBytes(const SetColours& colours, const std::string& name);
+Bytes GimpPaletteBytes(const SetColors& colors, const std::string& name);
 
 } // namespace mosak

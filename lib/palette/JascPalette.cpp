@@ -33,13 +33,13 @@ UserMessage JascCountMessage()
     return { "Not a JASC palette file.\rThe number of colors is missing.", kMbStop, kTitle };
 }
 
-UserMessage JascColourLineMessage(size_t lineNumber)
+UserMessage JascColorLineMessage(size_t lineNumber)
 {
     return { "Not a JASC palette file.\rLine " + std::to_string(lineNumber) + " is not a color.",
         kMbStop, kTitle };
 }
 
-ReadResult<SetColours> ReadJascPalette(ByteView bytes)
+ReadResult<SetColors> ReadJascPalette(ByteView bytes)
 {
     TextLineReader lines(bytes);
     const auto header = lines.Next();
@@ -50,31 +50,31 @@ ReadResult<SetColours> ReadJascPalette(ByteView bytes)
     const auto count = DecimalLine(lines.Next().value_or(""), kCountLimit);
     if (!count)
         return JascCountMessage();
-    SetColours colours {};
-    const int wanted = std::min(*count, static_cast<int>(colours.size()));
+    SetColors colors {};
+    const int wanted = std::min(*count, static_cast<int>(colors.size()));
     for (int k = 0; k < wanted; ++k) {
         const auto line = lines.Next();
         if (!line)
             break;
-        const auto colour = LeadingColourFields(*line);
-        if (!colour)
-            return JascColourLineMessage(lines.LinesRead());
-        colours[static_cast<size_t>(k)] = *colour;
+        const auto color = LeadingColorFields(*line);
+        if (!color)
+            return JascColorLineMessage(lines.LinesRead());
+        colors[static_cast<size_t>(k)] = *color;
     }
-    return colours;
+    return colors;
 }
 
-Bytes JascPaletteBytes(const SetColours& colours)
+Bytes JascPaletteBytes(const SetColors& colors)
 {
     Bytes out;
-    out.reserve(32 + colours.size() * 13);
+    out.reserve(32 + colors.size() * 13);
     AppendLine(out, std::string(kHeader));
     AppendLine(out, "0100");
-    AppendLine(out, std::to_string(colours.size()));
-    for (const Colour colour : colours) {
+    AppendLine(out, std::to_string(colors.size()));
+    for (const Color color : colors) {
         AppendLine(out,
-            std::to_string(RedOf(colour)) + ' ' + std::to_string(GreenOf(colour)) + ' '
-                + std::to_string(BlueOf(colour)));
+            std::to_string(RedOf(color)) + ' ' + std::to_string(GreenOf(color)) + ' '
+                + std::to_string(BlueOf(color)));
     }
     return out;
 }

@@ -14,14 +14,14 @@ namespace mosak {
 // colour line that is not three numbers of 0..255 (lineNumber counts from 1).
 UserMessage JascHeaderMessage();
 UserMessage JascCountMessage();
-UserMessage JascColourLineMessage(size_t lineNumber);
+UserMessage JascColorLineMessage(size_t lineNumber);
 
 // The first 256 colours of the file; entries past the announced number, or
 // past the end of a file that ends early, are black. Values after the third
 // on a line (an alpha some programs add) are not looked at.
-ReadResult<SetColours> ReadJascPalette(ByteView bytes);
+ReadResult<SetColors> ReadJascPalette(ByteView bytes);
 
 // The file for one set, all 256 colours.
-Bytes JascPaletteBytes(const SetColours& colours);
+Bytes JascPaletteBytes(const SetColors& colors);
 
 } // namespace mosak

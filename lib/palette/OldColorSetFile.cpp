@@ -11,22 +11,22 @@ namespace mosak {
 namespace {
 
 constexpr std::string_view kMagic = "MOP";
-constexpr size_t kColourBytes = 256 * 3;
+constexpr size_t kColorBytes = 256 * 3;
 
 std::optional<ColorSetRecord> ReadSet(ByteReader& reader)
 {
     const auto name = reader.UntilZero();
     if (!name)
         return std::nullopt;
-    const auto colours = reader.Take(kColourBytes);
-    if (!colours)
+    const auto colors = reader.Take(kColorBytes);
+    if (!colors)
         return std::nullopt;
     ColorSetRecord set;
     set.Name = TextFromCodePage(
         std::string_view(reinterpret_cast<const char*>(name->data()), name->size()));
     for (size_t k = 0; k < set.Colors.size(); ++k) {
-        const uint8_t* entry = colours->data() + 3 * k;
-        set.Colors[k] = MakeColour(entry[0], entry[1], entry[2]);
+        const uint8_t* entry = colors->data() + 3 * k;
+        set.Colors[k] = MakeColor(entry[0], entry[1], entry[2]);
     }
     return set;
 }
@@ -57,16 +57,16 @@ ReadResult<std::vector<ColorSetRecord>> ReadOldColorSetFile(ByteView bytes)
 Bytes OldColorSetFileBytes(std::span<const ColorSetRecord> sets)
 {
     Bytes out(kMagic.begin(), kMagic.end());
-    out.reserve(kMagic.size() + sets.size() * (kColourBytes + 32));
+    out.reserve(kMagic.size() + sets.size() * (kColorBytes + 32));
     for (const ColorSetRecord& set : sets) {
         std::string name = TextToCodePage(set.Name);
         std::replace(name.begin(), name.end(), '\0', '?');
         out.insert(out.end(), name.begin(), name.end());
         out.push_back(0);
-        for (const Colour colour : set.Colors) {
-            out.push_back(static_cast<uint8_t>(RedOf(colour)));
-            out.push_back(static_cast<uint8_t>(GreenOf(colour)));
-            out.push_back(static_cast<uint8_t>(BlueOf(colour)));
+        for (const Color color : set.Colors) {
+            out.push_back(static_cast<uint8_t>(RedOf(color)));
+            out.push_back(static_cast<uint8_t>(GreenOf(color)));
+            out.push_back(static_cast<uint8_t>(BlueOf(color)));
         }
     }
     return out;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 
 #include <array>
 #include <cstdint>
@@ -23,11 +23,11 @@ const std::array<PaletteFormat, 3>& PaletteFormats();
 void InitDefaultPalettes(Workspace& ws);
 
 // Stored value -> colour; no value for a format other than 0, 1 and 2.
-std::optional<Colour> ColToRGB(
-    const std::array<Colour, 64>& nesPalette, int32_t value, uint8_t format);
+std::optional<Color> ColToRGB(
+    const std::array<Color, 64>& nesPalette, int32_t value, uint8_t format);
 
 // Colour -> stored value; no value for a format other than 0, 1 and 2.
 std::optional<int32_t> RGBToCol(
-    const std::array<Colour, 64>& nesPalette, Colour colour, uint8_t format);
+    const std::array<Color, 64>& nesPalette, Color color, uint8_t format);
 
 } // namespace mosak

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/core/ReadResult.h"
 
 #include <array>
@@ -14,7 +14,7 @@ namespace mosak {
 // colour set it becomes. Entries the source does not fill are black.
 struct NamedPalette {
     std::string Name;
-    std::array<Colour, 256> Colors {};
+    std::array<Color, 256> Colors {};
     bool operator==(const NamedPalette&) const = default;
 };
 

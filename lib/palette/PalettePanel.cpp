@@ -36,7 +36,7 @@ uint8_t EntryAt(int column, int row, int side)
 
 } // namespace
 
-Colour RedrawPalettePanel(const Workspace& ws, Surface& panel)
+Color RedrawPalettePanel(const Workspace& ws, Surface& panel)
 {
     const int side = ViewSide(ws);
     const int cell = kPaletteGridSide / side;

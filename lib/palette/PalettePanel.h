@@ -2,7 +2,7 @@
 
 #include "lib/core/Redraws.h"
 
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/core/KeyCodes.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ constexpr int kPaletteGridSide = 96;
 // Paints entries 0 to PaletteView^2 - 1 as squares into the panel's surface
 // (picColor's inner area). Returns the colour of the current-colour strip
 // shpCol: Palette[CurrentColor].
-Colour RedrawPalettePanel(const Workspace& ws, Surface& panel);
+Color RedrawPalettePanel(const Workspace& ws, Surface& panel);
 
 // The entry under a panel point. The point is clamped into the panel, and a
 // panel larger than the grid never gives an entry past the last square.

@@ -27,28 +27,28 @@ UserMessage RiffHeaderMessage()
     return { "Not a 256 color Riff file.\rWrong header.", kMbStop, kTitle };
 }
 
-ReadResult<SetColours> ReadRiffPalette(ByteView bytes)
+ReadResult<SetColors> ReadRiffPalette(ByteView bytes)
 {
     if (bytes.size() != kRiffPaletteSize)
         return RiffSizeMessage();
     if (!std::equal(kHeader.begin(), kHeader.end(), bytes.begin()))
         return RiffHeaderMessage();
-    SetColours colours {};
-    for (size_t k = 0; k < colours.size(); ++k) {
+    SetColors colors {};
+    for (size_t k = 0; k < colors.size(); ++k) {
         const uint8_t* entry = bytes.data() + kHeader.size() + 4 * k;
-        colours[k] = MakeColour(entry[0], entry[1], entry[2]);
+        colors[k] = MakeColor(entry[0], entry[1], entry[2]);
     }
-    return colours;
+    return colors;
 }
 
-Bytes RiffPaletteBytes(const SetColours& colours)
+Bytes RiffPaletteBytes(const SetColors& colors)
 {
     Bytes out(kHeader.begin(), kHeader.end());
     out.reserve(kRiffPaletteSize);
-    for (const Colour colour : colours) {
-        out.push_back(static_cast<uint8_t>(RedOf(colour)));
-        out.push_back(static_cast<uint8_t>(GreenOf(colour)));
-        out.push_back(static_cast<uint8_t>(BlueOf(colour)));
+    for (const Color color : colors) {
+        out.push_back(static_cast<uint8_t>(RedOf(color)));
+        out.push_back(static_cast<uint8_t>(GreenOf(color)));
+        out.push_back(static_cast<uint8_t>(BlueOf(color)));
         out.push_back(0);
     }
     out.insert(out.end(), 4, 0);

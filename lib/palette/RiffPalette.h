@@ -17,9 +17,9 @@ UserMessage RiffSizeMessage();
 UserMessage RiffHeaderMessage();
 
 // The 256 colours; the flags bytes and the four closing bytes are not looked at.
-ReadResult<SetColours> ReadRiffPalette(ByteView bytes);
+ReadResult<SetColors> ReadRiffPalette(ByteView bytes);
 
 // The file for one set, every flags byte 0.
-Bytes RiffPaletteBytes(const SetColours& colours);
+Bytes RiffPaletteBytes(const SetColors& colors);
 
 } // namespace mosak

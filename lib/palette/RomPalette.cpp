@@ -73,9 +73,9 @@ std::optional<NamedPalette> ReadRomPalette(
     const PaletteAddress address = ReadPaletteAddress(controls.AddressText);
     controls.AddressText = address.Text;
     const PaletteFormat& format = FormatOf(controls);
-    const size_t bytesPerColour = format.BytesPerColor;
+    const size_t bytesPerColor = format.BytesPerColor;
     const size_t count = static_cast<size_t>(ColorCountAt(controls.CountPosition));
-    Bytes stored(count * bytesPerColour);
+    Bytes stored(count * bytesPerColor);
     size_t got = 0;
     if (ws.RomOpen != VbFalse && address.Offset) {
         // One read for the whole array; what lies past the end is not there.
@@ -89,8 +89,8 @@ std::optional<NamedPalette> ReadRomPalette(
     // one before it.
     uint32_t buffer = 0;
     for (size_t i = 0; i < count; ++i) {
-        for (size_t k = 0; k < bytesPerColour; ++k) {
-            const size_t position = i * bytesPerColour + k;
+        for (size_t k = 0; k < bytesPerColor; ++k) {
+            const size_t position = i * bytesPerColor + k;
             if (position < got)
                 buffer = (buffer & ~(uint32_t { 0xFF } << (8 * k)))
                     | (uint32_t { stored[position] } << (8 * k));
@@ -102,14 +102,14 @@ std::optional<NamedPalette> ReadRomPalette(
     return palette;
 }
 
-uint8_t NearestNesIndex(const std::array<Colour, 64>& nesPalette, Colour colour)
+uint8_t NearestNesIndex(const std::array<Color, 64>& nesPalette, Color color)
 {
     uint8_t best = 0;
     int bestDistance = INT_MAX;
     for (size_t k = 0; k < nesPalette.size(); ++k) {
-        const int red = RedOf(colour) - RedOf(nesPalette[k]);
-        const int green = GreenOf(colour) - GreenOf(nesPalette[k]);
-        const int blue = BlueOf(colour) - BlueOf(nesPalette[k]);
+        const int red = RedOf(color) - RedOf(nesPalette[k]);
+        const int green = GreenOf(color) - GreenOf(nesPalette[k]);
+        const int blue = BlueOf(color) - BlueOf(nesPalette[k]);
         const int distance = red * red + green * green + blue * blue;
         // Strictly smaller only: among equal distances the lowest index stays,
         // unless it is the black of choice.
@@ -121,21 +121,21 @@ uint8_t NearestNesIndex(const std::array<Colour, 64>& nesPalette, Colour colour)
     return best;
 }
 
-Bytes StoredPaletteBytes(const std::array<Colour, 64>& nesPalette, uint8_t format,
-    std::span<const Colour> colours, ByteView old)
+Bytes StoredPaletteBytes(const std::array<Color, 64>& nesPalette, uint8_t format,
+    std::span<const Color> colors, ByteView old)
 {
     Bytes bytes;
-    for (size_t i = 0; i < colours.size(); ++i) {
+    for (size_t i = 0; i < colors.size(); ++i) {
         if (format == kNesFormat) {
-            const bool kept = i < old.size() && nesPalette[old[i] & 63] == colours[i];
-            bytes.push_back(kept ? old[i] : NearestNesIndex(nesPalette, colours[i]));
+            const bool kept = i < old.size() && nesPalette[old[i] & 63] == colors[i];
+            bytes.push_back(kept ? old[i] : NearestNesIndex(nesPalette, colors[i]));
             continue;
         }
         const uint32_t oldWord = 2 * i + 1 < old.size()
             ? uint32_t { old[2 * i] } | (uint32_t { old[2 * i + 1] } << 8)
             : 0;
         const uint32_t word
-            = static_cast<uint32_t>(RGBToCol(nesPalette, colours[i], format).value_or(0))
+            = static_cast<uint32_t>(RGBToCol(nesPalette, colors[i], format).value_or(0))
             | (oldWord & kBit15);
         bytes.push_back(static_cast<uint8_t>(word & 0xFF));
         bytes.push_back(static_cast<uint8_t>(word >> 8));
@@ -144,7 +144,7 @@ Bytes StoredPaletteBytes(const std::array<Colour, 64>& nesPalette, uint8_t forma
 }
 
 PaletteWriteOutcome WriteRomPalette(Workspace& ws, Prompter& prompter, bool saveWarningOn,
-    PaletteTransferControls& controls, const std::array<Colour, 256>& colours)
+    PaletteTransferControls& controls, const std::array<Color, 256>& colors)
 {
     if (!ConfirmWrite(ws, prompter, saveWarningOn))
         return {};
@@ -167,7 +167,7 @@ PaletteWriteOutcome WriteRomPalette(Workspace& ws, Prompter& prompter, bool save
         return { PaletteWriteResult::Failed, std::nullopt };
     }
     const Bytes bytes = StoredPaletteBytes(
-        ws.NesPalette, controls.FormatPosition, std::span<const Colour>(colours).first(count), old);
+        ws.NesPalette, controls.FormatPosition, std::span<const Color>(colors).first(count), old);
     std::optional<RomWrite> record
         = WriteRomBytes(ws.RomHandle, *address.Offset, bytes, &ws.WriteFault);
     if (!record) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lib/core/Bytes.h"
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/core/Redraws.h"
 #include "lib/core/RomWrite.h"
 #include "lib/palette/PaletteImport.h"
@@ -59,7 +59,7 @@ std::optional<NamedPalette> ReadRomPalette(
 // Among equals $0F, when it is one of them: the master palette holds black
 // ten times, and NES developers use $0F for it ($0D upsets some television
 // sets). Otherwise the lowest index among equals.
-uint8_t NearestNesIndex(const std::array<Colour, 64>& nesPalette, Colour colour);
+uint8_t NearestNesIndex(const std::array<Color, 64>& nesPalette, Color color);
 
 // The bytes that replace count stored colours; old holds the bytes they
 // replace. For the 15-bit formats each word takes the colour's value and keeps
@@ -67,8 +67,8 @@ uint8_t NearestNesIndex(const std::array<Colour, 64>& nesPalette, Colour colour)
 // each: the byte already there when it gives the colour (a read takes its low
 // six bits, so bits 6 and 7 stay as they were, and so does which of the
 // blacks it is), else the nearest entry's index.
-Bytes StoredPaletteBytes(const std::array<Colour, 64>& nesPalette, uint8_t format,
-    std::span<const Colour> colours, ByteView old);
+Bytes StoredPaletteBytes(const std::array<Color, 64>& nesPalette, uint8_t format,
+    std::span<const Color> colors, ByteView old);
 
 enum class PaletteWriteResult {
     NotWritten, // refused: by ConfirmWrite, or the palette does not fit into the file
@@ -99,6 +99,6 @@ constexpr const char* kPaletteWriteFailed
 // in one checked write. A palette that would reach past the end of the file
 // is not written at all. The browser is not reloaded.
 PaletteWriteOutcome WriteRomPalette(Workspace& ws, Prompter& prompter, bool saveWarningOn,
-    PaletteTransferControls& controls, const std::array<Colour, 256>& colours);
+    PaletteTransferControls& controls, const std::array<Color, 256>& colors);
 
 } // namespace mosak

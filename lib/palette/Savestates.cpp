@@ -23,7 +23,7 @@ constexpr std::array<SavestateFormat, kSavestateKindCount> kFormats = { {
         .HeaderMessage = "",
         .ValueBytes = 1,
         .ValuesPerSet = 32,
-        .Conversion = StoredColour::NesIndex,
+        .Conversion = StoredColor::NesIndex,
         .Blocks = { 22791, { "NESticle Sta palette" } },
         .Versioned = std::nullopt,
         .Limit = 255,
@@ -38,7 +38,7 @@ constexpr std::array<SavestateFormat, kSavestateKindCount> kFormats = { {
         .HeaderMessage = "",
         .ValueBytes = 2,
         .ValuesPerSet = 256,
-        .Conversion = StoredColour::Rgb15,
+        .Conversion = StoredColor::Rgb15,
         .Blocks = { 312536, { "VGBA Obj palette", "VGBA BG palette" } },
         .Versioned = std::nullopt,
         .Limit = 254,
@@ -53,7 +53,7 @@ constexpr std::array<SavestateFormat, kSavestateKindCount> kFormats = { {
         .HeaderMessage = "Not a no$gmb palette file. Wrong header bytes.",
         .ValueBytes = 2,
         .ValuesPerSet = 64,
-        .Conversion = StoredColour::Rgb15,
+        .Conversion = StoredColor::Rgb15,
         .Blocks = { 1628, { "No$gmb Sna palette" } },
         .Versioned = std::nullopt,
         .Limit = 255,
@@ -68,7 +68,7 @@ constexpr std::array<SavestateFormat, kSavestateKindCount> kFormats = { {
         .HeaderMessage = "",
         .ValueBytes = 2,
         .ValuesPerSet = 256,
-        .Conversion = StoredColour::Bgr15,
+        .Conversion = StoredColor::Bgr15,
         .Blocks = { 52243, { "ZSnes palette" } },
         .Versioned = std::nullopt,
         // One set only, but refused at 254 sets like the kinds that add two.
@@ -84,7 +84,7 @@ constexpr std::array<SavestateFormat, kSavestateKindCount> kFormats = { {
         .HeaderMessage = "",
         .ValueBytes = 2,
         .ValuesPerSet = 256,
-        .Conversion = StoredColour::Bgr15,
+        .Conversion = StoredColor::Bgr15,
         .Blocks = { 297421, { "Boycott Advance Obj palette", "Boycott Advance BG palette" } },
         .Versioned = std::nullopt,
         .Limit = 254,
@@ -99,7 +99,7 @@ constexpr std::array<SavestateFormat, kSavestateKindCount> kFormats = { {
         .HeaderMessage = "",
         .ValueBytes = 2,
         .ValuesPerSet = 256,
-        .Conversion = StoredColour::Rgb12,
+        .Conversion = StoredColor::Rgb12,
         .Blocks = { 66120, { "Cygne palette" } },
         .Versioned = std::nullopt,
         .Limit = 254,
@@ -114,7 +114,7 @@ constexpr std::array<SavestateFormat, kSavestateKindCount> kFormats = { {
         .HeaderMessage = "",
         .ValueBytes = 2,
         .ValuesPerSet = 256,
-        .Conversion = StoredColour::Bgr15,
+        .Conversion = StoredColor::Bgr15,
         .Blocks = { 33239, { "VisualBoyAdvance Obj palette", "VisualBoyAdvance BG palette" } },
         // Version 9 (VisualBoyAdvance 1.8) keeps the background palette eight
         // bytes further on, and the object palette right after it.
@@ -159,18 +159,17 @@ const SavestateBlocks& BlocksOf(const SavestateFormat& format, ByteView data)
     return format.Blocks;
 }
 
-Colour ConvertValue(
-    StoredColour conversion, uint32_t value, const std::array<Colour, 64>& nesPalette)
+Color ConvertValue(StoredColor conversion, uint32_t value, const std::array<Color, 64>& nesPalette)
 {
     switch (conversion) {
-    case StoredColour::NesIndex:
+    case StoredColor::NesIndex:
         return *ColToRGB(nesPalette, static_cast<int32_t>(value % 64), 2);
-    case StoredColour::Rgb15:
+    case StoredColor::Rgb15:
         return *ColToRGB(nesPalette, static_cast<int32_t>(value % 32768), 0);
-    case StoredColour::Bgr15:
+    case StoredColor::Bgr15:
         return *ColToRGB(nesPalette, static_cast<int32_t>(value % 32768), 1);
-    case StoredColour::Rgb12:
-        return MakeColour(static_cast<int>((value >> 8) & 15) * 16,
+    case StoredColor::Rgb12:
+        return MakeColor(static_cast<int>((value >> 8) & 15) * 16,
             static_cast<int>((value >> 4) & 15) * 16, static_cast<int>(value & 15) * 16);
     }
     return kBlack;
@@ -209,7 +208,7 @@ size_t SavestateBytesRead(const SavestateFormat& format)
 }
 
 ReadResult<std::vector<NamedPalette>> ReadSavestatePalettes(const SavestateFormat& format,
-    ByteView data, const std::array<Colour, 64>& nesPalette, int64_t fileLength)
+    ByteView data, const std::array<Color, 64>& nesPalette, int64_t fileLength)
 {
     if (!format.Compressed) {
         if (format.ExactLength != 0 && fileLength != format.ExactLength)
@@ -237,13 +236,13 @@ ReadResult<std::vector<NamedPalette>> ReadSavestatePalettes(const SavestateForma
 }
 
 ReadResult<std::vector<NamedPalette>> ReadSavestatePalettes(
-    const SavestateFormat& format, ByteView data, const std::array<Colour, 64>& nesPalette)
+    const SavestateFormat& format, ByteView data, const std::array<Color, 64>& nesPalette)
 {
     return ReadSavestatePalettes(format, data, nesPalette, static_cast<int64_t>(data.size()));
 }
 
-ReadResult<std::vector<NamedPalette>> LoadSavestatePalettes(const SavestateFormat& format,
-    const std::string& path, const std::array<Colour, 64>& nesPalette)
+ReadResult<std::vector<NamedPalette>> LoadSavestatePalettes(
+    const SavestateFormat& format, const std::string& path, const std::array<Color, 64>& nesPalette)
 {
     const size_t needed = SavestateBytesRead(format);
     if (format.Compressed) {
@@ -275,7 +274,7 @@ ReadResult<std::vector<NamedPalette>> LoadSavestatePalettes(const SavestateForma
 }
 
 PaletteImport ImportSavestate(SavestateKind kind, const std::string& path, int setCount,
-    const std::array<Colour, 64>& nesPalette)
+    const std::array<Color, 64>& nesPalette)
 {
     const SavestateFormat& format = SavestateFormatOf(kind);
     PaletteImport import;

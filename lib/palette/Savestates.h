@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lib/core/Bytes.h"
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/core/ReadResult.h"
 #include "lib/palette/PaletteImport.h"
 
@@ -28,7 +28,7 @@ enum class SavestateKind : uint8_t {
 constexpr int kSavestateKindCount = 7;
 
 // How one stored palette value becomes a colour.
-enum class StoredColour : uint8_t {
+enum class StoredColor : uint8_t {
     NesIndex, // a byte, NesPalette[byte mod 64]
     Rgb15, // 16-bit word, palette format 0; bit 15 ignored
     Bgr15, // 16-bit word, palette format 1; bit 15 ignored
@@ -66,7 +66,7 @@ struct SavestateFormat {
     std::string_view HeaderMessage;
     uint8_t ValueBytes = 2;
     uint16_t ValuesPerSet = 256;
-    StoredColour Conversion = StoredColour::Rgb15;
+    StoredColor Conversion = StoredColor::Rgb15;
     SavestateBlocks Blocks;
     std::optional<VersionedBlocks> Versioned;
     // The import is refused silently from this many sets in the list on.
@@ -89,10 +89,10 @@ constexpr const char* kSavestateRefusalTitle = "Wrong file format";
 // fileLength is the length of the whole file, which the checks examine. Values
 // past the end of data read as black.
 ReadResult<std::vector<NamedPalette>> ReadSavestatePalettes(const SavestateFormat& format,
-    ByteView data, const std::array<Colour, 64>& nesPalette, int64_t fileLength);
+    ByteView data, const std::array<Color, 64>& nesPalette, int64_t fileLength);
 // The same for data that is the whole file.
 ReadResult<std::vector<NamedPalette>> ReadSavestatePalettes(
-    const SavestateFormat& format, ByteView data, const std::array<Colour, 64>& nesPalette);
+    const SavestateFormat& format, ByteView data, const std::array<Color, 64>& nesPalette);
 
 // Reads the savestate at path: only the bytes the format needs, the
 // compressed kinds through zlib's gzip reader. A file that cannot be read, and
@@ -100,11 +100,11 @@ ReadResult<std::vector<NamedPalette>> ReadSavestatePalettes(
 // cut off, or whose data ends before its palette blocks, is refused with "The
 // savestate could not be read.".
 ReadResult<std::vector<NamedPalette>> LoadSavestatePalettes(const SavestateFormat& format,
-    const std::string& path, const std::array<Colour, 64>& nesPalette);
+    const std::string& path, const std::array<Color, 64>& nesPalette);
 
 // The load dialog's savestate entries: nothing but a refreshed list when the
 // list has no room for the kind; otherwise the refusal or the sets.
 PaletteImport ImportSavestate(SavestateKind kind, const std::string& path, int setCount,
-    const std::array<Colour, 64>& nesPalette);
+    const std::array<Color, 64>& nesPalette);
 
 } // namespace mosak

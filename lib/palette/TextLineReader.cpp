@@ -49,7 +49,7 @@ std::optional<std::string_view> TextLineReader::Next()
     return line;
 }
 
-std::optional<Colour> LeadingColourFields(std::string_view line)
+std::optional<Color> LeadingColorFields(std::string_view line)
 {
     int components[3] = { 0, 0, 0 };
     for (int& component : components) {
@@ -60,7 +60,7 @@ std::optional<Colour> LeadingColourFields(std::string_view line)
             return std::nullopt;
         component = *value;
     }
-    return MakeColour(components[0], components[1], components[2]);
+    return MakeColor(components[0], components[1], components[2]);
 }
 
 std::optional<int> DecimalLine(std::string_view line, int limit)

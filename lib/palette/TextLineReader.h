@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lib/core/Bytes.h"
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 
 #include <cstddef>
 #include <optional>
@@ -37,7 +37,7 @@ private:
 // or tabs. The first three fields of line as red, green and blue, each
 // decimal digits of 0..255; what follows them (an alpha value, a colour's
 // name) is not looked at. Nothing when the line does not begin so.
-std::optional<Colour> LeadingColourFields(std::string_view line);
+std::optional<Color> LeadingColorFields(std::string_view line);
 
 // The line's decimal digits, blanks and tabs around them allowed, as a number
 // no larger than limit; nothing when the line holds anything else.

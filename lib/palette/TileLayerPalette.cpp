@@ -9,26 +9,26 @@ int TileLayerComponent(uint8_t value)
     return value < 63 ? static_cast<int>(value * 4.1) : 255;
 }
 
-ReadResult<SetColours> ReadTileLayerPalette(ByteView bytes)
+ReadResult<SetColors> ReadTileLayerPalette(ByteView bytes)
 {
     const auto byteAt
         = [&](size_t offset) -> uint8_t { return offset < bytes.size() ? bytes[offset] : 0; };
-    SetColours colours {};
+    SetColors colors {};
     for (size_t k = 0; k < kTileLayerPaletteSize / 3; ++k) {
-        colours[k] = MakeColour(TileLayerComponent(byteAt(3 * k)),
+        colors[k] = MakeColor(TileLayerComponent(byteAt(3 * k)),
             TileLayerComponent(byteAt(3 * k + 1)), TileLayerComponent(byteAt(3 * k + 2)));
     }
-    return colours;
+    return colors;
 }
 
-Bytes TileLayerPaletteBytes(const SetColours& colours)
+Bytes TileLayerPaletteBytes(const SetColors& colors)
 {
     Bytes out;
     out.reserve(kTileLayerPaletteSize);
     for (size_t k = 0; k < kTileLayerPaletteSize / 3; ++k) {
-        out.push_back(static_cast<uint8_t>(RedOf(colours[k]) / 4));
-        out.push_back(static_cast<uint8_t>(GreenOf(colours[k]) / 4));
-        out.push_back(static_cast<uint8_t>(BlueOf(colours[k]) / 4));
+        out.push_back(static_cast<uint8_t>(RedOf(colors[k]) / 4));
+        out.push_back(static_cast<uint8_t>(GreenOf(colors[k]) / 4));
+        out.push_back(static_cast<uint8_t>(BlueOf(colors[k]) / 4));
     }
     return out;
 }

@@ -18,9 +18,9 @@ int TileLayerComponent(uint8_t value);
 
 // Entries 0..15 from the file, 16..255 black. No file is refused: its length
 // is not examined, and bytes the file does not have read as 0.
-ReadResult<SetColours> ReadTileLayerPalette(ByteView bytes);
+ReadResult<SetColors> ReadTileLayerPalette(ByteView bytes);
 
 // Entries 0..15, each component div 4.
-Bytes TileLayerPaletteBytes(const SetColours& colours);
+Bytes TileLayerPaletteBytes(const SetColors& colors);
 
 } // namespace mosak

@@ -53,9 +53,9 @@ uint32_t BigEndian(ByteView bytes)
     return value;
 }
 
-bool DepthFitsColourType(uint8_t depth, uint8_t colourType)
+bool DepthFitsColorType(uint8_t depth, uint8_t colorType)
 {
-    switch (colourType) {
+    switch (colorType) {
     case 0:
         return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
     case 3:
@@ -78,7 +78,7 @@ bool ReadHeader(ByteView data, PngInfo& info)
     info.CompressionMethod = data[10];
     info.FilterMethod = data[11];
     info.InterlaceMethod = data[12];
-    return info.Width > 0 && info.Height > 0 && DepthFitsColourType(info.BitDepth, info.ColorMode)
+    return info.Width > 0 && info.Height > 0 && DepthFitsColorType(info.BitDepth, info.ColorMode)
         && info.CompressionMethod == 0 && info.FilterMethod == 0 && info.InterlaceMethod <= 1;
 }
 
@@ -91,7 +91,7 @@ bool ReadPalette(ByteView data, PngInfo& info)
         return false;
     info.ColorTable.clear();
     for (size_t j = 0; j < entries; ++j)
-        info.ColorTable.push_back(MakeColour(data[3 * j], data[3 * j + 1], data[3 * j + 2]));
+        info.ColorTable.push_back(MakeColor(data[3 * j], data[3 * j + 1], data[3 * j + 2]));
     return true;
 }
 
@@ -122,7 +122,7 @@ bool ReadBackground(ByteView data, PngInfo& info)
         const std::optional<int> blue = ScaledSample(data.subspan(4, 2), info.BitDepth);
         if (!red || !green || !blue)
             return false;
-        info.Background = { PngBackgroundKind::Colour, MakeColour(*red, *green, *blue) };
+        info.Background = { PngBackgroundKind::Color, MakeColor(*red, *green, *blue) };
         return true;
     }
     if (type == 3 && data.size() == 1 && data[0] < info.ColorTable.size()) {
@@ -241,22 +241,22 @@ int cPng::ReadPngData(ByteView bytes)
     return read.Code;
 }
 
-Colour cPng::ColorTable(int entry) const
+Color cPng::ColorTable(int entry) const
 {
     if (entry < 1 || entry > ClrTableSize())
         return kBlack;
     return m_info.ColorTable[static_cast<size_t>(entry - 1)];
 }
 
-Colour cPng::BackClrRgb() const
+Color cPng::BackClrRgb() const
 {
     const PngBackground& background = m_info.Background;
     switch (background.Kind) {
     case PngBackgroundKind::None:
         return kBlack;
     case PngBackgroundKind::Grey:
-        return MakeColour(background.Value, background.Value, background.Value);
-    case PngBackgroundKind::Colour:
+        return MakeColor(background.Value, background.Value, background.Value);
+    case PngBackgroundKind::Color:
         return background.Value;
     case PngBackgroundKind::Index:
         return ColorTable(background.Value);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lib/core/Bytes.h"
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/palette/PaletteImport.h"
 
 #include <cstdint>
@@ -17,7 +17,7 @@ constexpr int kPngInvalid = 2;
 constexpr int kPngUnsupported = 3; // a critical chunk kind the reader does not know
 
 // The bKGD chunk as read.
-enum class PngBackgroundKind : uint8_t { None, Grey, Colour, Index };
+enum class PngBackgroundKind : uint8_t { None, Grey, Color, Index };
 struct PngBackground {
     PngBackgroundKind Kind = PngBackgroundKind::None;
     int32_t Value = 0; // grey level 0..255, a colour, or a palette index
@@ -33,7 +33,7 @@ struct PngInfo {
     uint8_t CompressionMethod = 0;
     uint8_t FilterMethod = 0;
     uint8_t InterlaceMethod = 0;
-    std::vector<Colour> ColorTable; // the PLTE entries in file order
+    std::vector<Color> ColorTable; // the PLTE entries in file order
     PngBackground Background;
     float Gamma = -1; // -1 when the file has no gAMA chunk
 };
@@ -72,11 +72,11 @@ public:
     bool IsPalette() const { return ClrTableSize() != 0; }
     int ClrTableSize() const { return static_cast<int>(m_info.ColorTable.size()); }
     // Entries are numbered from 1; any other number gives 0.
-    Colour ColorTable(int entry) const;
+    Color ColorTable(int entry) const;
     const PngBackground& backClr() const { return m_info.Background; }
     bool IsBackColor() const { return m_info.Background.Kind != PngBackgroundKind::None; }
     // Grey level g gives g, g, g; an index i gives ColorTable(i); none gives 0.
-    Colour BackClrRgb() const;
+    Color BackClrRgb() const;
     float GammaVal() const { return m_info.Gamma; }
 
 private:

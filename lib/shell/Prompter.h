@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/core/Colour.h"
+#include "lib/core/Color.h"
 #include "lib/core/ReadResult.h"
 #include "lib/core/UserMessage.h"
 
@@ -48,7 +48,7 @@ public:
     virtual FileDialogResult SaveFileDialog(const FileDialogRequest& request) = 0;
 
     // The chosen colour, or nothing when cancelled.
-    virtual std::optional<Colour> ChooseColor(Colour initial) = 0;
+    virtual std::optional<Color> ChooseColor(Color initial) = 0;
 
     // Opens a document with the desktop's program for it; false when it could not.
     virtual bool OpenDocument(const std::string& path) = 0;

@@ -34,7 +34,7 @@ StatusLineSpans LayOutStatusLine(int widthTwips, int pixelTwips)
     spans.Address = { spans.Info.Width + pixelTwips, RoundToInt32(widthTwips * 0.2) };
     spans.Position
         = { spans.Address.Left + spans.Address.Width + pixelTwips, RoundToInt32(widthTwips * 0.1) };
-    spans.Colour = { spans.Position.Left + spans.Position.Width + pixelTwips,
+    spans.Color = { spans.Position.Left + spans.Position.Width + pixelTwips,
         widthTwips - spans.Info.Width - spans.Address.Width - spans.Position.Width };
     return spans;
 }

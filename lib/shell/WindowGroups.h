@@ -29,7 +29,7 @@ struct StatusLabelSpan {
     bool operator==(const StatusLabelSpan&) const = default;
 };
 struct StatusLineSpans {
-    StatusLabelSpan Info, Address, Position, Colour;
+    StatusLabelSpan Info, Address, Position, Color;
 };
 StatusLineSpans LayOutStatusLine(int widthTwips, int pixelTwips);
 

@@ -32,7 +32,7 @@ CanvasImage Sheet()
     set(3, 0, 15);
     set(32, 0, 5);
     image.Palette[0] = kWhite;
-    image.Palette[1] = MakeColour(255, 0, 0);
+    image.Palette[1] = MakeColor(255, 0, 0);
     return image;
 }
 
@@ -42,7 +42,7 @@ void WritePng(const fs::path& path, const CanvasImage& image, int side = kCanvas
 {
     QImage png(side, side, QImage::Format_Indexed8);
     QList<QRgb> table;
-    for (const Colour c : image.Palette)
+    for (const Color c : image.Palette)
         table.push_back(qRgb(RedOf(c), GreenOf(c), BlueOf(c)));
     png.setColorTable(table);
     for (int y = 0; y < side; ++y)
@@ -96,7 +96,7 @@ TEST_F(CliCsource, BmpSheetGivesTheConvertersText)
     EXPECT_EQ(text.substr(text.size() - 6), "};\r\n\r\n");
 }
 
-TEST_F(CliCsource, PngSheetWithItsPaletteInTwoHundredFiftySixColours)
+TEST_F(CliCsource, PngSheetWithItsPaletteInTwoHundredFiftySixColors)
 {
     const fs::path sheet = Path("sheet.png");
     WritePng(sheet, Sheet());
@@ -132,7 +132,7 @@ TEST_F(CliCsource, PngSheetWithItsPaletteInTwoHundredFiftySixColours)
     EXPECT_EQ(lines, 32u);
 }
 
-TEST_F(CliCsource, DefaultPaletteIsSixteenColoursRedLowest)
+TEST_F(CliCsource, DefaultPaletteIsSixteenColorsRedLowest)
 {
     const fs::path sheet = Path("sheet.png");
     WritePng(sheet, Sheet());

@@ -22,26 +22,26 @@ namespace {
 
 using namespace mosak::cli::testing;
 
-std::array<Colour, 64> Nes()
+std::array<Color, 64> Nes()
 {
     const auto ws = std::make_unique<Workspace>();
     InitDefaults(*ws);
     return ws->NesPalette;
 }
 
-SetColours RandomColours(uint32_t seed, size_t used = 256)
+SetColors RandomColors(uint32_t seed, size_t used = 256)
 {
     const Bytes bytes = RandomBytes(3 * used, seed);
-    SetColours colours {};
+    SetColors colors {};
     for (size_t i = 0; i < used; ++i)
-        colours[i] = MakeColour(bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]);
-    return colours;
+        colors[i] = MakeColor(bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]);
+    return colors;
 }
 
-std::string ColourText(Colour colour)
+std::string ColorText(Color color)
 {
-    return std::to_string(RedOf(colour)) + " " + std::to_string(GreenOf(colour)) + " "
-        + std::to_string(BlueOf(colour));
+    return std::to_string(RedOf(color)) + " " + std::to_string(GreenOf(color)) + " "
+        + std::to_string(BlueOf(color));
 }
 
 class CliPalette : public CliRun {
@@ -61,7 +61,7 @@ protected:
 
 // The examples of the stored formats: a 15-bit word per colour, low byte
 // first, or one byte into the NES master palette.
-TEST_F(CliPalette, PrintsTheColoursStoredAtTheOffset)
+TEST_F(CliPalette, PrintsTheColorsStoredAtTheOffset)
 {
     const fs::path rom = Write("rom.bin", { 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0x30 });
     const struct {
@@ -90,7 +90,7 @@ TEST_F(CliPalette, PrintsTheColoursStoredAtTheOffset)
     }
 }
 
-TEST_F(CliPalette, ReadsEveryColourOfALongArray)
+TEST_F(CliPalette, ReadsEveryColorOfALongArray)
 {
     const Bytes bytes = RandomBytes(2048, 31);
     const fs::path rom = Write("rom.bin", bytes);
@@ -109,7 +109,7 @@ TEST_F(CliPalette, ReadsEveryColourOfALongArray)
             const int32_t value = format.Format == 2
                 ? bytes[kOffset + i]
                 : bytes[kOffset + 2 * i] | bytes[kOffset + 2 * i + 1] << 8;
-            expected.push_back(ColourText(*ColToRGB(nes, value, format.Format)));
+            expected.push_back(ColorText(*ColToRGB(nes, value, format.Format)));
         }
         EXPECT_EQ(SplitLines(result.Out), expected) << format.Name;
     }
@@ -118,7 +118,7 @@ TEST_F(CliPalette, ReadsEveryColourOfALongArray)
     EXPECT_EQ(SplitLines(fewer.Out).size(), 16u) << "16 colours when --count is not given";
 }
 
-TEST_F(CliPalette, OutWritesOneColourSet)
+TEST_F(CliPalette, OutWritesOneColorSet)
 {
     // Words 0x4242 around: the set ends after the count, however the ROM goes on.
     Bytes bytes(8192, 0x42);
@@ -135,10 +135,10 @@ TEST_F(CliPalette, OutWritesOneColourSet)
     const auto sets = ReadSets(out);
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_EQ(sets[0].Name, "15 bpc BGR (SNES) at 4096");
-    SetColours expected {};
-    expected[0] = MakeColour(248, 0, 0);
-    expected[1] = MakeColour(0, 248, 0);
-    std::fill_n(expected.begin() + 2, 6, MakeColour(16, 144, 128));
+    SetColors expected {};
+    expected[0] = MakeColor(248, 0, 0);
+    expected[1] = MakeColor(0, 248, 0);
+    std::fill_n(expected.begin() + 2, 6, MakeColor(16, 144, 128));
     EXPECT_EQ(sets[0].Colors, expected);
     EXPECT_EQ(ReadText(out).rfind("Mosak 2002 palette file\r\n1\r\n\r\n", 0), 0u);
 }
@@ -242,7 +242,7 @@ struct ImportCase {
     const char* Kind = nullptr;
 };
 
-Bytes GifWithTwoColours(const char* signature)
+Bytes GifWithTwoColors(const char* signature)
 {
     // 1 x 1 pixels, a global table of 2 entries, then the trailer.
     Bytes gif = { 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0x80, 0, 0, 10, 20, 30, 200, 210, 220, 0x3B };
@@ -262,39 +262,39 @@ Bytes PngOf(const QImage& image)
 TEST_F(CliPalette, ImportWritesEverySetTheFileGives)
 {
     const std::vector<ColorSetRecord> two
-        = { { RandomColours(1), "Title screen" }, { RandomColours(2), "Level 1" } };
-    const SetColours all = RandomColours(3);
-    const SetColours sixteen = RandomColours(4, 16);
+        = { { RandomColors(1), "Title screen" }, { RandomColors(2), "Level 1" } };
+    const SetColors all = RandomColors(3);
+    const SetColors sixteen = RandomColors(4, 16);
     QImage indexed(4, 4, QImage::Format_Indexed8);
     indexed.setColorTable({ qRgb(1, 2, 3), qRgb(40, 50, 60), qRgb(250, 0, 7) });
     indexed.fill(2);
-    SetColours pngColours {};
-    pngColours[0] = MakeColour(1, 2, 3);
-    pngColours[1] = MakeColour(40, 50, 60);
-    pngColours[2] = MakeColour(250, 0, 7);
-    SetColours gifColours {};
-    gifColours[0] = MakeColour(10, 20, 30);
-    gifColours[1] = MakeColour(200, 210, 220);
+    SetColors pngColors {};
+    pngColors[0] = MakeColor(1, 2, 3);
+    pngColors[1] = MakeColor(40, 50, 60);
+    pngColors[2] = MakeColor(250, 0, 7);
+    SetColors gifColors {};
+    gifColors[0] = MakeColor(10, 20, 30);
+    gifColors[1] = MakeColor(200, 210, 220);
     Bytes tileLayer(48);
     tileLayer[0] = 20;
     tileLayer[1] = 50;
     tileLayer[45] = 63;
-    SetColours tileLayerColours {};
-    tileLayerColours[0] = MakeColour(82, 204, 0);
-    tileLayerColours[15] = MakeColour(255, 0, 0);
+    SetColors tileLayerColors {};
+    tileLayerColors[0] = MakeColor(82, 204, 0);
+    tileLayerColors[15] = MakeColor(255, 0, 0);
 
     const ImportCase cases[] = {
         { "sets.palette", ColorSetTextBytes(two), two },
         { "old.mop", OldColorSetFileBytes(two), two },
         { "riff.pal", RiffPaletteBytes(all), { { all, "Riff palette" } } },
         { "jasc.pal", JascPaletteBytes(sixteen), { { sixteen, "JASC palette" } } },
-        { "tl.pal", tileLayer, { { tileLayerColours, "Tile Layer palette" } } },
-        { "tl.bin", tileLayer, { { tileLayerColours, "Tile Layer palette" } }, "tilelayer" },
+        { "tl.pal", tileLayer, { { tileLayerColors, "Tile Layer palette" } } },
+        { "tl.bin", tileLayer, { { tileLayerColors, "Tile Layer palette" } }, "tilelayer" },
         { "riff.bin", RiffPaletteBytes(all), { { all, "Riff palette" } }, "riff" },
         { "colours.gpl", GimpPaletteBytes(all, "Mine"), { { all, "GIMP palette" } } },
         { "photo.act", AdobeColorTableBytes(all), { { all, "Adobe color table" } } },
-        { "two.gif", GifWithTwoColours("GIF89a"), { { gifColours, "two.gif" } } },
-        { "sheet.png", PngOf(indexed), { { pngColours, "sheet.png" } } },
+        { "two.gif", GifWithTwoColors("GIF89a"), { { gifColors, "two.gif" } } },
+        { "sheet.png", PngOf(indexed), { { pngColors, "sheet.png" } } },
     };
     for (const auto& c : cases) {
         const fs::path file = Write(c.File, c.Contents);
@@ -322,10 +322,10 @@ struct StoredValue {
     uint16_t Value;
 };
 
-struct ExpectedColour {
+struct ExpectedColor {
     size_t Set;
     size_t Entry;
-    Colour Value;
+    Color Value;
 };
 
 struct SavestateCase {
@@ -336,18 +336,18 @@ struct SavestateCase {
     int ValueBytes;
     std::vector<StoredValue> Values;
     std::vector<std::string> Names;
-    std::vector<ExpectedColour> Colours;
+    std::vector<ExpectedColor> Colors;
 };
 
 TEST_F(CliPalette, ImportReadsTheSavestatesOfEveryEmulator)
 {
-    const Colour red = MakeColour(248, 0, 0);
-    const Colour green = MakeColour(0, 248, 0);
-    const Colour blue = MakeColour(0, 0, 248);
+    const Color red = MakeColor(248, 0, 0);
+    const Color green = MakeColor(0, 248, 0);
+    const Color blue = MakeColor(0, 0, 248);
     const SavestateCase cases[] = {
         { "smb.st0", 22992, false, "", 1, { { 22791, 0x30 }, { 22822, 0x4D }, { 22823, 0x30 } },
             { "NESticle Sta palette" },
-            { { 0, 0, MakeColour(255, 255, 255) }, { 0, 1, MakeColour(127, 127, 127) },
+            { { 0, 0, MakeColor(255, 255, 255) }, { 0, 1, MakeColor(127, 127, 127) },
                 { 0, 31, kBlack }, { 0, 32, kBlack } } },
         { "gb.sta", 509144, false, "", 2, { { 312536, 0x001F }, { 312536 + 512, 0x7C00 } },
             { "VGBA Obj palette", "VGBA BG palette" }, { { 0, 0, blue }, { 1, 0, red } } },
@@ -362,7 +362,7 @@ TEST_F(CliPalette, ImportReadsTheSavestatesOfEveryEmulator)
             { "Boycott Advance Obj palette", "Boycott Advance BG palette" },
             { { 0, 0, red }, { 1, 0, blue } } },
         { "ws.wss", 135674, false, "", 2, { { 66120, 0x0F84 } }, { "Cygne palette" },
-            { { 0, 0, MakeColour(240, 128, 64) } } },
+            { { 0, 0, MakeColor(240, 128, 64) } } },
         { "gba.sgm", 33239 + 1024, true, "", 2, { { 33239, 0x03E0 }, { 33239 + 1022, 0x001F } },
             { "VisualBoyAdvance Obj palette", "VisualBoyAdvance BG palette" },
             { { 0, 0, green }, { 1, 255, red } } },
@@ -392,9 +392,9 @@ TEST_F(CliPalette, ImportReadsTheSavestatesOfEveryEmulator)
         ASSERT_EQ(sets.size(), c.Names.size()) << c.File;
         for (size_t k = 0; k < sets.size(); ++k)
             EXPECT_EQ(sets[k].Name, c.Names[k]) << c.File;
-        for (const ExpectedColour& colour : c.Colours)
-            EXPECT_EQ(ColourText(sets[colour.Set].Colors[colour.Entry]), ColourText(colour.Value))
-                << c.File << " set " << colour.Set << " entry " << colour.Entry;
+        for (const ExpectedColor& color : c.Colors)
+            EXPECT_EQ(ColorText(sets[color.Set].Colors[color.Entry]), ColorText(color.Value))
+                << c.File << " set " << color.Set << " entry " << color.Entry;
     }
 }
 
@@ -434,8 +434,8 @@ TEST_F(CliPalette, ARefusalIsPrintedAndNothingIsWritten)
 {
     Bytes riffHeader = RiffPaletteBytes({});
     riffHeader[8] = 'X';
-    QImage trueColour(4, 4, QImage::Format_RGB32);
-    trueColour.fill(Qt::red);
+    QImage trueColor(4, 4, QImage::Format_RGB32);
+    trueColor.fill(Qt::red);
     fs::create_directory(Path("folder.pal"));
     const struct {
         const char* File;
@@ -446,8 +446,8 @@ TEST_F(CliPalette, ARefusalIsPrintedAndNothingIsWritten)
         { "short.pal", Bytes(1051), "riff",
             "Not a 256 color Riff palette. Filesize must be 1052." },
         { "header.pal", riffHeader, "riff", "Not a 256 color Riff file.\nWrong header." },
-        { "bad.gif", GifWithTwoColours("GIF88a"), nullptr, "Not a valid Gif file!" },
-        { "photo.png", PngOf(trueColour), nullptr, "Png files in True Color are not supported." },
+        { "bad.gif", GifWithTwoColors("GIF88a"), nullptr, "Not a valid Gif file!" },
+        { "photo.png", PngOf(trueColor), nullptr, "Png files in True Color are not supported." },
         { "noise.png", RandomBytes(100, 32), nullptr, "This is no valid Png file." },
         { "ws.wss", Bytes(135673), nullptr,
             "Not a Cygne savestate. Filesize must be 135674 bytes." },
@@ -486,7 +486,7 @@ TEST_F(CliPalette, APalFileThatNamesItsKindIsReadAsThatKindOrRefused)
 {
     const std::string text = "JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\nx 5 6\r\n";
     const Bytes jasc(text.begin(), text.end());
-    Bytes riff = RiffPaletteBytes(RandomColours(7));
+    Bytes riff = RiffPaletteBytes(RandomColors(7));
     riff.push_back(0);
     const struct {
         const char* File;
@@ -506,15 +506,14 @@ TEST_F(CliPalette, APalFileThatNamesItsKindIsReadAsThatKindOrRefused)
         EXPECT_EQ(ReadText(out), "kept") << c.File;
     }
     // A GIMP palette named ".pal" is read as one.
-    const fs::path gimp = Write("gimp.pal", GimpPaletteBytes(RandomColours(8), "Mine"));
+    const fs::path gimp = Write("gimp.pal", GimpPaletteBytes(RandomColors(8), "Mine"));
     ASSERT_EQ(Run({ "palette-import", gimp.string(), "--out", out.string() }).Status, 0);
-    EXPECT_EQ(
-        ReadSets(out), (std::vector<ColorSetRecord> { { RandomColours(8), "GIMP palette" } }));
+    EXPECT_EQ(ReadSets(out), (std::vector<ColorSetRecord> { { RandomColors(8), "GIMP palette" } }));
 }
 
 TEST_F(CliPalette, AnImportThatCannotBeWrittenIsAnError)
 {
-    const fs::path file = Write("riff.pal", RiffPaletteBytes(RandomColours(5)));
+    const fs::path file = Write("riff.pal", RiffPaletteBytes(RandomColors(5)));
     const fs::path out = Path("sets.palette");
     const RunResult result
         = Run({ "palette-import", file.string(), "--out", out.string() }, LimitFileSize(1000));
@@ -539,7 +538,7 @@ protected:
         m_original = RandomBytes(4096, 33);
         m_rom = Write("rom.gb", m_original);
         // The first set counts: the second would give other colours.
-        m_sets = { { RandomColours(6, 4), "Obj" }, { RandomColours(7, 4), "BG" } };
+        m_sets = { { RandomColors(6, 4), "Obj" }, { RandomColors(7, 4), "BG" } };
         m_palette = Write("game.palette", ColorSetTextBytes(m_sets));
     }
     RunResult Decode(const fs::path& png, const fs::path& palette) const
@@ -570,7 +569,7 @@ TEST_F(CliSheetPalette, DecodeDrawsWithThePaletteAndEncodeMapsBackThroughIt)
     ASSERT_EQ(sheet.format(), QImage::Format_Indexed8);
     ASSERT_EQ(sheet.colorCount(), 256);
     for (int i = 0; i < 256; ++i) {
-        const Colour expected = m_sets[0].Colors[static_cast<size_t>(i)];
+        const Color expected = m_sets[0].Colors[static_cast<size_t>(i)];
         EXPECT_EQ(sheet.color(i), qRgb(RedOf(expected), GreenOf(expected), BlueOf(expected)))
             << "entry " << i;
     }

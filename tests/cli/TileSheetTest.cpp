@@ -159,21 +159,21 @@ TEST(CliSheetImage, PaintedCellsCutBackIntoTheSameTiles)
 }
 
 // A palette whose entries 2, 5 and 9 share one colour.
-std::array<Colour, 256> PaletteWithARepeat()
+std::array<Color, 256> PaletteWithARepeat()
 {
-    std::array<Colour, 256> palette {};
+    std::array<Color, 256> palette {};
     for (int i = 0; i < 256; ++i)
-        palette[static_cast<size_t>(i)] = MakeColour(i, 255 - i, 7);
+        palette[static_cast<size_t>(i)] = MakeColor(i, 255 - i, 7);
     palette[5] = palette[9] = palette[2];
     return palette;
 }
 
-QRgb RgbOf(Colour colour)
+QRgb RgbOf(Color color)
 {
-    return qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
+    return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
-TEST(CliSheetImage, PixelsAreCutByColour)
+TEST(CliSheetImage, PixelsAreCutByColor)
 {
     const auto palette = PaletteWithARepeat();
     const QRgb shared = RgbOf(palette[2]);
@@ -209,7 +209,7 @@ TEST(CliSheetImage, PixelsAreCutByColour)
     }
 }
 
-TEST(CliSheetImage, OneBitImagesAreCutByColourToo)
+TEST(CliSheetImage, OneBitImagesAreCutByColorToo)
 {
     const auto palette = PaletteWithARepeat();
     QImage mono(8, 8, QImage::Format_Mono);

@@ -27,7 +27,7 @@ public:
     {
         EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " scripted answers left unused";
         EXPECT_TRUE(m_files.empty()) << m_files.size() << " scripted file dialogs left unused";
-        EXPECT_TRUE(m_colours.empty()) << m_colours.size() << " scripted colours left unused";
+        EXPECT_TRUE(m_colors.empty()) << m_colors.size() << " scripted colours left unused";
     }
 
     void Answer(int code) { m_answers.push_back({ code, {} }); }
@@ -42,7 +42,7 @@ public:
         m_files.push_back({ path, filterIndex });
     }
     void CancelFile() { m_files.push_back({ "", 1 }); }
-    void PickColour(std::optional<Colour> colour) { m_colours.push_back(colour); }
+    void PickColor(std::optional<Color> color) { m_colors.push_back(color); }
 
     int ShowMessage(const std::string& prompt, int flags, const std::string& title) override
     {
@@ -67,16 +67,16 @@ public:
         return NextFile(request);
     }
 
-    std::optional<Colour> ChooseColor(Colour initial) override
+    std::optional<Color> ChooseColor(Color initial) override
     {
-        ColourRequests.push_back(initial);
-        if (m_colours.empty()) {
+        ColorRequests.push_back(initial);
+        if (m_colors.empty()) {
             ADD_FAILURE() << "unexpected colour chooser";
             return std::nullopt;
         }
-        auto colour = m_colours.front();
-        m_colours.pop_front();
-        return colour;
+        auto color = m_colors.front();
+        m_colors.pop_front();
+        return color;
     }
 
     bool OpenDocument(const std::string& path) override
@@ -87,7 +87,7 @@ public:
 
     std::vector<AskedMessage> Messages;
     std::vector<FileDialogRequest> FileRequests;
-    std::vector<Colour> ColourRequests;
+    std::vector<Color> ColorRequests;
     std::vector<std::string> Documents;
 
 private:
@@ -105,7 +105,7 @@ private:
 
     std::deque<std::pair<int, std::function<void()>>> m_answers;
     std::deque<FileDialogResult> m_files;
-    std::deque<std::optional<Colour>> m_colours;
+    std::deque<std::optional<Color>> m_colors;
 };
 
 } // namespace mosak::testing

@@ -10,7 +10,7 @@ namespace mosak::testing {
 
 // Compares every pixel of the surface with the expectation and reports the
 // first few that differ.
-inline void ExpectPixels(const Surface& surface, const std::function<Colour(int, int)>& expected)
+inline void ExpectPixels(const Surface& surface, const std::function<Color(int, int)>& expected)
 {
     int misses = 0;
     for (int y = 0; y < surface.Height(); ++y) {

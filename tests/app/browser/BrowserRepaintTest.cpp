@@ -157,7 +157,7 @@ protected:
     int Paints(const char* name) { return Paints(Find<QWidget>(name)); }
     int Paints(QWidget* widget) { return m_recorder.Paints[widget]; }
 
-    mosak::Browser* Browser() { return Form->Context().BrowserView; }
+    mosak::Browser* Browser() { return Form->Context().Browser; }
     QLineEdit* AddressEdit()
     {
         return Find<QWidget>("BrowserControl")->findChild<QLineEdit*>("txtAddress");

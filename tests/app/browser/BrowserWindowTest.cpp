@@ -30,7 +30,7 @@ protected:
     }
 
     // The colour a cell's pixel must show, decoded independently of the window.
-    Colour Expected(int32_t address, int pixel)
+    Color Expected(int32_t address, int pixel)
     {
         Workspace reference;
         InitDefaults(reference);
@@ -42,9 +42,9 @@ protected:
     }
 
     // Window pixel of cell (column, row), tile pixel (x, y), away from grid lines.
-    Colour Shown(int column, int row, int x, int y)
+    Color Shown(int column, int row, int x, int y)
     {
-        const Surface& window = Form->Context().BrowserView->WindowSurface();
+        const Surface& window = Form->Context().Browser->WindowSurface();
         const int zoom = Ws->MainZoom;
         return window.GetPixel((column * 8 + x) * zoom + zoom - 1, (row * 8 + y) * zoom + zoom - 1);
     }
@@ -79,7 +79,7 @@ TEST_F(BrowserWindowTest, WheelMovesTheBarOnePositionPerNotch)
     bar->setValue(10);
     QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -240), Qt::NoButton,
         Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Form->Context().BrowserView, &down);
+    QApplication::sendEvent(Form->Context().Browser, &down);
     EXPECT_EQ(bar->value(), 12);
 }
 
@@ -90,7 +90,7 @@ TEST_F(BrowserWindowTest, ClickSelectsCellAndShowsItsAddress)
     EXPECT_EQ(Ws->BrowserSelection, (CellPosition { 2, 1 }));
     EXPECT_EQ(AddressBox(), "160");
     // The white box runs along the selected cell's left edge.
-    const Surface& window = Form->Context().BrowserView->WindowSurface();
+    const Surface& window = Form->Context().Browser->WindowSurface();
     EXPECT_EQ(window.GetPixel(48, 30), kWhite);
     EXPECT_EQ(window.GetPixel(48 + 24, 30), kWhite);
 }
@@ -107,7 +107,7 @@ TEST_F(BrowserWindowTest, PointerMovesReportAddressPositionAndDepth)
 TEST_F(BrowserWindowTest, KeypadMovesSelectionWithinCells)
 {
     OpenRom("a.gb", 65536);
-    Browser* browser = Form->Context().BrowserView;
+    Browser* browser = Form->Context().Browser;
     QTest::keyClick(browser, Qt::Key_1, Qt::KeypadModifier);
     EXPECT_EQ(Ws->BrowserSelection, (CellPosition { 7, 15 }));
     QTest::keyClick(browser, Qt::Key_6, Qt::KeypadModifier);
@@ -127,7 +127,7 @@ TEST_F(BrowserWindowTest, KeypadMovesSelectionWithinCells)
 TEST_F(BrowserWindowTest, KeypadZoomChangesWindowSize)
 {
     OpenRom("a.gb", 65536);
-    Browser* browser = Form->Context().BrowserView;
+    Browser* browser = Form->Context().Browser;
     QTest::keyClick(browser, Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(Ws->MainZoom, 4);
     EXPECT_EQ(Area()->width(), 4 * 8 * 8 + 17);
@@ -140,9 +140,9 @@ TEST_F(BrowserWindowTest, KeypadZoomChangesWindowSize)
 TEST_F(BrowserWindowTest, CtrlGSwitchesGridAndToggleTogether)
 {
     OpenRom("a.gb", 65536);
-    const Surface& window = Form->Context().BrowserView->WindowSurface();
+    const Surface& window = Form->Context().Browser->WindowSurface();
     EXPECT_EQ(window.GetPixel(24, 100), kBlack);
-    QTest::keyClick(Form->Context().BrowserView, Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(Form->Context().Browser, Qt::Key_G, Qt::ControlModifier);
     EXPECT_FALSE(Find<FlatButton>("fbnGrid")->isChecked());
     EXPECT_FALSE(Ws->GridOn);
     // The grid position now shows the tile's own pixel (no palette entry is black).

@@ -35,7 +35,7 @@ CanvasImage Artwork()
                     = static_cast<uint8_t>(1 + slot * 3 + (x % 8) + 8 * (y % 8));
         }
     for (int i = 0; i < 256; ++i)
-        image.Palette[static_cast<size_t>(i)] = MakeColour(255 - i, i, (i * 5) & 255);
+        image.Palette[static_cast<size_t>(i)] = MakeColor(255 - i, i, (i * 5) & 255);
     return image;
 }
 
@@ -102,10 +102,10 @@ TEST_F(BmpButtonsTest, ImportedArtReachesTheFileThroughAPatternAndSaveAll)
     EXPECT_EQ(Ws->EditorSlots[2].Address, SlotNonCopied);
     ExpectEditorShowsSlots();
     // The browser and the palette panel show the new palette at once.
-    const Surface& browser = Form->Context().BrowserView->WindowSurface();
+    const Surface& browser = Form->Context().Browser->WindowSurface();
     EXPECT_EQ(browser.GetPixel(1, 1), art.Palette[Original[0]]);
-    const Surface& panel = Form->Context().PalettePanel->Grid()->DrawingSurface();
-    std::set<Colour> shown;
+    const Surface& panel = Form->Context().PaletteControl->Grid()->DrawingSurface();
+    std::set<Color> shown;
     for (int y = 0; y < panel.Height(); ++y)
         for (int x = 0; x < panel.Width(); ++x)
             shown.insert(panel.GetPixel(x, y));
@@ -124,7 +124,7 @@ TEST_F(BmpButtonsTest, ImportedArtReachesTheFileThroughAPatternAndSaveAll)
 
     Ask.Answer(kAnswerYes); // the save warning
     QTest::mouseClick(
-        Form->Context().EditorPanel->findChild<FlatButton*>("fbnSaveEdit"), Qt::LeftButton);
+        Form->Context().EditorControl->findChild<FlatButton*>("fbnSaveEdit"), Qt::LeftButton);
     EXPECT_EQ(Status("lblInfo")->text().toStdString(), "Saved 3 tiles to file");
     std::vector<uint8_t> expected = Original;
     for (const auto& [slot, address] : bound) {
@@ -144,7 +144,7 @@ TEST_F(BmpButtonsTest, RepaintedTilesGoBackInPlaceWhenTheAddressesAreKept)
 {
     StartWithRom();
     for (int i = 0; i < 256; ++i) // a colour names its entry
-        Ws->Palette[static_cast<size_t>(i)] = MakeColour(i, 255 - i, 0);
+        Ws->Palette[static_cast<size_t>(i)] = MakeColor(i, 255 - i, 0);
     const std::pair<int, int32_t> bound[] = { { 0, 0 }, { 1, 640 }, { 17, 4096 } };
     for (const auto& [slot, address] : bound)
         ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, address, slot));
@@ -179,7 +179,7 @@ TEST_F(BmpButtonsTest, RepaintedTilesGoBackInPlaceWhenTheAddressesAreKept)
     EXPECT_EQ(Ws->EditorSlots[17].Pixels, slot17);
     for (const auto& [slot, address] : bound)
         EXPECT_EQ(Ws->EditorSlots[slot].Address, address) << slot;
-    EXPECT_EQ(Ws->Palette[200], MakeColour(200, 55, 0));
+    EXPECT_EQ(Ws->Palette[200], MakeColor(200, 55, 0));
     ExpectEditorShowsSlots();
 
     QAction* undo = Form->EditorMenu()->findChild<QAction*>("mnuUndo");
@@ -194,7 +194,7 @@ TEST_F(BmpButtonsTest, RepaintedTilesGoBackInPlaceWhenTheAddressesAreKept)
 
     Ask.Answer(kAnswerYes); // the save warning
     QTest::mouseClick(
-        Form->Context().EditorPanel->findChild<FlatButton*>("fbnSaveEdit"), Qt::LeftButton);
+        Form->Context().EditorControl->findChild<FlatButton*>("fbnSaveEdit"), Qt::LeftButton);
     std::vector<uint8_t> expected = Original;
     std::copy(slot17.begin(), slot17.end(), expected.begin() + 4096);
     EXPECT_EQ(ReadFile(Rom), expected);
@@ -231,7 +231,7 @@ TEST_F(BmpButtonsTest, ExportedCanvasImportsBackAndAnExistingFileIsAskedFor)
     QTest::mouseClick(Find<FlatButton>("fbnBmpExport"), Qt::LeftButton);
     EXPECT_EQ(ReadFile(path), bmp);
 
-    Form->Context().EditorView->ClearEditor();
+    Form->Context().Editor->ClearEditor();
     Ws->Palette.fill(kBlack);
     Ask.ChooseFile(path);
     QTest::mouseClick(Find<FlatButton>("fbnBmpImport"), Qt::LeftButton);
@@ -258,7 +258,7 @@ TEST_F(BmpButtonsTest, PngChosenByItsFilterImportsBack)
     EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 4),
         (std::vector<uint8_t> { 0x89, 'P', 'N', 'G' }));
 
-    Form->Context().EditorView->ClearEditor();
+    Form->Context().Editor->ClearEditor();
     Ask.ChooseFile(path);
     QTest::mouseClick(Find<FlatButton>("fbnBmpImport"), Qt::LeftButton);
     EXPECT_EQ(Ws->EditorSlots[1].Pixels, SlotOf(art, 1));

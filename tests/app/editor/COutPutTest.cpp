@@ -18,7 +18,7 @@ namespace {
 
 class COutPutTest : public testing::AppFixture {
 protected:
-    COutPut* Window() { return Form->Context().Converter; }
+    COutPut* Window() { return Form->Context().COutPut; }
     QMdiSubWindow* Frame() { return Find<QMdiSubWindow>("COutPutWindow"); }
 
     template <typename T> T* Control(const char* name)
@@ -33,7 +33,7 @@ protected:
     void Open()
     {
         QTest::mouseClick(
-            Form->Context().EditorPanel->findChild<FlatButton*>("fbnCOutPut"), Qt::LeftButton);
+            Form->Context().EditorControl->findChild<FlatButton*>("fbnCOutPut"), Qt::LeftButton);
         QApplication::processEvents();
     }
 
@@ -139,10 +139,10 @@ TEST_F(COutPutTest, OpensWhereTheWholeWindowShows)
 TEST_F(COutPutTest, EditorControlOpensTheConverterWithItsControls)
 {
     Start();
-    FlatButton* open = Form->Context().EditorPanel->findChild<FlatButton*>("fbnCOutPut");
+    FlatButton* open = Form->Context().EditorControl->findChild<FlatButton*>("fbnCOutPut");
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->toolTip().toStdString(), "Open the 'C Output' tool");
-    EXPECT_TRUE(Form->Context().EditorPanel->rect().contains(open->geometry()));
+    EXPECT_TRUE(Form->Context().EditorControl->rect().contains(open->geometry()));
     EXPECT_FALSE(Frame()->isVisible());
     Open();
     EXPECT_TRUE(Frame()->isVisible());
@@ -341,13 +341,13 @@ TEST_F(COutPutTest, GridOfObjectsIsNumberedByTheBarsMaximum)
     EXPECT_EQ(names, (std::vector<std::string> { "sprite0", "sprite1", "sprite16", "sprite17" }));
 }
 
-TEST_F(COutPutTest, PaletteConverterWritesFifteenBitColours)
+TEST_F(COutPutTest, PaletteConverterWritesFifteenBitColors)
 {
     Start();
     Ws->Palette.fill(kBlack);
     Ws->Palette[0] = kWhite;
-    Ws->Palette[1] = MakeColour(255, 0, 0);
-    Ws->Palette[200] = MakeColour(0, 0, 255);
+    Ws->Palette[1] = MakeColor(255, 0, 0);
+    Ws->Palette[200] = MakeColor(0, 0, 255);
     Open();
     const std::string before = Text("lblInfo");
     Type("txtPalette", "colours");

@@ -23,7 +23,7 @@ protected:
     }
 
     // A pixel no drawing of the canvas would leave there.
-    static constexpr Colour kMarker = MakeColour(1, 2, 3);
+    static constexpr Color kMarker = MakeColor(1, 2, 3);
     void Mark() { EditorWindow()->Canvas().Window.SetPixel(5, 5, kMarker); }
     bool Marked() { return Canvas().GetPixel(5, 5) == kMarker; }
 };
@@ -125,7 +125,7 @@ TEST_F(EditorControlTest, ReloadAndClearAnsweredNoChangeNothing)
 {
     StartWithRom();
     Bind(4, 64);
-    Form->Context().TilePanel->LoadTile(4);
+    Form->Context().TileControl->LoadTile(4);
     Ws->EditorSlots[4].Pixels[0] = 3;
     Mark();
     Ask.Answer(kAnswerNo);

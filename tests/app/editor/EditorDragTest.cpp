@@ -99,7 +99,7 @@ TEST_F(EditorDragTest, ATileDroppedPastTheEndOfTheFileExtendsItOnlyWhenTheUserAg
 {
     StartWithRom(40); // two and a half tiles: cells 2 onwards lie past the end
     CopyCell(0, 0);
-    QScrollBar* bar = Form->Context().BrowserView->AddressBar();
+    QScrollBar* bar = Form->Context().Browser->AddressBar();
     const int maximumBefore = bar->maximum();
 
     Ask.Answer(kAnswerYes); // save warning
@@ -143,7 +143,7 @@ TEST_F(EditorDragTest, TheScrollBarFollowsTheFileAsADropGrowsItAndItsUndoCutsItB
     ASSERT_EQ(Ws->ShiftAmount, 16);
     const int lines = Ws->MainLines;
     ASSERT_GT(wholeLines, lines);
-    QScrollBar* bar = Form->Context().BrowserView->AddressBar();
+    QScrollBar* bar = Form->Context().Browser->AddressBar();
     ASSERT_EQ(bar->maximum(), wholeLines - lines);
     bar->setValue(bar->maximum());
     QApplication::processEvents();
@@ -157,7 +157,7 @@ TEST_F(EditorDragTest, TheScrollBarFollowsTheFileAsADropGrowsItAndItsUndoCutsItB
     EXPECT_EQ(bar->maximum(), wholeLines + 1 - lines);
 
     Ask.Answer(kAnswerYes); // writing the old bytes back is a write too
-    QWidget* browser = Form->Context().BrowserView;
+    QWidget* browser = Form->Context().Browser;
     browser->activateWindow();
     browser->setFocus();
     QTest::keySequence(browser, QKeySequence(Qt::CTRL | Qt::Key_Z));

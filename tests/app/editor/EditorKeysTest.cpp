@@ -125,7 +125,7 @@ TEST_F(EditorKeysTest, SpaceAndCtrlBHandTheKeyboardOn)
     EXPECT_EQ(FocusedWindow(), Panel());
     EditorWindow()->GiveFocus();
     Key(Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(FocusedWindow(), Form->Context().BrowserView);
+    EXPECT_EQ(FocusedWindow(), Form->Context().Browser);
 }
 
 TEST_F(EditorKeysTest, LettersAndKeypadRunTheTileToolsCommands)
@@ -134,7 +134,7 @@ TEST_F(EditorKeysTest, LettersAndKeypadRunTheTileToolsCommands)
     Bind(0, 160);
     Bind(1, 16);
     const auto tile = Decoded(160);
-    TileControl* tool = Form->Context().TilePanel;
+    TileControl* tool = Form->Context().TileControl;
     tool->LoadTile(0);
 
     Keypad(Qt::Key_Slash); // flip across
@@ -171,7 +171,7 @@ TEST_F(EditorKeysTest, CAndACopyTheSlotOverTheBrowserSelectionOrTheTypedAddress)
 {
     StartWithRom();
     Bind(0, 160);
-    Form->Context().TilePanel->LoadTile(0);
+    Form->Context().TileControl->LoadTile(0);
     QTest::mouseClick(BrowserArea(), Qt::LeftButton, Qt::NoModifier, BrowserCell(1, 0));
     Ask.Answer(kAnswerYes);
     Key(Qt::Key_C);
@@ -193,7 +193,7 @@ TEST_F(EditorKeysTest, CAndACopyTheSlotOverTheBrowserSelectionOrTheTypedAddress)
 TEST_F(EditorKeysTest, BrowserEnterCopiesAndCtrlEGivesTheEditorTheKeyboard)
 {
     StartWithRom();
-    Browser* browser = Form->Context().BrowserView;
+    Browser* browser = Form->Context().Browser;
     QTest::mouseClick(BrowserArea(), Qt::LeftButton, Qt::NoModifier, BrowserCell(2, 3));
     QTest::keyClick(browser, Qt::Key_Return);
     EXPECT_EQ(Ws->EditorSlots[0].Address, (8 * 3 + 2) * 16);

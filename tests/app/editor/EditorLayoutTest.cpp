@@ -50,7 +50,7 @@ TEST_F(EditorLayoutTest, SavedLayoutComesBackAfterRestart)
     Form->EditorWindow()->resize(300, 280);
     Form->EditorControlWindow()->move(12, 300);
     Form->TileControlWindow()->move(500, 10);
-    Form->Context().ColourDialog->move(100, 120);
+    Form->Context().ColorDialog->move(100, 120);
     ClickPanel("fbnEditZoomOut");
     ClickPanel("fbnEditZoomOut");
     ClickPanel("fbnEditorGrid");
@@ -71,7 +71,7 @@ TEST_F(EditorLayoutTest, SavedLayoutComesBackAfterRestart)
     EXPECT_EQ(Form->EditorWindow()->size(), QSize(300, 280));
     EXPECT_EQ(Form->EditorControlWindow()->pos(), QPoint(12, 300));
     EXPECT_EQ(Form->TileControlWindow()->pos(), QPoint(500, 10));
-    EXPECT_EQ(Form->Context().ColourDialog->pos(), QPoint(100, 120));
+    EXPECT_EQ(Form->Context().ColorDialog->pos(), QPoint(100, 120));
     EXPECT_FALSE(Form->TileToggle()->isChecked());
     EXPECT_FALSE(Form->TileControlWindow()->isVisible());
     EXPECT_FALSE(PanelButton("fbnEditorGrid")->isChecked());

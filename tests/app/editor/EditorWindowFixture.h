@@ -44,9 +44,9 @@ protected:
         QApplication::processEvents();
     }
 
-    Editor* EditorWindow() { return Form->Context().EditorView; }
-    EditorControl* Panel() { return Form->Context().EditorPanel; }
-    SurfaceView* BrowserArea() { return Form->Context().BrowserView->DrawingArea(); }
+    Editor* EditorWindow() { return Form->Context().Editor; }
+    EditorControl* Panel() { return Form->Context().EditorControl; }
+    SurfaceView* BrowserArea() { return Form->Context().Browser->DrawingArea(); }
     SurfaceView* EditorArea() { return EditorWindow()->DrawingArea(); }
     const Surface& Canvas() { return EditorWindow()->Canvas().Window; }
 
@@ -118,14 +118,14 @@ protected:
         return pixels;
     }
 
-    Colour BrowserPixel(int column, int row, int x, int y) const
+    Color BrowserPixel(int column, int row, int x, int y) const
     {
-        const Surface& window = Form->Context().BrowserView->WindowSurface();
+        const Surface& window = Form->Context().Browser->WindowSurface();
         const int zoom = Ws->MainZoom;
         return window.GetPixel((column * 8 + x) * zoom + 1, (row * 8 + y) * zoom + 1);
     }
 
-    Colour CanvasPixel(int column, int row, int x, int y)
+    Color CanvasPixel(int column, int row, int x, int y)
     {
         const QPoint at = EditorPixel(column, row, x, y);
         return Canvas().GetPixel(at.x(), at.y());

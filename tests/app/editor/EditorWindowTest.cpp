@@ -43,7 +43,7 @@ TEST_F(EditorWindowTest, StartsAsAnEmptyCanvasWithGridAndSelection)
     ASSERT_EQ(canvas.Height(), Inner().height());
     for (int y = 0; y < canvas.Height(); ++y) {
         for (int x = 0; x < canvas.Width(); ++x) {
-            Colour expected = Ws->Palette[0];
+            Color expected = Ws->Palette[0];
             if (x % 24 == 0 || y % 24 == 0)
                 expected = Ws->GridColor;
             if (((x == 0 || x == 24) && y <= 24) || ((y == 0 || y == 24) && x <= 24))
@@ -73,7 +73,7 @@ TEST_F(EditorWindowTest, LayoutLeavesRoomForTheFitButtonAndScrollsWhatDoesNotSho
     EXPECT_FALSE(Down()->isEnabled());
     EXPECT_EQ(Canvas().Width(), 401);
     // Nothing is left beside the canvas but the grey strip.
-    EXPECT_EQ(Canvas().GetPixel(390, 100), MakeColour(172, 172, 172));
+    EXPECT_EQ(Canvas().GetPixel(390, 100), MakeColor(172, 172, 172));
 }
 
 TEST_F(EditorWindowTest, WindowKeepsTwoThousandTwipsEachWay)
@@ -98,7 +98,7 @@ TEST_F(EditorWindowTest, ScrollBarsMoveTheCanvas)
     EXPECT_EQ(StatusText("lblColor"), "Color " + std::to_string(Decoded(48)[8 + 4]));
 }
 
-TEST_F(EditorWindowTest, PressReportsPixelAndColourOfTheSlotUnderThePointer)
+TEST_F(EditorWindowTest, PressReportsPixelAndColorOfTheSlotUnderThePointer)
 {
     StartWithRom();
     ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, 32, 1));
@@ -111,7 +111,7 @@ TEST_F(EditorWindowTest, PressReportsPixelAndColourOfTheSlotUnderThePointer)
     EXPECT_EQ(StatusText("lblPosition"), "X: 6   Y: 4");
 }
 
-TEST_F(EditorWindowTest, RightButtonPicksTheColourOrOpensTheEditorMenu)
+TEST_F(EditorWindowTest, RightButtonPicksTheColorOrOpensTheEditorMenu)
 {
     StartWithRom();
     ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, 32, 0));

@@ -235,7 +235,7 @@ protected:
         }
         for (int slot = 0; slot < kSlotCount; ++slot)
             RenderSlot(*Ws, slot);
-        Form->Context().EditorView->RedrawEditor();
+        Form->Context().Editor->RedrawEditor();
     }
 };
 
@@ -256,7 +256,7 @@ TEST_F(PatternApplyTest, ApplyingWithReloadReadsTheTilesAndRedrawsTheEditor)
     EXPECT_EQ(Ws->EditorSlots[3].Address, SlotNonCopied);
     EXPECT_EQ(Ws->EditorSlots[3].Pixels, (std::array<uint8_t, 64> {}));
     ExpectEditorShowsSlots();
-    EXPECT_EQ(Form->Context().EditorView->Canvas().Window.GetPixel(
+    EXPECT_EQ(Form->Context().Editor->Canvas().Window.GetPixel(
                   2 * SlotSide(*Ws) + 1, 1), // pixel 0 of slot 2, inside the grid
         Ws->Palette[Original[640]]);
     EXPECT_EQ(ReadFile(Rom), Original);

@@ -34,13 +34,13 @@ protected:
         Ask.ChooseFile(Rom);
         Form->OpenRom(0);
         ASSERT_TRUE(Ws->RomOpen);
-        Form->Context().Control->SelectModeAt(ModeListPosition(kModeGba8bpp));
+        Form->Context().BrowserControl->SelectModeAt(ModeListPosition(kModeGba8bpp));
         ASSERT_EQ(Ws->ModeIndex, kModeGba8bpp);
         Form->SetGroupToggles(true, true, true);
         QApplication::processEvents();
     }
 
-    Pattern* Window() { return Form->Context().PatternWindow; }
+    Pattern* Window() { return Form->Context().Pattern; }
 
     template <typename T> T* Control(const char* name)
     {
@@ -104,10 +104,7 @@ protected:
         QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
     }
 
-    void ExpectEditorShowsSlots()
-    {
-        testing::ExpectEditorShowsSlots(*Ws, *Form->Context().EditorView);
-    }
+    void ExpectEditorShowsSlots() { testing::ExpectEditorShowsSlots(*Ws, *Form->Context().Editor); }
 
     std::array<uint8_t, 64> RomTile(const std::vector<uint8_t>& bytes, int32_t address) const
     {

@@ -34,7 +34,7 @@ protected:
         Ask.ChooseFile(m_rom);
         Form->OpenRom(0);
         ASSERT_TRUE(Ws->RomOpen);
-        Form->Context().Control->SelectModeAt(ModeListPosition(mode));
+        Form->Context().BrowserControl->SelectModeAt(ModeListPosition(mode));
         ASSERT_EQ(Ws->ModeIndex, mode);
         Form->SetGroupToggles(true, true, true);
         m_original = ReadFile(m_rom);
@@ -44,11 +44,11 @@ protected:
     void LoadSlot(int slot, int32_t address)
     {
         ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, address, slot));
-        Form->Context().EditorView->RedrawEditor();
+        Form->Context().Editor->RedrawEditor();
         Tool()->LoadTile(slot);
     }
 
-    TileControl* Tool() { return Form->Context().TilePanel; }
+    TileControl* Tool() { return Form->Context().TileControl; }
     template <typename T> T* Control(const char* name)
     {
         T* widget = Tool()->findChild<T*>(name);
@@ -79,10 +79,7 @@ protected:
         return tile;
     }
 
-    void ExpectEditorShowsSlots()
-    {
-        testing::ExpectEditorShowsSlots(*Ws, *Form->Context().EditorView);
-    }
+    void ExpectEditorShowsSlots() { testing::ExpectEditorShowsSlots(*Ws, *Form->Context().Editor); }
 
     std::string m_rom;
     std::vector<uint8_t> m_original;
@@ -272,7 +269,7 @@ TEST_P(TileWriteTest, WritesExactlyTheTilesBytes)
     Click("fbnFlipX");
     const TilePixels written = Pixels(kSlot);
     // The browser's selection: column 2, row 1 of 8 columns of 64 bytes.
-    Form->Context().BrowserView->SelectCellAt(2 * 24 + 5, 24 + 5);
+    Form->Context().Browser->SelectCellAt(2 * 24 + 5, 24 + 5);
     if (c.Typed)
         Type(c.Typed);
     Ask.Answer(kAnswerYes);
@@ -309,8 +306,8 @@ TEST_F(TileControlTest, TheToolFollowsItsSlotWhenTheSlotIsBoundElsewhere)
     LoadSlot(kSlot, kSource);
     ASSERT_EQ(AddressBox()->text(), "192");
     Ws->EditorSelection = { kSlot, 0 };
-    Form->Context().BrowserView->SelectCellAt(2 * 24 + 5, 5); // cell 2: address 128
-    QTest::keyClick(Form->Context().BrowserView, Qt::Key_Return);
+    Form->Context().Browser->SelectCellAt(2 * 24 + 5, 5); // cell 2: address 128
+    QTest::keyClick(Form->Context().Browser, Qt::Key_Return);
     ASSERT_EQ(Ws->EditorSlots[kSlot].Address, 128);
     EXPECT_EQ(AddressBox()->text(), "128");
     EXPECT_EQ(HexText(), "00000080h");

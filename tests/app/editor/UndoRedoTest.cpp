@@ -26,7 +26,7 @@ protected:
     void Keys(QKeySequence keys, QWidget* target = nullptr)
     {
         if (!target)
-            target = Form->Context().BrowserView;
+            target = Form->Context().Browser;
         target->activateWindow();
         target->setFocus();
         QTest::keySequence(target, keys);
@@ -153,7 +153,7 @@ TEST_F(UndoRedoTest, AnExchangeAndADropOnTheBrowserAreUndone)
 TEST_F(UndoRedoTest, TheTileToolFollowsItsSlotThroughUndoAndRedo)
 {
     StartWithRom();
-    Form->Context().TilePanel->LoadTile(0);
+    Form->Context().TileControl->LoadTile(0);
     QLineEdit* address = In<QLineEdit>("TileControl", "txtAddress");
     for (const int column : { 1, 2 }) {
         Ws->EditorSelection = { 0, 0 };
@@ -172,7 +172,7 @@ TEST_F(UndoRedoTest, TheTileToolFollowsItsSlotThroughUndoAndRedo)
 TEST_F(UndoRedoTest, APaletteRotationIsUndone)
 {
     StartWithRom();
-    const std::array<Colour, 256> before = Ws->Palette;
+    const std::array<Color, 256> before = Ws->Palette;
     QTest::mouseClick(In<FlatButton>("PaletteControl", "fbnPalShiftLeft"), Qt::LeftButton);
     ASSERT_NE(Ws->Palette, before);
     Item("mnuUndo")->trigger();

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(Tool()->isVisible());
     }
 
-    FavoritesTool* Tool() { return Form->Context().Favorites; }
+    FavoritesTool* Tool() { return Form->Context().FavoritesTool; }
     template <typename T> T* Control(const char* name)
     {
         T* widget = Tool()->findChild<T*>(name);
@@ -41,7 +41,7 @@ protected:
     }
     QLineEdit* BrowserAddressBox()
     {
-        return Form->Context().Control->findChild<QLineEdit*>("txtAddress");
+        return Form->Context().BrowserControl->findChild<QLineEdit*>("txtAddress");
     }
     QLineEdit* NameBox() { return Control<QLineEdit>("txtName"); }
     QListWidget* List() { return Control<QListWidget>("lstFavorites"); }
@@ -129,7 +129,7 @@ TEST_F(FavoritesToolTest, BothFavoritesButtonsNeedAnOpenFile)
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toolbar->geometry(), QRect(216, 8, 36, 36));
     EXPECT_EQ(toolbar->toolTip().toStdString(), "Show Favorites");
-    FlatButton* panel = Form->Context().Control->findChild<FlatButton*>("fbnFavorite");
+    FlatButton* panel = Form->Context().BrowserControl->findChild<FlatButton*>("fbnFavorite");
     ASSERT_NE(panel, nullptr);
     for (FlatButton* button : { toolbar, panel }) {
         Ask.Answer(kAnswerOk);

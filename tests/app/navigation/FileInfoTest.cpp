@@ -76,7 +76,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Info()));
     }
 
-    FileInfo* Info() { return Form->Context().Info; }
+    FileInfo* Info() { return Form->Context().FileInfo; }
     template <typename T> T* Control(const char* name)
     {
         T* widget = Info()->findChild<T*>(name);
@@ -175,7 +175,7 @@ TEST_F(FileInfoTest, BothFileInfoButtonsNeedAnOpenFile)
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toolbar->geometry(), QRect(256, 8, 36, 36));
     EXPECT_EQ(toolbar->toolTip().toStdString(), "Show File info");
-    FlatButton* panel = Form->Context().Control->findChild<FlatButton*>("fbnFileInfo");
+    FlatButton* panel = Form->Context().BrowserControl->findChild<FlatButton*>("fbnFileInfo");
     ASSERT_NE(panel, nullptr);
     for (FlatButton* button : { toolbar, panel }) {
         Ask.Answer(kAnswerOk);

@@ -74,7 +74,7 @@ protected:
         ASSERT_EQ(Ws->EditorSlots[20].Pixels, Corner());
     }
 
-    FindTile* Tool() { return Form->Context().TileFinder; }
+    FindTile* Tool() { return Form->Context().FindTile; }
     template <typename T> T* Control(const char* name)
     {
         T* widget = Tool()->findChild<T*>(name);
@@ -97,9 +97,9 @@ protected:
 
     // Window pixel of the selected cell's tile pixel (x, y), away from the
     // grid line and the selection box along its top and left edges.
-    Colour ShownInSelectedCell(int x, int y)
+    Color ShownInSelectedCell(int x, int y)
     {
-        const Surface& window = Form->Context().BrowserView->WindowSurface();
+        const Surface& window = Form->Context().Browser->WindowSurface();
         const int zoom = Ws->MainZoom;
         const CellPosition cell = Ws->BrowserSelection;
         return window.GetPixel(
@@ -175,7 +175,7 @@ TEST_F(FindTileTest, ARefusedSearchIsToldAndLeavesTheListAsItWas)
 
     // Bitmap Mode: the search is not available there.
     Ws->EditorSelection = { 4, 1 };
-    Form->Context().Control->SelectModeAt(ModeListPosition(kModeBitmap));
+    Form->Context().BrowserControl->SelectModeAt(ModeListPosition(kModeBitmap));
     Ask.Answer(kAnswerOk);
     QTest::mouseClick(Control<FlatButton>("fbnSearch"), Qt::LeftButton);
     ASSERT_EQ(Ask.Messages.size(), 2u);
@@ -184,7 +184,7 @@ TEST_F(FindTileTest, ARefusedSearchIsToldAndLeavesTheListAsItWas)
     EXPECT_EQ(List()->count(), 2);
 
     // Another mode finds other bytes: none of them here.
-    Form->Context().Control->SelectModeAt(ModeListPosition(kModeGba8bpp));
+    Form->Context().BrowserControl->SelectModeAt(ModeListPosition(kModeGba8bpp));
     QTest::mouseClick(Control<FlatButton>("fbnSearch"), Qt::LeftButton);
     EXPECT_EQ(List()->count(), 0);
     EXPECT_EQ(
@@ -199,7 +199,7 @@ TEST_F(FindTileTest, TheEditorMenuAndTheTileToolOpenIt)
     StartWithRom();
     SelectTileSlot();
     Form->SetGroupToggles(true, true, true);
-    FlatButton* button = Form->Context().TilePanel->findChild<FlatButton*>("fbnFindTile");
+    FlatButton* button = Form->Context().TileControl->findChild<FlatButton*>("fbnFindTile");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip().toStdString(),
         "Find the selected tile in the ROM, also mirrored and flipped");

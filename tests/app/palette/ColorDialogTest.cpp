@@ -10,7 +10,7 @@ using testing::PaletteWindowFixture;
 
 class ColorDialogTest : public PaletteWindowFixture {
 protected:
-    ColorDialog* Dialog() { return Form->Context().ColourDialog; }
+    ColorDialog* Dialog() { return Form->Context().ColorDialog; }
     QScrollBar* Bar(int k)
     {
         return In<QScrollBar>("ColorDialog", QString("vsbColor%1").arg(k).toLatin1().constData());
@@ -32,7 +32,7 @@ protected:
 TEST_F(ColorDialogTest, RightClickLoadsTheEntryIntoTheBars)
 {
     StartWithRom();
-    Ws->Palette[7] = MakeColour(200, 100, 37);
+    Ws->Palette[7] = MakeColor(200, 100, 37);
     const uint8_t current = Ws->CurrentColor;
     EditEntry(7);
     ASSERT_TRUE(Dialog()->isVisible());
@@ -45,9 +45,9 @@ TEST_F(ColorDialogTest, RightClickLoadsTheEntryIntoTheBars)
     const char* values[] = { "200", "100", "37", "25", "12", "4" };
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(Value(k).toStdString(), values[k]) << "lblColorValue" << k;
-    EXPECT_EQ(FillOf(Preview()), MakeColour(200, 100, 37));
+    EXPECT_EQ(FillOf(Preview()), MakeColor(200, 100, 37));
     const QColor text = Preview()->palette().color(QPalette::WindowText);
-    EXPECT_EQ(MakeColour(text.red(), text.green(), text.blue()), MakeColour(55, 155, 0));
+    EXPECT_EQ(MakeColor(text.red(), text.green(), text.blue()), MakeColor(55, 155, 0));
 
     // Opened again while shown, it takes the new entry.
     EditEntry(2);
@@ -66,16 +66,16 @@ TEST_F(ColorDialogTest, MovingABarAndConfirmingRecolorsEverything)
     ASSERT_GT(green, 64);
     EXPECT_EQ(Value(1).toStdString(), std::to_string(green));
     EXPECT_EQ(Value(4).toStdString(), std::to_string(green / 8));
-    const Colour chosen = MakeColour(192, green, 0);
+    const Color chosen = MakeColor(192, green, 0);
     EXPECT_EQ(FillOf(Preview()), chosen);
-    EXPECT_EQ(Ws->Palette[1], MakeColour(192, 64, 0)); // nothing changes before OK
+    EXPECT_EQ(Ws->Palette[1], MakeColor(192, 64, 0)); // nothing changes before OK
 
     QTest::mouseClick(Preview(), Qt::LeftButton);
     EXPECT_FALSE(Dialog()->isVisible());
     EXPECT_EQ(Ws->Palette[1], chosen);
     ExpectGridShowsPalette();
     ExpectBrowserFollowsPalette();
-    EXPECT_EQ(Form->Context().PalettePanel->Grid()->DrawingSurface().GetPixel(30, 10), chosen);
+    EXPECT_EQ(Form->Context().PaletteControl->Grid()->DrawingSurface().GetPixel(30, 10), chosen);
 }
 
 TEST_F(ColorDialogTest, CancelLeavesThePaletteAsItWas)

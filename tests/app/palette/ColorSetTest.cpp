@@ -36,18 +36,18 @@ constexpr int kLoadBoycott = 11;
 constexpr int kLoadVisualBoyAdvance = 13;
 
 // 256 colours that differ from entry to entry and from seed to seed.
-SetColours SeededColours(int seed)
+SetColors SeededColors(int seed)
 {
-    SetColours colours {};
+    SetColors colors {};
     for (int i = 0; i < 256; ++i)
-        colours[static_cast<size_t>(i)]
-            = MakeColour((i * 5 + seed) & 0xFF, (seed * 40 + i) & 0xFF, (255 - i) & 0xFF);
-    return colours;
+        colors[static_cast<size_t>(i)]
+            = MakeColor((i * 5 + seed) & 0xFF, (seed * 40 + i) & 0xFF, (255 - i) & 0xFF);
+    return colors;
 }
 
 class ColorSetTest : public PaletteWindowFixture {
 protected:
-    ColorSet* Tool() { return Form->Context().ColourSets; }
+    ColorSet* Tool() { return Form->Context().ColorSet; }
     template <typename T> T* Control(const char* name) { return In<T>("ColorSet", name); }
     QListWidget* List() { return Control<QListWidget>("lstSets"); }
     QLineEdit* NameBox() { return Control<QLineEdit>("txtName"); }
@@ -79,7 +79,7 @@ protected:
         ASSERT_TRUE(Tool()->isVisible());
         std::vector<ColorSetRecord> sets;
         for (const int seed : seeds)
-            sets.push_back({ SeededColours(seed), "Set " + std::to_string(seed) });
+            sets.push_back({ SeededColors(seed), "Set " + std::to_string(seed) });
         Ask.ChooseFile(MakeFile("sets.palette", ColorSetTextBytes(sets)), kLoadOwnFormat);
         Click("fbnColorSetLoad");
         ASSERT_EQ(Tool()->Sets().SetCount, sets.size());
@@ -89,7 +89,7 @@ protected:
     void LoadSlot()
     {
         ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, 32, 0));
-        Form->Context().EditorView->RedrawEditor();
+        Form->Context().Editor->RedrawEditor();
     }
     // Every pixel of the slot's image is its index through Palette.
     void ExpectSlotFollowsPalette(int slot)
@@ -102,14 +102,14 @@ protected:
     void Click(FlatButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     // Every pixel of the display is the colour of its 8-pixel square.
-    void ExpectDisplayShows(const SetColours& colours)
+    void ExpectDisplayShows(const SetColors& colors)
     {
         testing::ExpectPixels(Display()->DrawingSurface(),
-            [&](int x, int y) { return colours[static_cast<size_t>(16 * (y / 8) + x / 8)]; });
+            [&](int x, int y) { return colors[static_cast<size_t>(16 * (y / 8) + x / 8)]; });
     }
 };
 
-TEST_F(ColorSetTest, TheToolHasItsControlsAndIsShownFromBothColourSetButtons)
+TEST_F(ColorSetTest, TheToolHasItsControlsAndIsShownFromBothColorSetButtons)
 {
     StartWithRom();
     const struct {
@@ -182,16 +182,16 @@ TEST_F(ColorSetTest, ALoadedSetAppliedRecolorsTheBrowserTheEditorAndThePalettePa
     EXPECT_TRUE(List()->selectedItems().isEmpty());
     // Place 0 is selected after the window's load.
     EXPECT_EQ(NameBox()->text().toStdString(), "Set 1");
-    ExpectDisplayShows(SeededColours(1));
+    ExpectDisplayShows(SeededColors(1));
 
     ClickRow(1);
     EXPECT_EQ(Tool()->Sets().SelectedSet, 1);
     EXPECT_EQ(NameBox()->text().toStdString(), "Set 2");
-    ExpectDisplayShows(SeededColours(2));
-    EXPECT_NE(Ws->Palette, SeededColours(2)); // selecting applies nothing
+    ExpectDisplayShows(SeededColors(2));
+    EXPECT_NE(Ws->Palette, SeededColors(2)); // selecting applies nothing
 
     Click("fbnApplySet");
-    EXPECT_EQ(Ws->Palette, SeededColours(2));
+    EXPECT_EQ(Ws->Palette, SeededColors(2));
     ExpectBrowserFollowsPalette();
     ExpectGridShowsPalette();
     ExpectSlotFollowsPalette(0);
@@ -201,7 +201,7 @@ TEST_F(ColorSetTest, ALoadedSetAppliedRecolorsTheBrowserTheEditorAndThePalettePa
     ClickRow(2);
     QTest::mouseDClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(2));
     EXPECT_EQ(Tool()->Sets().SelectedSet, 2);
-    EXPECT_EQ(Ws->Palette, SeededColours(3));
+    EXPECT_EQ(Ws->Palette, SeededColors(3));
     ExpectBrowserFollowsPalette();
     ExpectGridShowsPalette();
     ExpectSlotFollowsPalette(0);
@@ -214,12 +214,12 @@ TEST_F(ColorSetTest, ActivatingTheToolRedrawsTheDisplay)
     ClickRow(1);
     Click("fbnClose");
     // Changed behind the window's back, the set shows once the tool is active again.
-    Tool()->Sets().ColorSetList[1].Colors = SeededColours(13);
-    ExpectDisplayShows(SeededColours(12));
+    Tool()->Sets().ColorSetList[1].Colors = SeededColors(13);
+    ExpectDisplayShows(SeededColors(12));
     Click(Find<QWidget>("picToolbar")->findChild<FlatButton*>("fbnColorSet"));
     QApplication::processEvents();
     ASSERT_TRUE(Tool()->isActiveWindow());
-    ExpectDisplayShows(SeededColours(13));
+    ExpectDisplayShows(SeededColors(13));
 }
 
 TEST_F(ColorSetTest, TheListCommandsAddRenameDeleteAndClear)
@@ -270,11 +270,11 @@ TEST_F(ColorSetTest, TheListCommandsAddRenameDeleteAndClear)
     EXPECT_EQ(NameBox()->text().toStdString(), "");
     // Applying the emptied place 0 turns the working palette black.
     Click("fbnApplySet");
-    EXPECT_EQ(Ws->Palette, SetColours {});
+    EXPECT_EQ(Ws->Palette, SetColors {});
     ExpectBrowserFollowsPalette();
 }
 
-TEST_F(ColorSetTest, TheColourDialogEditsOneColourOfTheSelectedSet)
+TEST_F(ColorSetTest, TheColorDialogEditsOneColorOfTheSelectedSet)
 {
     StartWithRom();
     ShowWithSets({ 4, 5 });
@@ -283,10 +283,10 @@ TEST_F(ColorSetTest, TheColourDialogEditsOneColourOfTheSelectedSet)
     Tool()->move(200, 100);
     // The square of entry 17: the second column of the second row.
     QTest::mouseClick(Display(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 13));
-    ColorDialog* dialog = Form->Context().ColourDialog;
+    ColorDialog* dialog = Form->Context().ColorDialog;
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->pos(), Tool()->frameGeometry().topLeft() + QPoint(5, 20));
-    const Colour old = SeededColours(5)[17];
+    const Color old = SeededColors(5)[17];
     QScrollBar* red = In<QScrollBar>("ColorDialog", "vsbColor0");
     EXPECT_EQ(red->value(), RedOf(old));
     EXPECT_EQ(In<QScrollBar>("ColorDialog", "vsbColor2")->value(), BlueOf(old));
@@ -294,10 +294,10 @@ TEST_F(ColorSetTest, TheColourDialogEditsOneColourOfTheSelectedSet)
     red->setValue(RedOf(old) ^ 0x80);
     QTest::mouseClick(In<QLabel>("ColorDialog", "lblColorPreview"), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
-    SetColours edited = SeededColours(5);
-    edited[17] = MakeColour(RedOf(old) ^ 0x80, GreenOf(old), BlueOf(old));
+    SetColors edited = SeededColors(5);
+    edited[17] = MakeColor(RedOf(old) ^ 0x80, GreenOf(old), BlueOf(old));
     EXPECT_EQ(Tool()->Sets().ColorSetList[1].Colors, edited);
-    EXPECT_EQ(Tool()->Sets().ColorSetList[0].Colors, SeededColours(4));
+    EXPECT_EQ(Tool()->Sets().ColorSetList[0].Colors, SeededColors(4));
     ExpectDisplayShows(edited);
     EXPECT_EQ(Ws->Palette, palette);
     ExpectBrowserFollowsPalette();
@@ -314,13 +314,13 @@ TEST_F(ColorSetTest, WritingASetToTheRomChangesExactlyItsWordsAndTheBrowserShows
 {
     StartWithRom();
     ShowWithSets({ 6 });
-    SetColours colours = SeededColours(6);
-    colours[0] = MakeColour(255, 0, 0);
-    colours[1] = MakeColour(0, 255, 0);
-    colours[2] = MakeColour(0, 0, 255);
-    colours[3] = MakeColour(8, 16, 24);
+    SetColors colors = SeededColors(6);
+    colors[0] = MakeColor(255, 0, 0);
+    colors[1] = MakeColor(0, 255, 0);
+    colors[2] = MakeColor(0, 0, 255);
+    colors[3] = MakeColor(8, 16, 24);
     for (int i = 0; i < 4; ++i)
-        Tool()->SetColor(0, i, colours[static_cast<size_t>(i)]);
+        Tool()->SetColor(0, i, colors[static_cast<size_t>(i)]);
     const std::string rom = Ws->RomFileName;
     const std::vector<uint8_t> before = ReadFile(rom);
     const auto shownBefore = Ws->PixelBuffer;
@@ -352,7 +352,7 @@ TEST_F(ColorSetTest, WritingASetToTheRomChangesExactlyItsWordsAndTheBrowserShows
     // The browser was reloaded from the file: reloading again changes nothing.
     const auto shown = Ws->PixelBuffer;
     EXPECT_NE(shown, shownBefore);
-    Form->Context().BrowserView->ReloadBrowser();
+    Form->Context().Browser->ReloadBrowser();
     EXPECT_EQ(Ws->PixelBuffer, shown);
     ExpectBrowserFollowsPalette();
 
@@ -360,11 +360,11 @@ TEST_F(ColorSetTest, WritingASetToTheRomChangesExactlyItsWordsAndTheBrowserShows
     Click("fbnPalIn");
     ASSERT_EQ(Tool()->Sets().SetCount, 2);
     EXPECT_EQ(ListShown().back(), "15 bpc BGR (SNES) at 286");
-    const SetColours& read = Tool()->Sets().ColorSetList[1].Colors;
-    EXPECT_EQ(read[0], MakeColour(248, 0, 0));
-    EXPECT_EQ(read[1], MakeColour(0, 248, 0));
-    EXPECT_EQ(read[2], MakeColour(0, 0, 248));
-    EXPECT_EQ(read[3], MakeColour(8, 16, 24));
+    const SetColors& read = Tool()->Sets().ColorSetList[1].Colors;
+    EXPECT_EQ(read[0], MakeColor(248, 0, 0));
+    EXPECT_EQ(read[1], MakeColor(0, 248, 0));
+    EXPECT_EQ(read[2], MakeColor(0, 0, 248));
+    EXPECT_EQ(read[3], MakeColor(8, 16, 24));
     EXPECT_EQ(read[4], kBlack);
 }
 
@@ -424,7 +424,7 @@ TEST_F(ColorSetTest, ImagesAreImportedThroughTheLoadDialog)
     Ask.ChooseFile(MakeFile("sky.gif", gif), kLoadGif);
     Click("fbnColorSetLoad");
     EXPECT_EQ(ListShown(), (std::vector<std::string> { "Set 8", "sky.gif" }));
-    EXPECT_EQ(Tool()->Sets().ColorSetList[1].Colors[1], MakeColour(40, 50, 60));
+    EXPECT_EQ(Tool()->Sets().ColorSetList[1].Colors[1], MakeColor(40, 50, 60));
     EXPECT_TRUE(Ask.Messages.empty());
 
     Ask.Answer(kAnswerOk);
@@ -459,7 +459,7 @@ TEST_F(ColorSetTest, APngChosenUnderTheFirstFilterIsReadAsAPng)
     Click("fbnColorSetLoad");
     EXPECT_TRUE(Ask.Messages.empty()); // not even whether to replace the list
     EXPECT_EQ(ListShown(), (std::vector<std::string> { "Set 12", "sea.png" }));
-    EXPECT_EQ(Tool()->Sets().ColorSetList[1].Colors[1], MakeColour(200, 100, 50));
+    EXPECT_EQ(Tool()->Sets().ColorSetList[1].Colors[1], MakeColor(200, 100, 50));
 
     // A file of no kind is refused as before, after the question.
     Ask.Answer(kAnswerYes);
@@ -526,7 +526,7 @@ TEST_F(ColorSetTest, TheListIsSavedThroughTheSaveDialog)
     EXPECT_EQ(Ask.FileRequests.back().Filter, ColorSetSaveFilter());
     EXPECT_TRUE(Ask.Messages.empty());
     const std::vector<ColorSetRecord> sets
-        = { { SeededColours(9), "Set 9" }, { SeededColours(10), "Set 10" } };
+        = { { SeededColors(9), "Set 9" }, { SeededColors(10), "Set 10" } };
     EXPECT_EQ(ReadFile(path), ColorSetTextBytes(sets));
 }
 
@@ -536,12 +536,12 @@ TEST_F(ColorSetTest, ASearchFillsTheAddressListAndAReadTakesTheChosenPlace)
     ShowWithSets({ 7 });
     // The set's first 16 colours stored in "15 bpc BGR (SNES)" at two places,
     // bit 15 of the words there kept, as a palette write leaves them.
-    const SetColours& colours = Tool()->Sets().ColorSetList[0].Colors;
+    const SetColors& colors = Tool()->Sets().ColorSetList[0].Colors;
     for (const int32_t at : { 300, 5001 }) {
         std::vector<uint8_t> old(32);
         ASSERT_EQ(ReadAt(Ws->RomHandle, at, old.data(), 32), 32);
         ASSERT_TRUE(WriteRomBytes(Ws->RomHandle, at,
-            StoredPaletteBytes(Ws->NesPalette, 1, std::span(colours).first(16), old)));
+            StoredPaletteBytes(Ws->NesPalette, 1, std::span(colors).first(16), old)));
     }
     Control<QComboBox>("cboPaletteType")->setCurrentIndex(1);
     AddressBox()->setEditText("12");
@@ -558,9 +558,9 @@ TEST_F(ColorSetTest, ASearchFillsTheAddressListAndAReadTakesTheChosenPlace)
     Click("fbnPalIn");
     ASSERT_EQ(Tool()->Sets().SetCount, 2);
     EXPECT_EQ(ListShown().back(), "15 bpc BGR (SNES) at 5001");
-    const SetColours& read = Tool()->Sets().ColorSetList[1].Colors;
+    const SetColors& read = Tool()->Sets().ColorSetList[1].Colors;
     for (size_t i = 0; i < 16; ++i)
-        EXPECT_EQ(read[i], colours[i] & 0xF8F8F8) << i; // the low three bits of each go
+        EXPECT_EQ(read[i], colors[i] & 0xF8F8F8) << i; // the low three bits of each go
 
     // One colour is no palette to look for: the list stays.
     Control<QComboBox>("cboColorCount")->setCurrentIndex(0);

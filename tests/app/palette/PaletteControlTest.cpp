@@ -21,11 +21,11 @@ protected:
     FlatButton* Button(const char* name) { return In<FlatButton>("PaletteControl", name); }
 };
 
-TEST_F(PaletteControlTest, StartsInSixteenColoursWithTheModesShiftAmount)
+TEST_F(PaletteControlTest, StartsInSixteenColorsWithTheModesShiftAmount)
 {
     StartWithRom();
     EXPECT_EQ(Ws->PaletteView, 4);
-    EXPECT_EQ(Form->Context().PalettePanel->windowTitle().toStdString(), "Color Palette");
+    EXPECT_EQ(Form->Context().PaletteControl->windowTitle().toStdString(), "Color Palette");
     EXPECT_EQ(Grid()->toolTip().toStdString(),
         "Left: Choose color for Paint or Fill mode | Right: Edit color");
     // picColor is 1,485 twips square inside a sunken border.
@@ -37,7 +37,7 @@ TEST_F(PaletteControlTest, StartsInSixteenColoursWithTheModesShiftAmount)
     EXPECT_EQ(Button("fbnPalShiftNum")->text().toStdString(), "4");
 }
 
-TEST_F(PaletteControlTest, SwitchRunsThroughSixteenTwoHundredFiftySixAndFourColours)
+TEST_F(PaletteControlTest, SwitchRunsThroughSixteenTwoHundredFiftySixAndFourColors)
 {
     StartWithRom();
     for (const int view : { 16, 2, 4, 16 }) {
@@ -48,10 +48,10 @@ TEST_F(PaletteControlTest, SwitchRunsThroughSixteenTwoHundredFiftySixAndFourColo
     // What the widget paints is its surface: square 17 of the 256-colour view.
     const QImage shown = Grid()->grab().toImage();
     const QRgb pixel = shown.pixel(6 + 3, 6 + 3);
-    EXPECT_EQ(MakeColour(qRed(pixel), qGreen(pixel), qBlue(pixel)), Ws->Palette[17]);
+    EXPECT_EQ(MakeColor(qRed(pixel), qGreen(pixel), qBlue(pixel)), Ws->Palette[17]);
 }
 
-TEST_F(PaletteControlTest, LeftClickPicksTheSquareAsCurrentColour)
+TEST_F(PaletteControlTest, LeftClickPicksTheSquareAsCurrentColor)
 {
     struct Case {
         int Switches; // lblSwitch clicks from the 16-colour view
@@ -72,7 +72,7 @@ TEST_F(PaletteControlTest, LeftClickPicksTheSquareAsCurrentColour)
         EXPECT_EQ(Ws->CurrentColor, c.Entry) << "view " << int(Ws->PaletteView);
         EXPECT_EQ(FillOf(In<QWidget>("PaletteControl", "shpCol")), Ws->Palette[c.Entry]);
     }
-    EXPECT_FALSE(Form->Context().ColourDialog->isVisible());
+    EXPECT_FALSE(Form->Context().ColorDialog->isVisible());
 }
 
 TEST_F(PaletteControlTest, HoverShowsTheEntryOnTheStatusLine)
@@ -85,14 +85,14 @@ TEST_F(PaletteControlTest, HoverShowsTheEntryOnTheStatusLine)
         QMouseEvent move(QEvent::MouseMove, at, Grid()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
             Qt::NoModifier);
         QApplication::sendEvent(Grid(), &move);
-        EXPECT_EQ(StatusColour()->text().toStdString(), caption);
+        EXPECT_EQ(StatusColor()->text().toStdString(), caption);
     }
 }
 
 TEST_F(PaletteControlTest, ShiftAmountStepsByDoublingAndWrapsAfterSixteen)
 {
     StartWithRom();
-    Form->Context().PalettePanel->SetShiftCountCaption("1");
+    Form->Context().PaletteControl->SetShiftCountCaption("1");
     FlatButton* number = Button("fbnPalShiftNum");
     for (const char* next : { "2", "4", "8", "16", "1" }) {
         QTest::mouseClick(number, Qt::LeftButton);
@@ -116,7 +116,7 @@ TEST_F(PaletteControlTest, RotationRecolorsPanelBrowserAndEditor)
     ExpectBrowserFollowsPalette();
     for (const Case& c : cases) {
         const auto before = Ws->Palette;
-        Form->Context().PalettePanel->SetShiftCountCaption(c.Amount);
+        Form->Context().PaletteControl->SetShiftCountCaption(c.Amount);
         QTest::mouseClick(Button(c.Button), Qt::LeftButton);
         for (int j = 0; j < 256; ++j)
             ASSERT_EQ(Ws->Palette[j], before[(j + c.Step + 256) % 256]) << c.Button << " " << j;

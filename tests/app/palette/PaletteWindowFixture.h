@@ -40,12 +40,12 @@ protected:
     SurfaceView* Grid() { return In<SurfaceView>("PaletteControl", "picColor"); }
     const Surface& GridSurface() { return Grid()->DrawingSurface(); }
 
-    QLabel* StatusColour() { return Find<QWidget>("picInfo")->findChild<QLabel*>("lblColor"); }
+    QLabel* StatusColor() { return Find<QWidget>("picInfo")->findChild<QLabel*>("lblColor"); }
 
-    static Colour FillOf(const QWidget* widget)
+    static Color FillOf(const QWidget* widget)
     {
         const QColor c = widget->palette().color(QPalette::Window);
-        return MakeColour(c.red(), c.green(), c.blue());
+        return MakeColor(c.red(), c.green(), c.blue());
     }
 
     // Centre of the square of an entry in the current view.
@@ -65,7 +65,7 @@ protected:
         int misses = 0;
         for (int y = 0; y < grid.Height() && misses < 5; ++y)
             for (int x = 0; x < grid.Width() && misses < 5; ++x) {
-                const Colour expected = Ws->Palette[(y / cell) * side + x / cell];
+                const Color expected = Ws->Palette[(y / cell) * side + x / cell];
                 if (grid.GetPixel(x, y) != expected) {
                     ADD_FAILURE() << "view " << side << ": grid pixel (" << x << ", " << y
                                   << ") is " << grid.GetPixel(x, y) << ", expected " << expected;
@@ -78,13 +78,13 @@ protected:
     // current Palette (zoom 3, one grid line per cell).
     void ExpectBrowserFollowsPalette()
     {
-        const Surface& window = Form->Context().BrowserView->WindowSurface();
+        const Surface& window = Form->Context().Browser->WindowSurface();
         const int zoom = Ws->MainZoom;
         for (int row = 0; row < Ws->MainLines; ++row)
             for (int column = 0; column < Ws->MainRows; ++column) {
                 const int cell = row * Ws->MainRows + column;
-                const Colour expected = Ws->Palette[Ws->PixelBuffer[cell * 64 + 5 * 8 + 3]];
-                const Colour shown
+                const Color expected = Ws->Palette[Ws->PixelBuffer[cell * 64 + 5 * 8 + 3]];
+                const Color shown
                     = window.GetPixel((column * 8 + 3) * zoom + 1, (row * 8 + 5) * zoom + 1);
                 ASSERT_EQ(shown, expected) << "browser cell " << column << ", " << row;
             }

@@ -32,8 +32,8 @@ TEST_F(LayoutPersistenceTest, FirstStartStoresTheDefaults)
     EXPECT_EQ(ReadProgramSettingInt("MainFormHeight"), std::min(8970, area.height() * 15));
     EXPECT_EQ(ReadProgramSettingInt("BrowserLeft"), 2700);
     EXPECT_EQ(ReadProgramSettingInt("MainZoom"), 3);
-    EXPECT_TRUE(Form->Context().OptionsWindow->SaveWarning());
-    EXPECT_FALSE(Form->Context().OptionsWindow->Benchmark());
+    EXPECT_TRUE(Form->Context().Options->SaveWarning());
+    EXPECT_FALSE(Form->Context().Options->Benchmark());
     EXPECT_EQ(Form->BrowserControlWindow()->pos(), QPoint(2, 2));
     EXPECT_EQ(Form->BrowserWindow()->pos(), QPoint(180, 2));
 }
@@ -89,7 +89,7 @@ TEST_F(LayoutPersistenceTest, SavingAndLoadingLeaveTheFrameWhereItWas)
 TEST_F(LayoutPersistenceTest, SavingStoresWhereEveryToolWindowIs)
 {
     Start();
-    Form->Context().OptionsWindow->move(90, 120);
+    Form->Context().Options->move(90, 120);
     Find<QWidget>("ColorDialog")->move(150, 60);
     Find<QWidget>("FavoritesTool")->move(30, 45);
     Find<QWidget>("FileInfo")->move(210, 75);
@@ -110,7 +110,7 @@ TEST_F(LayoutPersistenceTest, SavingStoresWhereEveryToolWindowIs)
     EXPECT_EQ(ReadProgramSettingInt("ColorSetTop"), 45 * 15);
 
     Restart();
-    EXPECT_EQ(Form->Context().OptionsWindow->pos(), QPoint(90, 120));
+    EXPECT_EQ(Form->Context().Options->pos(), QPoint(90, 120));
     EXPECT_EQ(Find<QWidget>("ColorDialog")->pos(), QPoint(150, 60));
     EXPECT_EQ(Find<QWidget>("FavoritesTool")->pos(), QPoint(30, 45));
     EXPECT_EQ(Find<QWidget>("FileInfo")->pos(), QPoint(210, 75));
@@ -201,7 +201,7 @@ TEST_F(LayoutPersistenceTest, StoredValuesAreReadExactly)
     EXPECT_FALSE(Find<FlatButton>("fbnBrowser")->isChecked());
     EXPECT_FALSE(Form->BrowserControlWindow()->isVisible());
     EXPECT_FALSE(Find<FlatButton>("fbnGrid")->isChecked());
-    EXPECT_FALSE(Form->Context().OptionsWindow->Benchmark()); // "yes" is not "Yes"
+    EXPECT_FALSE(Form->Context().Options->Benchmark()); // "yes" is not "Yes"
     EXPECT_EQ(Ws->MainRows, 10);
     EXPECT_EQ(Ws->MainLines, 20);
     EXPECT_EQ(Ws->MainZoom, 4);

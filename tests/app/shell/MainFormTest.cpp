@@ -33,7 +33,7 @@ protected:
         Ask.ChooseFile(rom);
         Form->OpenRom(0);
         ASSERT_TRUE(LoadSlotFromFile(*Ws, Ask, 64, 2));
-        Form->Context().TilePanel->LoadTile(2);
+        Form->Context().TileControl->LoadTile(2);
     }
 
     // The menu's items as captions, "-" for a separator, and object names.
@@ -192,7 +192,7 @@ TEST_F(MainFormTest, EditorMenuShowsTheHiddenGroupAndRunsTheCommand)
     EXPECT_TRUE(Form->EditorWindow()->isVisible());
     EXPECT_FALSE(Find<FlatButton>("fbnEditorGrid")->isChecked());
     // The toggle and the drawn canvas agree: no grid line where slot 1 begins.
-    const Surface& canvas = Form->Context().EditorView->Canvas().Window;
+    const Surface& canvas = Form->Context().Editor->Canvas().Window;
     EXPECT_EQ(canvas.GetPixel(24, 40), Ws->Palette[0]);
 
     Form->SetGroupToggles(true, false, false);
@@ -229,11 +229,11 @@ TEST_F(MainFormTest, OpeningAFileMakesTheTileToolForgetItsTile)
 {
     const std::string rom = MakeRom("a.gb", 4096);
     StartWithToolTile(rom);
-    ASSERT_FALSE(Form->Context().TilePanel->Tool().Idle());
+    ASSERT_FALSE(Form->Context().TileControl->Tool().Idle());
     Ask.Answer(kAnswerYes); // close the open file
     Ask.ChooseFile(rom);
     Form->OpenRom(0);
-    EXPECT_TRUE(Form->Context().TilePanel->Tool().Idle());
+    EXPECT_TRUE(Form->Context().TileControl->Tool().Idle());
     EXPECT_EQ(Ws->EditorSlots[2].Address, SlotUnbound);
 }
 
@@ -258,9 +258,9 @@ TEST_F(MainFormTest, OpeningFromDialogShowsDecodedTilesInBrowser)
     const int16_t handle = OpenForAccess(rom, AccessMode::Read);
     ReadTiles(reference, handle, 0, 128);
     CloseFile(handle);
-    const Surface& window = Form->Context().BrowserView->WindowSurface();
+    const Surface& window = Form->Context().Browser->WindowSurface();
     const int cell = 2 * 8 + 1;
-    const Colour expected = reference.Palette[reference.PixelBuffer[cell * 64 + 5 * 8 + 4]];
+    const Color expected = reference.Palette[reference.PixelBuffer[cell * 64 + 5 * 8 + 4]];
     EXPECT_EQ(window.GetPixel((1 * 8 + 4) * 3 + 1, (2 * 8 + 5) * 3 + 1), expected);
     // The grid line at the left edge of column 1.
     EXPECT_EQ(window.GetPixel(8 * 3, (2 * 8 + 5) * 3 + 1), kBlack);
@@ -268,7 +268,7 @@ TEST_F(MainFormTest, OpeningFromDialogShowsDecodedTilesInBrowser)
     // And what the widget paints is the surface.
     const QImage shown = Find<SurfaceView>("picBrowser")->grab().toImage();
     const QRgb pixel = shown.pixel((1 * 8 + 4) * 3 + 1, (2 * 8 + 5) * 3 + 1);
-    EXPECT_EQ(MakeColour(qRed(pixel), qGreen(pixel), qBlue(pixel)), expected);
+    EXPECT_EQ(MakeColor(qRed(pixel), qGreen(pixel), qBlue(pixel)), expected);
 }
 
 TEST_F(MainFormTest, CancelledDialogOpensNothing)

@@ -25,7 +25,7 @@ protected:
     OptionsTest()
         : m_options(m_prompter)
     {
-        m_options.SetColours(MakeColour(1, 2, 3), MakeColour(4, 5, 6), MakeColour(7, 8, 9));
+        m_options.SetColors(MakeColor(1, 2, 3), MakeColor(4, 5, 6), MakeColor(7, 8, 9));
         m_options.show();
     }
 
@@ -54,7 +54,7 @@ protected:
     QSignalSpy m_load { &m_options, &Options::LoadLayoutRequested };
     QSignalSpy m_reset { &m_options, &Options::ResetLayoutRequested };
     QSignalSpy m_recent { &m_options, &Options::FillRecentMenuRequested };
-    QSignalSpy m_colours { &m_options, &Options::ColoursApplied };
+    QSignalSpy m_colors { &m_options, &Options::ColorsApplied };
 };
 
 TEST_F(OptionsTest, ControlsCarryTheirCaptionsAndTooltips)
@@ -129,7 +129,7 @@ TEST_F(OptionsTest, TogglesStartAsDesignedAndFollowClicks)
     m_options.SetBenchmark(false);
     EXPECT_TRUE(Child<QToolButton>("fbnSaveWarning")->isChecked());
     EXPECT_FALSE(Child<QToolButton>("fbnBenchmark")->isChecked());
-    EXPECT_EQ(m_save.count() + m_load.count() + m_reset.count() + m_colours.count(), 0);
+    EXPECT_EQ(m_save.count() + m_load.count() + m_reset.count() + m_colors.count(), 0);
 }
 
 TEST_F(OptionsTest, TheBackupCaptionShowsWholeBesideItsCheckBox)
@@ -169,7 +169,7 @@ TEST_F(OptionsTest, TheBackupCheckBoxIsTheSetting)
     m_options.hide();
     m_options.show();
     EXPECT_FALSE(box->isChecked());
-    EXPECT_EQ(m_save.count() + m_load.count() + m_reset.count() + m_colours.count(), 0);
+    EXPECT_EQ(m_save.count() + m_load.count() + m_reset.count() + m_colors.count(), 0);
 }
 
 TEST_F(OptionsTest, SaveLayoutKeepsTheWindowOpen)
@@ -178,7 +178,7 @@ TEST_F(OptionsTest, SaveLayoutKeepsTheWindowOpen)
     Click("lblSaveNow");
     EXPECT_EQ(m_save.count(), 2);
     EXPECT_TRUE(m_options.isVisible());
-    EXPECT_EQ(m_colours.count(), 0);
+    EXPECT_EQ(m_colors.count(), 0);
 }
 
 TEST_F(OptionsTest, LoadLayoutThenActsAsOk)
@@ -189,7 +189,7 @@ TEST_F(OptionsTest, LoadLayoutThenActsAsOk)
         EXPECT_FALSE(m_options.isVisible()) << control;
     }
     EXPECT_EQ(m_load.count(), 2);
-    EXPECT_EQ(m_colours.count(), 2);
+    EXPECT_EQ(m_colors.count(), 2);
 }
 
 TEST_F(OptionsTest, ResetAsksFirstAndClosesEitherWay)
@@ -197,14 +197,14 @@ TEST_F(OptionsTest, ResetAsksFirstAndClosesEitherWay)
     m_prompter.Answer(kAnswerNo);
     Click("fbnDefaultSettings");
     EXPECT_EQ(m_reset.count(), 0);
-    EXPECT_EQ(m_colours.count(), 1);
+    EXPECT_EQ(m_colors.count(), 1);
     EXPECT_FALSE(m_options.isVisible());
 
     m_options.show();
     m_prompter.Answer(kAnswerYes);
     Click("lblDefaultSettings");
     EXPECT_EQ(m_reset.count(), 1);
-    EXPECT_EQ(m_colours.count(), 2);
+    EXPECT_EQ(m_colors.count(), 2);
     EXPECT_FALSE(m_options.isVisible());
 
     ASSERT_EQ(m_prompter.Messages.size(), 2u);
@@ -227,39 +227,39 @@ TEST_F(OptionsTest, ClearRecentFilesAsksAndRefreshesTheMenuEitherWay)
         EXPECT_EQ(ReadSetting(kSettingsRoot, kSettingsKey, RecentFileValueName(place)), "-");
     EXPECT_EQ(m_recent.count(), 2);
     EXPECT_TRUE(m_options.isVisible());
-    EXPECT_EQ(m_colours.count(), 0);
+    EXPECT_EQ(m_colors.count(), 0);
     ASSERT_EQ(m_prompter.Messages.size(), 2u);
     EXPECT_EQ(m_prompter.Messages[1].Prompt, "Are you sure to clear the recent files?");
     EXPECT_EQ(m_prompter.Messages[1].Flags, kMbQuestion | kMbYesNo);
 }
 
-TEST_F(OptionsTest, ChosenColoursWaitForOk)
+TEST_F(OptionsTest, ChosenColorsWaitForOk)
 {
     EXPECT_EQ(Swatch("lblGridColor"), QColor(1, 2, 3));
-    m_prompter.PickColour(MakeColour(200, 100, 50));
+    m_prompter.PickColor(MakeColor(200, 100, 50));
     Click("lblSelectionColor");
     EXPECT_EQ(Swatch("lblSelectionColor"), QColor(200, 100, 50));
-    ASSERT_EQ(m_prompter.ColourRequests.size(), 1u);
-    EXPECT_EQ(m_prompter.ColourRequests[0], MakeColour(4, 5, 6));
-    m_prompter.PickColour(std::nullopt);
+    ASSERT_EQ(m_prompter.ColorRequests.size(), 1u);
+    EXPECT_EQ(m_prompter.ColorRequests[0], MakeColor(4, 5, 6));
+    m_prompter.PickColor(std::nullopt);
     Click("lblEmptyColor");
     EXPECT_EQ(Swatch("lblEmptyColor"), QColor(7, 8, 9));
-    EXPECT_EQ(m_colours.count(), 0);
+    EXPECT_EQ(m_colors.count(), 0);
 
     Click("fbnOk");
     EXPECT_FALSE(m_options.isVisible());
-    ASSERT_EQ(m_colours.count(), 1);
-    const QList<QVariant> applied = m_colours.takeFirst();
-    EXPECT_EQ(applied[0].value<Colour>(), MakeColour(1, 2, 3));
-    EXPECT_EQ(applied[1].value<Colour>(), MakeColour(200, 100, 50));
-    EXPECT_EQ(applied[2].value<Colour>(), MakeColour(7, 8, 9));
+    ASSERT_EQ(m_colors.count(), 1);
+    const QList<QVariant> applied = m_colors.takeFirst();
+    EXPECT_EQ(applied[0].value<Color>(), MakeColor(1, 2, 3));
+    EXPECT_EQ(applied[1].value<Color>(), MakeColor(200, 100, 50));
+    EXPECT_EQ(applied[2].value<Color>(), MakeColor(7, 8, 9));
 }
 
 TEST_F(OptionsTest, ClosingTheWindowActsAsOk)
 {
     m_options.close();
     EXPECT_FALSE(m_options.isVisible());
-    EXPECT_EQ(m_colours.count(), 1);
+    EXPECT_EQ(m_colors.count(), 1);
 }
 
 } // namespace

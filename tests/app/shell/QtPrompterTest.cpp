@@ -199,7 +199,7 @@ TEST(QtPrompter, DialogsBelongToTheWindowTheyWereAskedFrom)
 
     QString messageOwner;
     QString fileOwner;
-    QString colourOwner;
+    QString colorOwner;
     {
         const testing::WhenShown<NewMsgBox> script([&](NewMsgBox* box) {
             messageOwner = box->parentWidget()->objectName();
@@ -216,14 +216,14 @@ TEST(QtPrompter, DialogsBelongToTheWindowTheyWereAskedFrom)
     }
     {
         const testing::WhenShown<QColorDialog> script([&](QColorDialog* dialog) {
-            colourOwner = dialog->parentWidget()->objectName();
+            colorOwner = dialog->parentWidget()->objectName();
             dialog->reject();
         });
         prompter.ChooseColor(kBlack);
     }
     EXPECT_EQ(messageOwner, "tool");
     EXPECT_EQ(fileOwner, "tool");
-    EXPECT_EQ(colourOwner, "tool");
+    EXPECT_EQ(colorOwner, "tool");
 
     // The kept box moves to the main window when asked from there; a window
     // that is not the main window's leaves the dialogs to the main window.
@@ -239,7 +239,7 @@ TEST(QtPrompter, DialogsBelongToTheWindowTheyWereAskedFrom)
     }
 }
 
-TEST(QtPrompter, ColourChooserReportsTheColourOrNothing)
+TEST(QtPrompter, ColorChooserReportsTheColorOrNothing)
 {
     QtPrompter prompter;
     QColor shown;
@@ -249,7 +249,7 @@ TEST(QtPrompter, ColourChooserReportsTheColourOrNothing)
             dialog->setCurrentColor(QColor(10, 20, 30));
             dialog->accept();
         });
-        EXPECT_EQ(prompter.ChooseColor(MakeColour(255, 128, 0)), MakeColour(10, 20, 30));
+        EXPECT_EQ(prompter.ChooseColor(MakeColor(255, 128, 0)), MakeColor(10, 20, 30));
     }
     EXPECT_EQ(shown, QColor(255, 128, 0));
 

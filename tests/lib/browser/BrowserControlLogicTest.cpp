@@ -94,7 +94,7 @@ TEST_F(GoToAddress, BeyondTheEndShowsTheLastFullPage)
 
 TEST_F(GoToAddress, ShiftIsKept)
 {
-    SetShift(*ws, 3);
+    SetShiftReturnLabel(*ws, 3);
     EXPECT_EQ(Reached("1000"), 899);
 }
 
@@ -127,13 +127,13 @@ TEST(BrowserShift, WithinTheBytesOfOneTile)
 {
     auto ws = NewWorkspace();
     EXPECT_EQ(ShiftMaximum(*ws), 32);
-    EXPECT_EQ(SetShift(*ws, 3), "3");
+    EXPECT_EQ(SetShiftReturnLabel(*ws, 3), "3");
     EXPECT_EQ(ws->ShiftAmount, 3);
     ws->RomSize = 4096;
     UpdateScrollRange(*ws);
     EXPECT_EQ(ScrollAddress(*ws, 0), 3);
-    EXPECT_EQ(SetShift(*ws, 32), "32");
-    EXPECT_EQ(SetShift(*ws, 40), "32");
+    EXPECT_EQ(SetShiftReturnLabel(*ws, 32), "32");
+    EXPECT_EQ(SetShiftReturnLabel(*ws, 40), "32");
 }
 
 // Bitmap cells of 32 x 32 at 8 bpp are 1,024 bytes; the shift is 8 bits wide.
@@ -142,7 +142,7 @@ TEST(BrowserShift, EightBitsWideInLargeBitmapCells)
     auto ws = NewWorkspace();
     UseBitmapMode(*ws, 32, 32, 3);
     EXPECT_EQ(ShiftMaximum(*ws), 255);
-    EXPECT_EQ(SetShift(*ws, 600), "255");
+    EXPECT_EQ(SetShiftReturnLabel(*ws, 600), "255");
     EXPECT_EQ(ws->ShiftAmount, 255);
 }
 
@@ -151,10 +151,10 @@ TEST(BrowserSize, WidthSetsTheLineSizeAndTheScrollRange)
     auto ws = NewWorkspace();
     UseMode(*ws, kModeGameboy);
     ws->RomSize = 100000;
-    EXPECT_EQ(SetBrowserWidth(*ws, 16), 391 - 16); // 100,000 / 256 = 390.6 -> 391
+    EXPECT_EQ(SetBrowserWidthReturnScrollMax(*ws, 16), 391 - 16); // 100,000 / 256 = 390.6 -> 391
     EXPECT_EQ(ws->MainRows, 16);
     EXPECT_EQ(ws->BrowserFac, 256);
-    EXPECT_EQ(SetBrowserHeight(*ws, 32), 391 - 32);
+    EXPECT_EQ(SetBrowserHeightReturnScrollMax(*ws, 32), 391 - 32);
     EXPECT_EQ(ws->MainLines, 32);
     EXPECT_EQ(ws->BrowserFac, 256);
 }
@@ -199,9 +199,9 @@ TEST(BitmapSettings, LargerCellsBringTheBrowserWithinTheSurface)
 {
     auto ws = NewWorkspace();
     UseBitmapMode(*ws, 8, 8, 3); // 64 bytes a cell
-    SetBrowserWidth(*ws, 32);
-    SetBrowserHeight(*ws, 32);
-    SetShift(*ws, 60);
+    SetBrowserWidthReturnScrollMax(*ws, 32);
+    SetBrowserHeightReturnScrollMax(*ws, 32);
+    SetShiftReturnLabel(*ws, 60);
     BitmapSettingsChange change = ApplyBitmapSettings(*ws, 32, 16, 3);
     EXPECT_EQ(change.Rows, 8);
     EXPECT_EQ(change.Lines, 16);

@@ -36,7 +36,7 @@ TEST(BrowserPointer, ClickSelectsTheCellAndShowsItsAddress)
 {
     auto ws = NewWorkspace();
     UseMode(*ws, kModeGameboy);
-    EXPECT_EQ(SelectCellAt(*ws, 50, 30), "160");
+    EXPECT_EQ(SelectCellReturnAddress(*ws, 50, 30), "160");
     EXPECT_EQ(ws->BrowserSelection, (CellPosition { 2, 1 }));
 }
 
@@ -49,7 +49,7 @@ TEST(BrowserPointer, StatusLineForBitmapCells)
     const PointerStatus status = PointerStatusAt(*ws, 40, 20, 273, 256);
     EXPECT_EQ(status.AddressText, "Address: " + std::to_string(1000 + 64 * (8 + 1)));
     EXPECT_EQ(status.PositionText, "X: 2   Y: 2");
-    EXPECT_EQ(status.ColourText, "4 bits per pixel");
+    EXPECT_EQ(status.ColorText, "4 bits per pixel");
 }
 
 TEST(BrowserPointer, StatusLineClampsThePointToTheDrawingArea)
@@ -68,21 +68,21 @@ TEST(BrowserPointer, StatusLineOverTheLastCellOfTheLargestView)
 {
     auto ws = NewWorkspace();
     UseMode(*ws, kModeGba8bpp);
-    SetBrowserWidth(*ws, 32);
-    SetBrowserHeight(*ws, 32);
+    SetBrowserWidthReturnScrollMax(*ws, 32);
+    SetBrowserHeightReturnScrollMax(*ws, 32);
     ws->BrowserAddress = 8192;
     const PointerStatus status = PointerStatusAt(*ws, 3 * 256 - 1, 3 * 256 - 1, 785, 768);
     EXPECT_EQ(status.AddressText, "Address: " + std::to_string(8192 + 65472));
     EXPECT_EQ(status.PositionText, "X: 32   Y: 32");
-    EXPECT_EQ(status.ColourText, "8 bits per pixel");
+    EXPECT_EQ(status.ColorText, "8 bits per pixel");
 }
 
-TEST(BrowserPointer, ColourDepthText)
+TEST(BrowserPointer, ColorDepthText)
 {
-    EXPECT_EQ(ColourDepthText(1), "1 bit per pixel");
-    EXPECT_EQ(ColourDepthText(2), "2 bits per pixel");
-    EXPECT_EQ(ColourDepthText(3), "3 bits per pixel");
-    EXPECT_EQ(ColourDepthText(8), "8 bits per pixel");
+    EXPECT_EQ(ColorDepthText(1), "1 bit per pixel");
+    EXPECT_EQ(ColorDepthText(2), "2 bits per pixel");
+    EXPECT_EQ(ColorDepthText(3), "3 bits per pixel");
+    EXPECT_EQ(ColorDepthText(8), "8 bits per pixel");
 }
 
 struct KeypadCase {

@@ -114,7 +114,7 @@ TEST(BrowserScroll, ShiftIsAddedAfterTheLineStart)
     UseMode(*ws, kModeGameboy);
     ws->RomSize = 100000;
     UpdateScrollRange(*ws);
-    SetShift(*ws, 5);
+    SetShiftReturnLabel(*ws, 5);
     EXPECT_EQ(ScrollAddress(*ws, 0), 5);
     for (int32_t value : { 1, 7, 300, 765 }) {
         const int32_t address = ScrollAddress(*ws, value);
@@ -129,8 +129,8 @@ TEST(BrowserScroll, SelectedTileAddressOfTheLastCellOfTheLargestView)
 {
     auto ws = NewWorkspace();
     UseMode(*ws, kModeGba8bpp);
-    SetBrowserWidth(*ws, 32);
-    SetBrowserHeight(*ws, 32);
+    SetBrowserWidthReturnScrollMax(*ws, 32);
+    SetBrowserHeightReturnScrollMax(*ws, 32);
     ws->BrowserAddress = 4096;
     ws->BrowserSelection = { 31, 31 };
     EXPECT_EQ(SelectedTileAddress(*ws), 4096 + 65472);
@@ -197,8 +197,8 @@ TEST_F(ScrollBrowserFile, DecodesPaintsAndReselectsAtTheScrollPosition)
     std::fill(bytes.begin() + 128, bytes.begin() + 256, '\xFF');
     Open(*ws, bytes);
     UpdateScrollRange(*ws);
-    ws->Palette[0] = MakeColour(10, 20, 30);
-    ws->Palette[3] = MakeColour(200, 100, 50);
+    ws->Palette[0] = MakeColor(10, 20, 30);
+    ws->Palette[3] = MakeColor(200, 100, 50);
     ws->BrowserSelection = { 2, 1 };
     Surface window(3 * 64 + 17, 3 * 128);
 
@@ -225,7 +225,7 @@ TEST_F(ScrollBrowserFile, ShiftMovesTheDecodedBytes)
     bytes[128 + 3] = '\xFF'; // first row, low plane, of the tile at 128 + 3
     Open(*ws, bytes);
     UpdateScrollRange(*ws);
-    SetShift(*ws, 3);
+    SetShiftReturnLabel(*ws, 3);
     Surface window(3 * 64 + 17, 3 * 128);
     ScrollBrowser(*ws, window, 1);
     EXPECT_EQ(ws->BrowserAddress, 131);
@@ -240,8 +240,8 @@ TEST_F(ScrollBrowserFile, AllCellsOfOnePixelCellsAreDecoded)
 {
     auto ws = NewWorkspace();
     testing::UseBitmapMode(*ws, 1, 1, 3); // 8 bpp: one byte per cell
-    SetBrowserWidth(*ws, 256);
-    SetBrowserHeight(*ws, 256);
+    SetBrowserWidthReturnScrollMax(*ws, 256);
+    SetBrowserHeightReturnScrollMax(*ws, 256);
     std::string bytes(70000, '\0');
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);

@@ -11,21 +11,21 @@ using testing::NewWorkspace;
 using testing::UseBitmapMode;
 using testing::UseMode;
 
-constexpr Colour kMarker = MakeColour(1, 2, 3);
+constexpr Color kMarker = MakeColor(1, 2, 3);
 
 // A palette of 256 different colours, and a buffer whose entry i holds a
 // value that differs between neighbouring cells and pixels.
 void FillDistinct(Workspace& ws)
 {
     for (int i = 0; i < 256; ++i)
-        ws.Palette[i] = MakeColour(i, 255 - i, (i * 37) & 0xFF);
+        ws.Palette[i] = MakeColor(i, 255 - i, (i * 37) & 0xFF);
     for (int i = 0; i < kPixelBufferSize; ++i)
         ws.PixelBuffer[i] = static_cast<uint8_t>((i * 13 + i / 64) & 0xFF);
 }
 
-void FillSurface(Surface& surface, Colour colour)
+void FillSurface(Surface& surface, Color color)
 {
-    surface.FillRect(0, 0, surface.Width(), surface.Height(), colour);
+    surface.FillRect(0, 0, surface.Width(), surface.Height(), color);
 }
 
 // Cell n = row * MainRows + column takes W * H entries; its pixel (x, y) lands
@@ -71,7 +71,7 @@ TEST(BrowserPaint, BitmapCellsOfSixteenByEight)
     ws->PixelBuffer.fill(0);
     std::fill_n(ws->PixelBuffer.begin() + 128, 128, 7); // cell 1: row 0, column 1
     ws->Palette[0] = kBlack;
-    ws->Palette[7] = MakeColour(9, 99, 199);
+    ws->Palette[7] = MakeColor(9, 99, 199);
     FillSurface(ws->BrowserSurface, kMarker);
     PaintBrowserSurface(*ws);
     for (int y = 0; y < 16; ++y) {
@@ -145,7 +145,7 @@ protected:
     void SetUp() override
     {
         ws = NewWorkspace();
-        ws->GridColor = MakeColour(40, 50, 60);
+        ws->GridColor = MakeColor(40, 50, 60);
         FillSurface(window, kMarker);
     }
     std::unique_ptr<Workspace> ws;
@@ -179,7 +179,7 @@ TEST_F(BrowserGrid, NoLineAfterTheLastColumnOrRow)
 
 TEST_F(BrowserGrid, SelectionBoxCoversTheCellAndTheLinesRightAndBelow)
 {
-    ws->SelectionColor = MakeColour(255, 0, 0); // the editor's colour, not the browser's
+    ws->SelectionColor = MakeColor(255, 0, 0); // the editor's colour, not the browser's
     ws->BrowserSelection = { 2, 1 };
     DrawGridAndSelection(*ws, window);
     // Cell (2, 1) spans x 48..71, y 24..47; the box reaches x 72 and y 48.

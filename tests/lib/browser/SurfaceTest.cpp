@@ -11,24 +11,24 @@
 namespace mosak {
 namespace {
 
-constexpr Colour kSentinel = MakeColour(1, 2, 3);
-constexpr Colour kInk = MakeColour(200, 100, 50);
-constexpr Colour kPaint = MakeColour(10, 220, 30);
+constexpr Color kSentinel = MakeColor(1, 2, 3);
+constexpr Color kInk = MakeColor(200, 100, 50);
+constexpr Color kPaint = MakeColor(10, 220, 30);
 
 using Point = std::pair<int, int>;
 
-Surface Filled(int width, int height, Colour colour)
+Surface Filled(int width, int height, Color color)
 {
     Surface surface(width, height);
-    surface.FillRect(0, 0, width, height, colour);
+    surface.FillRect(0, 0, width, height, color);
     return surface;
 }
 
 // A different colour for every source pixel, so a copy shows where each target
 // pixel came from.
-Colour SourceColour(int x, int y)
+Color SourceColor(int x, int y)
 {
-    return MakeColour(x, y, 77);
+    return MakeColor(x, y, 77);
 }
 
 Surface Numbered(int width, int height)
@@ -36,7 +36,7 @@ Surface Numbered(int width, int height)
     Surface surface(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            surface.SetPixel(x, y, SourceColour(x, y));
+            surface.SetPixel(x, y, SourceColor(x, y));
     return surface;
 }
 
@@ -78,17 +78,17 @@ TEST(SurfaceStorage, PixelsAreOpaqueRgb32WordsInRowMajorOrder)
 {
     Surface surface(5, 3);
     EXPECT_EQ(surface.BytesPerLine(), 20);
-    surface.SetPixel(4, 2, MakeColour(0x12, 0x34, 0x56));
+    surface.SetPixel(4, 2, MakeColor(0x12, 0x34, 0x56));
     surface.SetPixel(0, 1, kBlack);
     EXPECT_EQ(surface.Bits()[2 * 5 + 4], 0xFF123456u);
     EXPECT_EQ(surface.Bits()[1 * 5 + 0], 0xFF000000u);
-    EXPECT_EQ(surface.GetPixel(4, 2), MakeColour(0x12, 0x34, 0x56));
+    EXPECT_EQ(surface.GetPixel(4, 2), MakeColor(0x12, 0x34, 0x56));
 }
 
-TEST(SurfaceStorage, BitsAboveTheColourAreIgnored)
+TEST(SurfaceStorage, BitsAboveTheColorAreIgnored)
 {
     Surface surface(1, 1);
-    surface.SetPixel(0, 0, static_cast<Colour>(0x7F000000) | MakeColour(9, 8, 7));
+    surface.SetPixel(0, 0, static_cast<Color>(0x7F000000) | MakeColor(9, 8, 7));
     EXPECT_EQ(surface.Bits()[0], 0xFF090807u);
 }
 
@@ -114,7 +114,7 @@ TEST(SurfaceStretchCopy, ZoomThreeOfA64By128AreaCovers192By384Pixels)
     Surface target = Filled(200, 400, kSentinel);
     target.StretchCopy(0, 0, 3 * 64, 3 * 128, source, 0, 0, 64, 128);
     ExpectPixels(target,
-        [](int x, int y) { return x <= 191 && y <= 383 ? SourceColour(x / 3, y / 3) : kSentinel; });
+        [](int x, int y) { return x <= 191 && y <= 383 ? SourceColor(x / 3, y / 3) : kSentinel; });
 }
 
 TEST(SurfaceStretchCopy, IntegerZoomGivesSquareBlocksFromAnOffsetSource)
@@ -124,7 +124,7 @@ TEST(SurfaceStretchCopy, IntegerZoomGivesSquareBlocksFromAnOffsetSource)
     target.StretchCopy(2, 3, 8, 12, source, 5, 6, 2, 3);
     ExpectPixels(target, [](int x, int y) {
         const bool inside = x >= 2 && x < 10 && y >= 3 && y < 15;
-        return inside ? SourceColour(5 + (x - 2) / 4, 6 + (y - 3) / 4) : kSentinel;
+        return inside ? SourceColor(5 + (x - 2) / 4, 6 + (y - 3) / 4) : kSentinel;
     });
 }
 
@@ -137,7 +137,7 @@ TEST(SurfaceStretchCopy, UnevenScalesTakeTheTruncatedSourcePixel)
     const int columns[] = { 1, 1, 2, 2, 3 }; // 1 + i * 3 / 5
     const int rows[] = { 0, 2, 5 }; // j * 8 / 3
     ExpectPixels(target, [&](int x, int y) {
-        return x < 5 && y < 3 ? SourceColour(columns[x], rows[y]) : kSentinel;
+        return x < 5 && y < 3 ? SourceColor(columns[x], rows[y]) : kSentinel;
     });
 }
 
@@ -149,7 +149,7 @@ TEST(SurfaceStretchCopy, ClipsAtEveryTargetEdge)
     // target and reaching past its right and bottom edges.
     target.StretchCopy(-3, -3, 16, 16, source, 0, 0, 8, 8);
     ExpectPixels(target, [](int x, int y) {
-        return x < 13 && y < 13 ? SourceColour((x + 3) / 2, (y + 3) / 2) : kSentinel;
+        return x < 13 && y < 13 ? SourceColor((x + 3) / 2, (y + 3) / 2) : kSentinel;
     });
 }
 
@@ -161,7 +161,7 @@ TEST(SurfaceStretchCopy, SourcePixelsOutsideTheSourceLeaveTheTargetUntouched)
     ExpectPixels(target, [](int x, int y) {
         const int sx = x - 2;
         const int sy = y - 2;
-        return sx >= 0 && sx < 4 && sy >= 0 && sy < 4 ? SourceColour(sx, sy) : kSentinel;
+        return sx >= 0 && sx < 4 && sy >= 0 && sy < 4 ? SourceColor(sx, sy) : kSentinel;
     });
 }
 
@@ -181,13 +181,13 @@ TEST(SurfaceStretchCopy, OntoItselfReadsTheOriginalPixels)
 {
     Surface surface = Numbered(6, 1);
     surface.StretchCopy(1, 0, 5, 1, surface, 0, 0, 5, 1);
-    ExpectPixels(surface, [](int x, int y) { return SourceColour(x == 0 ? 0 : x - 1, y); });
+    ExpectPixels(surface, [](int x, int y) { return SourceColor(x == 0 ? 0 : x - 1, y); });
 }
 
 std::set<Point> DrawnLine(int x0, int y0, int x1, int y1, int width = 16, int height = 16)
 {
     Surface surface = Filled(width, height, kSentinel);
-    surface.LineColour = kInk;
+    surface.LineColor = kInk;
     surface.MoveTo(x0, y0);
     surface.LineTo(x1, y1);
     std::set<Point> points;
@@ -277,7 +277,7 @@ TEST(SurfaceLineFar, LinesBetweenFarPointsAreExactAndClipped)
 TEST(SurfaceLineFar, LineToMovesTheCurrentPointAndMoveToDrawsNothing)
 {
     Surface surface = Filled(8, 8, kSentinel);
-    surface.LineColour = kInk;
+    surface.LineColor = kInk;
     surface.MoveTo(1, 1);
     ExpectInkExactlyAt(surface, {});
     surface.LineTo(4, 1);
@@ -306,8 +306,8 @@ std::set<Point> Outline(int left, int top, int right, int bottom)
 TEST(SurfaceRectangle, TransparentDrawsOnlyTheOutlineOfPixels0To24)
 {
     Surface surface = Filled(32, 32, kSentinel);
-    surface.LineColour = kInk;
-    surface.FillColour = kPaint;
+    surface.LineColor = kInk;
+    surface.FillColor = kPaint;
     surface.Rectangle(0, 0, 25, 25);
     ExpectPixels(surface, [](int x, int y) {
         const bool onOutline = ((x == 0 || x == 24) && y <= 24) || ((y == 0 || y == 24) && x <= 24);
@@ -315,11 +315,11 @@ TEST(SurfaceRectangle, TransparentDrawsOnlyTheOutlineOfPixels0To24)
     });
 }
 
-TEST(SurfaceRectangle, SolidFillsTheInteriorWithTheFillColour)
+TEST(SurfaceRectangle, SolidFillsTheInteriorWithTheFillColor)
 {
     Surface surface = Filled(12, 12, kSentinel);
-    surface.LineColour = kInk;
-    surface.FillColour = kPaint;
+    surface.LineColor = kInk;
+    surface.FillColor = kPaint;
     surface.Fill = FillStyle::Solid;
     surface.Rectangle(2, 3, 9, 7);
     const std::set<Point> outline = Outline(2, 3, 9, 7);
@@ -333,7 +333,7 @@ TEST(SurfaceRectangle, SolidFillsTheInteriorWithTheFillColour)
 TEST(SurfaceRectangle, ClipsAtEveryEdge)
 {
     Surface surface = Filled(10, 8, kSentinel);
-    surface.LineColour = kInk;
+    surface.LineColor = kInk;
     surface.Rectangle(-3, -2, 5, 4);
     surface.Rectangle(6, 5, 14, 12);
     std::set<Point> visible;
@@ -350,9 +350,9 @@ TEST(SurfaceRectangle, ClipsAtEveryEdge)
 TEST(SurfaceRectangle, ThinAndEmptyRectangles)
 {
     Surface surface = Filled(8, 8, kSentinel);
-    surface.LineColour = kInk;
+    surface.LineColor = kInk;
     surface.Fill = FillStyle::Solid;
-    surface.FillColour = kPaint;
+    surface.FillColor = kPaint;
     surface.Rectangle(1, 1, 2, 2);
     surface.Rectangle(4, 0, 5, 3);
     surface.Rectangle(6, 6, 6, 7);

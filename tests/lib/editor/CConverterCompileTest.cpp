@@ -100,7 +100,7 @@ TEST(CConverterCompile, TheTextIsValidCHoldingTheExpectedValues)
         for (int i = 0; i < 64; ++i)
             ws->EditorSlots[slot].Pixels[i] = static_cast<uint8_t>(Pixel(slot, i));
     for (int i = 0; i < 256; ++i)
-        ws->Palette[static_cast<size_t>(i)] = MakeColour(i, (i * 3) & 255, 255 - i);
+        ws->Palette[static_cast<size_t>(i)] = MakeColor(i, (i * 3) & 255, 255 - i);
 
     COutPutState state = LoadCOutPut();
     state.SizeIndex = 1; // "16", "Square": 2 x 1 objects of 4 tiles

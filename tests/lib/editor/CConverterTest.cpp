@@ -64,7 +64,7 @@ TEST_F(CConverterTest, LoadingSelectsTheFirstEntriesAndFormatsTheSize)
     const auto tiles = ParseCArrays(TilesCText(m_ws.EditorSlots, state));
     ASSERT_EQ(tiles.size(), 1u);
     EXPECT_EQ(tiles[0].Values().size(), 16u);
-    m_ws.Palette[0] = MakeColour(255, 0, 0);
+    m_ws.Palette[0] = MakeColor(255, 0, 0);
     const auto palette = ParseCArrays(PaletteCText(m_ws, state));
     ASSERT_EQ(palette.size(), 1u);
     ASSERT_EQ(palette[0].Values().size(), 16u);
@@ -150,7 +150,7 @@ TEST_F(CConverterTest, TheDefaultsWriteSlotZeroAsOneArrayOfSixteenValues)
         "\r\n");
 }
 
-TEST_F(CConverterTest, SixteenColourValuesHoldTheLeftmostPixelLowest)
+TEST_F(CConverterTest, SixteenColorValuesHoldTheLeftmostPixelLowest)
 {
     auto& pixels = m_ws.EditorSlots[0].Pixels;
     pixels[0] = 1;
@@ -167,7 +167,7 @@ TEST_F(CConverterTest, SixteenColourValuesHoldTheLeftmostPixelLowest)
     EXPECT_EQ(values[15], 0x700A);
 }
 
-TEST_F(CConverterTest, TwoFiftySixColourValuesHoldTheLeftPixelInTheLowByte)
+TEST_F(CConverterTest, TwoFiftySixColorValuesHoldTheLeftPixelInTheLowByte)
 {
     auto& pixels = m_ws.EditorSlots[0].Pixels;
     pixels[0] = 18;

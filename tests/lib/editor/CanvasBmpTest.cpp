@@ -31,11 +31,11 @@ CanvasImage NumberedImage()
     for (int i = 0; i < kCanvasPixels; ++i)
         image.Pixels[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7 + i / 128);
     for (int i = 0; i < 256; ++i)
-        image.Palette[static_cast<size_t>(i)] = MakeColour(i, 255 - i, (i * 3) & 0xFF);
+        image.Palette[static_cast<size_t>(i)] = MakeColor(i, 255 - i, (i * 3) & 0xFF);
     return image;
 }
 
-TEST(CanvasBmp, TheHeaderDescribesOurOwn256ColourImage)
+TEST(CanvasBmp, TheHeaderDescribesOurOwn256ColorImage)
 {
     const BmpHeader header = BuildBmpHeader();
     Bytes all(header.Start.begin(), header.Start.end());
@@ -67,7 +67,7 @@ TEST(CanvasBmp, TheHeaderDescribesOurOwn256ColourImage)
         EXPECT_EQ(Le(all, field.Offset, field.Size), field.Value) << "offset " << field.Offset;
 }
 
-TEST(CanvasBmp, TheFileIsTheHeaderTheColourTableAndTheRowsBottomFirst)
+TEST(CanvasBmp, TheFileIsTheHeaderTheColorTableAndTheRowsBottomFirst)
 {
     const CanvasImage image = NumberedImage();
     const Bytes file = BmpBytes(image);
@@ -77,11 +77,11 @@ TEST(CanvasBmp, TheFileIsTheHeaderTheColourTableAndTheRowsBottomFirst)
     EXPECT_TRUE(std::equal(header.Start.begin(), header.Start.end(), file.begin()));
     EXPECT_TRUE(std::equal(header.Rest.begin(), header.Rest.end(), file.begin() + 32));
     for (int i = 0; i < 256; ++i) {
-        const Colour colour = image.Palette[static_cast<size_t>(i)];
+        const Color color = image.Palette[static_cast<size_t>(i)];
         const size_t at = 54 + 4 * static_cast<size_t>(i);
         ASSERT_EQ(Bytes(file.begin() + at, file.begin() + at + 4),
-            (Bytes { static_cast<uint8_t>(BlueOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
-                static_cast<uint8_t>(RedOf(colour)), 0 }))
+            (Bytes { static_cast<uint8_t>(BlueOf(color)), static_cast<uint8_t>(GreenOf(color)),
+                static_cast<uint8_t>(RedOf(color)), 0 }))
             << "colour " << i;
     }
     for (int k = 0; k < 128; ++k)
@@ -132,7 +132,7 @@ TEST(CanvasBmp, ExportThenImportRestoresPixelsAndPaletteWithoutAddresses)
     }
     ws->EditorSlots[3].Pixels[63] = 1; // one pixel is enough to keep a slot
     for (int i = 0; i < 256; ++i)
-        ws->Palette[static_cast<size_t>(i)] = MakeColour(255 - i, i, 7);
+        ws->Palette[static_cast<size_t>(i)] = MakeColor(255 - i, i, 7);
 
     auto back = std::make_unique<Workspace>();
     InitDefaults(*back);
@@ -213,7 +213,7 @@ TEST(CanvasBmp, OffsetsThirtyTwoToFiftyThreeAreNeverLookedAt)
     EXPECT_EQ(read.Value(), image);
 }
 
-TEST(CanvasBmp, OurOwnLayoutReadsAllColoursWhateverItsColourCountSays)
+TEST(CanvasBmp, OurOwnLayoutReadsAllColorsWhateverItsColorCountSays)
 {
     const CanvasImage image = NumberedImage();
     Bytes file = BmpBytes(image);

@@ -17,7 +17,7 @@ struct BmpVariant {
     uint32_t InfoHeaderSize = 40;
     bool TopDown = false;
     uint32_t TableEntries = 256; // colour table entries written
-    uint32_t ColoursUsed = 0; // the field as written; 0 means a full table
+    uint32_t ColorsUsed = 0; // the field as written; 0 means a full table
     uint32_t Resolution = 0;
     size_t GapAfterTable = 0;
     size_t TrailingBytes = 0;
@@ -46,7 +46,7 @@ CanvasImage ImageFor(const BmpVariant& variant)
     for (int i = 0; i < kCanvasPixels; ++i)
         image.Pixels[static_cast<size_t>(i)] = static_cast<uint8_t>((i * 7 + i / 128) & mask);
     for (uint32_t i = 0; i < variant.TableEntries && i < 256; ++i)
-        image.Palette[i] = MakeColour(static_cast<int>(i), 200 - static_cast<int>(i % 200), 99);
+        image.Palette[i] = MakeColor(static_cast<int>(i), 200 - static_cast<int>(i % 200), 99);
     return image;
 }
 
@@ -70,7 +70,7 @@ Bytes MakeBmp(const BmpVariant& v, const CanvasImage& image)
     AppendLe(out, stride * rows, 4);
     AppendLe(out, v.Resolution, 4);
     AppendLe(out, v.Resolution, 4);
-    AppendLe(out, v.ColoursUsed, 4);
+    AppendLe(out, v.ColorsUsed, 4);
     AppendLe(out, 0, 4);
     if (v.InfoHeaderSize > 40) {
         out.resize(14 + v.InfoHeaderSize, 0);
@@ -81,10 +81,10 @@ Bytes MakeBmp(const BmpVariant& v, const CanvasImage& image)
         out[14 + 59] = 's';
     }
     for (uint32_t i = 0; i < v.TableEntries; ++i) {
-        const Colour colour = i < 256 ? image.Palette[i] : 0;
+        const Color color = i < 256 ? image.Palette[i] : 0;
         out.insert(out.end(),
-            { static_cast<uint8_t>(BlueOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
-                static_cast<uint8_t>(RedOf(colour)), 0 });
+            { static_cast<uint8_t>(BlueOf(color)), static_cast<uint8_t>(GreenOf(color)),
+                static_cast<uint8_t>(RedOf(color)), 0 });
     }
     out.resize(out.size() + v.GapAfterTable, 0xEE);
     for (uint32_t k = 0; k < rows; ++k) {
@@ -115,7 +115,7 @@ std::string TestName(const ::testing::TestParamInfo<BmpVariant>& info)
 
 class AcceptedBmpVariant : public ::testing::TestWithParam<BmpVariant> { };
 
-TEST_P(AcceptedBmpVariant, ReadsPixelsAndColoursWithTheRestBlack)
+TEST_P(AcceptedBmpVariant, ReadsPixelsAndColorsWithTheRestBlack)
 {
     const BmpVariant& variant = GetParam();
     const CanvasImage image = ImageFor(variant);
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(CanvasBmp, AcceptedBmpVariant,
                           .Resolution = 2835 },
         BmpVariant { .Name = "8 bpp, 108-byte header", .InfoHeaderSize = 108 },
         BmpVariant { .Name = "8 bpp, top-down, 17462 bytes", .TopDown = true },
-        BmpVariant { .Name = "8 bpp, 20 colours", .TableEntries = 20, .ColoursUsed = 20 },
+        BmpVariant { .Name = "8 bpp, 20 colours", .TableEntries = 20, .ColorsUsed = 20 },
         BmpVariant { .Name = "8 bpp, gap before the pixels and bytes after them",
             .GapAfterTable = 2,
             .TrailingBytes = 2 },
@@ -145,14 +145,14 @@ INSTANTIATE_TEST_SUITE_P(CanvasBmp, AcceptedBmpVariant,
             .InfoHeaderSize = 124,
             .TopDown = true,
             .TableEntries = 6,
-            .ColoursUsed = 6 },
+            .ColorsUsed = 6 },
         BmpVariant { .Name = "1 bpp", .BitsPerPixel = 1, .TableEntries = 2, .Resolution = 3780 },
         BmpVariant { .Name = "1 bpp, top-down, 108-byte header",
             .BitsPerPixel = 1,
             .InfoHeaderSize = 108,
             .TopDown = true,
             .TableEntries = 2,
-            .ColoursUsed = 2 }),
+            .ColorsUsed = 2 }),
     TestName);
 
 class RefusedBmpVariant : public ::testing::TestWithParam<BmpVariant> { };
@@ -182,10 +182,10 @@ INSTANTIATE_TEST_SUITE_P(CanvasBmp, RefusedBmpVariant,
         BmpVariant { .Name = "more colours than the depth holds",
             .BitsPerPixel = 4,
             .TableEntries = 17,
-            .ColoursUsed = 17 },
+            .ColorsUsed = 17 },
         BmpVariant { .Name = "a colour table running into the pixels",
             .TableEntries = 16,
-            .ColoursUsed = 256 },
+            .ColorsUsed = 256 },
         BmpVariant { .Name = "pixels cut short", .MissingPixelBytes = 1 }),
     TestName);
 

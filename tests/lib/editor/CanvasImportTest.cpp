@@ -17,7 +17,7 @@ namespace {
 // An 8-bit picture as a paint program saves it: its own colour table, of any
 // length and order, and pixels that are indices into it.
 struct Resaved {
-    std::vector<Colour> Table;
+    std::vector<Color> Table;
     std::array<uint8_t, kCanvasPixels> Pixels {};
 };
 
@@ -56,10 +56,10 @@ Bytes WriteBmp(const Resaved& picture)
     PutLe(out, 2835, 4);
     PutLe(out, entries, 4);
     PutLe(out, 0, 4);
-    for (const Colour colour : picture.Table)
+    for (const Color color : picture.Table)
         out.insert(out.end(),
-            { static_cast<uint8_t>(BlueOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
-                static_cast<uint8_t>(RedOf(colour)), 0 });
+            { static_cast<uint8_t>(BlueOf(color)), static_cast<uint8_t>(GreenOf(color)),
+                static_cast<uint8_t>(RedOf(color)), 0 });
     for (int y = kCanvasSide - 1; y >= 0; --y)
         out.insert(out.end(), picture.Pixels.begin() + y * kCanvasSide,
             picture.Pixels.begin() + (y + 1) * kCanvasSide);
@@ -87,10 +87,10 @@ Bytes WritePng(const Resaved& picture)
     header.insert(header.end(), { 8, 3, 0, 0, 0 }); // depth, indexed, deflate, filter, no interlace
     PutChunk(out, "IHDR", header);
     Bytes table;
-    for (const Colour colour : picture.Table)
+    for (const Color color : picture.Table)
         table.insert(table.end(),
-            { static_cast<uint8_t>(RedOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
-                static_cast<uint8_t>(BlueOf(colour)) });
+            { static_cast<uint8_t>(RedOf(color)), static_cast<uint8_t>(GreenOf(color)),
+                static_cast<uint8_t>(BlueOf(color)) });
     PutChunk(out, "PLTE", table);
     Bytes rows;
     for (int y = 0; y < kCanvasSide; ++y) {
@@ -117,7 +117,7 @@ Bytes Write(Format format, const Resaved& picture)
 // What paint programs do to a table when they save.
 enum class TableChange {
     Permuted, // all 256 entries, in another order
-    UsedColoursOnly, // only the colours the pixels use, last used first
+    UsedColorsOnly, // only the colours the pixels use, last used first
 };
 
 Resaved Resave(const CanvasImage& canvas, TableChange change)
@@ -163,7 +163,7 @@ protected:
         EditorFixture::SetUp();
         // Every entry a colour of its own: a colour names its entry.
         for (int i = 0; i < 256; ++i)
-            m_ws.Palette[static_cast<size_t>(i)] = MakeColour(i, 255 - i, (i * 37) & 255);
+            m_ws.Palette[static_cast<size_t>(i)] = MakeColor(i, 255 - i, (i * 37) & 255);
         // Slots 0 to 99 drawn with indices 0 to 199 (never the 56 highest),
         // the rest left blank; unbound, so that nothing asks about addresses.
         for (int slot = 0; slot < 100; ++slot) {
@@ -194,7 +194,7 @@ protected:
     }
 };
 
-TEST_F(CanvasImportTest, ARepaintedPictureWithAnotherColourTableImportsByColour)
+TEST_F(CanvasImportTest, ARepaintedPictureWithAnotherColorTableImportsByColor)
 {
     struct Case {
         const char* Name;
@@ -203,7 +203,7 @@ TEST_F(CanvasImportTest, ARepaintedPictureWithAnotherColourTableImportsByColour)
     };
     const Case cases[] = {
         { "permuted table", TableChange::Permuted, false },
-        { "used colours only", TableChange::UsedColoursOnly, false },
+        { "used colours only", TableChange::UsedColorsOnly, false },
         { "permuted, an unused entry foreign", TableChange::Permuted, true },
     };
     const CanvasImage original = CanvasFromEditor(m_ws);
@@ -212,14 +212,14 @@ TEST_F(CanvasImportTest, ARepaintedPictureWithAnotherColourTableImportsByColour)
             const std::string what = std::string(c.Name) + " " + NameOf(format);
             Resaved picture = Resave(original, c.Change);
             if (c.ForeignUnusedEntry)
-                picture.Table[(250 * 7 + 3) & 255] = MakeColour(1, 2, 3); // was entry 250
+                picture.Table[(250 * 7 + 3) & 255] = MakeColor(1, 2, 3); // was entry 250
             ASSERT_NE(picture.Pixels, original.Pixels) << what;
 
             const auto summary = Import(Write(format, picture), NameOf(format));
 
             ASSERT_TRUE(summary) << what;
             ExpectCanvas(original, what);
-            EXPECT_TRUE(summary->ColoursMatched) << what;
+            EXPECT_TRUE(summary->ColorsMatched) << what;
             EXPECT_FALSE(summary->AddressesKept) << what;
             EXPECT_EQ(summary->Tiles, 100) << what;
             // The palette stayed: only the editor shows something new.
@@ -232,22 +232,22 @@ TEST_F(CanvasImportTest, ARepaintedPictureWithAnotherColourTableImportsByColour)
         }
 }
 
-TEST_F(CanvasImportTest, APictureWithAColourThePaletteLacksTakesTheFilesTableAndIndices)
+TEST_F(CanvasImportTest, APictureWithAColorThePaletteLacksTakesTheFilesTableAndIndices)
 {
     const CanvasImage original = CanvasFromEditor(m_ws);
-    for (const TableChange change : { TableChange::Permuted, TableChange::UsedColoursOnly })
+    for (const TableChange change : { TableChange::Permuted, TableChange::UsedColorsOnly })
         for (const Format format : { Format::Bmp, Format::Png }) {
             const std::string what = std::string(NameOf(format))
                 + (change == TableChange::Permuted ? " permuted" : " used colours only");
             Resaved picture = Resave(original, change);
             // The colour of the picture's top-left pixel is repainted.
-            picture.Table[picture.Pixels[0]] = MakeColour(1, 2, 3);
+            picture.Table[picture.Pixels[0]] = MakeColor(1, 2, 3);
 
             const auto summary = Import(Write(format, picture), NameOf(format));
 
             ASSERT_TRUE(summary) << what;
             ExpectCanvas(AsInFile(picture), what);
-            EXPECT_FALSE(summary->ColoursMatched) << what;
+            EXPECT_FALSE(summary->ColorsMatched) << what;
             EXPECT_TRUE(summary->Redraw.Has(Redraws::BrowserReload)) << what;
             EXPECT_TRUE(summary->Redraw.Has(Redraws::SlotImages)) << what;
             EXPECT_TRUE(summary->Redraw.Has(Redraws::PalettePanel)) << what;
@@ -280,26 +280,26 @@ TEST_F(CanvasImportTest, AnExportedCanvasImportedUnchangedKeepsEveryIndexAndTheP
 
         ASSERT_TRUE(summary) << name;
         ExpectCanvas(original, name);
-        EXPECT_TRUE(summary->ColoursMatched) << name;
+        EXPECT_TRUE(summary->ColorsMatched) << name;
     }
 }
 
-TEST_F(CanvasImportTest, APixelKeepsItsOwnIndexWhenThatEntryHoldsItsColourElseTakesTheFirst)
+TEST_F(CanvasImportTest, APixelKeepsItsOwnIndexWhenThatEntryHoldsItsColorElseTakesTheFirst)
 {
-    std::array<Colour, 256> palette {};
+    std::array<Color, 256> palette {};
     for (int i = 0; i < 256; ++i)
-        palette[static_cast<size_t>(i)] = MakeColour(i, 0, 0);
+        palette[static_cast<size_t>(i)] = MakeColor(i, 0, 0);
     palette[30] = palette[5]; // a repeated colour
     struct Case {
         const char* Name;
-        Colour Entry0; // the picture's colour of entry 0, which most pixels use
+        Color Entry0; // the picture's colour of entry 0, which most pixels use
         std::optional<uint8_t> Index;
     };
     const Case cases[] = {
-        { "at another entry", MakeColour(9, 0, 0), 9 },
-        { "the first of two entries", MakeColour(5, 0, 0), 5 },
-        { "own entry", MakeColour(0, 0, 0), 0 },
-        { "missing", MakeColour(0, 1, 0), std::nullopt },
+        { "at another entry", MakeColor(9, 0, 0), 9 },
+        { "the first of two entries", MakeColor(5, 0, 0), 5 },
+        { "own entry", MakeColor(0, 0, 0), 0 },
+        { "missing", MakeColor(0, 1, 0), std::nullopt },
     };
     for (const Case& c : cases) {
         CanvasImage image;
@@ -382,7 +382,7 @@ TEST_F(ImportAddressesTest, YesKeepsTheAddressesAndSaveAllWritesThePictureInPlac
     ASSERT_TRUE(summary);
     ExpectQuestion();
     EXPECT_TRUE(summary->AddressesKept);
-    EXPECT_TRUE(summary->ColoursMatched);
+    EXPECT_TRUE(summary->ColorsMatched);
     EXPECT_EQ(CanvasImportText(*summary),
         "Imported 3 tiles, colours matched to the palette, addresses kept");
     for (const auto& [slot, address] : kBound) {

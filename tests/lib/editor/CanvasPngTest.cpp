@@ -18,7 +18,7 @@ namespace {
 struct PngVariant {
     const char* Name;
     int BitDepth = 8;
-    int ColourType = PNG_COLOR_TYPE_PALETTE;
+    int ColorType = PNG_COLOR_TYPE_PALETTE;
     bool Interlaced = false;
     int PaletteEntries = 256;
     bool WithTransparency = false;
@@ -54,7 +54,7 @@ CanvasImage ImageFor(const PngVariant& variant)
     for (int i = 0; i < kCanvasPixels; ++i)
         image.Pixels[static_cast<size_t>(i)] = static_cast<uint8_t>((i * 5 + i / 128) % indices);
     for (int i = 0; i < variant.PaletteEntries; ++i)
-        image.Palette[static_cast<size_t>(i)] = MakeColour(i, 255 - i, 3 * i & 0xFF);
+        image.Palette[static_cast<size_t>(i)] = MakeColor(i, 255 - i, 3 * i & 0xFF);
     return image;
 }
 
@@ -65,8 +65,8 @@ bool WritePng(const PngVariant& v, const CanvasImage& image, Bytes& out)
     png_infop info = png_create_info_struct(png);
     std::vector<std::vector<png_byte>> rows(v.Height);
     std::vector<png_bytep> rowPointers(v.Height);
-    const bool palette = v.ColourType == PNG_COLOR_TYPE_PALETTE;
-    const int channels = palette || v.ColourType == PNG_COLOR_TYPE_GRAY ? 1 : 3;
+    const bool palette = v.ColorType == PNG_COLOR_TYPE_PALETTE;
+    const int channels = palette || v.ColorType == PNG_COLOR_TYPE_GRAY ? 1 : 3;
     for (png_uint_32 y = 0; y < v.Height; ++y) {
         rows[y].assign((v.Width * static_cast<png_uint_32>(v.BitDepth * channels) + 7) / 8, 0);
         for (png_uint_32 x = 0; x < v.Width; ++x) {
@@ -81,9 +81,9 @@ bool WritePng(const PngVariant& v, const CanvasImage& image, Bytes& out)
         }
         rowPointers[y] = rows[y].data();
     }
-    std::vector<png_color> colours(static_cast<size_t>(v.PaletteEntries));
-    for (size_t i = 0; i < colours.size(); ++i)
-        colours[i] = { static_cast<png_byte>(RedOf(image.Palette[i])),
+    std::vector<png_color> colors(static_cast<size_t>(v.PaletteEntries));
+    for (size_t i = 0; i < colors.size(); ++i)
+        colors[i] = { static_cast<png_byte>(RedOf(image.Palette[i])),
             static_cast<png_byte>(GreenOf(image.Palette[i])),
             static_cast<png_byte>(BlueOf(image.Palette[i])) };
     const png_byte alpha[3] = { 0, 128, 255 };
@@ -92,11 +92,11 @@ bool WritePng(const PngVariant& v, const CanvasImage& image, Bytes& out)
         return false;
     }
     png_set_write_fn(png, &out, Append, nullptr);
-    png_set_IHDR(png, info, v.Width, v.Height, v.BitDepth, v.ColourType,
+    png_set_IHDR(png, info, v.Width, v.Height, v.BitDepth, v.ColorType,
         v.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
         PNG_FILTER_TYPE_DEFAULT);
     if (palette)
-        png_set_PLTE(png, info, colours.data(), v.PaletteEntries);
+        png_set_PLTE(png, info, colors.data(), v.PaletteEntries);
     if (v.WithTransparency)
         png_set_tRNS(png, info, alpha, 3, nullptr);
     png_write_info(png, info);
@@ -115,7 +115,7 @@ Bytes PngOf(const PngVariant& variant, const CanvasImage& image)
 
 class AcceptedPngVariant : public ::testing::TestWithParam<PngVariant> { };
 
-TEST_P(AcceptedPngVariant, ReadsPixelsAndColoursWithTheRestBlack)
+TEST_P(AcceptedPngVariant, ReadsPixelsAndColorsWithTheRestBlack)
 {
     const PngVariant& variant = GetParam();
     const CanvasImage image = ImageFor(variant);
@@ -158,15 +158,15 @@ INSTANTIATE_TEST_SUITE_P(CanvasPng, RefusedPngVariant,
     ::testing::Values(
         std::pair { PngVariant { .Name = "64 wide", .Width = 64 }, "Invalid image size" },
         std::pair { PngVariant { .Name = "256 high", .Height = 256 }, "Invalid image size" },
-        std::pair { PngVariant { .Name = "grey", .ColourType = PNG_COLOR_TYPE_GRAY },
-            "Invalid color type" },
-        std::pair { PngVariant { .Name = "true colour", .ColourType = PNG_COLOR_TYPE_RGB },
+        std::pair {
+            PngVariant { .Name = "grey", .ColorType = PNG_COLOR_TYPE_GRAY }, "Invalid color type" },
+        std::pair { PngVariant { .Name = "true colour", .ColorType = PNG_COLOR_TYPE_RGB },
             "Invalid color type" }),
     [](const auto& info) {
         return TestName({ info.param.first, info.index });
     });
 
-TEST(CanvasPng, ExportWritesAnIndexedImageOfAllColoursThatReadsBack)
+TEST(CanvasPng, ExportWritesAnIndexedImageOfAllColorsThatReadsBack)
 {
     const CanvasImage image = ImageFor(PngVariant { .Name = "" });
 

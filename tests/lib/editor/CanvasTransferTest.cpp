@@ -25,7 +25,7 @@ protected:
             RenderSlot(m_ws, slot);
         }
         for (int i = 0; i < 256; ++i)
-            m_ws.Palette[static_cast<size_t>(i)] = MakeColour(i, i / 2, 255 - i);
+            m_ws.Palette[static_cast<size_t>(i)] = MakeColor(i, i / 2, 255 - i);
     }
 
     void WriteFile(const std::string& path, const Bytes& bytes)

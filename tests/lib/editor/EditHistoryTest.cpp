@@ -13,7 +13,7 @@ namespace {
 struct Snapshot {
     std::string File;
     std::vector<SlotState> Slots;
-    std::array<Colour, 256> Palette {};
+    std::array<Color, 256> Palette {};
     int32_t RomSize = 0;
     bool operator==(const Snapshot&) const = default;
 };
@@ -69,7 +69,7 @@ TEST_F(EditHistoryTest, MixedEditsAndWritesUndoToTheStartAndRedoToTheEnd)
         BindSlot(5, 128, 3);
         EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, false).Saved, 2);
     });
-    step("colour 4", [&] { m_ws.Palette[4] = MakeColour(1, 2, 3); });
+    step("colour 4", [&] { m_ws.Palette[4] = MakeColor(1, 2, 3); });
     step("save all", [&] {
         m_ws.EditorSlots[0].Pixels.fill(9);
         EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, false).Saved, 2);
@@ -159,7 +159,7 @@ TEST_F(EditHistoryTest, AChangeThatChangedNothingLeavesNoStep)
 
 TEST_F(EditHistoryTest, ABeginInsideAChangeBelongsToIt)
 {
-    const Colour first = m_ws.Palette[0];
+    const Color first = m_ws.Palette[0];
     m_history.Begin(m_ws, "exchange of slot 0");
     m_ws.Palette[0] = first + 1;
     m_history.Begin(m_ws, "drop on the browser");

@@ -17,7 +17,7 @@ protected:
             m_ws.EditorSlots[17].Pixels[i] = static_cast<uint8_t>(100 + i);
         RenderSlot(m_ws, 17);
     }
-    Colour Slot17Pixel(int x, int y) const
+    Color Slot17Pixel(int x, int y) const
     {
         return m_ws.Palette[m_ws.EditorSlots[17].Pixels[y * 8 + x]];
     }
@@ -26,7 +26,7 @@ protected:
 // The start-up picture: 256 non-copied squares, the grid on top and the
 // selection box around slot 0, grey right of and below the canvas. The
 // squares of the last column and row reach one pixel past the canvas.
-Colour StartUpPixel(const Workspace& ws, int x, int y, Colour square)
+Color StartUpPixel(const Workspace& ws, int x, int y, Color square)
 {
     const int side = 8 * ws.MainEdZoom;
     const int canvas = 16 * side;
@@ -128,7 +128,7 @@ TEST_F(EditorDrawingTest, GridLinesEndWithTheScrolledCanvas)
     // Vertical lines run from row 0 to 384 - 100, the end excluded; the
     // last horizontal line lies on that end row. Between the scrolled canvas
     // and the grey boxes nothing is drawn.
-    const Colour unpainted = kBlack;
+    const Color unpainted = kBlack;
     EXPECT_EQ(m_canvas.Window.GetPixel(22, 283), m_ws.GridColor);
     EXPECT_EQ(m_canvas.Window.GetPixel(23, 284), m_ws.GridColor);
     EXPECT_EQ(m_canvas.Window.GetPixel(22, 285), unpainted);
@@ -170,11 +170,11 @@ TEST_F(EditorDrawingTest, DrawSlotPutsASlotsImageAtAnotherPlace)
 TEST_F(EditorDrawingTest, ANonCopiedSquareCoversTheGridPositionsAroundIt)
 {
     RedrawEditor(m_ws, m_canvas, m_options);
-    m_canvas.NonCopiedDrawColor = MakeColour(9, 9, 9);
+    m_canvas.NonCopiedDrawColor = MakeColor(9, 9, 9);
     DrawSlot(m_ws, m_canvas, 40, 5, 5);
     for (int i = 120; i <= 144; ++i) {
-        EXPECT_EQ(m_canvas.Window.GetPixel(i, 120), MakeColour(9, 9, 9)) << i;
-        EXPECT_EQ(m_canvas.Window.GetPixel(144, i), MakeColour(9, 9, 9)) << i;
+        EXPECT_EQ(m_canvas.Window.GetPixel(i, 120), MakeColor(9, 9, 9)) << i;
+        EXPECT_EQ(m_canvas.Window.GetPixel(144, i), MakeColor(9, 9, 9)) << i;
     }
     EXPECT_EQ(m_canvas.Window.GetPixel(145, 130), m_ws.Palette[0]);
     EXPECT_EQ(m_canvas.Window.GetPixel(150, 144), m_ws.GridColor);
@@ -190,7 +190,7 @@ void ReferenceRedraw(const Workspace& ws, EditorCanvas& canvas, const EditorOpti
     const int side = 8 * z;
     const int hs = canvas.ScrollX;
     const int vs = canvas.ScrollY;
-    const Colour nonCopied = options.ShowNonCopied ? ws.EmptyColor : ws.Palette[0];
+    const Color nonCopied = options.ShowNonCopied ? ws.EmptyColor : ws.Palette[0];
     window.FillRect(128 * z, 0, window.Width(), window.Height(), testing::kCanvasGrey);
     window.FillRect(0, 128 * z, window.Width(), window.Height(), testing::kCanvasGrey);
     for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -201,7 +201,7 @@ void ReferenceRedraw(const Workspace& ws, EditorCanvas& canvas, const EditorOpti
         else
             window.StretchCopy(left, top, side, side, ws.EditorSlots[slot].SlotSurface, 0, 0, 8, 8);
     }
-    window.LineColour = ws.GridColor;
+    window.LineColor = ws.GridColor;
     if (options.GridOn) {
         for (int i = 0; i <= 16; ++i) {
             window.MoveTo(i * side - hs, 0);
@@ -214,7 +214,7 @@ void ReferenceRedraw(const Workspace& ws, EditorCanvas& canvas, const EditorOpti
     }
     const int sx = ws.EditorSelection.Column * side - hs;
     const int sy = ws.EditorSelection.Row * side - vs;
-    window.LineColour = ws.SelectionColor;
+    window.LineColor = ws.SelectionColor;
     window.Rectangle(sx, sy, sx + side + 1, sy + side + 1);
 }
 
@@ -241,7 +241,7 @@ TEST_P(EditorRedrawEquivalence, MatchesTheGeneralSurfaceOperations)
     }
     m_ws.EditorSelection = { 7, 9 };
     // Neither black nor white: unpainted pixels and the box must not pass for it.
-    m_ws.GridColor = MakeColour(30, 60, 90);
+    m_ws.GridColor = MakeColor(30, 60, 90);
     for (const bool grid : { true, false }) {
         m_options.GridOn = grid;
         EditorCanvas reference;

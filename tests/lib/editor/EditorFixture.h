@@ -24,7 +24,7 @@
 namespace mosak::testing {
 
 // The grey the editor shows right of and below its canvas.
-constexpr Colour kCanvasGrey = MakeColour(172, 172, 172);
+constexpr Color kCanvasGrey = MakeColor(172, 172, 172);
 
 // Byte i of a generated ROM: every tile of it differs from its neighbours.
 inline uint8_t RomByte(int i)

@@ -81,13 +81,13 @@ TEST_F(EditorInteractionTest, RefusesPointsOffTheCanvasOrOutsideTheArea)
     EXPECT_FALSE(CanvasToSlot(m_ws, m_canvas, 101, 10));
 }
 
-TEST_F(EditorInteractionTest, StatusLineGivesColourAndOneBasedPosition)
+TEST_F(EditorInteractionTest, StatusLineGivesColorAndOneBasedPosition)
 {
     BindSlot(1, 0, 0);
     m_ws.EditorSlots[1].Pixels[5 + 8 * 3] = 77;
     const EditorMouseResult result = Press(40, 10, 0);
     EXPECT_TRUE(result.OnCanvas);
-    EXPECT_EQ(result.ColourText, "Color 77");
+    EXPECT_EQ(result.ColorText, "Color 77");
     EXPECT_EQ(result.PositionText, "X: 6   Y: 4");
 }
 
@@ -97,7 +97,7 @@ TEST_F(EditorInteractionTest, ARefusedPointEndsADragAndReportsNothing)
     const EditorMouseResult result = Press(-5, 10, 0);
     EXPECT_FALSE(m_canvas.Dragging);
     EXPECT_FALSE(result.OnCanvas);
-    EXPECT_EQ(result.ColourText, "");
+    EXPECT_EQ(result.ColorText, "");
 }
 
 TEST_F(EditorInteractionTest, PaintingGivesSlotsOfTheSameAddressTheWholeTile)
@@ -157,7 +157,7 @@ TEST_F(EditorInteractionTest, ThePaintToolRestsWhileNonCopiedSlotsAreShown)
     const Surface before = m_canvas.Window;
     const EditorMouseResult result = Press(At(7, 1), At(0, 1));
     Press(At(2, 1), At(0, 1));
-    EXPECT_EQ(result.ColourText, "Color 0");
+    EXPECT_EQ(result.ColorText, "Color 0");
     EXPECT_EQ(m_ws.EditorSlots[7].Address, SlotNonCopied);
     EXPECT_EQ(m_ws.EditorSlots[2].Pixels[9], 3);
     EXPECT_TRUE(std::equal(before.Bits(), before.Bits() + 401 * 401, m_canvas.Window.Bits()));
@@ -181,7 +181,7 @@ TEST_F(EditorInteractionTest, FillingSetsTheWholeSlotAndItsPartners)
     EXPECT_EQ(m_ws.EditorSlots[200].SlotSurface.GetPixel(7, 7), m_ws.Palette[33]);
 }
 
-TEST_F(EditorInteractionTest, TheRightButtonPicksTheColourOrAsksForTheMenu)
+TEST_F(EditorInteractionTest, TheRightButtonPicksTheColorOrAsksForTheMenu)
 {
     BindSlot(4, 0, 0);
     m_ws.EditorSlots[4].Pixels[3] = 150;
@@ -409,12 +409,12 @@ TEST_F(EditorInteractionTest, EveryKeyEndsWithTheBoxAndTheTileToolReloaded)
     BindSlot(17, 64, 1);
     RedrawEditor(m_ws, m_canvas, m_options);
     m_ws.EditorSelection = { 1, 1 };
-    EXPECT_EQ(FinishEditorKey(m_ws, m_canvas, m_options), 17);
+    EXPECT_EQ(FinishEditorKeyReturnSlot(m_ws, m_canvas, m_options), 17);
     EXPECT_EQ(m_canvas.Window.GetPixel(24, 30), m_ws.SelectionColor);
     // The old box at slot 0 is covered by the grid lines drawn over it.
     EXPECT_EQ(m_canvas.Window.GetPixel(0, 10), m_ws.GridColor);
     m_ws.EditorSelection = { 2, 1 };
-    EXPECT_EQ(FinishEditorKey(m_ws, m_canvas, m_options), -1);
+    EXPECT_EQ(FinishEditorKeyReturnSlot(m_ws, m_canvas, m_options), -1);
 }
 
 TEST(EditorCtrlKeys, MapTheirCodes)

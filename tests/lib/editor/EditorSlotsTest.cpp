@@ -75,9 +75,9 @@ TEST_F(EditorSlotsTest, RenderSlotPaintsEachPixelThroughThePalette)
         slot.Pixels[i] = static_cast<uint8_t>(i * 4 + 1);
     RenderSlot(m_ws, 3);
     ExpectSlotShowsPixels(m_ws, 3);
-    m_ws.Palette[5] = MakeColour(1, 2, 3);
+    m_ws.Palette[5] = MakeColor(1, 2, 3);
     RenderSlot(m_ws, 3);
-    EXPECT_EQ(slot.SlotSurface.GetPixel(1, 0), MakeColour(1, 2, 3));
+    EXPECT_EQ(slot.SlotSurface.GetPixel(1, 0), MakeColor(1, 2, 3));
 }
 
 TEST_F(EditorSlotsTest, BitmapModeCellsGiveTheirFirst64PixelsInReadingOrder)

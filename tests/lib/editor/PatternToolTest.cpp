@@ -240,7 +240,7 @@ TEST_F(PatternToolTest, AfterABmpImportApplyingWithoutReloadBindsTheImportedSlot
     AddPattern("Sheet", [](int slot) { return slot < 2 ? slot * 64 : SlotNonCopied; });
     CanvasImage image;
     image.Pixels.fill(5);
-    image.Palette[5] = MakeColour(1, 2, 3);
+    image.Palette[5] = MakeColor(1, 2, 3);
     ApplyCanvasImage(m_ws, image);
     m_tool.Select(0);
     m_tool.ChooseBmp();
@@ -254,7 +254,7 @@ TEST_F(PatternToolTest, AfterABmpImportApplyingWithoutReloadBindsTheImportedSlot
     EXPECT_EQ(m_ws.EditorSlots[2].Address, SlotNonCopied);
     EXPECT_EQ(m_ws.EditorSlots[2].Pixels[0], 5);
     // At zoom 3: slot 1 from its pixels, slot 2 as an empty square.
-    EXPECT_EQ(m_canvas.Window.GetPixel(24 + 4, 4), MakeColour(1, 2, 3));
+    EXPECT_EQ(m_canvas.Window.GetPixel(24 + 4, 4), MakeColor(1, 2, 3));
     EXPECT_EQ(m_canvas.Window.GetPixel(48 + 4, 4), m_ws.Palette[0]);
 }
 

@@ -252,10 +252,10 @@ TEST_F(RomSearchFile, AFileShorterThanTheTileHoldsNone)
 
 TEST_F(RomSearchFile, PalettesAreFoundInEachFormatWhateverBit15Holds)
 {
-    const std::vector<Colour> colours = {
-        MakeColour(255, 0, 0), // stored as its top five bits: 31
-        MakeColour(0, 248, 0), MakeColour(0, 0, 248), MakeColour(8, 16, 24), kWhite, kBlack,
-        MakeColour(128, 64, 32), MakeColour(7, 7, 7), // the same stored value as black
+    const std::vector<Color> colors = {
+        MakeColor(255, 0, 0), // stored as its top five bits: 31
+        MakeColor(0, 248, 0), MakeColor(0, 0, 248), MakeColor(8, 16, 24), kWhite, kBlack,
+        MakeColor(128, 64, 32), MakeColor(7, 7, 7), // the same stored value as black
     };
     const struct {
         uint8_t Format;
@@ -281,7 +281,7 @@ TEST_F(RomSearchFile, PalettesAreFoundInEachFormatWhateverBit15Holds)
         OpenRom("rom.bin", rom);
         for (const size_t blockSize : { size_t { 5 }, size_t { 790 }, kSearchBlockSize }) {
             const ReadResult<PaletteSearch> search
-                = FindPaletteInRom(*Ws, colours, c.Format, blockSize);
+                = FindPaletteInRom(*Ws, colors, c.Format, blockSize);
             ASSERT_TRUE(search.Ok());
             const std::vector<int32_t> expected
                 = { 777, static_cast<int32_t>(5000 - c.Stored.size()) };
@@ -291,7 +291,7 @@ TEST_F(RomSearchFile, PalettesAreFoundInEachFormatWhateverBit15Holds)
     }
 }
 
-TEST_F(RomSearchFile, NesBlackIsAnyOfItsEntriesWhateverTheOtherColours)
+TEST_F(RomSearchFile, NesBlackIsAnyOfItsEntriesWhateverTheOtherColors)
 {
     Bytes rom(4096, 0x55); // entry 21, a purple
     const Bytes blacks = { 0x0D, 0x2F, 0xFE, 0x1E }; // 13, 47, 62 and 30, two of them with top bits
@@ -300,26 +300,26 @@ TEST_F(RomSearchFile, NesBlackIsAnyOfItsEntriesWhateverTheOtherColours)
     std::copy(blackWhite.begin(), blackWhite.end(), rom.begin() + 2047);
     OpenRom("rom.bin", rom);
     const struct {
-        std::vector<Colour> Colours;
+        std::vector<Color> Colors;
         std::vector<int32_t> Expected;
     } cases[] = {
         { { kBlack, kBlack, kBlack, kBlack }, { 100 } },
         { { kBlack, kBlack }, { 100, 101, 102 } },
         { { kBlack, kWhite }, { 2047 } },
-        { { MakeColour(231, 0, 91), kBlack }, { 99, 2046 } },
+        { { MakeColor(231, 0, 91), kBlack }, { 99, 2046 } },
     };
     for (const auto& c : cases) {
         for (const size_t blockSize : { size_t { 3 }, size_t { 64 }, kSearchBlockSize }) {
-            const ReadResult<PaletteSearch> search = FindPaletteInRom(*Ws, c.Colours, 2, blockSize);
+            const ReadResult<PaletteSearch> search = FindPaletteInRom(*Ws, c.Colors, 2, blockSize);
             ASSERT_TRUE(search.Ok());
-            EXPECT_EQ(search->Found, c.Expected) << c.Colours.size() << " " << blockSize;
+            EXPECT_EQ(search->Found, c.Expected) << c.Colors.size() << " " << blockSize;
         }
     }
 }
 
-TEST_F(RomSearchFile, APaletteWithOneColourWrongIsNotFound)
+TEST_F(RomSearchFile, APaletteWithOneColorWrongIsNotFound)
 {
-    const std::vector<Colour> colours = { kWhite, MakeColour(248, 0, 0), kBlack };
+    const std::vector<Color> colors = { kWhite, MakeColor(248, 0, 0), kBlack };
     const struct {
         uint8_t Format;
         Bytes Stored;
@@ -332,15 +332,15 @@ TEST_F(RomSearchFile, APaletteWithOneColourWrongIsNotFound)
         Bytes rom(300, 0x55);
         std::copy(c.Stored.begin(), c.Stored.end(), rom.begin() + 40);
         OpenRom("rom.bin", rom);
-        const ReadResult<PaletteSearch> search = FindPaletteInRom(*Ws, colours, c.Format);
+        const ReadResult<PaletteSearch> search = FindPaletteInRom(*Ws, colors, c.Format);
         ASSERT_TRUE(search.Ok());
         EXPECT_TRUE(search->Found.empty()) << static_cast<int>(c.Format);
     }
 }
 
-TEST_F(RomSearchFile, APaletteSearchIsRefusedWithoutAFileOrWithOneColour)
+TEST_F(RomSearchFile, APaletteSearchIsRefusedWithoutAFileOrWithOneColor)
 {
-    const std::vector<Colour> two = { kWhite, kBlack };
+    const std::vector<Color> two = { kWhite, kBlack };
     const ReadResult<PaletteSearch> closed = FindPaletteInRom(*Ws, two, 1);
     ASSERT_FALSE(closed.Ok());
     EXPECT_EQ(closed.Refusal().Prompt, kToolNotAvailableText);
@@ -472,11 +472,11 @@ TEST(RomSearch, TheFoundListShowsEachPlaceAndHowManyThereAre)
 
 TEST_F(RomSearchFile, ThePaletteSearchTakesTheCountAndFormatOfTheTransferGroup)
 {
-    std::array<Colour, 256> colours {};
-    colours[0] = kWhite;
-    colours[1] = MakeColour(248, 0, 0);
-    colours[2] = MakeColour(0, 0, 248);
-    colours[3] = MakeColour(0, 248, 0);
+    std::array<Color, 256> colors {};
+    colors[0] = kWhite;
+    colors[1] = MakeColor(248, 0, 0);
+    colors[2] = MakeColor(0, 0, 248);
+    colors[3] = MakeColor(0, 248, 0);
     Bytes rom(2000, 0x55);
     // White and red in "15 bpc BGR (SNES)" at 10 and 1500; blue follows only at 1500.
     for (const size_t at : { 10, 1500 }) {
@@ -499,7 +499,7 @@ TEST_F(RomSearchFile, ThePaletteSearchTakesTheCountAndFormatOfTheTransferGroup)
     };
     for (const auto& c : cases) {
         controls.CountPosition = c.CountPosition;
-        const PaletteFoundList list = SearchRomPalette(*Ws, controls, colours);
+        const PaletteFoundList list = SearchRomPalette(*Ws, controls, colors);
         EXPECT_EQ(list.Searched, c.CountPosition != 0) << c.CountPosition;
         EXPECT_EQ(list.Entries, c.Entries) << c.CountPosition;
         ASSERT_EQ(list.Message.has_value(), c.Prompt.has_value()) << c.CountPosition;
@@ -510,7 +510,7 @@ TEST_F(RomSearchFile, ThePaletteSearchTakesTheCountAndFormatOfTheTransferGroup)
 
     OpenRom("zeros.bin", Bytes(5000, 0));
     controls.CountPosition = 1;
-    const PaletteFoundList cut = SearchRomPalette(*Ws, controls, std::array<Colour, 256> {});
+    const PaletteFoundList cut = SearchRomPalette(*Ws, controls, std::array<Color, 256> {});
     EXPECT_EQ(cut.Entries.size(), kFoundLimit);
     EXPECT_EQ(cut.Entries.front(), "0");
     ASSERT_TRUE(cut.Message.has_value());

@@ -7,24 +7,24 @@
 namespace mosak {
 namespace {
 
-using testing::NumberedColours;
+using testing::NumberedColors;
 
 TEST(AdobeColorTable, WritesThePlainTableOfRedGreenBlue)
 {
-    SetColours colours {};
-    colours[0] = MakeColour(255, 128, 0);
-    colours[255] = MakeColour(1, 2, 3);
-    const Bytes file = AdobeColorTableBytes(colours);
+    SetColors colors {};
+    colors[0] = MakeColor(255, 128, 0);
+    colors[255] = MakeColor(1, 2, 3);
+    const Bytes file = AdobeColorTableBytes(colors);
     ASSERT_EQ(file.size(), 768u);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), (Bytes { 255, 128, 0, 0 }));
     EXPECT_EQ(Bytes(file.end() - 3, file.end()), (Bytes { 1, 2, 3 }));
 }
 
-TEST(AdobeColorTable, AWrittenTableReadsBackTheSame256Colours)
+TEST(AdobeColorTable, AWrittenTableReadsBackTheSame256Colors)
 {
-    const auto read = ReadAdobeColorTable(AdobeColorTableBytes(NumberedColours(2)));
+    const auto read = ReadAdobeColorTable(AdobeColorTableBytes(NumberedColors(2)));
     ASSERT_TRUE(read.Ok());
-    EXPECT_EQ(read.Value(), NumberedColours(2));
+    EXPECT_EQ(read.Value(), NumberedColors(2));
 }
 
 TEST(AdobeColorTable, TheCountOfALongerTableLeavesTheUnusedEntriesBlack)
@@ -35,12 +35,12 @@ TEST(AdobeColorTable, TheCountOfALongerTableLeavesTheUnusedEntriesBlack)
     };
     for (const Case& c : { Case { 0, 2, 2 }, Case { 0, 255, 255 }, Case { 1, 0, 256 },
              Case { 0, 0, 256 }, Case { 0xFF, 0xFF, 256 } }) {
-        Bytes file = AdobeColorTableBytes(NumberedColours(4));
+        Bytes file = AdobeColorTableBytes(NumberedColors(4));
         file.insert(file.end(), { c.high, c.low, 0xFF, 0xFF });
         const auto read = ReadAdobeColorTable(file);
         ASSERT_TRUE(read.Ok());
         for (int k = 0; k < 256; ++k)
-            ASSERT_EQ(read.Value()[k], k < c.used ? NumberedColours(4)[k] : kBlack)
+            ASSERT_EQ(read.Value()[k], k < c.used ? NumberedColors(4)[k] : kBlack)
                 << "count " << (c.high * 256 + c.low) << " entry " << k;
     }
 }

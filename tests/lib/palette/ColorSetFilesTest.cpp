@@ -29,7 +29,7 @@ namespace mosak {
 namespace {
 
 using testing::BytesOf;
-using testing::NumberedColours;
+using testing::NumberedColors;
 using testing::NumberedSet;
 using testing::TextOf;
 
@@ -71,7 +71,7 @@ protected:
     void Fill(int count)
     {
         for (int k = 0; k < count; ++k)
-            ASSERT_TRUE(m_sets.AddColorSet(NumberedColours(k), "Set " + std::to_string(k)));
+            ASSERT_TRUE(m_sets.AddColorSet(NumberedColors(k), "Set " + std::to_string(k)));
     }
     ColorSetLoadOutcome Load(const std::string& path, int filterIndex)
     {
@@ -131,57 +131,57 @@ TEST_F(ColorSetFilesTest, TheSaveFilterNumberChoosesTheFormatWritten)
 {
     Fill(3);
     m_sets.Select(1);
-    const SetColours& selected = m_sets.ColorSetList[1].Colors;
-    const auto sixteenOf = [](const SetColours& colours) {
-        SetColours kept {};
+    const SetColors& selected = m_sets.ColorSetList[1].Colors;
+    const auto sixteenOf = [](const SetColors& colors) {
+        SetColors kept {};
         for (size_t i = 0; i < 16; ++i)
-            kept[i] = MakeColour(TileLayerComponent(static_cast<uint8_t>(RedOf(colours[i]) / 4)),
-                TileLayerComponent(static_cast<uint8_t>(GreenOf(colours[i]) / 4)),
-                TileLayerComponent(static_cast<uint8_t>(BlueOf(colours[i]) / 4)));
+            kept[i] = MakeColor(TileLayerComponent(static_cast<uint8_t>(RedOf(colors[i]) / 4)),
+                TileLayerComponent(static_cast<uint8_t>(GreenOf(colors[i]) / 4)),
+                TileLayerComponent(static_cast<uint8_t>(BlueOf(colors[i]) / 4)));
         return kept;
     };
     const struct {
         int Filter;
         std::string Start; // the file's first bytes
         size_t Size; // 0: any
-        std::function<std::optional<SetColours>(ByteView)> ReadBack;
+        std::function<std::optional<SetColors>(ByteView)> ReadBack;
     } cases[] = {
         { 1, "Mosak 2002 palette file\r\n3\r\n", 0,
-            [](ByteView bytes) -> std::optional<SetColours> {
+            [](ByteView bytes) -> std::optional<SetColors> {
                 const auto sets = ReadColorSetText(bytes, 255);
                 return sets && sets->size() == 3 ? std::optional(sets.Value()[1].Colors)
                                                  : std::nullopt;
             } },
         { 2, "MOP", 0,
-            [](ByteView bytes) -> std::optional<SetColours> {
+            [](ByteView bytes) -> std::optional<SetColors> {
                 const auto sets = ReadOldColorSetFile(bytes);
                 return sets && sets->size() == 3 ? std::optional(sets.Value()[1].Colors)
                                                  : std::nullopt;
             } },
         { 3, "RIFF", 1052,
-            [](ByteView bytes) -> std::optional<SetColours> {
-                const auto colours = ReadRiffPalette(bytes);
-                return colours ? std::optional(colours.Value()) : std::nullopt;
+            [](ByteView bytes) -> std::optional<SetColors> {
+                const auto colors = ReadRiffPalette(bytes);
+                return colors ? std::optional(colors.Value()) : std::nullopt;
             } },
         { 4, "", 48,
-            [](ByteView bytes) -> std::optional<SetColours> {
-                const auto colours = ReadTileLayerPalette(bytes);
-                return colours ? std::optional(colours.Value()) : std::nullopt;
+            [](ByteView bytes) -> std::optional<SetColors> {
+                const auto colors = ReadTileLayerPalette(bytes);
+                return colors ? std::optional(colors.Value()) : std::nullopt;
             } },
         { 5, "JASC-PAL\r\n", 0,
-            [](ByteView bytes) -> std::optional<SetColours> {
-                const auto colours = ReadJascPalette(bytes);
-                return colours ? std::optional(colours.Value()) : std::nullopt;
+            [](ByteView bytes) -> std::optional<SetColors> {
+                const auto colors = ReadJascPalette(bytes);
+                return colors ? std::optional(colors.Value()) : std::nullopt;
             } },
         { 6, "GIMP Palette", 0,
-            [](ByteView bytes) -> std::optional<SetColours> {
-                const auto colours = ReadGimpPalette(bytes);
-                return colours ? std::optional(colours.Value()) : std::nullopt;
+            [](ByteView bytes) -> std::optional<SetColors> {
+                const auto colors = ReadGimpPalette(bytes);
+                return colors ? std::optional(colors.Value()) : std::nullopt;
             } },
         { 7, "", 768,
-            [](ByteView bytes) -> std::optional<SetColours> {
-                const auto colours = ReadAdobeColorTable(bytes);
-                return colours ? std::optional(colours.Value()) : std::nullopt;
+            [](ByteView bytes) -> std::optional<SetColors> {
+                const auto colors = ReadAdobeColorTable(bytes);
+                return colors ? std::optional(colors.Value()) : std::nullopt;
             } },
     };
     for (const auto& c : cases) {
@@ -193,7 +193,7 @@ TEST_F(ColorSetFilesTest, TheSaveFilterNumberChoosesTheFormatWritten)
         if (c.Size != 0) {
             EXPECT_EQ(bytes.size(), c.Size);
         }
-        const std::optional<SetColours> read = c.ReadBack(bytes);
+        const std::optional<SetColors> read = c.ReadBack(bytes);
         ASSERT_TRUE(read) << "not read back as its format";
         EXPECT_EQ(*read, c.Filter == 4 ? sixteenOf(selected) : selected);
     }
@@ -211,12 +211,12 @@ TEST_F(ColorSetFilesTest, TheSaveFilterNumberChoosesTheFormatWritten)
 // bytes name.
 TEST_F(ColorSetFilesTest, TheLoadFilterNumberChoosesTheReader)
 {
-    const Bytes riff = RiffPaletteBytes(NumberedColours(4));
+    const Bytes riff = RiffPaletteBytes(NumberedColors(4));
     const std::string path = Make("sky.pal", riff);
     EXPECT_EQ(Load(path, kLoadRiff), ColorSetLoadOutcome::Loaded);
     EXPECT_EQ(Load(path, kLoadTileLayer), ColorSetLoadOutcome::Loaded);
     ASSERT_EQ(m_sets.SetCount, 2);
-    EXPECT_EQ(m_sets.ColorSetList[0], (ColorSetRecord { NumberedColours(4), "Riff palette" }));
+    EXPECT_EQ(m_sets.ColorSetList[0], (ColorSetRecord { NumberedColors(4), "Riff palette" }));
     EXPECT_EQ(m_sets.ColorSetList[1],
         (ColorSetRecord { ReadTileLayerPalette(riff).Value(), "Tile Layer palette" }));
     EXPECT_NE(m_sets.ColorSetList[1].Colors, m_sets.ColorSetList[0].Colors);
@@ -226,7 +226,7 @@ TEST_F(ColorSetFilesTest, TheLoadFilterNumberChoosesTheReader)
     EXPECT_TRUE(m_prompter.Messages.empty());
     // A file that names no kind gets the chosen reader's refusal.
     m_prompter.Answer(kAnswerOk);
-    EXPECT_EQ(Load(Make("dos.pal", TileLayerPaletteBytes(NumberedColours(5))), kLoadJasc),
+    EXPECT_EQ(Load(Make("dos.pal", TileLayerPaletteBytes(NumberedColors(5))), kLoadJasc),
         ColorSetLoadOutcome::Stopped);
     ExpectOnlyMessage(JascHeaderMessage());
     EXPECT_EQ(m_sets.SetCount, 3);
@@ -250,21 +250,21 @@ TEST(ColorSetFilters, PaletteDirIsTheTextBeforeTheLastSlash)
 
 TEST(PalFile, IsReadAsTheKindItsFirstBytesNameElseAsATileLayerPalette)
 {
-    Bytes longRiff = RiffPaletteBytes(NumberedColours(1));
+    Bytes longRiff = RiffPaletteBytes(NumberedColors(1));
     longRiff.push_back(0);
-    Bytes badJasc = JascPaletteBytes(NumberedColours(2));
+    Bytes badJasc = JascPaletteBytes(NumberedColors(2));
     badJasc[20] = 'x';
     const struct {
         const char* Case;
         Bytes File;
         ColorSetFileKind Kind;
     } cases[] = {
-        { "RIFF", RiffPaletteBytes(NumberedColours(1)), ColorSetFileKind::RiffPalette },
+        { "RIFF", RiffPaletteBytes(NumberedColors(1)), ColorSetFileKind::RiffPalette },
         // Named, so refused by its own reader rather than read as another kind.
         { "RIFF of the wrong size", longRiff, ColorSetFileKind::RiffPalette },
-        { "JASC", JascPaletteBytes(NumberedColours(2)), ColorSetFileKind::JascPalette },
+        { "JASC", JascPaletteBytes(NumberedColors(2)), ColorSetFileKind::JascPalette },
         { "JASC with a bad line", badJasc, ColorSetFileKind::JascPalette },
-        { "GIMP", GimpPaletteBytes(NumberedColours(3), "sea"), ColorSetFileKind::GimpPalette },
+        { "GIMP", GimpPaletteBytes(NumberedColors(3), "sea"), ColorSetFileKind::GimpPalette },
         { "Tile Layer", Bytes(48, 10), ColorSetFileKind::TileLayerPalette },
         { "empty", Bytes(), ColorSetFileKind::TileLayerPalette },
     };
@@ -323,7 +323,7 @@ TEST_F(ColorSetFilesTest, TheOwnFormatFillsAnEmptyListWithoutAsking)
     EXPECT_EQ(Load(Make("a.palette", OwnFile(10, 3)), kLoadOwn), ColorSetLoadOutcome::Loaded);
     EXPECT_TRUE(m_prompter.Messages.empty());
     EXPECT_EQ(m_sets.ListEntries, (std::vector<std::string> { "Set 10", "Set 11", "Set 12" }));
-    EXPECT_EQ(m_sets.ColorSetList[2].Colors, NumberedColours(12));
+    EXPECT_EQ(m_sets.ColorSetList[2].Colors, NumberedColors(12));
     EXPECT_EQ(m_sets.NameText, "Set 10");
 }
 
@@ -352,7 +352,7 @@ TEST_F(ColorSetFilesTest, AnOwnFormatFileWithADamagedCountLineReplacesTheListWit
     EXPECT_EQ(Load(Make("a.palette", BytesOf(text)), kLoadOwn), ColorSetLoadOutcome::Loaded);
     EXPECT_EQ(m_prompter.Messages.size(), 1u); // the question only
     EXPECT_EQ(m_sets.ListEntries, (std::vector<std::string> { "Set 10" }));
-    EXPECT_EQ(m_sets.ColorSetList[0].Colors, NumberedColours(10));
+    EXPECT_EQ(m_sets.ColorSetList[0].Colors, NumberedColors(10));
 }
 
 TEST_F(ColorSetFilesTest, TheOwnFormatStopsAt255Sets)
@@ -411,7 +411,7 @@ TEST_F(ColorSetFilesTest, TheOldFormatReplacesTheListFromPlace0WithoutAsking)
     EXPECT_EQ(m_sets.SetCount, 2);
 }
 
-TEST_F(ColorSetFilesTest, ListFilesSavedAndLoadedGiveTheSameNamesAndColours)
+TEST_F(ColorSetFilesTest, ListFilesSavedAndLoadedGiveTheSameNamesAndColors)
 {
     Fill(3);
     m_sets.ColorSetList[1].Name = "Café €";
@@ -435,7 +435,7 @@ TEST_F(ColorSetFilesTest, ListFilesSavedAndLoadedGiveTheSameNamesAndColours)
 
 TEST_F(ColorSetFilesTest, AWindows1252NameComesBackByteForByteThroughAnotherFormat)
 {
-    ColorSetRecord set { NumberedColours(1), "" };
+    ColorSetRecord set { NumberedColors(1), "" };
     const std::string name = "\x81\x8D \xE9\xFF\x80";
     const Bytes text = BytesOf(std::string("Mosak 2002 palette file\r\n1\r\n\r\n") + name + "\r\n"
         + TextOf(ColorSetTextBytes(std::vector { set })).substr(34));
@@ -465,28 +465,28 @@ TEST_F(ColorSetFilesTest, EachSingleSetFormatSavesTheSelectedSetAndLoadsItAsANew
         EXPECT_EQ(Load(m_folder.File(c.file), c.load), ColorSetLoadOutcome::Loaded) << c.file;
         ASSERT_EQ(m_sets.SetCount, before + 1) << c.file;
         EXPECT_EQ(m_sets.ListEntries.back(), c.name);
-        EXPECT_EQ(m_sets.ColorSetList[before].Colors, NumberedColours(1)) << c.file;
+        EXPECT_EQ(m_sets.ColorSetList[before].Colors, NumberedColors(1)) << c.file;
     }
     EXPECT_TRUE(m_prompter.Messages.empty());
 }
 
-TEST_F(ColorSetFilesTest, TheTileLayerSaveWritesSixteenColoursOfTheSelectedSet)
+TEST_F(ColorSetFilesTest, TheTileLayerSaveWritesSixteenColorsOfTheSelectedSet)
 {
     Fill(2);
     m_sets.Select(1);
-    m_sets.SetColor(1, 0, MakeColour(128, 64, 4));
+    m_sets.SetColor(1, 0, MakeColor(128, 64, 4));
     EXPECT_EQ(Save(m_folder.File("t.pal"), 4), ColorSetSaveOutcome::Saved);
     EXPECT_EQ(
         Contents(m_folder.File("t.pal")), TileLayerPaletteBytes(m_sets.ColorSetList[1].Colors));
     EXPECT_EQ(Load(m_folder.File("t.pal"), kLoadTileLayer), ColorSetLoadOutcome::Loaded);
     EXPECT_EQ(m_sets.ColorSetList[2].Name, "Tile Layer palette");
-    EXPECT_EQ(m_sets.ColorSetList[2].Colors[0], MakeColour(131, 65, 4));
+    EXPECT_EQ(m_sets.ColorSetList[2].Colors[0], MakeColor(131, 65, 4));
     EXPECT_EQ(m_sets.ColorSetList[2].Colors[16], kBlack);
 }
 
 TEST_F(ColorSetFilesTest, ASingleSetImportNeedsRoomBelow255SetsAndIsRefusedSilently)
 {
-    const std::string riff = Make("a.pal", RiffPaletteBytes(NumberedColours(7)));
+    const std::string riff = Make("a.pal", RiffPaletteBytes(NumberedColors(7)));
     const std::string bad = Make("bad.pal", Bytes(1051, 0));
     Fill(254);
     EXPECT_EQ(Load(riff, kLoadRiff), ColorSetLoadOutcome::Loaded);
@@ -538,11 +538,11 @@ TEST_F(ColorSetFilesTest, ImagesAndSavestatesAreLeftToTheirOwnReaders)
 }
 
 // A NES master palette whose entry k is red k, so that an index shows.
-std::array<Colour, 64> IndexedNesPalette()
+std::array<Color, 64> IndexedNesPalette()
 {
-    std::array<Colour, 64> nes {};
+    std::array<Color, 64> nes {};
     for (int k = 0; k < 64; ++k)
-        nes[static_cast<size_t>(k)] = MakeColour(k, 0, 0);
+        nes[static_cast<size_t>(k)] = MakeColor(k, 0, 0);
     return nes;
 }
 
@@ -565,10 +565,10 @@ void PutChunk(Bytes& png, std::string_view type, const Bytes& data)
 }
 
 // A 1 x 1 PNG of the colour type given, with a PLTE chunk when given one.
-Bytes Png(uint8_t colourType, const Bytes& plte)
+Bytes Png(uint8_t colorType, const Bytes& plte)
 {
     Bytes png = { 137, 80, 78, 71, 13, 10, 26, 10 };
-    PutChunk(png, "IHDR", { 0, 0, 0, 1, 0, 0, 0, 1, 8, colourType, 0, 0, 0 });
+    PutChunk(png, "IHDR", { 0, 0, 0, 1, 0, 0, 0, 1, 8, colorType, 0, 0, 0 });
     if (!plte.empty())
         PutChunk(png, "PLTE", plte);
     PutChunk(png, "IDAT", { 0x78, 0x9C });
@@ -610,7 +610,7 @@ protected:
     }
 
     cPng m_png;
-    const std::array<Colour, 64> m_nes = IndexedNesPalette();
+    const std::array<Color, 64> m_nes = IndexedNesPalette();
 };
 
 TEST_F(OtherReaderTest, EachImageAndSavestateEntryRunsItsOwnImporter)
@@ -621,7 +621,7 @@ TEST_F(OtherReaderTest, EachImageAndSavestateEntryRunsItsOwnImporter)
         bool compressed;
         Bytes bytes;
         std::vector<std::string> names; // of the sets added, in order
-        Colour first; // entry 0 of the first set added
+        Color first; // entry 0 of the first set added
     };
     // In palette format 0 the low five bits are blue.
     Bytes nocash = Savestate(1800, 1628, 0x001F);
@@ -630,19 +630,19 @@ TEST_F(OtherReaderTest, EachImageAndSavestateEntryRunsItsOwnImporter)
     nesticle[22791] = 0x70; // index 48, taken mod 64
     const Case cases[] = {
         { "sky.gif", kLoadGif, false, Gif({ 10, 20, 30, 40, 50, 60 }, 0x80), { "sky.gif" },
-            MakeColour(10, 20, 30) },
+            MakeColor(10, 20, 30) },
         { "sea.png", kLoadPng, false, Png(3, { 1, 2, 3, 4, 5, 6 }), { "sea.png" },
-            MakeColour(1, 2, 3) },
+            MakeColor(1, 2, 3) },
         { "game.sta", kLoadNesticle, false, nesticle, { "NESticle Sta palette" },
-            MakeColour(48, 0, 0) },
+            MakeColor(48, 0, 0) },
         { "game.vgba", kLoadVgba, false, Savestate(509144),
             { "VGBA Obj palette", "VGBA BG palette" }, kBlack },
-        { "game.sna", kLoadNocash, false, nocash, { "No$gmb Sna palette" }, MakeColour(0, 0, 248) },
+        { "game.sna", kLoadNocash, false, nocash, { "No$gmb Sna palette" }, MakeColor(0, 0, 248) },
         { "game.zst", kLoadZsnes, false, Savestate(274047), { "ZSnes palette" }, kBlack },
         { "game.cot", kLoadBoycott, true, Savestate(297421 + 1024),
             { "Boycott Advance Obj palette", "Boycott Advance BG palette" }, kBlack },
         { "game.wss", kLoadCygne, false, Savestate(135674, 66120, 0x0F84), { "Cygne palette" },
-            MakeColour(240, 128, 64) },
+            MakeColor(240, 128, 64) },
         { "game.sgm", kLoadVba, true, Savestate(33239 + 1024),
             { "VisualBoyAdvance Obj palette", "VisualBoyAdvance BG palette" }, kBlack },
     };
@@ -734,19 +734,19 @@ TEST_F(OtherReaderTest, AFileRefusedByTheChosenKindIsReadAsTheKindItsFirstBytesN
         Bytes bytes;
         int load;
         std::vector<std::string> added;
-        Colour first; // entry 0 of the first set added
+        Color first; // entry 0 of the first set added
     };
     const Case cases[] = {
-        { "sea.png", Png(3, { 1, 2, 3, 4, 5, 6 }), kLoadOwn, { "sea.png" }, MakeColour(1, 2, 3) },
-        { "old.mop", Png(3, { 7, 8, 9 }), kLoadOld, { "old.mop" }, MakeColour(7, 8, 9) },
-        { "big.pal", bigPng, kLoadRiff, { "big.pal" }, MakeColour(1, 2, 3) },
-        { "sky.gif", JascPaletteBytes(NumberedColours(3)), kLoadGif, { "JASC palette" },
-            NumberedColours(3)[0] },
+        { "sea.png", Png(3, { 1, 2, 3, 4, 5, 6 }), kLoadOwn, { "sea.png" }, MakeColor(1, 2, 3) },
+        { "old.mop", Png(3, { 7, 8, 9 }), kLoadOld, { "old.mop" }, MakeColor(7, 8, 9) },
+        { "big.pal", bigPng, kLoadRiff, { "big.pal" }, MakeColor(1, 2, 3) },
+        { "sky.gif", JascPaletteBytes(NumberedColors(3)), kLoadGif, { "JASC palette" },
+            NumberedColors(3)[0] },
         { "game.wss", Gif({ 10, 20, 30, 40, 50, 60 }, 0x80), kLoadCygne, { "game.wss" },
-            MakeColour(10, 20, 30) },
-        { "sets.png", OwnFile(20, 2), kLoadPng, { "Set 20", "Set 21" }, NumberedColours(20)[0] },
-        { "a.act", RiffPaletteBytes(NumberedColours(4)), kLoadAct, { "Riff palette" },
-            NumberedColours(4)[0] },
+            MakeColor(10, 20, 30) },
+        { "sets.png", OwnFile(20, 2), kLoadPng, { "Set 20", "Set 21" }, NumberedColors(20)[0] },
+        { "a.act", RiffPaletteBytes(NumberedColors(4)), kLoadAct, { "Riff palette" },
+            NumberedColors(4)[0] },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -785,7 +785,7 @@ TEST_F(OtherReaderTest, AFileOfNoKindGetsTheChosenKindsRefusalAndANamedKindsFile
         { "cut.palette", cutPng, kLoadOwn,
             { "This is no valid Png file.", kMbStop, "Error reading Png file" } },
         { "bad.pal", BytesOf("JASC-PAL\r\n0100\r\n1\r\nx\r\n"), kLoadRiff,
-            JascColourLineMessage(4) },
+            JascColorLineMessage(4) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -866,14 +866,14 @@ TEST_F(OtherReaderTest, TheReaderGivesWhatLoadingIntoAnEmptyListGivesOrItsRefusa
         { "other.palette", BytesOf("Another header\r\n1\r\n\r\n"), kLoadOwn, {} },
         { "old.mop", OldColorSetFileBytes(std::vector { NumberedSet(2) }), kLoadOld, { "Set 2" } },
         { "short.pal", Bytes(10, 0), kLoadRiff, {} },
-        { "riff.pal", RiffPaletteBytes(NumberedColours(1)), kLoadRiff, { "Riff palette" } },
-        { "tl.pal", TileLayerPaletteBytes(NumberedColours(3)), kLoadTileLayer,
+        { "riff.pal", RiffPaletteBytes(NumberedColors(1)), kLoadRiff, { "Riff palette" } },
+        { "tl.pal", TileLayerPaletteBytes(NumberedColors(3)), kLoadTileLayer,
             { "Tile Layer palette" } },
-        { "jasc.pal", JascPaletteBytes(NumberedColours(4)), kLoadJasc, { "JASC palette" } },
+        { "jasc.pal", JascPaletteBytes(NumberedColors(4)), kLoadJasc, { "JASC palette" } },
         { "bad.pal", BytesOf("JASC-PAL\r\n0100\r\n1\r\nx\r\n"), kLoadRiff, {} },
         { "sea.png", Png(3, { 1, 2, 3, 4, 5, 6 }), kLoadPng, { "sea.png" } },
         { "grey.png", Png(0, {}), kLoadPng, {} },
-        { "sky.gif", JascPaletteBytes(NumberedColours(3)), kLoadGif, { "JASC palette" } },
+        { "sky.gif", JascPaletteBytes(NumberedColors(3)), kLoadGif, { "JASC palette" } },
         { "cut.palette", cutPng, kLoadOwn, {} },
         { "game.sna", nocash, kLoadNocash, { "No$gmb Sna palette" } },
         { "sets.png", OwnFile(20, 2), kLoadPng, { "Set 20", "Set 21" } },
@@ -935,11 +935,10 @@ TEST_F(OtherReaderTest, TheReaderRefusesWhatIsNoFileAsTheLoadDoes)
 
 TEST_F(OtherReaderTest, APalFileIsReadAsItsFirstBytesSayOrRefusedAsTheLoadRefusesIt)
 {
-    const auto jasc
-        = ReadPalFile(Make("j.pal", JascPaletteBytes(NumberedColours(2))), m_png, m_nes);
+    const auto jasc = ReadPalFile(Make("j.pal", JascPaletteBytes(NumberedColors(2))), m_png, m_nes);
     ASSERT_TRUE(jasc.Ok());
     ASSERT_EQ(jasc->size(), 1u);
-    EXPECT_EQ(jasc->front(), (ColorSetRecord { NumberedColours(2), "JASC palette" }));
+    EXPECT_EQ(jasc->front(), (ColorSetRecord { NumberedColors(2), "JASC palette" }));
 
     const auto unmarked = ReadPalFile(Make("t.pal", Bytes(48, 7)), m_png, m_nes);
     ASSERT_TRUE(unmarked.Ok());

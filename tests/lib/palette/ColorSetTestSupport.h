@@ -21,17 +21,17 @@ inline std::string TextOf(const Bytes& bytes)
 }
 
 // 256 colours that differ from entry to entry and from seed to seed.
-inline SetColours NumberedColours(int seed)
+inline SetColors NumberedColors(int seed)
 {
-    SetColours colours {};
+    SetColors colors {};
     for (int i = 0; i < 256; ++i)
-        colours[i] = MakeColour(i, (seed * 37 + i) & 0xFF, (255 - i + seed) & 0xFF);
-    return colours;
+        colors[i] = MakeColor(i, (seed * 37 + i) & 0xFF, (255 - i + seed) & 0xFF);
+    return colors;
 }
 
 inline ColorSetRecord NumberedSet(int seed)
 {
-    return { NumberedColours(seed), "Set " + std::to_string(seed) };
+    return { NumberedColors(seed), "Set " + std::to_string(seed) };
 }
 
 // The colour lines of the own format for a set of one colour at entry 0 and

@@ -30,11 +30,11 @@ std::vector<ColorSetRecord> ReadAll(const Bytes& bytes)
     return read.Ok() ? read.Value() : std::vector<ColorSetRecord> {};
 }
 
-TEST(ColorSetText, WritesHeaderCountThenNameColourLinesAndAnEmptyLinePerSet)
+TEST(ColorSetText, WritesHeaderCountThenNameColorLinesAndAnEmptyLinePerSet)
 {
     ColorSetRecord orange;
     orange.Name = "Orange";
-    orange.Colors[0] = MakeColour(255, 128, 0);
+    orange.Colors[0] = MakeColor(255, 128, 0);
     const ColorSetRecord sets[] = { orange };
     EXPECT_EQ(TextOf(ColorSetTextBytes(sets)),
         std::string(kHead) + "1\r\n\r\nOrange\r\n255 128 0\r\n" + BlackLinesAfterFirst() + "\r\n");
@@ -45,7 +45,7 @@ TEST(ColorSetText, AnEmptyListWritesOnlyTheFirstThreeLines)
     EXPECT_EQ(TextOf(ColorSetTextBytes({})), std::string(kHead) + "0\r\n\r\n");
 }
 
-TEST(ColorSetText, SavedSetsReadBackWithTheirNamesAndColours)
+TEST(ColorSetText, SavedSetsReadBackWithTheirNamesAndColors)
 {
     const std::vector<ColorSetRecord> sets = { NumberedSet(1), NumberedSet(2), NumberedSet(3) };
     EXPECT_EQ(ReadAll(ColorSetTextBytes(sets)), sets);
@@ -110,24 +110,24 @@ TEST(ColorSetText, ASetCutShortIsDroppedAndTheLastSetNeedsNoEmptyLine)
     EXPECT_EQ(ReadAll(BytesOf(text)), std::vector<ColorSetRecord> { two[0] });
 }
 
-TEST(ColorSetText, ColourLinesAreCutAtSingleBlanks)
+TEST(ColorSetText, ColorLinesAreCutAtSingleBlanks)
 {
     struct Case {
         const char* line;
-        Colour colour;
+        Color color;
     };
     for (const Case& c : {
-             Case { "10 200 30", MakeColour(10, 200, 30) },
-             Case { "1  2 3", MakeColour(1, 0, 2) }, // an empty field between two blanks
-             Case { "7", MakeColour(7, 0, 0) },
+             Case { "10 200 30", MakeColor(10, 200, 30) },
+             Case { "1  2 3", MakeColor(1, 0, 2) }, // an empty field between two blanks
+             Case { "7", MakeColor(7, 0, 0) },
              Case { "", kBlack },
-             Case { "10 20 30 40", MakeColour(10, 20, 30) },
-             Case { "300 -5 12.5", MakeColour(255, 0, 12) }, // limited; halves to even
-             Case { "&HFF 0 x", MakeColour(255, 0, 0) },
+             Case { "10 20 30 40", MakeColor(10, 20, 30) },
+             Case { "300 -5 12.5", MakeColor(255, 0, 12) }, // limited; halves to even
+             Case { "&HFF 0 x", MakeColor(255, 0, 0) },
          }) {
         const auto sets = ReadAll(OneSetFile("n", c.line));
         ASSERT_EQ(sets.size(), 1u) << c.line;
-        EXPECT_EQ(sets[0].Colors[0], c.colour) << "line \"" << c.line << "\"";
+        EXPECT_EQ(sets[0].Colors[0], c.color) << "line \"" << c.line << "\"";
         EXPECT_EQ(sets[0].Colors[1], kBlack);
     }
 }

@@ -13,7 +13,7 @@
 namespace mosak {
 namespace {
 
-using testing::NumberedColours;
+using testing::NumberedColors;
 using testing::ScriptedPrompter;
 
 class ColorSetsTest : public ::testing::Test {
@@ -24,12 +24,12 @@ protected:
     void Fill(int count)
     {
         for (int k = 0; k < count; ++k)
-            ASSERT_TRUE(m_sets.AddColorSet(NumberedColours(k), "Set " + std::to_string(k)));
+            ASSERT_TRUE(m_sets.AddColorSet(NumberedColors(k), "Set " + std::to_string(k)));
     }
-    void ExpectDisplayShows(const SetColours& colours)
+    void ExpectDisplayShows(const SetColors& colors)
     {
         testing::ExpectPixels(m_sets.Display,
-            [&](int x, int y) { return colours[std::min(y / 8, 15) * 16 + std::min(x / 8, 15)]; });
+            [&](int x, int y) { return colors[std::min(y / 8, 15) * 16 + std::min(x / 8, 15)]; });
     }
 
     std::unique_ptr<Workspace> m_wsOwner = std::make_unique<Workspace>();
@@ -52,14 +52,14 @@ TEST_F(ColorSetsTest, AnAddedSetGoesToTheEndAndTheListIsRefreshed)
 {
     Fill(2);
     m_sets.NameText = "typed";
-    ASSERT_TRUE(m_sets.AddColorSet(NumberedColours(9), "Nine"));
+    ASSERT_TRUE(m_sets.AddColorSet(NumberedColors(9), "Nine"));
     EXPECT_EQ(m_sets.SetCount, 3);
     EXPECT_EQ(m_sets.ColorSetList[2].Name, "Nine");
-    EXPECT_EQ(m_sets.ColorSetList[2].Colors, NumberedColours(9));
+    EXPECT_EQ(m_sets.ColorSetList[2].Colors, NumberedColors(9));
     EXPECT_EQ(m_sets.ListEntries, (std::vector<std::string> { "Set 0", "Set 1", "Nine" }));
     // The display keeps showing the selected set, and txtName its name.
     EXPECT_EQ(m_sets.NameText, "Set 0");
-    ExpectDisplayShows(NumberedColours(0));
+    ExpectDisplayShows(NumberedColors(0));
 }
 
 TEST_F(ColorSetsTest, TheDisplayShowsTheSelectedSetAsSquaresOfEightPixels)
@@ -68,7 +68,7 @@ TEST_F(ColorSetsTest, TheDisplayShowsTheSelectedSetAsSquaresOfEightPixels)
     m_sets.Select(2);
     EXPECT_EQ(m_sets.SelectedSet, 2);
     EXPECT_EQ(m_sets.NameText, "Set 2");
-    ExpectDisplayShows(NumberedColours(2));
+    ExpectDisplayShows(NumberedColors(2));
 
     // A click past the list's entries selects nothing.
     m_sets.Select(3);
@@ -99,9 +99,9 @@ TEST_F(ColorSetsTest, SquaresAreASixteenthOfTheDisplayRoundedHalvesToEven)
 TEST_F(ColorSetsTest, SetColorChangesOneEntryAndRedrawsTheDisplay)
 {
     Fill(2);
-    m_sets.SetColor(0, 17, MakeColour(1, 2, 3));
-    SetColours expected = NumberedColours(0);
-    expected[17] = MakeColour(1, 2, 3);
+    m_sets.SetColor(0, 17, MakeColor(1, 2, 3));
+    SetColors expected = NumberedColors(0);
+    expected[17] = MakeColor(1, 2, 3);
     EXPECT_EQ(m_sets.ColorSetList[0].Colors, expected);
     ExpectDisplayShows(expected);
     // A set that is not shown changes without showing.
@@ -115,13 +115,13 @@ TEST_F(ColorSetsTest, ApplyCopiesTheSelectedPlaceIntoThePaletteWhateverTheList)
     Fill(3);
     m_sets.Select(1);
     m_sets.Apply(m_ws);
-    EXPECT_EQ(m_ws.Palette, NumberedColours(1));
+    EXPECT_EQ(m_ws.Palette, NumberedColors(1));
 
     // A place past the end of the list still holds its colours.
     m_sets.Select(2);
     ASSERT_TRUE(m_sets.DeleteOrClear(m_prompter, kLeftButton));
     m_sets.Apply(m_ws);
-    EXPECT_EQ(m_ws.Palette, NumberedColours(2));
+    EXPECT_EQ(m_ws.Palette, NumberedColors(2));
 }
 
 TEST_F(ColorSetsTest, AddingTheWorkingPaletteTakesTheNameBoxOrEditorPalette)
@@ -152,10 +152,10 @@ TEST_F(ColorSetsTest, ARandomPaletteDrawsRedGreenBlueForEachEntryInTurn)
     const ColorSetRecord& set = m_sets.ColorSetList[0];
     EXPECT_EQ(set.Name, "Random palette");
     // 0.5 and 2.5 go to the even neighbour; 255.7 is capped at 255.
-    EXPECT_EQ(set.Colors[0], MakeColour(0, 0, 2));
-    EXPECT_EQ(set.Colors[1], MakeColour(255, 100, 2));
-    EXPECT_EQ(set.Colors[2], MakeColour(64, 64, 64));
-    EXPECT_EQ(set.Colors[255], MakeColour(64, 64, 64));
+    EXPECT_EQ(set.Colors[0], MakeColor(0, 0, 2));
+    EXPECT_EQ(set.Colors[1], MakeColor(255, 100, 2));
+    EXPECT_EQ(set.Colors[2], MakeColor(64, 64, 64));
+    EXPECT_EQ(set.Colors[255], MakeColor(64, 64, 64));
 }
 
 TEST_F(ColorSetsTest, ATimeSeededSourceDrawsFromZeroUpToOne)
@@ -187,7 +187,7 @@ TEST_F(ColorSetsTest, A256thSetIsNeverAdded)
     }));
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(m_sets.AddWorkingPalette(m_ws));
-    EXPECT_FALSE(m_sets.AddColorSet(NumberedColours(1), "late"));
+    EXPECT_FALSE(m_sets.AddColorSet(NumberedColors(1), "late"));
     EXPECT_EQ(m_sets.SetCount, 255);
     EXPECT_NE(m_sets.ColorSetList[255].Name, "late");
 }
@@ -211,7 +211,7 @@ TEST_F(ColorSetsTest, DeletingMovesTheLaterSetsUpAndKeepsTheSelection)
         m_sets.ListEntries, (std::vector<std::string> { "Set 0", "Set 1", "Set 3", "Set 4" }));
     EXPECT_EQ(m_sets.SelectedSet, 2);
     EXPECT_EQ(m_sets.NameText, "Set 3");
-    ExpectDisplayShows(NumberedColours(3));
+    ExpectDisplayShows(NumberedColors(3));
     // The removed set waits in the place after the list.
     EXPECT_EQ(m_sets.ColorSetList[4].Name, "Set 2");
 }
@@ -236,7 +236,7 @@ TEST_F(ColorSetsTest, DeletingTheOnlySetLeavesPlace0BlackAndTheNameBoxEmpty)
     ASSERT_TRUE(m_sets.DeleteOrClear(m_prompter, kLeftButton));
     EXPECT_EQ(m_sets.SetCount, 0);
     EXPECT_TRUE(m_sets.ListEntries.empty());
-    EXPECT_EQ(m_sets.ColorSetList[0].Colors, SetColours {});
+    EXPECT_EQ(m_sets.ColorSetList[0].Colors, SetColors {});
     EXPECT_EQ(m_sets.NameText, "");
     EXPECT_FALSE(m_sets.DeleteOrClear(m_prompter, kLeftButton));
     EXPECT_FALSE(m_sets.DeleteOrClear(m_prompter, 2)); // asks nothing either
@@ -252,7 +252,7 @@ TEST_F(ColorSetsTest, ClearAllAsksFirst)
     EXPECT_EQ(m_prompter.Messages[0].Flags, kMbQuestion | kMbYesNo);
     EXPECT_EQ(m_prompter.Messages[0].Title, "Please confirm");
     EXPECT_EQ(m_sets.SetCount, 3);
-    EXPECT_EQ(m_sets.ColorSetList[0].Colors, NumberedColours(0));
+    EXPECT_EQ(m_sets.ColorSetList[0].Colors, NumberedColors(0));
 
     m_prompter.Answer(kAnswerYes);
     ASSERT_TRUE(m_sets.DeleteOrClear(m_prompter, 2));
@@ -260,10 +260,10 @@ TEST_F(ColorSetsTest, ClearAllAsksFirst)
     EXPECT_TRUE(m_sets.ListEntries.empty());
     EXPECT_EQ(m_sets.NameText, "");
     m_sets.Apply(m_ws);
-    EXPECT_EQ(m_ws.Palette, SetColours {});
+    EXPECT_EQ(m_ws.Palette, SetColors {});
 }
 
-TEST_F(ColorSetsTest, AClickOnTheDisplayEditsTheColourUnderIt)
+TEST_F(ColorSetsTest, AClickOnTheDisplayEditsTheColorUnderIt)
 {
     EXPECT_FALSE(m_sets.EditAt(10, 10).has_value());
     Fill(2);
@@ -278,7 +278,7 @@ TEST_F(ColorSetsTest, AClickOnTheDisplayEditsTheColourUnderIt)
              Case { -5, 200, 240 } }) {
         const auto edit = m_sets.EditAt(c.x, c.y);
         ASSERT_TRUE(edit.has_value());
-        EXPECT_EQ(*edit, (ColorSetEdit { 1, c.index, NumberedColours(1)[c.index] }))
+        EXPECT_EQ(*edit, (ColorSetEdit { 1, c.index, NumberedColors(1)[c.index] }))
             << c.x << ", " << c.y;
     }
 }

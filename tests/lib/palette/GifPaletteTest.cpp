@@ -76,9 +76,9 @@ void AppendTable(Bytes& bytes, size_t count)
     }
 }
 
-Colour TableEntry(size_t j)
+Color TableEntry(size_t j)
 {
-    return MakeColour(
+    return MakeColor(
         static_cast<int>(j & 0xFF), static_cast<int>(255 - j), static_cast<int>((3 * j) & 0xFF));
 }
 
@@ -188,7 +188,7 @@ TEST(GifPalette, ATableCutShortKeepsItsSizeWithBlackEntries)
     EXPECT_EQ(read->GifLastIndex, 15);
     ASSERT_EQ(read->GifColorTable.size(), 16u);
     EXPECT_EQ(read->GifColorTable[4], TableEntry(4));
-    EXPECT_EQ(read->GifColorTable[5], MakeColour(7, 0, 0));
+    EXPECT_EQ(read->GifColorTable[5], MakeColor(7, 0, 0));
     EXPECT_EQ(read->GifColorTable[15], kBlack);
 }
 

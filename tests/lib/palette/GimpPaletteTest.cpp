@@ -8,58 +8,58 @@ namespace mosak {
 namespace {
 
 using testing::BytesOf;
-using testing::NumberedColours;
+using testing::NumberedColors;
 using testing::TextOf;
 
-SetColours Read(const std::string& text)
+SetColors Read(const std::string& text)
 {
     const auto read = ReadGimpPalette(BytesOf(text));
     EXPECT_TRUE(read.Ok()) << read.Refusal().Prompt;
-    return read.Ok() ? read.Value() : SetColours {};
+    return read.Ok() ? read.Value() : SetColors {};
 }
 
-TEST(GimpPalette, WritesHeaderNameColumnsAndOneLinePerColour)
+TEST(GimpPalette, WritesHeaderNameColumnsAndOneLinePerColor)
 {
-    SetColours colours {};
-    colours[0] = MakeColour(255, 128, 0);
-    colours[1] = MakeColour(7, 80, 200);
-    const std::string text = TextOf(GimpPaletteBytes(colours, "Sky"));
+    SetColors colors {};
+    colors[0] = MakeColor(255, 128, 0);
+    colors[1] = MakeColor(7, 80, 200);
+    const std::string text = TextOf(GimpPaletteBytes(colors, "Sky"));
     const std::string start
         = "GIMP Palette\nName: Sky\nColumns: 16\n#\n255 128   0\n  7  80 200\n  0   0   0\n";
     EXPECT_EQ(text.substr(0, start.size()), start);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4 + 256);
 }
 
-TEST(GimpPalette, AWrittenPaletteReadsBackTheSame256Colours)
+TEST(GimpPalette, AWrittenPaletteReadsBackTheSame256Colors)
 {
-    EXPECT_EQ(Read(TextOf(GimpPaletteBytes(NumberedColours(5), "x"))), NumberedColours(5));
+    EXPECT_EQ(Read(TextOf(GimpPaletteBytes(NumberedColors(5), "x"))), NumberedColors(5));
 }
 
 TEST(GimpPalette, ANameWithALineBreakIsWrittenOnOneLine)
 {
     const std::string text = TextOf(GimpPaletteBytes({}, "a\r\nb"));
     EXPECT_NE(text.find("\nName: a??b\n"), std::string::npos);
-    EXPECT_EQ(Read(text), SetColours {});
+    EXPECT_EQ(Read(text), SetColors {});
 }
 
-TEST(GimpPalette, SkipsDescriptionsCommentsAndColourNames)
+TEST(GimpPalette, SkipsDescriptionsCommentsAndColorNames)
 {
-    const SetColours colours = Read("GIMP Palette\r\nName: Test\r\nColumns: 4\r\n# a comment\r\n"
-                                    "\r\n 12  34  56\tDark\r\n#\r\n1 2 3 Untitled name\r\n");
-    EXPECT_EQ(colours[0], MakeColour(12, 34, 56));
-    EXPECT_EQ(colours[1], MakeColour(1, 2, 3));
-    EXPECT_EQ(colours[2], kBlack);
+    const SetColors colors = Read("GIMP Palette\r\nName: Test\r\nColumns: 4\r\n# a comment\r\n"
+                                  "\r\n 12  34  56\tDark\r\n#\r\n1 2 3 Untitled name\r\n");
+    EXPECT_EQ(colors[0], MakeColor(12, 34, 56));
+    EXPECT_EQ(colors[1], MakeColor(1, 2, 3));
+    EXPECT_EQ(colors[2], kBlack);
 }
 
-TEST(GimpPalette, KeepsTheFirst256ColoursAndLooksNoFurther)
+TEST(GimpPalette, KeepsTheFirst256ColorsAndLooksNoFurther)
 {
     std::string text = "GIMP Palette\n";
     for (int k = 0; k < 256; ++k)
         text += "0 0 " + std::to_string(k) + "\n";
     text += "255 255 255\nnot a colour\n";
-    const SetColours colours = Read(text);
-    EXPECT_EQ(colours[255], MakeColour(0, 0, 255));
-    EXPECT_EQ(colours[0], kBlack);
+    const SetColors colors = Read(text);
+    EXPECT_EQ(colors[255], MakeColor(0, 0, 255));
+    EXPECT_EQ(colors[0], kBlack);
 }
 
 TEST(GimpPalette, RefusesWhatIsNotAGimpPalette)

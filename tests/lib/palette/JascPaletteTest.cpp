@@ -8,62 +8,62 @@ namespace mosak {
 namespace {
 
 using testing::BytesOf;
-using testing::NumberedColours;
+using testing::NumberedColors;
 using testing::TextOf;
 
-SetColours Read(const std::string& text)
+SetColors Read(const std::string& text)
 {
     const auto read = ReadJascPalette(BytesOf(text));
     EXPECT_TRUE(read.Ok()) << read.Refusal().Prompt;
-    return read.Ok() ? read.Value() : SetColours {};
+    return read.Ok() ? read.Value() : SetColors {};
 }
 
-TEST(JascPalette, WritesHeaderVersionCountAndOneLinePerColour)
+TEST(JascPalette, WritesHeaderVersionCountAndOneLinePerColor)
 {
-    SetColours colours {};
-    colours[0] = MakeColour(255, 128, 0);
+    SetColors colors {};
+    colors[0] = MakeColor(255, 128, 0);
     std::string expected = "JASC-PAL\r\n0100\r\n256\r\n255 128 0\r\n";
     for (int k = 1; k < 256; ++k)
         expected += "0 0 0\r\n";
-    EXPECT_EQ(TextOf(JascPaletteBytes(colours)), expected);
+    EXPECT_EQ(TextOf(JascPaletteBytes(colors)), expected);
 }
 
-TEST(JascPalette, AWrittenPaletteReadsBackTheSame256Colours)
+TEST(JascPalette, AWrittenPaletteReadsBackTheSame256Colors)
 {
-    EXPECT_EQ(Read(TextOf(JascPaletteBytes(NumberedColours(3)))), NumberedColours(3));
+    EXPECT_EQ(Read(TextOf(JascPaletteBytes(NumberedColors(3)))), NumberedColors(3));
 }
 
-TEST(JascPalette, FewerColoursLeaveTheRestBlackAndMoreKeepTheFirst256)
+TEST(JascPalette, FewerColorsLeaveTheRestBlackAndMoreKeepTheFirst256)
 {
-    const SetColours two = Read("JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n4 5 6\r\n7 8 9\r\n");
-    EXPECT_EQ(two[0], MakeColour(1, 2, 3));
-    EXPECT_EQ(two[1], MakeColour(4, 5, 6));
+    const SetColors two = Read("JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n4 5 6\r\n7 8 9\r\n");
+    EXPECT_EQ(two[0], MakeColor(1, 2, 3));
+    EXPECT_EQ(two[1], MakeColor(4, 5, 6));
     EXPECT_EQ(two[2], kBlack); // past the count
 
     std::string many = "JASC-PAL\r\n0100\r\n300\r\n";
     for (int k = 0; k < 300; ++k)
         many += std::to_string(k % 256) + " 0 " + (k < 256 ? "0" : "99") + "\r\n";
     many += "not a colour\r\n";
-    const SetColours first = Read(many);
-    EXPECT_EQ(first[255], MakeColour(255, 0, 0));
+    const SetColors first = Read(many);
+    EXPECT_EQ(first[255], MakeColor(255, 0, 0));
     EXPECT_EQ(first[0], kBlack);
 }
 
 TEST(JascPalette, ReadsWhatOtherProgramsWrite)
 {
     // Line feeds alone, tabs, an alpha value and blanks around the header.
-    const SetColours colours = Read("JASC-PAL \n0100\n 3\n1\t2\t3\n4 5 6 255\n  7 8 9  \n");
-    EXPECT_EQ(colours[0], MakeColour(1, 2, 3));
-    EXPECT_EQ(colours[1], MakeColour(4, 5, 6));
-    EXPECT_EQ(colours[2], MakeColour(7, 8, 9));
+    const SetColors colors = Read("JASC-PAL \n0100\n 3\n1\t2\t3\n4 5 6 255\n  7 8 9  \n");
+    EXPECT_EQ(colors[0], MakeColor(1, 2, 3));
+    EXPECT_EQ(colors[1], MakeColor(4, 5, 6));
+    EXPECT_EQ(colors[2], MakeColor(7, 8, 9));
 }
 
 TEST(JascPalette, AFileThatEndsEarlyIsReadAsFarAsItGoes)
 {
-    const SetColours colours = Read("JASC-PAL\r\n0100\r\n16\r\n1 2 3\r\n4 5 6");
-    EXPECT_EQ(colours[0], MakeColour(1, 2, 3));
-    EXPECT_EQ(colours[1], MakeColour(4, 5, 6));
-    EXPECT_EQ(colours[2], kBlack);
+    const SetColors colors = Read("JASC-PAL\r\n0100\r\n16\r\n1 2 3\r\n4 5 6");
+    EXPECT_EQ(colors[0], MakeColor(1, 2, 3));
+    EXPECT_EQ(colors[1], MakeColor(4, 5, 6));
+    EXPECT_EQ(colors[2], kBlack);
 }
 
 TEST(JascPalette, RefusesWhatIsNotAJascPalette)

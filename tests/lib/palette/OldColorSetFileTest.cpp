@@ -24,8 +24,8 @@ TEST(OldColorSetFile, WritesTheLettersThenNameZeroAndRgbBytesPerSet)
 {
     ColorSetRecord set;
     set.Name = "Ab";
-    set.Colors[0] = MakeColour(255, 128, 0);
-    set.Colors[255] = MakeColour(1, 2, 3);
+    set.Colors[0] = MakeColor(255, 128, 0);
+    set.Colors[255] = MakeColor(1, 2, 3);
     const ColorSetRecord sets[] = { set };
     const Bytes bytes = OldColorSetFileBytes(sets);
     ASSERT_EQ(bytes.size(), 3u + 3u + 768u);
@@ -34,7 +34,7 @@ TEST(OldColorSetFile, WritesTheLettersThenNameZeroAndRgbBytesPerSet)
     EXPECT_EQ(TextOf(OldColorSetFileBytes({})), "MOP");
 }
 
-TEST(OldColorSetFile, SavedSetsReadBackWithTheirNamesAndColours)
+TEST(OldColorSetFile, SavedSetsReadBackWithTheirNamesAndColors)
 {
     const std::vector<ColorSetRecord> sets = { NumberedSet(1), NumberedSet(2), { {}, "" } };
     EXPECT_EQ(ReadAll(OldColorSetFileBytes(sets)), sets);

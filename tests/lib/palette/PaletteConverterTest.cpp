@@ -27,13 +27,13 @@ protected:
     testing::TempFolder m_folder;
 };
 
-TEST_F(PaletteConverterTest, ColoursAreFifteenBitValuesInEitherOrder)
+TEST_F(PaletteConverterTest, ColorsAreFifteenBitValuesInEitherOrder)
 {
     m_ws.Palette[0] = kWhite;
-    m_ws.Palette[1] = MakeColour(255, 0, 0);
-    m_ws.Palette[2] = MakeColour(0, 255, 0);
-    m_ws.Palette[3] = MakeColour(0, 0, 255);
-    m_ws.Palette[4] = MakeColour(8, 16, 24); // 1, 2 and 3 in five bits
+    m_ws.Palette[1] = MakeColor(255, 0, 0);
+    m_ws.Palette[2] = MakeColor(0, 255, 0);
+    m_ws.Palette[3] = MakeColor(0, 0, 255);
+    m_ws.Palette[4] = MakeColor(8, 16, 24); // 1, 2 and 3 in five bits
     struct Case {
         int Type;
         std::vector<uint16_t> First;
@@ -52,7 +52,7 @@ TEST_F(PaletteConverterTest, ColoursAreFifteenBitValuesInEitherOrder)
     }
 }
 
-TEST_F(PaletteConverterTest, SixteenColoursMakeTwoLinesAndAllMakeThirtyTwo)
+TEST_F(PaletteConverterTest, SixteenColorsMakeTwoLinesAndAllMakeThirtyTwo)
 {
     m_state.PaletteName = "colours";
     const auto sixteen = ParseCArrays(PaletteCText(m_ws, m_state));

@@ -21,7 +21,7 @@ protected:
         ClearAllSlots(m_ws);
     }
     // Entry i of a palette whose every colour tells its index.
-    static Colour Numbered(int i) { return MakeColour(i, 255 - i, 7); }
+    static Color Numbered(int i) { return MakeColor(i, 255 - i, 7); }
     void NumberPalette()
     {
         for (int i = 0; i < 256; ++i)
@@ -114,7 +114,7 @@ TEST_F(PalettePanelTest, ALeftPickRedrawsThePanel)
     EXPECT_EQ(m_panel.GetPixel(1, 1), m_ws.Palette[0]);
 }
 
-TEST_F(PalettePanelTest, TheViewCyclesThrough16256And4Colours)
+TEST_F(PalettePanelTest, TheViewCyclesThrough16256And4Colors)
 {
     EXPECT_EQ(m_ws.PaletteView, 4);
     SwitchPaletteView(m_ws);
@@ -160,7 +160,7 @@ TEST_F(PalettePanelTest, RotationsMoveEntriesAndUndoEachOther)
         ASSERT_EQ(m_ws.Palette[j], Numbered((j - 4 + 256) % 256)) << j;
 }
 
-TEST_F(PalettePanelTest, RepaintRecoloursEverySlotAndTheEditor)
+TEST_F(PalettePanelTest, RepaintRecolorsEverySlotAndTheEditor)
 {
     EditorCanvas canvas;
     canvas.Window.Resize(401, 401);
@@ -168,13 +168,13 @@ TEST_F(PalettePanelTest, RepaintRecoloursEverySlotAndTheEditor)
     m_ws.EditorSlots[1].Address = 0;
     m_ws.EditorSlots[1].Pixels.fill(5);
     RenderSlot(m_ws, 1);
-    m_ws.Palette[5] = MakeColour(1, 2, 3);
-    m_ws.Palette[0] = MakeColour(4, 5, 6);
+    m_ws.Palette[5] = MakeColor(1, 2, 3);
+    m_ws.Palette[0] = MakeColor(4, 5, 6);
     RepaintAfterPaletteChange(m_ws, canvas, options);
-    EXPECT_EQ(m_ws.EditorSlots[1].SlotSurface.GetPixel(3, 3), MakeColour(1, 2, 3));
-    EXPECT_EQ(m_ws.EditorSlots[2].SlotSurface.GetPixel(3, 3), MakeColour(4, 5, 6));
-    EXPECT_EQ(canvas.Window.GetPixel(30, 10), MakeColour(1, 2, 3));
-    EXPECT_EQ(canvas.Window.GetPixel(60, 10), MakeColour(4, 5, 6));
+    EXPECT_EQ(m_ws.EditorSlots[1].SlotSurface.GetPixel(3, 3), MakeColor(1, 2, 3));
+    EXPECT_EQ(m_ws.EditorSlots[2].SlotSurface.GetPixel(3, 3), MakeColor(4, 5, 6));
+    EXPECT_EQ(canvas.Window.GetPixel(30, 10), MakeColor(1, 2, 3));
+    EXPECT_EQ(canvas.Window.GetPixel(60, 10), MakeColor(4, 5, 6));
 }
 
 } // namespace

@@ -15,15 +15,15 @@ struct Rgb {
     int Red, Green, Blue;
 };
 
-Colour ToColour(const Rgb& rgb)
+Color ToColor(const Rgb& rgb)
 {
-    return MakeColour(rgb.Red, rgb.Green, rgb.Blue);
+    return MakeColor(rgb.Red, rgb.Green, rgb.Blue);
 }
 
 class PaletteTest : public ::testing::Test {
 protected:
     void SetUp() override { InitDefaultPalettes(*m_ws); }
-    const std::array<Colour, 64>& Nes() const { return m_ws->NesPalette; }
+    const std::array<Color, 64>& Nes() const { return m_ws->NesPalette; }
     // The workspace holds the 64 KiB pixel buffer: too big for the stack.
     std::unique_ptr<Workspace> m_ws = std::make_unique<Workspace>();
 };
@@ -34,7 +34,7 @@ TEST_F(PaletteTest, StartUpPaletteFixedEntries)
         { 255, 0, 0 }, { 208, 0, 0 }, { 160, 0, 0 }, { 112, 0, 0 }, { 0, 255, 0 }, { 0, 208, 0 },
         { 0, 160, 0 }, { 0, 112, 0 }, { 0, 0, 255 }, { 0, 0, 208 }, { 0, 0, 160 }, { 0, 0, 112 } };
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(m_ws->Palette[i], ToColour(fixed[i])) << "entry " << i;
+        EXPECT_EQ(m_ws->Palette[i], ToColor(fixed[i])) << "entry " << i;
 }
 
 TEST_F(PaletteTest, StartUpPaletteRampExamples)
@@ -50,7 +50,7 @@ TEST_F(PaletteTest, StartUpPaletteRampExamples)
         { 255, { 16, 12, 4 } },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(m_ws->Palette[c.Index], ToColour(c.Expected)) << "entry " << c.Index;
+        EXPECT_EQ(m_ws->Palette[c.Index], ToColor(c.Expected)) << "entry " << c.Index;
 }
 
 // Green is red * 3/4 and blue red * 1/4, each the nearest integer, halves to
@@ -58,7 +58,7 @@ TEST_F(PaletteTest, StartUpPaletteRampExamples)
 TEST_F(PaletteTest, StartUpRampRoundsHalvesToEven)
 {
     for (int i = 16; i < 256; ++i) {
-        const Colour c = m_ws->Palette[i];
+        const Color c = m_ws->Palette[i];
         const int red = RedOf(c);
         EXPECT_EQ(red, 271 - i);
         const int greenError = 4 * GreenOf(c) - 3 * red; // in quarters
@@ -98,7 +98,7 @@ TEST_F(PaletteTest, NesPaletteEntriesAcrossRowsAndColumns)
         { 63, { 0, 0, 0 } },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Nes()[c.Index], ToColour(c.Expected)) << "entry " << c.Index;
+        EXPECT_EQ(Nes()[c.Index], ToColor(c.Expected)) << "entry " << c.Index;
 }
 
 TEST_F(PaletteTest, ColToRgbExamples)
@@ -122,9 +122,9 @@ TEST_F(PaletteTest, ColToRgbExamples)
         { 0x10000 | 31, 0, { 0, 0, 248 } },
     };
     for (const auto& c : cases) {
-        const auto colour = ColToRGB(Nes(), c.Value, c.Format);
-        ASSERT_TRUE(colour.has_value()) << c.Value;
-        EXPECT_EQ(*colour, ToColour(c.Expected)) << c.Value << " format " << int { c.Format };
+        const auto color = ColToRGB(Nes(), c.Value, c.Format);
+        ASSERT_TRUE(color.has_value()) << c.Value;
+        EXPECT_EQ(*color, ToColor(c.Expected)) << c.Value << " format " << int { c.Format };
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(PaletteTest, ColToRgbNesUsesTheLowSixBits)
 TEST_F(PaletteTest, RgbToColExamples)
 {
     const struct {
-        Rgb Colour;
+        Rgb Color;
         uint8_t Format;
         int32_t Expected;
     } cases[] = {
@@ -157,28 +157,28 @@ TEST_F(PaletteTest, RgbToColExamples)
         { { 250, 217, 246 }, 2, 61 },
     };
     for (const auto& c : cases) {
-        const auto value = RGBToCol(Nes(), ToColour(c.Colour), c.Format);
+        const auto value = RGBToCol(Nes(), ToColor(c.Color), c.Format);
         ASSERT_TRUE(value.has_value());
-        EXPECT_EQ(*value, c.Expected) << c.Colour.Red << ", " << c.Colour.Green << ", "
-                                      << c.Colour.Blue << " format " << int { c.Format };
+        EXPECT_EQ(*value, c.Expected) << c.Color.Red << ", " << c.Color.Green << ", "
+                                      << c.Color.Blue << " format " << int { c.Format };
     }
 }
 
 TEST(PaletteNearestNes, EqualDistancesKeepTheLowestIndex)
 {
-    std::array<Colour, 64> nes {};
+    std::array<Color, 64> nes {};
     nes.fill(kWhite);
-    nes[40] = MakeColour(100, 0, 0); // distance 10 from the colour below
-    nes[9] = MakeColour(90, 10, 0); // distance 10
-    nes[50] = MakeColour(100, 10, 0); // distance 10
-    nes[60] = MakeColour(95, 3, 0); // distance 2: the only strictly nearer one
-    const Colour colour = MakeColour(95, 5, 0);
-    EXPECT_EQ(RGBToCol(nes, colour, 2), 60);
+    nes[40] = MakeColor(100, 0, 0); // distance 10 from the colour below
+    nes[9] = MakeColor(90, 10, 0); // distance 10
+    nes[50] = MakeColor(100, 10, 0); // distance 10
+    nes[60] = MakeColor(95, 3, 0); // distance 2: the only strictly nearer one
+    const Color color = MakeColor(95, 5, 0);
+    EXPECT_EQ(RGBToCol(nes, color, 2), 60);
     nes[60] = kWhite;
-    EXPECT_EQ(RGBToCol(nes, colour, 2), 9);
+    EXPECT_EQ(RGBToCol(nes, color, 2), 9);
 }
 
-TEST_F(PaletteTest, EveryNesColourFindsItselfOrAnEarlierTwin)
+TEST_F(PaletteTest, EveryNesColorFindsItselfOrAnEarlierTwin)
 {
     for (int k = 0; k < 64; ++k) {
         const auto index = RGBToCol(Nes(), Nes()[k], 2);
@@ -193,10 +193,10 @@ TEST_F(PaletteTest, FifteenBitRoundTripClearsTheLowThreeBits)
     std::mt19937 random(2002);
     std::uniform_int_distribution<int> component(0, 255);
     for (int n = 0; n < 20000; ++n) {
-        const Colour colour = MakeColour(component(random), component(random), component(random));
-        const Colour truncated = colour & 0xF8F8F8;
+        const Color color = MakeColor(component(random), component(random), component(random));
+        const Color truncated = color & 0xF8F8F8;
         for (uint8_t format : { uint8_t { 0 }, uint8_t { 1 } }) {
-            const auto value = RGBToCol(Nes(), colour, format);
+            const auto value = RGBToCol(Nes(), color, format);
             ASSERT_TRUE(value.has_value());
             EXPECT_GE(*value, 0);
             EXPECT_LT(*value, 32768);
@@ -209,10 +209,10 @@ TEST_F(PaletteTest, EveryFifteenBitValueSurvivesTheWayBack)
 {
     for (int32_t value = 0; value < 32768; ++value) {
         for (uint8_t format : { uint8_t { 0 }, uint8_t { 1 } }) {
-            const auto colour = ColToRGB(Nes(), value, format);
-            ASSERT_TRUE(colour.has_value());
-            EXPECT_EQ(ColToRGB(Nes(), value | 0x8000, format), colour);
-            ASSERT_EQ(RGBToCol(Nes(), *colour, format), value) << "format " << int { format };
+            const auto color = ColToRGB(Nes(), value, format);
+            ASSERT_TRUE(color.has_value());
+            EXPECT_EQ(ColToRGB(Nes(), value | 0x8000, format), color);
+            ASSERT_EQ(RGBToCol(Nes(), *color, format), value) << "format " << int { format };
         }
     }
 }

@@ -7,7 +7,7 @@
 namespace mosak {
 namespace {
 
-using testing::NumberedColours;
+using testing::NumberedColors;
 
 const Bytes kHeader = { 'R', 'I', 'F', 'F', 0x14, 0x04, 0x00, 0x00, 'P', 'A', 'L', ' ', 'd', 'a',
     't', 'a', 0x08, 0x04, 0x00, 0x00, 0x00, 0x03, 0x00, 0x01 };
@@ -22,10 +22,10 @@ Bytes FileWithEntry0(uint8_t red, uint8_t green, uint8_t blue, uint8_t flags)
 
 TEST(RiffPalette, WritesTheHeaderThe256EntriesWithZeroFlagsAndFourZeroBytes)
 {
-    SetColours colours {};
-    colours[0] = MakeColour(10, 200, 30);
-    colours[255] = MakeColour(1, 2, 3);
-    const Bytes file = RiffPaletteBytes(colours);
+    SetColors colors {};
+    colors[0] = MakeColor(10, 200, 30);
+    colors[255] = MakeColor(1, 2, 3);
+    const Bytes file = RiffPaletteBytes(colors);
     ASSERT_EQ(file.size(), 1052u);
     const Bytes expected = FileWithEntry0(10, 200, 30, 0);
     EXPECT_EQ(
@@ -37,15 +37,15 @@ TEST(RiffPalette, ReadsRedGreenBlueAndIgnoresTheFlags)
 {
     const auto read = ReadRiffPalette(FileWithEntry0(10, 200, 30, 0xFF));
     ASSERT_TRUE(read.Ok());
-    EXPECT_EQ(read.Value()[0], MakeColour(10, 200, 30));
+    EXPECT_EQ(read.Value()[0], MakeColor(10, 200, 30));
     EXPECT_EQ(read.Value()[1], kBlack);
 }
 
-TEST(RiffPalette, AWrittenPaletteReadsBackTheSame256Colours)
+TEST(RiffPalette, AWrittenPaletteReadsBackTheSame256Colors)
 {
-    const auto read = ReadRiffPalette(RiffPaletteBytes(NumberedColours(9)));
+    const auto read = ReadRiffPalette(RiffPaletteBytes(NumberedColors(9)));
     ASSERT_TRUE(read.Ok());
-    EXPECT_EQ(read.Value(), NumberedColours(9));
+    EXPECT_EQ(read.Value(), NumberedColors(9));
 }
 
 TEST(RiffPalette, RefusesAnotherSizeBeforeLookingAtTheHeader)

@@ -76,10 +76,10 @@ protected:
     }
 
     PaletteWriteOutcome WriteAt(const std::string& address, uint8_t format, int count,
-        const std::array<Colour, 256>& colours, ScriptedPrompter& prompter)
+        const std::array<Color, 256>& colors, ScriptedPrompter& prompter)
     {
         m_controls = { address, format, count };
-        return WriteRomPalette(*Ws, prompter, false, m_controls, colours);
+        return WriteRomPalette(*Ws, prompter, false, m_controls, colors);
     }
 
     PaletteTransferControls m_controls;
@@ -88,18 +88,18 @@ protected:
 // The entries of cboPaletteType, in order: the set read is named after the
 // entry, and each colour takes the entry's bytes, so a wrong step would read
 // the second colour from a byte of the first.
-TEST_F(RomPaletteTest, EachFormatEntryNamesTheSetAndTakesItsBytesPerColour)
+TEST_F(RomPaletteTest, EachFormatEntryNamesTheSetAndTakesItsBytesPerColor)
 {
     OpenRom({ 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C });
     const struct {
         uint8_t Format;
         const char* Name;
-        Colour First;
-        Colour Second;
+        Color First;
+        Color Second;
     } cases[] = {
-        { kRgb, "15 bpc RGB at 0", MakeColour(0, 0, 248), MakeColour(0, 248, 0) },
-        { kBgr, "15 bpc BGR (SNES) at 0", MakeColour(248, 0, 0), MakeColour(0, 248, 0) },
-        { kNes, "6 bpc NES at 0", Ws->NesPalette[0x1F], MakeColour(127, 127, 127) },
+        { kRgb, "15 bpc RGB at 0", MakeColor(0, 0, 248), MakeColor(0, 248, 0) },
+        { kBgr, "15 bpc BGR (SNES) at 0", MakeColor(248, 0, 0), MakeColor(0, 248, 0) },
+        { kNes, "6 bpc NES at 0", Ws->NesPalette[0x1F], MakeColor(127, 127, 127) },
     };
     for (const auto& c : cases) {
         const NamedPalette read = ReadAt("0", c.Format, kCount2);
@@ -112,10 +112,10 @@ TEST_F(RomPaletteTest, EachFormatEntryNamesTheSetAndTakesItsBytesPerColour)
 
 // The entries of cboColorCount, in order, read that many colours; the rest
 // of the set stays black although the file goes on.
-TEST_F(RomPaletteTest, EachCountEntryReadsThatManyColours)
+TEST_F(RomPaletteTest, EachCountEntryReadsThatManyColors)
 {
     OpenRom(testing::Bytes(1024, 0x1F));
-    const Colour stored = MakeColour(248, 192, 56); // 0x1F1F in BGR order: 31, 24, 7
+    const Color stored = MakeColor(248, 192, 56); // 0x1F1F in BGR order: 31, 24, 7
     const size_t counts[] = { 1, 2, 4, 8, 16, 256 };
     for (int position = 0; position < 6; ++position) {
         const NamedPalette read = ReadAt("0", kBgr, position);
@@ -127,7 +127,7 @@ TEST_F(RomPaletteTest, EachCountEntryReadsThatManyColours)
 }
 
 // As the window loads: address 0, the first format, 16 colours.
-TEST_F(RomPaletteTest, TheGroupStartsAtTheFirstFormatAndSixteenColoursFromZero)
+TEST_F(RomPaletteTest, TheGroupStartsAtTheFirstFormatAndSixteenColorsFromZero)
 {
     testing::Bytes rom(64, 0);
     for (size_t i = 0; i < rom.size(); i += 2)
@@ -138,23 +138,23 @@ TEST_F(RomPaletteTest, TheGroupStartsAtTheFirstFormatAndSixteenColoursFromZero)
     ASSERT_TRUE(read);
     EXPECT_EQ(read->Name, "15 bpc RGB at 0");
     for (size_t i = 0; i < 256; ++i)
-        ASSERT_EQ(read->Colors[i], i < 16 ? MakeColour(0, 0, 248) : kBlack) << "colour " << i;
+        ASSERT_EQ(read->Colors[i], i < 16 ? MakeColor(0, 0, 248) : kBlack) << "colour " << i;
 }
 
 TEST_F(RomPaletteTest, FifteenBitWordsReadInEitherLayout)
 {
     OpenRom({ 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0xFF, 0xFF });
     const NamedPalette bgr = ReadAt("0", kBgr, kCount2 + 1);
-    EXPECT_EQ(bgr.Colors[0], MakeColour(248, 0, 0));
-    EXPECT_EQ(bgr.Colors[1], MakeColour(0, 248, 0));
-    EXPECT_EQ(bgr.Colors[2], MakeColour(0, 0, 248));
-    EXPECT_EQ(bgr.Colors[3], MakeColour(248, 248, 248)); // bit 15 is not part of the colour
+    EXPECT_EQ(bgr.Colors[0], MakeColor(248, 0, 0));
+    EXPECT_EQ(bgr.Colors[1], MakeColor(0, 248, 0));
+    EXPECT_EQ(bgr.Colors[2], MakeColor(0, 0, 248));
+    EXPECT_EQ(bgr.Colors[3], MakeColor(248, 248, 248)); // bit 15 is not part of the colour
     EXPECT_EQ(bgr.Colors[4], kBlack);
 
     const NamedPalette rgb = ReadAt("0", kRgb, kCount2 + 1);
-    EXPECT_EQ(rgb.Colors[0], MakeColour(0, 0, 248));
-    EXPECT_EQ(rgb.Colors[1], MakeColour(0, 248, 0));
-    EXPECT_EQ(rgb.Colors[2], MakeColour(248, 0, 0));
+    EXPECT_EQ(rgb.Colors[0], MakeColor(0, 0, 248));
+    EXPECT_EQ(rgb.Colors[1], MakeColor(0, 248, 0));
+    EXPECT_EQ(rgb.Colors[2], MakeColor(248, 0, 0));
 }
 
 TEST_F(RomPaletteTest, NesValuesAreOneByteEach)
@@ -175,16 +175,16 @@ TEST_F(RomPaletteTest, TheSetIsNamedAfterFormatAndAddressAndTheBoxShowsDecimal)
     const NamedPalette read = ReadAt("  &H1000", kBgr, kCount16);
     EXPECT_EQ(read.Name, "15 bpc BGR (SNES) at 4096");
     EXPECT_EQ(m_controls.AddressText, "4096");
-    EXPECT_EQ(read.Colors[0], MakeColour(248, 0, 0));
+    EXPECT_EQ(read.Colors[0], MakeColor(248, 0, 0));
     EXPECT_EQ(ReadAt("12 colours", kNes, kCount1).Name, "6 bpc NES at 12");
 }
 
-TEST_F(RomPaletteTest, ColoursPastTheEndRepeatTheLastOneRead)
+TEST_F(RomPaletteTest, ColorsPastTheEndRepeatTheLastOneRead)
 {
     // Five bytes: two whole words and the low byte of a third.
     OpenRom({ 0x1F, 0x00, 0xE0, 0x03, 0x1F });
     const NamedPalette read = ReadAt("0", kBgr, kCount16);
-    EXPECT_EQ(read.Colors[1], MakeColour(0, 248, 0));
+    EXPECT_EQ(read.Colors[1], MakeColor(0, 248, 0));
     // The third colour's low byte replaces the buffer's, its high byte stays.
     EXPECT_EQ(read.Colors[2], *ColToRGB(Ws->NesPalette, 0x031F, kBgr));
     for (size_t i = 3; i < 16; ++i)
@@ -193,18 +193,18 @@ TEST_F(RomPaletteTest, ColoursPastTheEndRepeatTheLastOneRead)
         ASSERT_EQ(read.Colors[i], kBlack) << i;
 }
 
-TEST_F(RomPaletteTest, WithoutAFileOrOutsideItEveryColourIsBlack)
+TEST_F(RomPaletteTest, WithoutAFileOrOutsideItEveryColorIsBlack)
 {
     const NamedPalette closed = ReadAt("&H10", kRgb, kCount256);
     EXPECT_EQ(closed.Name, "15 bpc RGB at 16");
-    for (const Colour colour : closed.Colors)
-        ASSERT_EQ(colour, kBlack);
+    for (const Color color : closed.Colors)
+        ASSERT_EQ(color, kBlack);
 
     OpenRom(testing::Bytes(64, 0xFF));
     for (const std::string address : { "64", "-2", "99999999999" }) {
         const NamedPalette outside = ReadAt(address, kRgb, kCount16);
-        for (const Colour colour : outside.Colors)
-            ASSERT_EQ(colour, kBlack) << address;
+        for (const Color color : outside.Colors)
+            ASSERT_EQ(color, kBlack) << address;
     }
 }
 
@@ -223,11 +223,11 @@ TEST_F(RomPaletteTest, WritingKeepsBitFifteenAndChangesOnlyThePalettesBytes)
     rom[4] = 0x00;
     rom[5] = 0x80;
     OpenRom(rom);
-    std::array<Colour, 256> colours {};
-    colours[0] = MakeColour(255, 0, 0);
-    colours[1] = MakeColour(0, 0, 255);
+    std::array<Color, 256> colors {};
+    colors[0] = MakeColor(255, 0, 0);
+    colors[1] = MakeColor(0, 0, 255);
     ScriptedPrompter prompter;
-    const PaletteWriteOutcome outcome = WriteAt("&H4", kBgr, kCount2, colours, prompter);
+    const PaletteWriteOutcome outcome = WriteAt("&H4", kBgr, kCount2, colors, prompter);
     ASSERT_EQ(outcome.Result, PaletteWriteResult::Written);
     EXPECT_EQ(m_controls.AddressText, "4");
     testing::Bytes expected = rom;
@@ -243,20 +243,20 @@ TEST_F(RomPaletteTest, WritingKeepsBitFifteenAndChangesOnlyThePalettesBytes)
     EXPECT_EQ(outcome.Record->New, (testing::Bytes { 0x1F, 0x80, 0x00, 0xFC }));
 }
 
-TEST_F(RomPaletteTest, WrittenColoursReadBackWithoutTheirLowThreeBits)
+TEST_F(RomPaletteTest, WrittenColorsReadBackWithoutTheirLowThreeBits)
 {
     OpenRom(testing::Bytes(64, 0));
-    std::array<Colour, 256> colours {};
+    std::array<Color, 256> colors {};
     for (size_t i = 0; i < 16; ++i)
-        colours[i] = MakeColour(
+        colors[i] = MakeColor(
             static_cast<int>(17 * i), static_cast<int>(255 - 13 * i), static_cast<int>(7 * i + 3));
     for (const uint8_t format : { kRgb, kBgr }) {
         ScriptedPrompter prompter;
         ASSERT_EQ(
-            WriteAt("8", format, kCount16, colours, prompter).Result, PaletteWriteResult::Written);
+            WriteAt("8", format, kCount16, colors, prompter).Result, PaletteWriteResult::Written);
         const NamedPalette read = ReadAt("8", format, kCount16);
         for (size_t i = 0; i < 16; ++i)
-            EXPECT_EQ(read.Colors[i], colours[i] & 0xF8F8F8)
+            EXPECT_EQ(read.Colors[i], colors[i] & 0xF8F8F8)
                 << "format " << int { format } << " entry " << i;
     }
 }
@@ -283,13 +283,13 @@ constexpr int kMasterRows[16][4][3] = {
 };
 
 // The colour a stored NES byte shows: its low six bits pick the entry.
-Colour MasterColour(uint8_t byte)
+Color MasterColor(uint8_t byte)
 {
     const int* rgb = kMasterRows[byte & 15][(byte >> 4) & 3];
-    return MakeColour(rgb[0], rgb[1], rgb[2]);
+    return MakeColor(rgb[0], rgb[1], rgb[2]);
 }
 
-int SquaredDistance(Colour a, Colour b)
+int SquaredDistance(Color a, Color b)
 {
     const int red = RedOf(a) - RedOf(b);
     const int green = GreenOf(a) - GreenOf(b);
@@ -298,11 +298,11 @@ int SquaredDistance(Colour a, Colour b)
 }
 
 // No entry of the master palette lies nearer to the colour than the byte's.
-bool NoEntryNearerThan(uint8_t byte, Colour colour)
+bool NoEntryNearerThan(uint8_t byte, Color color)
 {
     for (int k = 0; k < 64; ++k)
-        if (SquaredDistance(MasterColour(static_cast<uint8_t>(k)), colour)
-            < SquaredDistance(MasterColour(byte), colour))
+        if (SquaredDistance(MasterColor(static_cast<uint8_t>(k)), color)
+            < SquaredDistance(MasterColor(byte), color))
             return false;
     return true;
 }
@@ -312,19 +312,19 @@ TEST(NearestNesIndex, LeastSquaredDistance0FAmongBlacksOtherwiseTheLowestIndex)
     auto ws = std::make_unique<Workspace>();
     InitDefaultPalettes(*ws);
     const struct {
-        Colour Input;
+        Color Input;
         uint8_t Expected;
     } cases[] = {
         // Entries 13, 14, 15, 29, ... are all black; $0D is the one to avoid.
         { kBlack, 0x0F },
-        { MakeColour(3, 2, 4), 0x0F },
+        { MakeColor(3, 2, 4), 0x0F },
         { kWhite, 48 },
-        { MakeColour(250, 250, 250), 32 },
-        { MakeColour(128, 128, 128), 0 },
-        { MakeColour(0, 0, 255), 1 },
+        { MakeColor(250, 250, 250), 32 },
+        { MakeColor(128, 128, 128), 0 },
+        { MakeColor(0, 0, 255), 1 },
         // By the sum of differences this would be entry 20 (219, 0, 205).
-        { MakeColour(144, 8, 208), 4 },
-        { MakeColour(48, 88, 144), 3 },
+        { MakeColor(144, 8, 208), 4 },
+        { MakeColor(48, 88, 144), 3 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NearestNesIndex(ws->NesPalette, c.Input), c.Expected) << c.Input;
@@ -344,55 +344,55 @@ TEST_F(RomPaletteTest, AnNesPaletteReadAndWrittenBackLeavesEveryByteAsItWas)
     OpenRom(rom);
     const NamedPalette read = ReadAt("4", kNes, kCount16);
     for (size_t i = 0; i < kNesBytes.size(); ++i)
-        ASSERT_EQ(read.Colors[i], MasterColour(kNesBytes[i])) << "entry " << i;
+        ASSERT_EQ(read.Colors[i], MasterColor(kNesBytes[i])) << "entry " << i;
     ScriptedPrompter prompter;
     ASSERT_EQ(
         WriteAt("4", kNes, kCount16, read.Colors, prompter).Result, PaletteWriteResult::Written);
     EXPECT_EQ(FileBytes("rom.bin"), rom);
 }
 
-TEST_F(RomPaletteTest, AnNesColourTheFileDoesNotHoldWritesTheNearestEntry)
+TEST_F(RomPaletteTest, AnNesColorTheFileDoesNotHoldWritesTheNearestEntry)
 {
     OpenRom(kNesBytes);
-    std::array<Colour, 256> colours = ReadAt("0", kNes, kCount16).Colors;
+    std::array<Color, 256> colors = ReadAt("0", kNes, kCount16).Colors;
     const struct {
         size_t Entry;
-        Colour Written;
+        Color Written;
         uint8_t Stored;
     } cases[] = {
-        { 0, MakeColour(250, 250, 250), 0x20 }, // was $0F
-        { 3, MakeColour(0, 0, 255), 0x01 }, // was $2D
-        { 9, MasterColour(0x26), 0x26 }, // was $D6, the same hue a row lighter
+        { 0, MakeColor(250, 250, 250), 0x20 }, // was $0F
+        { 3, MakeColor(0, 0, 255), 0x01 }, // was $2D
+        { 9, MasterColor(0x26), 0x26 }, // was $D6, the same hue a row lighter
         // Black where the file holds white or a colour: $0F, never $0D.
         { 12, kBlack, 0x0F }, // was $F0
         { 13, kBlack, 0x0F }, // was $30
-        { 14, MakeColour(2, 1, 3), 0x0F }, // was $21
+        { 14, MakeColor(2, 1, 3), 0x0F }, // was $21
     };
     testing::Bytes expected = kNesBytes;
     for (const auto& c : cases) {
         ASSERT_TRUE(NoEntryNearerThan(c.Stored, c.Written)) << "entry " << c.Entry;
-        colours[c.Entry] = c.Written;
+        colors[c.Entry] = c.Written;
         expected[c.Entry] = c.Stored;
     }
     // Black written over one of the file's blacks keeps that byte.
-    colours[1] = kBlack;
-    colours[10] = kBlack;
+    colors[1] = kBlack;
+    colors[10] = kBlack;
     ScriptedPrompter prompter;
-    ASSERT_EQ(WriteAt("0", kNes, kCount16, colours, prompter).Result, PaletteWriteResult::Written);
+    ASSERT_EQ(WriteAt("0", kNes, kCount16, colors, prompter).Result, PaletteWriteResult::Written);
     EXPECT_EQ(FileBytes("rom.bin"), expected);
 }
 
 TEST_F(RomPaletteTest, NesWritesTheNearestEntryOneByteEach)
 {
     OpenRom(testing::Bytes(8, 0xE0));
-    std::array<Colour, 256> colours {};
-    colours[0] = MakeColour(144, 8, 208);
-    colours[1] = kWhite;
-    colours[2] = Ws->NesPalette[0x2C];
-    colours[3] = kBlack;
+    std::array<Color, 256> colors {};
+    colors[0] = MakeColor(144, 8, 208);
+    colors[1] = kWhite;
+    colors[2] = Ws->NesPalette[0x2C];
+    colors[3] = kBlack;
     ScriptedPrompter prompter;
     ASSERT_EQ(
-        WriteAt("2", kNes, kCount2 + 1, colours, prompter).Result, PaletteWriteResult::Written);
+        WriteAt("2", kNes, kCount2 + 1, colors, prompter).Result, PaletteWriteResult::Written);
     EXPECT_EQ(FileBytes("rom.bin"), (testing::Bytes { 0xE0, 0xE0, 4, 48, 0x2C, 0x0F, 0xE0, 0xE0 }));
 }
 
@@ -403,9 +403,9 @@ TEST_F(RomPaletteTest, ARefusedWriteChangesNothing)
     ScriptedPrompter prompter;
     prompter.Answer(kAnswerNo);
     m_controls = { "&H2", kBgr, kCount16 };
-    std::array<Colour, 256> colours {};
-    colours.fill(kWhite);
-    const PaletteWriteOutcome outcome = WriteRomPalette(*Ws, prompter, true, m_controls, colours);
+    std::array<Color, 256> colors {};
+    colors.fill(kWhite);
+    const PaletteWriteOutcome outcome = WriteRomPalette(*Ws, prompter, true, m_controls, colors);
     EXPECT_EQ(outcome.Result, PaletteWriteResult::NotWritten);
     EXPECT_FALSE(outcome.Record);
     EXPECT_EQ(prompter.Messages.at(0).Title, "Save?");
@@ -414,7 +414,7 @@ TEST_F(RomPaletteTest, ARefusedWriteChangesNothing)
 
     Ws->RomOpen = VbFalse;
     ScriptedPrompter silent;
-    EXPECT_EQ(WriteRomPalette(*Ws, silent, true, m_controls, colours).Result,
+    EXPECT_EQ(WriteRomPalette(*Ws, silent, true, m_controls, colors).Result,
         PaletteWriteResult::NotWritten);
     EXPECT_EQ(FileBytes("rom.bin"), rom);
 }
@@ -423,12 +423,12 @@ TEST_F(RomPaletteTest, APaletteReachingPastTheEndIsNotWrittenAtAll)
 {
     const testing::Bytes rom(32, 0x11);
     OpenRom(rom);
-    std::array<Colour, 256> colours {};
-    colours.fill(kWhite);
+    std::array<Color, 256> colors {};
+    colors.fill(kWhite);
     for (const std::string address : { "2", "-1", "4294967296" }) {
         ScriptedPrompter prompter;
         prompter.Answer(kAnswerOk);
-        EXPECT_EQ(WriteAt(address, kBgr, kCount16, colours, prompter).Result,
+        EXPECT_EQ(WriteAt(address, kBgr, kCount16, colors, prompter).Result,
             PaletteWriteResult::NotWritten)
             << address;
         ASSERT_EQ(prompter.Messages.size(), 1u);
@@ -440,7 +440,7 @@ TEST_F(RomPaletteTest, APaletteReachingPastTheEndIsNotWrittenAtAll)
     }
     // The last 16 colours that fit end on the file's last byte.
     ScriptedPrompter prompter;
-    EXPECT_EQ(WriteAt("0", kBgr, kCount16, colours, prompter).Result, PaletteWriteResult::Written);
+    EXPECT_EQ(WriteAt("0", kBgr, kCount16, colors, prompter).Result, PaletteWriteResult::Written);
 }
 
 TEST_F(RomPaletteTest, AFailedWriteIsReportedAndNotCounted)
@@ -448,12 +448,12 @@ TEST_F(RomPaletteTest, AFailedWriteIsReportedAndNotCounted)
     // The file may be written, but the handle is open for reading only.
     const testing::Bytes rom(32, 0x11);
     OpenRom(rom, AccessMode::Read);
-    std::array<Colour, 256> colours {};
-    colours.fill(kWhite);
+    std::array<Color, 256> colors {};
+    colors.fill(kWhite);
     for (const uint8_t format : { kBgr, kNes }) {
         ScriptedPrompter prompter;
         prompter.Answer(kAnswerOk);
-        const PaletteWriteOutcome outcome = WriteAt("0", format, kCount16, colours, prompter);
+        const PaletteWriteOutcome outcome = WriteAt("0", format, kCount16, colors, prompter);
         EXPECT_EQ(outcome.Result, PaletteWriteResult::Failed);
         EXPECT_FALSE(outcome.Record);
         ASSERT_EQ(prompter.Messages.size(), 1u);

@@ -19,9 +19,9 @@ struct Rgb {
     int Red, Green, Blue;
 };
 
-constexpr Colour ToColour(Rgb rgb)
+constexpr Color ToColor(Rgb rgb)
 {
-    return MakeColour(rgb.Red, rgb.Green, rgb.Blue);
+    return MakeColor(rgb.Red, rgb.Green, rgb.Blue);
 }
 
 // Data of the given size filled with a byte that no check or conversion
@@ -45,7 +45,7 @@ void PutText(Bytes& data, size_t offset, std::string_view text)
 class SavestateTest : public ::testing::Test {
 protected:
     void SetUp() override { InitDefaultPalettes(*m_ws); }
-    const std::array<Colour, 64>& Nes() const { return m_ws->NesPalette; }
+    const std::array<Color, 64>& Nes() const { return m_ws->NesPalette; }
 
     ReadResult<std::vector<NamedPalette>> Read(SavestateKind kind, ByteView data) const
     {
@@ -96,7 +96,7 @@ TEST_F(SavestateTest, EachUncompressedKindReadsItsValuesAtItsOffset)
     struct Expect {
         size_t Set;
         size_t Entry;
-        Rgb Colour;
+        Rgb Color;
     };
     const struct {
         SavestateKind Kind;
@@ -147,7 +147,7 @@ TEST_F(SavestateTest, EachUncompressedKindReadsItsValuesAtItsOffset)
             EXPECT_NE(read.Value()[set].Colors[c.Filled / 2], kBlack);
         }
         for (const Expect& e : c.Expected)
-            EXPECT_EQ(read.Value()[e.Set].Colors[e.Entry], ToColour(e.Colour))
+            EXPECT_EQ(read.Value()[e.Set].Colors[e.Entry], ToColor(e.Color))
                 << "set " << e.Set << " entry " << e.Entry;
     }
 }
@@ -251,9 +251,9 @@ TEST_F(SavestateTest, CompressedKindsReadTheirBlocksThroughGzip)
         ASSERT_EQ(read->size(), 2u);
         EXPECT_EQ(read.Value()[0].Name, c.First);
         EXPECT_EQ(read.Value()[1].Name, c.Second);
-        EXPECT_EQ(read.Value()[0].Colors[0], MakeColour(248, 0, 0));
-        EXPECT_EQ(read.Value()[0].Colors[1], MakeColour(0, 248, 0));
-        EXPECT_EQ(read.Value()[1].Colors[0], MakeColour(0, 0, 248));
+        EXPECT_EQ(read.Value()[0].Colors[0], MakeColor(248, 0, 0));
+        EXPECT_EQ(read.Value()[0].Colors[1], MakeColor(0, 248, 0));
+        EXPECT_EQ(read.Value()[1].Colors[0], MakeColor(0, 0, 248));
     }
 }
 
@@ -266,7 +266,7 @@ TEST_F(SavestateTest, TheVersionSwitchTakesOnlyVersionNine)
     ASSERT_TRUE(read);
     EXPECT_EQ(read.Value()[0].Name, "VisualBoyAdvance Obj palette");
     // Read at 33,239, the first colour of the version 9 block is entry 4.
-    EXPECT_EQ(read.Value()[0].Colors[4], MakeColour(248, 0, 0));
+    EXPECT_EQ(read.Value()[0].Colors[4], MakeColor(248, 0, 0));
 }
 
 // A compressed savestate that is no sound gzip stream reaching past its
@@ -394,7 +394,7 @@ TEST_F(SavestateTest, ImportHandsOverTheSetsInOrder)
     EXPECT_FALSE(import.Message);
     ASSERT_EQ(import.Sets.size(), 2u);
     EXPECT_EQ(import.Sets[0].Name, "VGBA Obj palette");
-    EXPECT_EQ(import.Sets[0].Colors[0], MakeColour(0, 0, 248));
+    EXPECT_EQ(import.Sets[0].Colors[0], MakeColor(0, 0, 248));
     EXPECT_EQ(import.Sets[1].Name, "VGBA BG palette");
 }
 

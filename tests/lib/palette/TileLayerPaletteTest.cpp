@@ -7,7 +7,7 @@
 namespace mosak {
 namespace {
 
-SetColours Read(const Bytes& bytes)
+SetColors Read(const Bytes& bytes)
 {
     const auto read = ReadTileLayerPalette(bytes);
     EXPECT_TRUE(read.Ok());
@@ -33,37 +33,37 @@ TEST(TileLayerPalette, ReadsSixteenEntriesAndLeavesTheRestBlack)
     file[1] = 50;
     file[45] = 63;
     file.push_back(63); // past the 16 entries: not looked at
-    const SetColours colours = Read(file);
-    EXPECT_EQ(colours[0], MakeColour(82, 204, 0));
-    EXPECT_EQ(colours[15], MakeColour(255, 0, 0));
+    const SetColors colors = Read(file);
+    EXPECT_EQ(colors[0], MakeColor(82, 204, 0));
+    EXPECT_EQ(colors[15], MakeColor(255, 0, 0));
     for (int k = 16; k < 256; ++k)
-        ASSERT_EQ(colours[k], kBlack) << k;
+        ASSERT_EQ(colors[k], kBlack) << k;
 }
 
 TEST(TileLayerPalette, BytesAFileLacksReadAsZero)
 {
-    EXPECT_EQ(Read({}), SetColours {});
-    const SetColours colours = Read({ 10, 10, 10, 10 });
-    EXPECT_EQ(colours[0], MakeColour(41, 41, 41));
-    EXPECT_EQ(colours[1], MakeColour(41, 0, 0));
-    EXPECT_EQ(colours[2], kBlack);
+    EXPECT_EQ(Read({}), SetColors {});
+    const SetColors colors = Read({ 10, 10, 10, 10 });
+    EXPECT_EQ(colors[0], MakeColor(41, 41, 41));
+    EXPECT_EQ(colors[1], MakeColor(41, 0, 0));
+    EXPECT_EQ(colors[2], kBlack);
 }
 
 TEST(TileLayerPalette, WritesTheFirstSixteenEntriesAsComponentsDiv4)
 {
-    SetColours colours {};
-    colours[0] = MakeColour(255, 255, 255);
-    colours[1] = MakeColour(128, 64, 4);
-    colours[15] = MakeColour(3, 7, 11);
-    colours[16] = MakeColour(255, 0, 0); // not written
-    const Bytes file = TileLayerPaletteBytes(colours);
+    SetColors colors {};
+    colors[0] = MakeColor(255, 255, 255);
+    colors[1] = MakeColor(128, 64, 4);
+    colors[15] = MakeColor(3, 7, 11);
+    colors[16] = MakeColor(255, 0, 0); // not written
+    const Bytes file = TileLayerPaletteBytes(colors);
     ASSERT_EQ(file.size(), 48u);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 6), (Bytes { 63, 63, 63, 32, 16, 1 }));
     EXPECT_EQ(Bytes(file.end() - 3, file.end()), (Bytes { 0, 1, 2 }));
 
-    const SetColours back = Read(file);
-    EXPECT_EQ(back[0], MakeColour(255, 255, 255));
-    EXPECT_EQ(back[1], MakeColour(131, 65, 4));
+    const SetColors back = Read(file);
+    EXPECT_EQ(back[0], MakeColor(255, 255, 255));
+    EXPECT_EQ(back[1], MakeColor(131, 65, 4));
     EXPECT_EQ(back[16], kBlack);
 }
 

@@ -69,9 +69,9 @@ private:
     mosak::Bytes m_bytes;
 };
 
-Colour PaletteEntry(size_t j)
+Color PaletteEntry(size_t j)
 {
-    return MakeColour(
+    return MakeColor(
         static_cast<int>(j), static_cast<int>((2 * j) & 0xFF), static_cast<int>(255 - j));
 }
 
@@ -107,13 +107,13 @@ TEST(PngReader, APaletteImageGivesItsHeaderAndTable)
     EXPECT_EQ(png.GammaVal(), -1.0f);
 }
 
-TEST(PngReader, HeaderFlagsFollowTheColourType)
+TEST(PngReader, HeaderFlagsFollowTheColorType)
 {
     const struct {
         uint8_t Type;
         uint8_t Depth;
         uint8_t Interlace;
-        bool Alpha, Colour, Interlaced;
+        bool Alpha, Color, Interlaced;
     } cases[] = {
         { 0, 1, 0, false, false, false },
         { 2, 16, 1, false, true, true },
@@ -126,7 +126,7 @@ TEST(PngReader, HeaderFlagsFollowTheColourType)
         cPng png;
         ASSERT_EQ(png.ReadPngData(image.File()), kPngRead) << int { c.Type };
         EXPECT_EQ(png.IsAlpha(), c.Alpha);
-        EXPECT_EQ(png.IsColor(), c.Colour);
+        EXPECT_EQ(png.IsColor(), c.Color);
         EXPECT_EQ(png.Interlaced(), c.Interlaced);
         EXPECT_EQ(png.InterlaceMethod(), c.Interlace);
         EXPECT_FALSE(png.IsPalette());
@@ -177,22 +177,22 @@ TEST(PngReader, GammaIsItsNumberOverOneHundredThousand)
     EXPECT_FLOAT_EQ(png.GammaVal(), 0.45455f);
 }
 
-TEST(PngReader, BackgroundIsKeptAsReadAndAsAColour)
+TEST(PngReader, BackgroundIsKeptAsReadAndAsAColor)
 {
     const struct {
         uint8_t Type;
         uint8_t Depth;
         Bytes Data;
         PngBackground Expected;
-        Colour Rgb;
+        Color Rgb;
     } cases[] = {
-        { 0, 8, { 0, 128 }, { PngBackgroundKind::Grey, 128 }, MakeColour(128, 128, 128) },
-        { 0, 2, { 0, 1 }, { PngBackgroundKind::Grey, 85 }, MakeColour(85, 85, 85) },
-        { 4, 16, { 0x80, 0x00 }, { PngBackgroundKind::Grey, 128 }, MakeColour(128, 128, 128) },
-        { 2, 8, { 0, 10, 0, 20, 0, 30 }, { PngBackgroundKind::Colour, MakeColour(10, 20, 30) },
-            MakeColour(10, 20, 30) },
+        { 0, 8, { 0, 128 }, { PngBackgroundKind::Grey, 128 }, MakeColor(128, 128, 128) },
+        { 0, 2, { 0, 1 }, { PngBackgroundKind::Grey, 85 }, MakeColor(85, 85, 85) },
+        { 4, 16, { 0x80, 0x00 }, { PngBackgroundKind::Grey, 128 }, MakeColor(128, 128, 128) },
+        { 2, 8, { 0, 10, 0, 20, 0, 30 }, { PngBackgroundKind::Color, MakeColor(10, 20, 30) },
+            MakeColor(10, 20, 30) },
         { 6, 16, { 0xFF, 0xFF, 0, 0, 0x01, 0x01 },
-            { PngBackgroundKind::Colour, MakeColour(255, 0, 1) }, MakeColour(255, 0, 1) },
+            { PngBackgroundKind::Color, MakeColor(255, 0, 1) }, MakeColor(255, 0, 1) },
         // The index is looked up as the table's entries are numbered, from 1.
         { 3, 8, { 2 }, { PngBackgroundKind::Index, 2 }, PaletteEntry(1) },
     };

@@ -6,7 +6,7 @@ namespace mosak {
 namespace {
 
 // The save filters of the program's own dialogs, as they are written there.
-constexpr const char* kColourSets
+constexpr const char* kColorSets
     = "Mosak 2002 palette (*.palette)|*.palette|old Mosak palette file (*.mop)|*.mop|"
       "Microsoft Riff palette file (*.pal)|*.pal|Tile Layer DOS palette file (*.pal)|*.pal";
 constexpr const char* kHeader = "C header files (*.h)|*.h";
@@ -24,10 +24,10 @@ struct FilterCase {
 TEST(SaveFileName, EachFilterGivesItsFirstPatternsExtension)
 {
     const FilterCase cases[] = {
-        { kColourSets, 1, ".palette" },
-        { kColourSets, 2, ".mop" },
-        { kColourSets, 3, ".pal" },
-        { kColourSets, 4, ".pal" },
+        { kColorSets, 1, ".palette" },
+        { kColorSets, 2, ".mop" },
+        { kColorSets, 3, ".pal" },
+        { kColorSets, 4, ".pal" },
         { kHeader, 1, ".h" },
         { kCanvas, 2, ".png" },
         { kWithAll, 1, ".gb" },
@@ -41,7 +41,7 @@ TEST(SaveFileName, EachFilterGivesItsFirstPatternsExtension)
         // No such entry.
         { kHeader, 0, "" },
         { kHeader, 2, "" },
-        { kColourSets, 5, "" },
+        { kColorSets, 5, "" },
         { "", 1, "" },
     };
     for (const FilterCase& c : cases) {
@@ -60,13 +60,13 @@ struct PathCase {
 TEST(SaveFileName, ANameWithoutAnExtensionGetsTheChosenFiltersOne)
 {
     const PathCase cases[] = {
-        { kColourSets, 1, "/home/u/sets", "/home/u/sets.palette" },
-        { kColourSets, 2, "/home/u/sets", "/home/u/sets.mop" },
+        { kColorSets, 1, "/home/u/sets", "/home/u/sets.palette" },
+        { kColorSets, 2, "/home/u/sets", "/home/u/sets.mop" },
         { kHeader, 1, "sprite", "sprite.h" },
         { kCanvas, 2, "/a.b/canvas", "/a.b/canvas.png" },
         // A name with an extension keeps it, whichever filter was chosen.
-        { kColourSets, 1, "/home/u/sets.palette", "/home/u/sets.palette" },
-        { kColourSets, 1, "/home/u/list.txt", "/home/u/list.txt" },
+        { kColorSets, 1, "/home/u/sets.palette", "/home/u/sets.palette" },
+        { kColorSets, 1, "/home/u/list.txt", "/home/u/list.txt" },
         { kHeader, 1, "/x/tiles.H", "/x/tiles.H" },
         { kCanvas, 1, "/x/canvas.png", "/x/canvas.png" },
         // "All files" adds nothing.

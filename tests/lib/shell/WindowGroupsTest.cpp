@@ -45,7 +45,7 @@ TEST(StatusLine, LabelsTakeSixtyTwentyTenAndTheRest)
     EXPECT_EQ(spans.Info, (StatusLabelSpan { 0, 6000 }));
     EXPECT_EQ(spans.Address, (StatusLabelSpan { 6015, 2000 }));
     EXPECT_EQ(spans.Position, (StatusLabelSpan { 8030, 1000 }));
-    EXPECT_EQ(spans.Colour, (StatusLabelSpan { 9045, 1000 }));
+    EXPECT_EQ(spans.Color, (StatusLabelSpan { 9045, 1000 }));
 }
 
 TEST(StatusLine, SharesRoundHalvesToEven)
@@ -55,7 +55,7 @@ TEST(StatusLine, SharesRoundHalvesToEven)
     EXPECT_EQ(spans.Info.Width, 6003);
     EXPECT_EQ(spans.Address.Width, 2001);
     EXPECT_EQ(spans.Position.Width, 1000);
-    EXPECT_EQ(spans.Colour.Width, 10005 - 6003 - 2001 - 1000);
+    EXPECT_EQ(spans.Color.Width, 10005 - 6003 - 2001 - 1000);
 }
 
 } // namespace

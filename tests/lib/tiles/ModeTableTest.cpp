@@ -99,7 +99,7 @@ TEST_F(ModeTableTest, SelectingAModeSetsTheDependentState)
         EXPECT_LE(Ws->MainRows * Ws->BitmapWidth, 256);
         EXPECT_LE(Ws->MainLines * Ws->BitmapHeight, 256);
         EXPECT_EQ(Ws->BrowserFac, c.BytesPerTile * Ws->MainRows);
-        EXPECT_EQ(PointerStatusAt(*Ws, 0, 0, 100, 100).ColourText, c.DepthText);
+        EXPECT_EQ(PointerStatusAt(*Ws, 0, 0, 100, 100).ColorText, c.DepthText);
         ExpectTileBoundaryAndDepth(c.BytesPerTile, c.LargestPixel);
     }
 }

@@ -6,26 +6,26 @@ namespace mosak {
 
 // A 24-bit RGB value packed as red + 256 * green + 65536 * blue, the way every
 // stored palette, colour set and setting of the program holds colours.
-using Colour = int32_t;
+using Color = int32_t;
 
-constexpr Colour MakeColour(int red, int green, int blue)
+constexpr Color MakeColor(int red, int green, int blue)
 {
     return red + 256 * green + 65536 * blue;
 }
-constexpr int RedOf(Colour c)
+constexpr int RedOf(Color c)
 {
     return c & 0xFF;
 }
-constexpr int GreenOf(Colour c)
+constexpr int GreenOf(Color c)
 {
     return (c >> 8) & 0xFF;
 }
-constexpr int BlueOf(Colour c)
+constexpr int BlueOf(Color c)
 {
     return (c >> 16) & 0xFF;
 }
 
-constexpr Colour kBlack = 0;
-constexpr Colour kWhite = MakeColour(255, 255, 255);
+constexpr Color kBlack = 0;
+constexpr Color kWhite = MakeColor(255, 255, 255);
 
 } // namespace mosak

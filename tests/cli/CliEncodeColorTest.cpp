@@ -11,7 +11,7 @@ using namespace mosak::cli::testing;
 
 // Sheets that decode wrote and another program saved again: same picture,
 // other pixel values or no palette at all.
-class CliEncodeByColour : public CliRun {
+class CliEncodeByColor : public CliRun {
 protected:
     void SetUp() override
     {
@@ -50,7 +50,7 @@ protected:
 
 // The colour table in the given order of the old entries, pixels moved along
 // so that every pixel keeps its colour.
-QImage WithColourTable(const QImage& sheet, const std::vector<int>& oldEntries)
+QImage WithColorTable(const QImage& sheet, const std::vector<int>& oldEntries)
 {
     QImage reordered = sheet.copy();
     QList<QRgb> table;
@@ -99,7 +99,7 @@ bool SomeIndexDiffers(const QImage& a, const QImage& b)
     return false;
 }
 
-TEST_F(CliEncodeByColour, ResavedSheetsWriteTheBytesTheyWereDecodedFrom)
+TEST_F(CliEncodeByColor, ResavedSheetsWriteTheBytesTheyWereDecodedFrom)
 {
     const struct {
         const char* Mode;
@@ -113,8 +113,8 @@ TEST_F(CliEncodeByColour, ResavedSheetsWriteTheBytesTheyWereDecodedFrom)
             const char* What;
             QImage Image;
         } variants[] = {
-            { "reversed colour table", WithColourTable(sheet, Reversed(AllEntries())) },
-            { "only the used colours", WithColourTable(sheet, UsedEntries(sheet)) },
+            { "reversed colour table", WithColorTable(sheet, Reversed(AllEntries())) },
+            { "only the used colours", WithColorTable(sheet, UsedEntries(sheet)) },
             { "RGB", sheet.convertToFormat(QImage::Format_RGB32) },
             { "RGBA", sheet.convertToFormat(QImage::Format_ARGB32) },
         };
@@ -131,7 +131,7 @@ TEST_F(CliEncodeByColour, ResavedSheetsWriteTheBytesTheyWereDecodedFrom)
     }
 }
 
-TEST_F(CliEncodeByColour, AColourOutsideThePaletteRefusesTheWholeEncode)
+TEST_F(CliEncodeByColor, AColorOutsideThePaletteRefusesTheWholeEncode)
 {
     QImage edited = Decode("gb", 12).convertToFormat(QImage::Format_RGB32);
     // (20, 6) comes first in reading order although its tile comes later.
