@@ -5,6 +5,7 @@
 #include "lib/editor/EditorCommands.h"
 #include "lib/editor/TileWrite.h"
 #include "lib/navigation/ChecksumRepair.h"
+#include "lib/palette/RomPalette.h"
 #include "lib/shell/ProgramSettings.h"
 #include "lib/tiles/ModeTable.h"
 #include "tests/support/KilledSteps.h"
@@ -90,6 +91,37 @@ TEST_F(KilledWriteTest, ChecksumRepairWithAStaleGlobalChecksum)
         byte = static_cast<char>(random());
     OpenRom(rom, "game.gb");
     KillAtEveryKindOfMoment([&] { RepairChecksums(m_ws, m_yes, {}, RepairBackup::NoBackup); }, 3);
+}
+
+// The tile tool's save of a PC Engine sprite quarter: its 32 bytes lie in
+// four runs of 8 bytes, each a write of its own.
+TEST_F(KilledWriteTest, TileToolSaveOfASpriteQuarter)
+{
+    OpenRom(std::string(1 << 12, '\0'));
+    m_ws.ModeIndex = kModePceSprite;
+    for (size_t pixel = 0; pixel < 64; ++pixel)
+        m_ws.EditorSlots[3].Pixels[pixel] = static_cast<uint8_t>(pixel % 15 + 1);
+    KillAtEveryKindOfMoment(
+        [&] { EXPECT_EQ(WriteSlotTile(m_ws, m_yes, 256, 3), WriteOutcome::Written); }, 32);
+}
+
+// A palette of 256 colours written to the ROM: 512 bytes in one write, which
+// a kill can cut anywhere.
+TEST_F(KilledWriteTest, PaletteWriteOfAWholePalette)
+{
+    OpenRom(std::string(1 << 12, '\0'));
+    std::array<Color, 256> colors {};
+    for (size_t entry = 0; entry < colors.size(); ++entry)
+        colors[entry] = MakeColor(static_cast<int>(entry), static_cast<int>(255 - entry),
+            static_cast<int>(8 * (entry % 32)));
+    PaletteTransferControls controls { "1024", 0, static_cast<int>(kColorCountEntries.size()) - 1 };
+    ASSERT_EQ(ColorCountAt(controls.CountPosition), 256);
+    KillAtEveryKindOfMoment(
+        [&] {
+            EXPECT_EQ(WriteRomPalette(m_ws, m_yes, false, controls, colors).Result,
+                PaletteWriteResult::Written);
+        },
+        512);
 }
 
 // The undo of a Save all and of a tile written past the end: its writes and
