@@ -83,19 +83,22 @@ void BackUpRepeatedly(
     state.counters["way"] = static_cast<double>(static_cast<int>(used));
 }
 
+// Each way of copying as the first one tried.
+void EveryCopyWay(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("first")
+        ->Arg(static_cast<int>(CopyWay::Clone))
+        ->Arg(static_cast<int>(CopyWay::CopyRange))
+        ->Arg(static_cast<int>(CopyWay::ReadWrite));
+}
+
 void BM_BackUp64MiB(benchmark::State& state)
 {
     BenchRom& rom = Rom();
     BackUpRepeatedly(state, rom.Handle, "rom.gba", rom.Folder);
     state.SetBytesProcessed(state.iterations() * kFileSize);
 }
-BENCHMARK(BM_BackUp64MiB)
-    ->ArgName("first")
-    ->Arg(static_cast<int>(CopyWay::Clone))
-    ->Arg(static_cast<int>(CopyWay::CopyRange))
-    ->Arg(static_cast<int>(CopyWay::ReadWrite))
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_BackUp64MiB)->Apply(EveryCopyWay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A 2 GiB file that holds 8 KiB of data, the rest holes (a ROM image padded
 // by a tool that leaves holes), backed up by each way; beside it the copy in
@@ -137,13 +140,7 @@ void BM_BackUpSparse2GiB(benchmark::State& state)
     SparseRom& rom = Sparse();
     BackUpRepeatedly(state, rom.Handle, "sparse.gba", rom.Folder);
 }
-BENCHMARK(BM_BackUpSparse2GiB)
-    ->ArgName("first")
-    ->Arg(static_cast<int>(CopyWay::Clone))
-    ->Arg(static_cast<int>(CopyWay::CopyRange))
-    ->Arg(static_cast<int>(CopyWay::ReadWrite))
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_BackUpSparse2GiB)->Apply(EveryCopyWay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every byte through copy_file_range and onto the disk: 2 GiB written.
 void BM_CopySparse2GiBInFull(benchmark::State& state)
