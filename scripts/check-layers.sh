@@ -4,7 +4,7 @@
 # lib/ never includes Qt, app/ or cli/. Its folders come in this order, and a
 # file includes only headers of its own folder and of folders before it:
 #
-#   core  shell  tiles  browser  editor  palette  navigation
+#   core  shell  compress  tiles  browser  editor  palette  navigation
 #
 # Two kinds of exception, both of the one workspace record that every part
 # reads, each named below one header to a line:
@@ -22,7 +22,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-order=(core shell tiles browser editor palette navigation)
+order=(core shell compress tiles browser editor palette navigation)
 
 # Included anywhere in lib/: the value headers the workspace record is made of.
 record_headers=(
