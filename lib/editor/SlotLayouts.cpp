@@ -36,7 +36,7 @@ int64_t MatrixRowTiles(const LayoutRule& rule, int bitsPerPixel)
     return bitsPerPixel >= 8 ? 16 : 32;
 }
 
-LayoutPlace PlaceInObject(const LayoutRule& rule, int64_t k, int bitsPerPixel)
+LayoutPlace PlaceInObject(const LayoutRule& rule, int64_t k, int bitsPerPixel, int gridWidth)
 {
     const int64_t w = rule.Width;
     const int64_t h = rule.Height;
@@ -47,7 +47,7 @@ LayoutPlace PlaceInObject(const LayoutRule& rule, int64_t k, int bitsPerPixel)
     const int64_t x = byColumns ? i / h : i % w;
     const int64_t y = byColumns ? i % h : i / w;
 
-    const int64_t perRow = kLayoutGridWidth / w;
+    const int64_t perRow = std::max<int64_t>(1, gridWidth / w);
     LayoutPlace place;
     place.BoxTop = object / perRow * h;
     place.Column = object % perRow * w + x;
@@ -107,17 +107,26 @@ bool IsGbaShape(int w, int h)
 
 } // namespace
 
-LayoutPlace PlaceOfTile(const LayoutRule& given, int64_t k, int bitsPerPixel)
+LayoutPlace PlaceOfTile(const LayoutRule& given, int64_t k, int bitsPerPixel, int gridWidth)
 {
     const LayoutRule rule = WithShape(given);
     if (IsObjectKind(rule.Kind))
-        return PlaceInObject(rule, k, bitsPerPixel);
+        return PlaceInObject(rule, k, bitsPerPixel, gridWidth);
     const int64_t n = rule.N;
     if (rule.Kind == LayoutKind::Rows)
         return { k, k % n, k / n, k / n };
-    const int64_t band = k / (kLayoutGridWidth * n);
-    const int64_t inBand = k % (kLayoutGridWidth * n);
+    const int64_t bandTiles = std::max(gridWidth, 1) * n;
+    const int64_t band = k / bandTiles;
+    const int64_t inBand = k % bandTiles;
     return { k, inBand / n, band * n + inBand % n, band * n };
+}
+
+int LayoutBoxWidth(const LayoutRule& given)
+{
+    const LayoutRule rule = WithShape(given);
+    if (IsObjectKind(rule.Kind))
+        return rule.Width;
+    return rule.Kind == LayoutKind::Rows ? rule.N : 1;
 }
 
 std::array<int32_t, 256> LayoutSlotAddresses(

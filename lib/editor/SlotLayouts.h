@@ -45,9 +45,15 @@ constexpr int kLayoutGridWidth = 16;
 
 // Objects and sprites lie left to right, then top to bottom, each in its own
 // W x H box; a column-major sheet puts tile n at column n div N, row n mod N,
-// and a band of 16 columns full goes on below. bitsPerPixel picks the row
-// distance of the two-dimensional object matrix.
-LayoutPlace PlaceOfTile(const LayoutRule& rule, int64_t k, int bitsPerPixel);
+// and a band of gridWidth columns full goes on below. bitsPerPixel picks the
+// row distance of the two-dimensional object matrix. The grid is 16 tiles wide
+// as the canvas unless a sheet says otherwise; it must be as wide as
+// LayoutBoxWidth at least.
+LayoutPlace PlaceOfTile(
+    const LayoutRule& rule, int64_t k, int bitsPerPixel, int gridWidth = kLayoutGridWidth);
+
+// The columns one box of the rule takes: an object's width, a row's tiles.
+int LayoutBoxWidth(const LayoutRule& rule);
 
 // The 256 slot addresses the rule gives from start, step bytes a tile: slot
 // c + 16 r takes the address of the tile placed at column c, row r; slots the
