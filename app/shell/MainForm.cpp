@@ -405,6 +405,7 @@ void MainForm::Open(const OpenChoice& choice)
     // The choice closed the file that was open, if any.
     if (!m_shell.Ws.RomOpen) {
         ForgetFileChanges(m_shell);
+        m_shell.BrowserControl->ShowStreamShown();
         ApplyRedraws(m_shell, Redraws::FileReport);
     }
     if (choice.Stopped)
@@ -441,6 +442,7 @@ void MainForm::CloseRom()
     if (!outcome.Closed)
         return;
     ForgetFileChanges(m_shell);
+    m_shell.BrowserControl->ShowStreamShown();
     SetInfo(QString::fromStdString(outcome.InfoText));
     ApplyRedraws(m_shell, outcome.Redraw());
 }
