@@ -397,6 +397,18 @@ std::optional<std::string> ReadFindPaletteOptions(const Words& words, CliOptions
     return std::nullopt;
 }
 
+std::optional<std::string> ReadCompressedOption(const Words& words, CliOptions& options)
+{
+    if (words.Options.count("--compressed") == 0)
+        return std::nullopt;
+    int64_t offset = 0;
+    if (auto error
+        = ReadNumber(words, "--compressed", 0, std::numeric_limits<int32_t>::max(), offset))
+        return error;
+    options.Compressed = static_cast<int32_t>(offset);
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadCommand(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
@@ -420,6 +432,8 @@ std::optional<std::string> ReadCommand(
     if (auto error = ReadTileOptions(modes, words, options))
         return error;
     if (auto error = ReadPaletteFileOption(words, options))
+        return error;
+    if (auto error = ReadCompressedOption(words, options))
         return error;
     if (options.Command == CliCommand::Decode)
         return ReadDecodeOutput(words, options);

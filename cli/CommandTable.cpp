@@ -30,10 +30,12 @@ const std::vector<CommandRow>& Rows()
                 { "--columns", "N", Optional, "--out" },
                 { "--palette", "FILE", Optional, "--out" },
                 { "--kind", "K", Optional, "--palette" },
+                { "--compressed", "OFFSET", Optional },
             },
             "decodes --count tiles (1 when not given) from --offset: --text prints one line of "
             "pixel indices per tile, --out writes an 8-bit indexed PNG with --columns tiles to a "
-            "row (16 when not given).",
+            "row (16 when not given). With --compressed the tiles are those of the decompressed "
+            "bytes of the stream at OFFSET of the ROM, and --offset counts in them.",
             {} },
         { CliCommand::Encode, "encode", "ROM",
             {
@@ -44,13 +46,17 @@ const std::vector<CommandRow>& Rows()
                 { "--extend", nullptr, Optional },
                 { "--palette", "FILE", Optional },
                 { "--kind", "K", Optional, "--palette" },
+                { "--compressed", "OFFSET", Optional },
             },
             "cuts a PNG whose sides are multiples of 8 into 8 x 8 tiles, row by row, and writes "
             "them from --offset on, one tile after the other: --count tiles, else as many as "
             "decode put into the image (its last row may hold unused cells), else every tile of "
             "it. Pixels are read by colour, so every colour must be one of the palette decode "
             "uses. The tiles must lie inside the ROM; --extend lets them grow it (never to 2 "
-            "GiB).",
+            "GiB). With --compressed they are written into the decompressed bytes of the stream "
+            "at OFFSET (--offset counts in them, and they must lie inside them); the stream is "
+            "then compressed again in its kind and written back in its place when it fits the "
+            "room the old one took, and otherwise nothing is written.",
             {} },
         { CliCommand::GbChecksum, "gb-checksum", "ROM",
             {
