@@ -398,6 +398,18 @@ std::optional<std::string> ReadFindPaletteOptions(const Words& words, CliOptions
     return std::nullopt;
 }
 
+std::optional<std::string> ReadCompressedOption(const Words& words, CliOptions& options)
+{
+    if (words.Options.count("--compressed") == 0)
+        return std::nullopt;
+    int64_t offset = 0;
+    if (auto error
+        = ReadNumber(words, "--compressed", 0, std::numeric_limits<int32_t>::max(), offset))
+        return error;
+    options.Compressed = static_cast<int32_t>(offset);
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadCommand(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
@@ -424,6 +436,10 @@ std::optional<std::string> ReadCommand(
         return error;
     if (auto error = ReadLayoutOption(words.Options, options))
         return error;
+    if (auto error = ReadCompressedOption(words, options))
+        return error;
+    if (options.Layout && options.Compressed)
+        return std::string("--layout does not go with --compressed");
     if (options.Command == CliCommand::Decode)
         return ReadDecodeOutput(words, options);
     const auto in = words.Options.find("--in");

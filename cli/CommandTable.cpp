@@ -31,10 +31,12 @@ const std::vector<CommandRow>& Rows()
                 { "--layout", "RULE", Optional, "--out" },
                 { "--palette", "FILE", Optional, "--out" },
                 { "--kind", "K", Optional, "--palette" },
+                { "--compressed", "OFFSET", Optional },
             },
             "decodes --count tiles (1 when not given) from --offset: --text prints one line of "
             "pixel indices per tile, --out writes an 8-bit indexed PNG with --columns tiles to a "
-            "row (16 when not given).",
+            "row (16 when not given). With --compressed the tiles are those of the decompressed "
+            "bytes of the stream at OFFSET of the ROM, and --offset counts in them.",
             {} },
         { CliCommand::Encode, "encode", "ROM",
             {
@@ -46,13 +48,17 @@ const std::vector<CommandRow>& Rows()
                 { "--layout", "RULE", Optional },
                 { "--palette", "FILE", Optional },
                 { "--kind", "K", Optional, "--palette" },
+                { "--compressed", "OFFSET", Optional },
             },
             "cuts a PNG whose sides are multiples of 8 into 8 x 8 tiles, row by row, and writes "
             "them from --offset on, one tile after the other: --count tiles, else as many as "
             "decode put into the image (its last row may hold unused cells), else every tile of "
             "it. Pixels are read by colour, so every colour must be one of the palette decode "
             "uses. The tiles must lie inside the ROM; --extend lets them grow it (never to 2 "
-            "GiB).",
+            "GiB). With --compressed they are written into the decompressed bytes of the stream "
+            "at OFFSET (--offset counts in them, and they must lie inside them); the stream is "
+            "then compressed again in its kind and written back in its place when it fits the "
+            "room the old one took, and otherwise nothing is written.",
             { { "--layout RULE",
                 "decode --out and encode: the tiles as the console assembles them, on a sheet of "
                 "--columns tiles to a row (16 when not given; encode takes the image's): rows:N "
@@ -61,7 +67,7 @@ const std::vector<CommandRow>& Rows()
                 "1-D mapping, or in 2-D mapping with rows 32 tiles apart, 16 at 8 bpp), md:WxH "
                 "(Mega Drive sprites, column by column), columns:N (N tiles a column). Objects "
                 "lie left to right, then top to bottom, each in its own box; --count counts "
-                "tiles.",
+                "tiles. It does not go with --compressed.",
                 true } } },
         { CliCommand::GbChecksum, "gb-checksum", "ROM",
             {

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/LaidOutSheet.h"
+#include "cli/CompressedTiles.h"
 #include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
 #include "cli/SheetImage.h"
@@ -28,7 +29,8 @@ void PrintCells(std::ostream& out, int cells, int cellPixels, const uint8_t* pix
     }
 }
 
-int DecodeToImage(Workspace& ws, int16_t handle, const CliOptions& options, std::ostream& err)
+int DecodeToImage(
+    Workspace& ws, const TileSource& source, const CliOptions& options, std::ostream& err)
 {
     const SheetLayout layout
         = LayoutSheet(*options.Count, options.Columns, ws.BitmapWidth, ws.BitmapHeight);
@@ -42,7 +44,7 @@ int DecodeToImage(Workspace& ws, int16_t handle, const CliOptions& options, std:
         return kExitFailure;
     }
     StoreTileCount(sheet, *options.Count);
-    DecodeInChunks(ws, handle, options.Offset, *options.Count,
+    DecodeInChunks(ws, source, options.Offset, *options.Count,
         [&](int64_t first, int cells, const uint8_t* pixels) {
             PaintCells(sheet, layout, first, cells, pixels);
         });
@@ -71,13 +73,18 @@ int RunDecode(const CliOptions& options, std::ostream& out, std::ostream& err)
         err << "mosak-cli: " << *refusal << '\n';
         return kExitFailure;
     }
+    std::unique_ptr<TileSource> source;
+    if (const auto refusal = OpenTileSource(options, rom, source)) {
+        err << "mosak-cli: " << *refusal << '\n';
+        return kExitFailure;
+    }
     if (options.Layout)
         return DecodeLaidOut(*ws, rom.Handle(), options, err);
     if (!options.Text)
-        return DecodeToImage(*ws, rom.Handle(), options, err);
+        return DecodeToImage(*ws, *source, options, err);
     // Standard output is checked once everything is printed (RunCli).
     const int cellPixels = ws->BitmapWidth * ws->BitmapHeight;
-    DecodeInChunks(*ws, rom.Handle(), options.Offset, *options.Count,
+    DecodeInChunks(*ws, *source, options.Offset, *options.Count,
         [&](int64_t, int cells, const uint8_t* pixels) {
             PrintCells(out, cells, cellPixels, pixels);
         });

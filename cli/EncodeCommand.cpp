@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/LaidOutSheet.h"
+#include "cli/CompressedTiles.h"
 #include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
 #include "cli/SheetImage.h"
@@ -42,19 +43,23 @@ std::optional<std::string> ReadTilesOfImage(const CliOptions& options,
 // Opens the ROM and reads the tiles; the reason when nothing may be written.
 // The ROM is opened once, before the image is read: the file its checks pass is
 // the file that is written.
-std::optional<std::string> PrepareEncode(
-    const CliOptions& options, const Workspace& ws, FileHandle& rom, std::vector<TilePixels>& tiles)
+std::optional<std::string> PrepareEncode(const CliOptions& options, const Workspace& ws,
+    FileHandle& rom, std::unique_ptr<TileSource>& source, std::vector<TilePixels>& tiles)
 {
     if (ws.ModeIndex == kModeBitmap)
         return std::string("tiles are not written in Bitmap Mode");
     if (auto refusal = OpenRegularFile(options.RomPath, FileUse::ReadWrite, rom))
         return refusal;
+    if (auto refusal = OpenTileSource(options, rom, source))
+        return refusal;
     if (auto refusal = ReadTilesOfImage(options, ws.Palette, tiles))
         return refusal;
-    const int64_t size = rom.Size();
+    const int64_t size = source->Length();
     if (size < 0)
         return "could not tell the length of " + options.RomPath;
     const ByteRange bytes = TileRunBytes(ws, options.Offset, static_cast<int64_t>(tiles.size()));
+    if (auto refusal = StreamRunRefusal(options, bytes.End, size))
+        return refusal;
     if (auto refusal = TileRunRefusal(bytes.End, size, options.Extend))
         return refusal;
     return InterruptedRefusal(rom.Handle());
@@ -72,29 +77,35 @@ int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
     if (!ColorSheetFrom(options.Palette, *ws, err))
         return kExitFailure;
     FileHandle rom;
+    std::unique_ptr<TileSource> source;
     std::vector<TilePixels> tiles;
-    if (auto refusal = PrepareEncode(options, *ws, rom, tiles)) {
+    if (auto refusal = PrepareEncode(options, *ws, rom, source, tiles)) {
         err << "mosak-cli: " << *refusal << ": nothing was written\n";
         return kExitFailure;
     }
     const int bytesPerTile = ws->CurrentMode().BytesPerTile;
-    size_t written = 0;
+    TilesWritten written;
     {
         // All tiles are journaled before the first is written: an encode
         // killed halfway is put back or finished at the window's next start.
         WriteAheadLog log(rom.Handle());
-        if (!log.Plan(TileWritesOf(*ws, options.Offset, tiles))) {
+        if (!log.Plan(source->FileWrites(TileWritesOf(*ws, options.Offset, tiles)))) {
             err << "mosak-cli: the change to " << options.RomPath
                 << " could not be journaled: " << log.Problem() << " Nothing was written\n";
             return kExitFailure;
         }
-        written = WriteTiles(*ws, rom.Handle(), options.Offset, tiles);
+        written = WriteTilesOnce(*ws, *source, options.Offset, tiles);
     }
+    source.reset();
     const bool closed = rom.Close();
-    if (written < tiles.size()) {
-        err << "mosak-cli: writing tile " << written << " at offset "
-            << options.Offset + static_cast<int64_t>(written) * bytesPerTile << " failed; "
-            << written << " of " << tiles.size() << " tiles were written before it\n";
+    if (written.Refusal) {
+        err << "mosak-cli: " << written.Refusal->Prompt << '\n';
+        return kExitFailure;
+    }
+    if (written.Count < tiles.size()) {
+        err << "mosak-cli: writing tile " << written.Count << " at offset "
+            << options.Offset + static_cast<int64_t>(written.Count) * bytesPerTile << " failed; "
+            << written.Count << " of " << tiles.size() << " tiles were written before it\n";
         return kExitFailure;
     }
     if (!closed) {

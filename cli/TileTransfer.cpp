@@ -2,24 +2,23 @@
 
 #include "cli/TileSheet.h"
 #include "lib/core/Workspace.h"
-#include "lib/tiles/OpenFileSource.h"
 #include "lib/tiles/TileCodec.h"
+#include "lib/tiles/TileSource.h"
 
 #include <algorithm>
 
 namespace mosak::cli {
 
-void DecodeInChunks(
-    Workspace& ws, int16_t handle, int32_t offset, int64_t count, const ChunkVisitor& visit)
+void DecodeInChunks(Workspace& ws, const TileSource& source, int32_t offset, int64_t count,
+    const ChunkVisitor& visit)
 {
     const int cellPixels = ws.BitmapWidth * ws.BitmapHeight;
     const int64_t step = ws.CurrentMode().BytesPerTile;
     const int chunk = TilesPerChunk(cellPixels);
-    const OpenFileSource rom(handle);
     for (int64_t first = 0; first < count; first += chunk) {
         const int cells = static_cast<int>(std::min<int64_t>(chunk, count - first));
         const auto address = static_cast<int32_t>(offset + first * step);
-        ReadTiles(ws, rom, address, static_cast<int16_t>(cells));
+        ReadTiles(ws, source, address, static_cast<int16_t>(cells));
         visit(first, cells, ws.PixelBuffer.data());
     }
 }
@@ -49,14 +48,13 @@ std::vector<PlannedWrite> TileWritesOf(
 }
 
 size_t WriteTiles(
-    Workspace& ws, int16_t handle, int32_t offset, const std::vector<TilePixels>& tiles)
+    Workspace& ws, TileSource& source, int32_t offset, const std::vector<TilePixels>& tiles)
 {
     const int64_t step = ws.CurrentMode().BytesPerTile;
-    OpenFileSource rom(handle);
     for (size_t k = 0; k < tiles.size(); ++k) {
         ws.EditorSlots[0].Pixels = tiles[k];
         const auto address = static_cast<int32_t>(offset + static_cast<int64_t>(k) * step);
-        if (!WriteTile(ws, rom, address, 0))
+        if (!WriteTile(ws, source, address, 0))
             return k;
     }
     return tiles.size();

@@ -10,7 +10,8 @@
 
 namespace mosak {
 struct Workspace;
-}
+class TileSource;
+} // namespace mosak
 
 namespace mosak::cli {
 
@@ -18,12 +19,12 @@ namespace mosak::cli {
 // BitmapWidth x BitmapHeight entries in row-major order.
 using ChunkVisitor = std::function<void(int64_t firstCell, int cells, const uint8_t* pixels)>;
 
-// Decodes count cells of the workspace's mode from offset onwards of the file
-// behind handle, read as an OpenFileSource, as many per ReadTiles call as
-// PixelBuffer holds, handing each chunk to the visitor. Past the end of the
-// file a chunk decodes as its own ReadTiles call does.
-void DecodeInChunks(
-    Workspace& ws, int16_t handle, int32_t offset, int64_t count, const ChunkVisitor& visit);
+// Decodes count cells of the workspace's mode from offset onwards of the
+// source, as many per ReadTiles call as PixelBuffer holds, handing each chunk
+// to the visitor. Past the end of the source a chunk decodes as its own
+// ReadTiles call does.
+void DecodeInChunks(Workspace& ws, const TileSource& source, int32_t offset, int64_t count,
+    const ChunkVisitor& visit);
 
 using TilePixels = std::array<uint8_t, 64>;
 
@@ -36,10 +37,10 @@ ByteRange TileRunBytes(const Workspace& ws, int32_t offset, int64_t count);
 std::vector<PlannedWrite> TileWritesOf(
     const Workspace& ws, int32_t offset, const std::vector<TilePixels>& tiles);
 
-// Writes tile k at offset + k * BytesPerTile of the file behind handle, as an
-// OpenFileSource, through editor slot 0 and stops at the first write that
-// fails. Gives the number of tiles written.
+// Writes tile k at offset + k * BytesPerTile of the source through editor
+// slot 0 and stops at the first write that fails. Gives the number of tiles
+// written.
 size_t WriteTiles(
-    Workspace& ws, int16_t handle, int32_t offset, const std::vector<TilePixels>& tiles);
+    Workspace& ws, TileSource& source, int32_t offset, const std::vector<TilePixels>& tiles);
 
 } // namespace mosak::cli

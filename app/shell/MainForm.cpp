@@ -422,6 +422,7 @@ void MainForm::Open(const OpenChoice& choice)
     // The choice closed the file that was open, if any.
     if (!m_shell.Ws.RomOpen) {
         ForgetFileChanges(m_shell);
+        m_shell.BrowserControl->ShowStreamShown();
         ApplyRedraws(m_shell, Redraws::FileReport);
         SyncTitle();
     }
@@ -460,6 +461,7 @@ void MainForm::CloseRom()
     if (!outcome.Closed)
         return;
     ForgetFileChanges(m_shell);
+    m_shell.BrowserControl->ShowStreamShown();
     SetInfo(QString::fromStdString(outcome.InfoText));
     SyncTitle();
     ApplyRedraws(m_shell, outcome.Redraw());

@@ -26,17 +26,18 @@ void WriteBoundSlots(Workspace& ws, Prompter& prompter, SaveAllResult& result)
 {
     // Every tile is journaled before the first is written, so that a save
     // killed halfway can be put back or finished.
+    const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
     std::vector<PlannedWrite> writes;
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (SaveAllWritesSlot(ws, slot))
             AddTileWrites(ws, ws.EditorSlots[slot].Pixels, ws.EditorSlots[slot].Address, writes);
     WriteAheadLog log(ws.RomHandle);
-    if (!log.Plan(writes)) {
+    if (!log.Plan(source->FileWrites(std::move(writes)))) {
         prompter.Show(JournalFailedMessage(ws.RomFileName, log.Problem()));
         result.NotJournaled = true;
         return;
     }
-    const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
+    source->Hold();
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!SaveAllWritesSlot(ws, slot))
             continue;
@@ -44,6 +45,12 @@ void WriteBoundSlots(Workspace& ws, Prompter& prompter, SaveAllResult& result)
             ++result.Saved;
         else
             ++result.Failed;
+    }
+    if (const std::optional<UserMessage> refusal = source->Commit()) {
+        prompter.Show(*refusal);
+        result.Saved = 0;
+        result.Failed = 0;
+        result.Refused = true;
     }
 }
 
