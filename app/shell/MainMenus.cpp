@@ -110,6 +110,11 @@ void MainMenus::BuildBrowserMenu(QMenu* menu)
             { "mnuZoomIn", "Zoom in", control(&BrowserControl::ZoomIn) },
             { "mnuZoomOut", "Zoom out", control(&BrowserControl::ZoomOut) },
             { "mnuGrid", "Grid on/off", control(&BrowserControl::FlipGrid) },
+            { "mnuTileFormat", "Tile format…",
+                [&main] {
+                    main.EnsureBrowserGroup();
+                    main.ShowTileFormat();
+                } },
             {},
             { "mnuExit", "Exit",
                 [&main] {
