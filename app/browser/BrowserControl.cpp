@@ -10,11 +10,13 @@
 #include "lib/browser/BrowserControlLogic.h"
 #include "lib/browser/BrowserScroll.h"
 #include "lib/browser/CompressedView.h"
+#include "lib/browser/ModeList.h"
 #include "lib/core/Workspace.h"
 #include "lib/shell/Prompter.h"
 #include "lib/tiles/ModeTable.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -204,12 +206,34 @@ void BrowserControl::BuildControls()
 
 void BrowserControl::Load()
 {
-    m_cboMode->clear();
-    for (uint8_t index : ModeListOrder)
-        m_cboMode->addItem(QString::fromStdString(m_shell.Ws.ModeTable[index].Name));
+    m_formats = ListedTileFormats(
+        LoadAllTileFormats(QCoreApplication::applicationFilePath().toStdString()));
+    FillModeList();
     m_cboBitmapMode->setCurrentIndex(0);
     m_cboMode->setCurrentIndex(0);
     SelectModeAt(0);
+}
+
+void BrowserControl::FillModeList()
+{
+    const QSignalBlocker blocker(m_cboMode);
+    m_cboMode->clear();
+    for (const std::string& name : ModeListNames(m_shell.Ws, m_formats))
+        m_cboMode->addItem(QString::fromStdString(name));
+}
+
+void BrowserControl::ReloadFormats()
+{
+    m_formats = ListedTileFormats(
+        LoadAllTileFormats(QCoreApplication::applicationFilePath().toStdString()));
+    FillModeList();
+    const int position = CurrentModeListPosition(m_shell.Ws, m_formats);
+    if (m_shell.Ws.ActiveFormat && position >= 0) {
+        SelectModeAt(position);
+        return;
+    }
+    const QSignalBlocker blocker(m_cboMode);
+    m_cboMode->setCurrentIndex(position);
 }
 
 void BrowserControl::SelectModeAt(int listPosition)
@@ -219,8 +243,8 @@ void BrowserControl::SelectModeAt(int listPosition)
         const QSignalBlocker blocker(m_cboMode);
         m_cboMode->setCurrentIndex(listPosition);
     }
-    const ModeSelection selection = SelectMode(ws, listPosition, m_hsbBitmapWidth->value(),
-        m_hsbBitmapHeight->value(), m_cboBitmapMode->currentIndex());
+    const ModeSelection selection = SelectModeListEntry(ws, m_formats, listPosition,
+        m_hsbBitmapWidth->value(), m_hsbBitmapHeight->value(), m_cboBitmapMode->currentIndex());
     {
         const QSignalBlocker shift(m_hsbDiv);
         const QSignalBlocker rows(m_hsbRows);

@@ -28,7 +28,9 @@ bool ZoomOut(Workspace& ws)
 
 BrowserSizeLimits BrowserSizeLimitsOf(const Workspace& ws)
 {
-    if (ws.ModeIndex != kModeBitmap || ws.BitmapWidth < 1 || ws.BitmapHeight < 1)
+    // Bitmap Mode's cells and a format's own come in other sizes than 8 x 8.
+    if ((!ws.ActiveFormat && ws.ModeIndex != kModeBitmap) || ws.BitmapWidth < 1
+        || ws.BitmapHeight < 1)
         return { 32, 32 };
     return { kBrowserSurfaceSide / ws.BitmapWidth, kBrowserSurfaceSide / ws.BitmapHeight };
 }
@@ -90,7 +92,7 @@ BitmapSettingsChange ApplyBitmapSettings(
     Workspace& ws, int widthBar, int heightBar, int depthPosition)
 {
     BitmapSettingsChange change;
-    if (ws.ModeIndex != kModeBitmap)
+    if (!ws.BitmapModeCurrent())
         return change;
     change.Applied = true;
     change.Limits = FormatBitmapMode(ws, widthBar, heightBar, depthPosition);

@@ -66,7 +66,7 @@ bool SourceHoldsSlot(const Workspace& ws, const TileSource& source, int slot)
 {
     const EditorSlot& bound = ws.EditorSlots[static_cast<size_t>(slot)];
     const EncodedTile tile = EncodeTile(ws, bound.Pixels, bound.Address);
-    std::array<uint8_t, 64> held {};
+    std::array<uint8_t, kMaxEncodedTileBytes> held {};
     // One read per run of adjacent offsets: the whole tile in every mode but
     // the PC Engine sprite.
     int start = 0;
@@ -85,9 +85,10 @@ bool SourceHoldsSlot(const Workspace& ws, const TileSource& source, int slot)
 
 bool SaveAllWritesSlot(const Workspace& ws, int slot)
 {
-    // Bitmap Mode cells are never written back: nothing there counts as saved.
+    // Bitmap Mode cells, and a format's cells that are not 8 x 8 tiles, are
+    // never written back: nothing there counts as saved.
     // Unbound (-1) and non-copied (-2) slots lie inside no file.
-    return ws.RomOpen != VbFalse && ws.ModeIndex != kModeBitmap && slot >= 0 && slot < kSlotCount
+    return ws.RomOpen != VbFalse && TilesAreWritten(ws) && slot >= 0 && slot < kSlotCount
         && TileInsideFile(ws, ws.EditorSlots[static_cast<size_t>(slot)].Address);
 }
 
