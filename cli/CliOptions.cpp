@@ -438,8 +438,6 @@ std::optional<std::string> ReadCommand(
         return error;
     if (auto error = ReadCompressedOption(words, options))
         return error;
-    if (options.Layout && options.Compressed)
-        return std::string("--layout does not go with --compressed");
     if (options.Command == CliCommand::Decode)
         return ReadDecodeOutput(words, options);
     const auto in = words.Options.find("--in");

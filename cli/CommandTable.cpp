@@ -67,7 +67,7 @@ const std::vector<CommandRow>& Rows()
                 "1-D mapping, or in 2-D mapping with rows 32 tiles apart, 16 at 8 bpp), md:WxH "
                 "(Mega Drive sprites, column by column), columns:N (N tiles a column). Objects "
                 "lie left to right, then top to bottom, each in its own box; --count counts "
-                "tiles. It does not go with --compressed.",
+                "tiles.",
                 true } } },
         { CliCommand::GbChecksum, "gb-checksum", "ROM",
             {
