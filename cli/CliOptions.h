@@ -4,6 +4,7 @@
 #include "cli/PaletteKinds.h"
 #include "lib/core/Color.h"
 #include "lib/editor/CConverter.h"
+#include "lib/editor/MapEntries.h"
 #include "lib/editor/SlotLayouts.h"
 #include "lib/tiles/ModeRecord.h"
 
@@ -25,6 +26,7 @@ enum class CliCommand {
     Csource,
     FindTile,
     FindPalette,
+    Map,
 };
 
 // csource: a 128 x 128 sheet as the C converter writes the editor's canvas.
@@ -67,6 +69,7 @@ struct CliOptions {
     // palette-import: the file to import; decode and encode: --palette.
     std::optional<PaletteSource> Palette;
     CsourceOptions Csource;
+    MapSpec Map; // map: the entries and the tiles (BytesPerTile is the mode's, set later)
 };
 
 struct ParsedCommandLine {

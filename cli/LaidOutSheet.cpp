@@ -178,36 +178,16 @@ int DecodeLaidOut(
     std::vector<std::vector<size_t>> tilesOfRow(static_cast<size_t>(layout.Rows));
     for (size_t k = 0; k < tiles.size(); ++k)
         tilesOfRow[static_cast<size_t>(tiles[k].Row)].push_back(k);
-    bool unmade = false;
-    const auto failure = WriteOutputFileFrom(options.OutPath, [&](const ByteSink& sink) {
-        bool sinkFailed = false;
-        const ByteSink watched = [&](ByteView piece) {
-            sinkFailed = !sink(piece);
-            return !sinkFailed;
-        };
-        PngRowWriter png(watched, static_cast<int>(layout.Width()),
-            static_cast<int>(layout.Height()), ws.Palette, kTileCountKey,
-            std::to_string(*options.Count));
-        std::vector<uint8_t> band(static_cast<size_t>(layout.Width() * layout.CellHeight));
-        bool written = true;
-        for (int64_t row = 0; row < layout.Rows && written; ++row) {
-            std::fill(band.begin(), band.end(), uint8_t { 0 });
+    const auto failure = WriteSheetPng(
+        options.OutPath, layout, ws.Palette, *options.Count, [&](int64_t row, uint8_t* band) {
             for (const size_t k : tilesOfRow[static_cast<size_t>(row)])
                 DecodeInChunks(ws, source, static_cast<int32_t>(tiles[k].Address), 1,
                     [&](int64_t, int, const uint8_t* pixels) {
-                        PaintCell(band.data(), layout, tiles[k].Column, pixels);
+                        PaintCell(band, layout, tiles[k].Column, pixels);
                     });
-            written = png.WriteRows(band.data(), layout.CellHeight);
-        }
-        unmade = !(written && png.Finish()) && !sinkFailed;
-        return !unmade && !sinkFailed;
-    });
+        });
     if (failure) {
-        err << "mosak-cli: "
-            << (unmade ? "could not write " + options.OutPath
-                           + ": the image could not be made into a PNG"
-                       : *failure)
-            << '\n';
+        err << "mosak-cli: " << *failure << '\n';
         return kExitFailure;
     }
     return kExitOk;

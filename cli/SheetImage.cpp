@@ -1,5 +1,7 @@
 #include "cli/SheetImage.h"
 
+#include "cli/SafeFiles.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -99,6 +101,36 @@ CutOutcome CutTiles(PngRowReader& image, const std::array<Color, 256>& palette, 
         visit(firstTile, std::span<const TilePixels>(tiles.data(), static_cast<size_t>(inBand)));
     }
     return {};
+}
+
+std::optional<std::string> WriteSheetPng(const std::string& path, const SheetLayout& layout,
+    const std::array<Color, 256>& palette, int64_t tileCount, const BandPainter& paintRow)
+{
+    // A PNG that could not be made is told apart from a file that could not
+    // be written.
+    bool unmade = false;
+    const auto failure = WriteOutputFileFrom(path, [&](const ByteSink& sink) {
+        bool sinkFailed = false;
+        const ByteSink watched = [&](ByteView piece) {
+            sinkFailed = !sink(piece);
+            return !sinkFailed;
+        };
+        PngRowWriter png(watched, static_cast<int>(layout.Width()),
+            static_cast<int>(layout.Height()), palette, kTileCountKey, std::to_string(tileCount));
+        std::vector<uint8_t> band(static_cast<size_t>(layout.Width() * layout.CellHeight));
+        bool written = true;
+        for (int64_t row = 0; row < layout.Rows && written; ++row) {
+            std::fill(band.begin(), band.end(), uint8_t { 0 });
+            paintRow(row, band.data());
+            written = png.WriteRows(band.data(), layout.CellHeight);
+        }
+        unmade = !(written && png.Finish()) && !sinkFailed;
+        return !unmade && !sinkFailed;
+    });
+    if (!failure)
+        return std::nullopt;
+    return unmade ? "could not write " + path + ": the image could not be made into a PNG"
+                  : *failure;
 }
 
 } // namespace mosak::cli

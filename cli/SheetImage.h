@@ -22,6 +22,15 @@ namespace mosak::cli {
 // a pixel row, CellHeight pixel rows.
 void PaintCell(uint8_t* band, const SheetLayout& layout, int64_t column, const uint8_t* cell);
 
+// Writes a sheet as an indexed PNG of palette to path (WriteOutputFileFrom),
+// a row of cells at a time: paintRow fills row `row` of cells into a band
+// (layout.Width() indices a pixel row, CellHeight pixel rows, zeros before
+// it is called). The PNG's text chunk gives tileCount (kTileCountKey). The
+// reason for standard error when the file could not be made.
+using BandPainter = std::function<void(int64_t row, uint8_t* band)>;
+std::optional<std::string> WriteSheetPng(const std::string& path, const SheetLayout& layout,
+    const std::array<Color, 256>& palette, int64_t tileCount, const BandPainter& paintRow);
+
 // A decoded sheet remembers how many of its cells are tiles: the cells after
 // them only fill the last row and must not be written back over the bytes
 // that follow the decoded run. The count is a PNG text chunk of this name.

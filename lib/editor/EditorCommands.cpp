@@ -2,6 +2,7 @@
 
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorDrawing.h"
+#include "lib/editor/EditorMap.h"
 #include "lib/editor/EditorSlots.h"
 #include "lib/editor/TileTool.h"
 #include "lib/editor/TileWrite.h"
@@ -121,8 +122,10 @@ SaveAllResult SaveAllTiles(Workspace& ws, Prompter& prompter, bool saveWarningOn
 {
     SaveAllResult result;
     result.Confirmed = ws.RomOpen && ConfirmWrite(ws, prompter, saveWarningOn);
-    if (result.Confirmed)
+    if (result.Confirmed) {
+        result.Settled = SettleSharedAddresses(ws, prompter);
         WriteBoundSlots(ws, prompter, result);
+    }
     ReportWriteFailures(prompter, result.Failed);
     result.InfoText = "Saved " + std::to_string(result.Saved) + " tiles to file";
     return result;

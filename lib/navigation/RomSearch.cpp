@@ -402,8 +402,9 @@ ReadResult<TileSearch> FindTileInRom(const Workspace& ws, const std::array<uint8
         int64_t reach = 0;
         const std::vector<Sought<TileFind>> all
             = FormatSoughts(*ws.ActiveFormat, pixels, allVariants, source->Length() - 1, reach);
-        return Search(*source, all, reach, blockSize, kFindTileTitle,
-            [](const TileFind& place) { return place.Offset; });
+        return Search(
+            *source, all, reach, blockSize, kFindTileTitle,
+            [](const TileFind& place) { return place.Offset; }, progress);
     }
     const bool quadrants = ResolveCellFormat(ws).Layout->SpriteQuadrants;
     const std::array<int64_t, 4> leads = TileLeads(ws, pixels);
