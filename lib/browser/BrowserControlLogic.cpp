@@ -25,6 +25,12 @@ bool ZoomOut(Workspace& ws)
     return true;
 }
 
+Redraws SetGrid(Workspace& ws, bool on)
+{
+    ws.GridOn = ToVbBool(on);
+    return Redraws::Browser;
+}
+
 BrowserSizeLimits BrowserSizeLimitsOf(const Workspace& ws)
 {
     if (ws.ModeIndex != kModeBitmap || ws.BitmapWidth < 1 || ws.BitmapHeight < 1)
@@ -101,6 +107,7 @@ BitmapSettingsChange ApplyBitmapSettings(
     ws.ShiftAmount = static_cast<uint8_t>(std::min<int>(ws.ShiftAmount, change.ShiftMax));
     UpdateBrowserFac(ws);
     change.ScrollMax = UpdateScrollRange(ws);
+    change.Redraw = Redraws::ScrollRange;
     return change;
 }
 
