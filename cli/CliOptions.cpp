@@ -2,6 +2,7 @@
 
 #include "cli/CliNumber.h"
 #include "cli/CommandTable.h"
+#include "cli/LaidOutSheet.h"
 #include "lib/navigation/RomSearch.h"
 
 #include <algorithm>
@@ -420,6 +421,8 @@ std::optional<std::string> ReadCommand(
     if (auto error = ReadTileOptions(modes, words, options))
         return error;
     if (auto error = ReadPaletteFileOption(words, options))
+        return error;
+    if (auto error = ReadLayoutOption(words.Options, options))
         return error;
     if (options.Command == CliCommand::Decode)
         return ReadDecodeOutput(words, options);

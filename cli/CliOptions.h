@@ -4,6 +4,7 @@
 #include "cli/PaletteKinds.h"
 #include "lib/core/Color.h"
 #include "lib/editor/CConverter.h"
+#include "lib/editor/SlotLayouts.h"
 #include "lib/tiles/ModeRecord.h"
 
 #include <cstdint>
@@ -52,6 +53,7 @@ struct CliOptions {
     std::string OutPath;
     bool WritesOut = false; // palette: --out was given, even as an empty path
     int32_t Columns = 16;
+    std::optional<LayoutRule> Layout; // decode --out and encode: the sheet laid out by this rule
     std::string InPath;
     bool Extend = false; // encode may write past the end of the file
     bool Fix = false; // gb-checksum writes the checksums

@@ -28,6 +28,7 @@ const std::vector<CommandRow>& Rows()
                 { "--text", nullptr, OneOf },
                 { "--out", "FILE.png", OneOf },
                 { "--columns", "N", Optional, "--out" },
+                { "--layout", "RULE", Optional, "--out" },
                 { "--palette", "FILE", Optional, "--out" },
                 { "--kind", "K", Optional, "--palette" },
             },
@@ -42,6 +43,7 @@ const std::vector<CommandRow>& Rows()
                 { "--in", "FILE.png", Required },
                 { "--count", "N", Optional },
                 { "--extend", nullptr, Optional },
+                { "--layout", "RULE", Optional },
                 { "--palette", "FILE", Optional },
                 { "--kind", "K", Optional, "--palette" },
             },
@@ -51,7 +53,16 @@ const std::vector<CommandRow>& Rows()
             "it. Pixels are read by colour, so every colour must be one of the palette decode "
             "uses. The tiles must lie inside the ROM; --extend lets them grow it (never to 2 "
             "GiB).",
-            {} },
+            { { "--layout RULE",
+                "decode --out and encode: the tiles as the console assembles them, on a sheet of "
+                "--columns tiles to a row (16 when not given; encode takes the image's): rows:N "
+                "(rows of N tiles), pairs8x16 (tile n above n+1), snes16 (n, "
+                "n+1 above n+16, n+17), gba1d:WxH and gba2d:WxH (GBA objects of W x H tiles in "
+                "1-D mapping, or in 2-D mapping with rows 32 tiles apart, 16 at 8 bpp), md:WxH "
+                "(Mega Drive sprites, column by column), columns:N (N tiles a column). Objects "
+                "lie left to right, then top to bottom, each in its own box; --count counts "
+                "tiles.",
+                true } } },
         { CliCommand::GbChecksum, "gb-checksum", "ROM",
             {
                 { "--fix", nullptr, Optional },

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/LaidOutSheet.h"
 #include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
 #include "cli/SheetImage.h"
@@ -70,6 +71,8 @@ int RunDecode(const CliOptions& options, std::ostream& out, std::ostream& err)
         err << "mosak-cli: " << *refusal << '\n';
         return kExitFailure;
     }
+    if (options.Layout)
+        return DecodeLaidOut(*ws, rom.Handle(), options, err);
     if (!options.Text)
         return DecodeToImage(*ws, rom.Handle(), options, err);
     // Standard output is checked once everything is printed (RunCli).

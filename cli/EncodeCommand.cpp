@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/LaidOutSheet.h"
 #include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
 #include "cli/SheetImage.h"
@@ -63,6 +64,8 @@ std::optional<std::string> PrepareEncode(
 
 int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
+    if (options.Layout)
+        return RunLaidOutEncode(options, out, err);
     const auto ws = std::make_unique<Workspace>();
     InitDefaults(*ws);
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);

@@ -135,6 +135,8 @@ void BrowserControl::BuildControls()
     onClick("fbnColorSet", [this] { m_shell.MainForm->ShowColorSet(); });
 
     m_txtAddress = controls.Get<QLineEdit>("txtAddress");
+    // Return goes to the typed address, as the arrow button beside it does.
+    connect(m_txtAddress, &QLineEdit::returnPressed, this, [this] { GoToAddress(); });
     m_hsbDiv = controls.Get<QScrollBar>("hsbDiv");
     m_hsbDiv->setPageStep(2);
     m_lblDiv = controls.Get<QLabel>("lblDiv");

@@ -82,13 +82,15 @@ public:
     bool OpenDocument(const std::string& path) override
     {
         Documents.push_back(path);
-        return true;
+        return OpensDocuments;
     }
 
     std::vector<AskedMessage> Messages;
     std::vector<FileDialogRequest> FileRequests;
     std::vector<Color> ColorRequests;
     std::vector<std::string> Documents;
+    // Whether the desktop has a program that opens the documents asked for.
+    bool OpensDocuments = true;
 
 private:
     FileDialogResult NextFile(const FileDialogRequest& request)
