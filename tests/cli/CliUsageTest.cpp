@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <regex>
@@ -254,6 +256,40 @@ TEST_F(CliUsageTable, TheBracketsTellWhatTheParserAccepts)
                                                        << " is given without " << option.Under;
         }
     }
+}
+
+// An option whose value the usage shows as a choice ("snes|rgb15|nes") takes
+// every word of it, in any letter case, and nothing else.
+TEST_F(CliUsageTable, TheChoicesShownAreWhatTheParserTakes)
+{
+    std::set<std::string> choices;
+    for (const CommandRow& command : CommandRows()) {
+        const std::vector<std::string> full = Line(command, Full(command));
+        for (const OptionRow& option : command.Options) {
+            const std::string shown = option.Value == nullptr ? "" : option.Value;
+            if (shown.find('|') == std::string::npos || shown.find(' ') != std::string::npos)
+                continue;
+            choices.insert(std::string(command.Word) + " " + option.Name);
+            const auto at = std::find(full.begin(), full.end(), option.Name);
+            ASSERT_NE(at, full.end()) << option.Name;
+            std::vector<std::string> args = full;
+            std::string& value = args[static_cast<size_t>(at - full.begin()) + 1];
+            for (size_t start = 0, bar = 0; bar != std::string::npos; start = bar + 1) {
+                bar = shown.find('|', start);
+                const std::string word = shown.substr(start, bar - start);
+                value = word;
+                EXPECT_TRUE(Parses(args)) << Text(args);
+                std::transform(value.begin(), value.end(), value.begin(),
+                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+                EXPECT_TRUE(Parses(args)) << Text(args);
+                value = word + "x";
+                EXPECT_FALSE(Parses(args)) << Text(args);
+            }
+        }
+    }
+    for (const char* expected : { "palette --format", "find-palette --format", "csource --size",
+             "csource --shape", "csource --depth", "csource --palette-format", "csource --colors" })
+        EXPECT_EQ(choices.count(expected), 1U) << expected;
 }
 
 TEST(CliUsageLayout, EveryLineFitsTheWidth)
