@@ -5,12 +5,13 @@
 // parser takes. No Qt, so the option parser can be fuzzed without it.
 
 #include "lib/editor/CConverter.h"
+#include "lib/tiles/ModeTable.h"
 
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <span>
 #include <string>
+#include <vector>
 
 namespace mosak::cli {
 
@@ -40,17 +41,27 @@ constexpr std::array<const char*, 3> PaletteFormatNames()
 constexpr std::array<const char*, 2> kDepthWords = { "4", "8" };
 constexpr std::array<const char*, 2> kCPaletteFormatWords = { "bgr", "rgb" };
 
+// --bitmap's bits per pixel: 2^p for each position p of the Bitmap Mode depth
+// list, "1" to "8".
+inline std::vector<std::string> BitmapDepthWords()
+{
+    std::vector<std::string> words;
+    for (size_t position = 0; position < BitmapDepthNames.size(); ++position)
+        words.push_back(std::to_string(1 << position));
+    return words;
+}
+
 // "a|b|c", as a synopsis shows the choice.
-inline std::string ChoiceSynopsis(std::span<const char* const> words)
+template <typename Words> std::string ChoiceSynopsis(const Words& words)
 {
     std::string text;
-    for (const char* word : words)
+    for (const auto& word : words)
         text += (text.empty() ? "" : "|") + std::string(word);
     return text;
 }
 
 // "a, b or c", as a sentence names it.
-inline std::string ChoiceSentence(std::span<const char* const> words)
+template <typename Words> std::string ChoiceSentence(const Words& words)
 {
     std::string text;
     for (size_t i = 0; i < words.size(); ++i) {

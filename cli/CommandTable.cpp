@@ -168,11 +168,11 @@ const std::vector<CommandRow>& Rows()
 
 const std::vector<UsageNote>& Closing()
 {
+    static const std::string bitmapText = "the Bitmap Mode cell: width and height 1 to 32, "
+        + ChoiceSentence(BitmapDepthWords()) + " bits per pixel, for example 16x16@4 (8x8@1 when "
+        + "not given).";
     static const std::vector<UsageNote> notes = {
-        { "--bitmap",
-            "the Bitmap Mode cell: width and height 1 to 32, 1, 2, 4 or 8 bits per pixel, for "
-            "example 16x16@4 (8x8@1 when not given).",
-            true },
+        { "--bitmap", bitmapText.c_str(), true },
         { nullptr, "Numbers are decimal, 0x hexadecimal or &H hexadecimal." },
         { nullptr,
             "Exit status: 0 done; 1 a file could not be read or written, or was refused, a "
