@@ -1,5 +1,7 @@
 #include "cli/CommandTable.h"
 
+#include "cli/CliChoices.h"
+#include "cli/PaletteKinds.h"
 #include "lib/navigation/RomSearch.h"
 
 #include <algorithm>
@@ -14,6 +16,18 @@ using enum OptionUse;
 
 const std::vector<CommandRow>& Rows()
 {
+    // The choices the parser takes, from the tables it reads them by.
+    static const std::string paletteFormats = ChoiceSynopsis(PaletteFormatNames());
+    static const std::string sizes = ChoiceSynopsis(kObjSizeItems);
+    static const std::string shapes = Lowered(ChoiceSynopsis(kObjShapeItems));
+    static const std::string depths = ChoiceSynopsis(kDepthWords);
+    static const std::string cPaletteFormats = ChoiceSynopsis(kCPaletteFormatWords);
+    static const std::string colorCounts = ChoiceSynopsis(kColorCountItems);
+    static const std::string importText
+        = "reads a palette file as the colour-set window loads it and writes every set it gives, "
+          "in order, to a colour-set file (.palette). The extension tells the kind; a .pal file "
+          "is read as RIFF, JASC or Tile Layer by what it holds. --kind gives the kind instead: "
+        + PaletteKindSentence() + ".";
     static const std::vector<CommandRow> rows = {
         { CliCommand::Modes, "modes", nullptr, { { "--bitmap", "WxH@BPP", Optional } },
             "lists the tile modes: list position, name, bytes per tile, bits per pixel and the "
@@ -82,7 +96,7 @@ const std::vector<CommandRow>& Rows()
             {} },
         { CliCommand::Palette, "palette", "ROM",
             {
-                { "--format", "snes|rgb15|nes", Required },
+                { "--format", paletteFormats.c_str(), Required },
                 { "--offset", "N", Required },
                 { "--count", "N", Optional },
                 { "--out", "FILE.palette", Optional },
@@ -99,11 +113,7 @@ const std::vector<CommandRow>& Rows()
                 { "--out", "SETS.palette", Required },
                 { "--kind", "K", Optional },
             },
-            "reads a palette file as the colour-set window loads it and writes every set it "
-            "gives, in order, to a colour-set file (.palette). The extension tells the kind; a "
-            ".pal file is read as RIFF, JASC or Tile Layer by what it holds. --kind gives the "
-            "kind instead: palette, mop, riff, tilelayer, jasc, gimp, act, gif, png, or the "
-            "savestates nesticle, vgba, nocash, zsnes, boycott, cygne, vba.",
+            importText.c_str(),
             // What decode, encode and find-tile share.
             { { "--palette FILE [--kind K]",
                 "decode, encode and find-tile: the sheet's colours are the first set of a file "
@@ -112,16 +122,16 @@ const std::vector<CommandRow>& Rows()
                 true } } },
         { CliCommand::Csource, "csource", "SHEET.png|SHEET.bmp",
             {
-                { "--size", "8|16|32|64", Required },
-                { "--shape", "square|wide|high", Required },
+                { "--size", sizes.c_str(), Required },
+                { "--shape", shapes.c_str(), Required },
                 { "--rows", "N", Required },
                 { "--lines", "N", Required },
-                { "--depth", "4|8", Required },
+                { "--depth", depths.c_str(), Required },
                 { "--name", "NAME", Required },
                 { "--out", "FILE.h", Required },
                 { "--palette", "NAME", Optional },
-                { "--palette-format", "bgr|rgb", Optional, "--palette" },
-                { "--colors", "16|256", Optional, "--palette" },
+                { "--palette-format", cPaletteFormats.c_str(), Optional, "--palette" },
+                { "--colors", colorCounts.c_str(), Optional, "--palette" },
             },
             "writes a 128 x 128 indexed sheet (PNG, or BMP as the editor exports it) as C arrays "
             "for the Game Boy Advance, the text the editor's C converter writes: --rows objects "
@@ -148,7 +158,7 @@ const std::vector<CommandRow>& Rows()
             {} },
         { CliCommand::FindPalette, "find-palette", "ROM",
             {
-                { "--format", "snes|rgb15|nes", Required },
+                { "--format", paletteFormats.c_str(), Required },
                 { "--colors", "\"R,G,B R,G,B ...\"", Required },
             },
             "prints every offset where the colours (2 to 256) are stored one after the other as "
@@ -187,11 +197,11 @@ const std::vector<CommandRow>& Rows()
 
 const std::vector<UsageNote>& Closing()
 {
+    static const std::string bitmapText = "the Bitmap Mode cell: width and height 1 to 32, "
+        + ChoiceSentence(BitmapDepthWords()) + " bits per pixel, for example 16x16@4 (8x8@1 when "
+        + "not given).";
     static const std::vector<UsageNote> notes = {
-        { "--bitmap",
-            "the Bitmap Mode cell: width and height 1 to 32, 1, 2, 4 or 8 bits per pixel, for "
-            "example 16x16@4 (8x8@1 when not given).",
-            true },
+        { "--bitmap", bitmapText.c_str(), true },
         { nullptr, "Numbers are decimal, 0x hexadecimal or &H hexadecimal." },
         { nullptr,
             "Exit status: 0 done; 1 a file could not be read or written, or was refused, a "

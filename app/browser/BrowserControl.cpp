@@ -259,20 +259,20 @@ void BrowserControl::SelectModeAt(int listPosition)
     m_shell.MainForm->ModeChanged(selection);
     m_shell.Browser->ScrollBrowser();
     m_shell.Browser->LayoutBrowser();
-    ApplyRedraws(m_shell, Redraws::ScrollRange | Redraws::BrowserShown);
+    ApplyRedraws(m_shell, selection.Redraw);
 }
 
 void BrowserControl::ZoomIn()
 {
     mosak::ZoomIn(m_shell.Ws);
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    ApplyRedraws(m_shell, kAfterBrowserZoom);
 }
 
 void BrowserControl::ZoomOut()
 {
     mosak::ZoomOut(m_shell.Ws);
     m_shell.Browser->LayoutBrowser();
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    ApplyRedraws(m_shell, kAfterBrowserZoom);
 }
 
 void BrowserControl::FlipGrid()
@@ -289,9 +289,7 @@ void BrowserControl::SetGridToggle(bool down)
 
 void BrowserControl::GridClicked()
 {
-    m_shell.Ws.GridOn = ToVbBool(m_fbnGrid->isChecked());
-    ApplyRedraws(m_shell, Redraws::Browser);
-    m_shell.Browser->DrawGridAndSelection();
+    ApplyRedraws(m_shell, SetGrid(m_shell.Ws, m_fbnGrid->isChecked()));
 }
 
 void BrowserControl::GoToAddress()
@@ -302,7 +300,7 @@ void BrowserControl::GoToAddress()
     ws.BrowserSelection = { 0, 0 };
     m_shell.Browser->ScrollBrowser();
     ShowAddressText(std::to_string(ws.BrowserAddress));
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    ApplyRedraws(m_shell, kAfterGoToAddress);
 }
 
 // Marked for the next paint: a scroll step sets the text twice and the box is
@@ -352,15 +350,15 @@ void BrowserControl::ShiftChanged(int value)
 void BrowserControl::RowsChanged(int value)
 {
     m_lblRows->setText(QString::number(value));
-    m_shell.Browser->AddressBar()->setMaximum(SetBrowserWidthReturnScrollMax(m_shell.Ws, value));
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    SetBrowserWidthReturnScrollMax(m_shell.Ws, value);
+    ApplyRedraws(m_shell, kAfterBrowserSize);
 }
 
 void BrowserControl::LinesChanged(int value)
 {
     m_lblLines->setText(QString::number(value));
-    m_shell.Browser->AddressBar()->setMaximum(SetBrowserHeightReturnScrollMax(m_shell.Ws, value));
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    SetBrowserHeightReturnScrollMax(m_shell.Ws, value);
+    ApplyRedraws(m_shell, kAfterBrowserSize);
 }
 
 void BrowserControl::BitmapGeometryChanged()
@@ -386,7 +384,7 @@ void BrowserControl::BitmapGeometryChanged()
     m_lblBitmapHeight->setText(QString::number(ws.BitmapHeight));
     m_lblDiv->setText(QString::number(m_hsbDiv->value()));
     SyncSizeBars();
-    m_shell.Browser->AddressBar()->setMaximum(change.ScrollMax);
+    ApplyRedraws(m_shell, change.Redraw);
     // The depth may have changed: the palette panel's shift count follows it.
     ModeSelection depth;
     depth.PalShiftCaption = ShiftCountCaption(ws.CurrentMode().BitsPerPixel);

@@ -109,9 +109,7 @@ void FindTile::ShowPlace(int row)
         const QSignalBlocker blocker(bar);
         bar->setValue(jump.ScrollValue);
     }
-    ws.BrowserAddress = jump.Address;
-    ws.BrowserSelection = jump.Selection;
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    ApplyRedraws(m_shell, TakeJump(ws, jump));
     m_shell.BrowserControl->ShowAddressText(std::to_string(SelectedTileAddress(ws)));
 }
 

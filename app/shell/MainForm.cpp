@@ -347,7 +347,7 @@ void MainForm::ApplyEditorToggles(const LayoutValues& values)
     SyncNonCopiedCheck();
     // The restored zoom and toggles show at once.
     m_shell.Editor->FormatEditScr();
-    ApplyRedraws(m_shell, Redraws::Editor);
+    ApplyRedraws(m_shell, kEditorAfterLayout);
 }
 
 void MainForm::EnsureShown(FlatButton* toggle)

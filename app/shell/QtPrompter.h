@@ -4,10 +4,9 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 #include <string>
-
-class QWidget;
 
 namespace mosak {
 

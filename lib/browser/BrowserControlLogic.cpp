@@ -26,6 +26,12 @@ bool ZoomOut(Workspace& ws)
     return true;
 }
 
+Redraws SetGrid(Workspace& ws, bool on)
+{
+    ws.GridOn = ToVbBool(on);
+    return Redraws::Browser;
+}
+
 BrowserSizeLimits BrowserSizeLimitsOf(const Workspace& ws)
 {
     // Bitmap Mode's cells and a format's own come in other sizes than 8 x 8.
@@ -104,6 +110,7 @@ BitmapSettingsChange ApplyBitmapSettings(
     ws.ShiftAmount = static_cast<uint8_t>(std::min<int>(ws.ShiftAmount, change.ShiftMax));
     UpdateBrowserFac(ws);
     change.ScrollMax = UpdateScrollRange(ws);
+    change.Redraw = Redraws::ScrollRange;
     return change;
 }
 

@@ -506,6 +506,13 @@ BrowserJump JumpToOffset(const Workspace& ws, int32_t offset, int32_t scrollMaxi
     return jump;
 }
 
+Redraws TakeJump(Workspace& ws, const BrowserJump& jump)
+{
+    ws.BrowserAddress = jump.Address;
+    ws.BrowserSelection = jump.Selection;
+    return Redraws::BrowserReload;
+}
+
 ReadResult<TileSearch> FindSelectedTile(const Workspace& ws, Progress& progress)
 {
     const int slot = SelectedSlot(ws);

@@ -4,6 +4,7 @@
 #include "lib/core/Color.h"
 #include "lib/core/Progress.h"
 #include "lib/core/ReadResult.h"
+#include "lib/core/Redraws.h"
 #include "lib/core/Workspace.h"
 #include "lib/palette/RomPalette.h"
 
@@ -114,6 +115,10 @@ struct BrowserJump {
     CellPosition Selection;
 };
 BrowserJump JumpToOffset(const Workspace& ws, int32_t offset, int32_t scrollMaximum);
+
+// The browser at the jump's address with the jump's cell selected (the window
+// sets the shift and the scroll bar); the cells are then read again there.
+Redraws TakeJump(Workspace& ws, const BrowserJump& jump);
 
 constexpr const char* kEmptySlotPrompt = "The selected editor slot holds no tile.";
 

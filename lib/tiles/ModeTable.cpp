@@ -94,6 +94,7 @@ ModeSelection SelectMode(
     result.PalShiftCaption = ShiftCountCaption(ws.CurrentMode().BitsPerPixel);
     result.ShiftMax = ws.CurrentMode().BytesPerTile;
     ws.BrowserFac = static_cast<int32_t>(ws.CurrentMode().BytesPerTile) * ws.MainRows;
+    result.Redraw = Redraws::ScrollRange | Redraws::BrowserShown;
     return result;
 }
 
