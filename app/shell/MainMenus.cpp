@@ -148,6 +148,11 @@ void MainMenus::BuildBrowserMenu(QMenu* menu)
             { "mnuZoomIn", "Zoom in", control(&BrowserControl::ZoomIn), WindowKey("Num++") },
             { "mnuZoomOut", "Zoom out", control(&BrowserControl::ZoomOut), WindowKey("Num+-") },
             { "mnuGrid", "Grid on/off", control(&BrowserControl::FlipGrid), WindowKey("Ctrl+G") },
+            { "mnuTileFormat", "Tile format…",
+                [&main] {
+                    main.EnsureBrowserGroup();
+                    main.ShowTileFormat();
+                } },
             {},
             { "mnuExit", "Exit",
                 [&main] {

@@ -74,6 +74,8 @@ using PaletteSearch = SearchResult<int32_t>;
 
 // Messages of the searches.
 constexpr const char* kTileSearchInBitmapMode = "The tile search is not available in Bitmap Mode.";
+constexpr const char* kTileSearchNeedsTiles
+    = "The tile search is not available in a format whose cells are not 8 x 8 tiles.";
 constexpr const char* kSearchReadFailed
     = "The file could not be read to its end. Nothing was found.";
 constexpr const char* kPaletteTooShort = "Choose at least 2 colors to search for a palette.";
