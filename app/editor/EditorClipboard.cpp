@@ -88,16 +88,14 @@ void CopyToClipboard(Shell& shell)
 {
     const CopiedPicture picture = PictureToCopy(shell.Ws);
     QGuiApplication::clipboard()->setMimeData(PictureMimeData(picture));
-    shell.MainForm->SetInfo(picture.Width == 8
-            ? QString("Copied slot %1 to the clipboard").arg(SelectedSlot(shell.Ws))
-            : QString("Copied the whole canvas to the clipboard"));
+    shell.MainForm->SetInfo(QString::fromStdString(CopyText(picture, SelectedSlot(shell.Ws))));
 }
 
 void PasteFromClipboard(Shell& shell)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || (!data->hasImage() && !data->hasFormat("image/png"))) {
-        shell.Ask.Show({ "The clipboard holds no picture to paste.", kMbInformation, kPasteTitle });
+        shell.Ask.Show(NoPictureMessage());
         return;
     }
     const PastedPicture picture = PictureFromMimeData(*data);

@@ -51,6 +51,17 @@ CopiedPicture PictureToCopy(const Workspace& ws)
     return picture;
 }
 
+std::string CopyText(const CopiedPicture& picture, int slot)
+{
+    return picture.Width == kTileSide ? "Copied slot " + std::to_string(slot) + " to the clipboard"
+                                      : std::string("Copied the whole canvas to the clipboard");
+}
+
+UserMessage NoPictureMessage()
+{
+    return { "The clipboard holds no picture to paste.", kMbInformation, kPasteTitle };
+}
+
 ReadResult<PasteOutcome> PasteIntoSlots(Workspace& ws, const PastedPicture& picture)
 {
     const size_t count = static_cast<size_t>(picture.Width) * static_cast<size_t>(picture.Height);

@@ -26,6 +26,9 @@ struct CopiedPicture {
 
 CopiedPicture PictureToCopy(const Workspace& ws);
 
+// The status line after a copy of slot (the selected one) or of the canvas.
+std::string CopyText(const CopiedPicture& picture, int slot);
+
 // A picture taken from the clipboard: every pixel's colour, and for a picture
 // with a colour table each pixel's own index in it (empty for a true-colour
 // picture). Pixel (x, y) is at y * Width + x.
@@ -56,6 +59,9 @@ struct PasteOutcome {
 ReadResult<PasteOutcome> PasteIntoSlots(Workspace& ws, const PastedPicture& picture);
 
 constexpr const char* kPasteTitle = "Paste";
+
+// What a paste says when the clipboard holds no picture.
+UserMessage NoPictureMessage();
 
 // The status line after a paste.
 std::string PasteText(const PasteOutcome& outcome);

@@ -24,6 +24,11 @@ if grep -q 'application/octet-stream' "$entry"; then
 fi
 
 test -f "$prefix/share/mime/packages/mosak.xml" || { echo "no MIME package installed"; exit 1; }
+# Every picture the guide shows is installed beside it.
+guide=$prefix/share/doc/Mosak2002/user-guide.html
+for picture in $(grep -o 'src="pictures/[^"]*"' "$guide" | sed 's/^src="//; s/"$//'); do
+  test -f "$(dirname "$guide")/$picture" || { echo "the guide's $picture is not installed"; exit 1; }
+done
 update-mime-database "$prefix/share/mime"
 update-desktop-database "$prefix/share/applications"
 
