@@ -378,13 +378,6 @@ ReadResult<PaletteSearch> FindPaletteInRom(
         file, all, 0, blockSize, kFindPaletteTitle, [](int32_t offset) { return offset; });
 }
 
-Redraws TakeJump(Workspace& ws, const BrowserJump& jump)
-{
-    ws.BrowserAddress = jump.Address;
-    ws.BrowserSelection = jump.Selection;
-    return Redraws::BrowserReload;
-}
-
 BrowserJump JumpToOffset(const Workspace& ws, int32_t offset, int32_t scrollMaximum)
 {
     const int32_t bytesPerTile = std::max<int32_t>(ws.CurrentMode().BytesPerTile, 1);
@@ -414,6 +407,13 @@ BrowserJump JumpToOffset(const Workspace& ws, int32_t offset, int32_t scrollMaxi
     jump.Selection
         = { static_cast<int16_t>(cell % ws.MainRows), static_cast<int16_t>(cell / ws.MainRows) };
     return jump;
+}
+
+Redraws TakeJump(Workspace& ws, const BrowserJump& jump)
+{
+    ws.BrowserAddress = jump.Address;
+    ws.BrowserSelection = jump.Selection;
+    return Redraws::BrowserReload;
 }
 
 ReadResult<TileSearch> FindSelectedTile(const Workspace& ws)
