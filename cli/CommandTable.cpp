@@ -45,10 +45,12 @@ const std::vector<CommandRow>& Rows()
                 { "--layout", "RULE", Optional, "--out" },
                 { "--palette", "FILE", Optional, "--out" },
                 { "--kind", "K", Optional, "--palette" },
+                { "--compressed", "OFFSET", Optional },
             },
             "decodes --count tiles (1 when not given) from --offset: --text prints one line of "
             "pixel indices per tile, --out writes an 8-bit indexed PNG with --columns tiles to a "
-            "row (16 when not given).",
+            "row (16 when not given). With --compressed the tiles are those of the decompressed "
+            "bytes of the stream at OFFSET of the ROM, and --offset counts in them.",
             {} },
         { CliCommand::Encode, "encode", "ROM",
             {
@@ -60,13 +62,17 @@ const std::vector<CommandRow>& Rows()
                 { "--layout", "RULE", Optional },
                 { "--palette", "FILE", Optional },
                 { "--kind", "K", Optional, "--palette" },
+                { "--compressed", "OFFSET", Optional },
             },
             "cuts a PNG whose sides are multiples of 8 into 8 x 8 tiles, row by row, and writes "
             "them from --offset on, one tile after the other: --count tiles, else as many as "
             "decode put into the image (its last row may hold unused cells), else every tile of "
             "it. Pixels are read by colour, so every colour must be one of the palette decode "
             "uses. The tiles must lie inside the ROM; --extend lets them grow it (never to 2 "
-            "GiB).",
+            "GiB). With --compressed they are written into the decompressed bytes of the stream "
+            "at OFFSET (--offset counts in them, and they must lie inside them); the stream is "
+            "then compressed again in its kind and written back in its place when it fits the "
+            "room the old one took, and otherwise nothing is written.",
             { { "--layout RULE",
                 "decode --out and encode: the tiles as the console assembles them, on a sheet of "
                 "--columns tiles to a row (16 when not given; encode takes the image's): rows:N "
@@ -162,6 +168,29 @@ const std::vector<CommandRow>& Rows()
             { { nullptr,
                 "Both list at most the first 1000 offsets (saying so on standard error) and exit 0 "
                 "when they found any, 1 when not or on an error." } } },
+        { CliCommand::Map, "map", "ROM",
+            {
+                { "--mode", "M", Required },
+                { "--map-format", "gb|gb8800|gbc|gbc8800|nes|snes|gba|md|sms|pce", Required },
+                { "--map-offset", "N", Required },
+                { "--tiles-offset", "N", Required },
+                { "--width", "W", Required },
+                { "--height", "H", Required },
+                { "--attributes-offset", "N", Optional },
+                { "--index-offset", "N", Optional },
+                { "--out", "FILE.png", Required },
+                { "--palette", "FILE", Optional },
+                { "--kind", "K", Optional, "--palette" },
+            },
+            "renders a tilemap of W x H entries (1 to 4096 each way) stored row by row from "
+            "--map-offset as the console shows it: each entry's tile of the mode, counted from "
+            "--tiles-offset (plus --index-offset), flipped as the entry says, its pixel values "
+            "raised by its palette row times the row's size (16 colours at 4 bpp, 4 at 2 bpp, "
+            "none at 8 bpp) as the PNG's indices. gb8800 and gbc8800 read signed indices, "
+            "--tiles-offset then being the 9000h tile's; gbc takes the attribute bytes at "
+            "--attributes-offset, nes the attribute table there (3C0h after the map when not "
+            "given).",
+            {} },
     };
     return rows;
 }

@@ -430,6 +430,7 @@ const Picture kPictures[] = {
     { "fbnGrid", DrawGrid },
     { "fbnColorSet", DrawSwatches },
     { "fbnGoToAddress", DrawArrow },
+    { "fbnFileBytes", [](QPainter& p, const QRectF& r) { DrawPointer(p, r, true); } },
     // The editor and its control panel.
     { "fbnSelect", DrawCursor },
     { "fbnPaint", DrawPencil },

@@ -2,6 +2,7 @@
 
 #include "app/browser/Browser.h"
 #include "app/browser/BrowserControl.h"
+#include "app/browser/TileFormatEditor.h"
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
@@ -200,6 +201,8 @@ void MainForm::BuildChildWindows()
     m_shell.FileInfo = m_fileInfo.get();
     m_findTile = std::make_unique<FindTile>(m_shell, this);
     m_shell.FindTile = m_findTile.get();
+    m_tileFormat = std::make_unique<TileFormatEditor>(m_shell, this);
+    m_shell.TileFormatEditor = m_tileFormat.get();
     ConnectOptions(m_shell, *m_options);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window && window == m_browserWindow)
@@ -422,6 +425,7 @@ void MainForm::Open(const OpenChoice& choice)
     // The choice closed the file that was open, if any.
     if (!m_shell.Ws.RomOpen) {
         ForgetFileChanges(m_shell);
+        m_shell.BrowserControl->ShowStreamShown();
         ApplyRedraws(m_shell, Redraws::FileReport);
         SyncTitle();
     }
@@ -460,6 +464,7 @@ void MainForm::CloseRom()
     if (!outcome.Closed)
         return;
     ForgetFileChanges(m_shell);
+    m_shell.BrowserControl->ShowStreamShown();
     SetInfo(QString::fromStdString(outcome.InfoText));
     SyncTitle();
     ApplyRedraws(m_shell, outcome.Redraw());
@@ -496,6 +501,11 @@ void MainForm::ShowColorSet()
 void MainForm::ShowFindTile()
 {
     m_findTile->Search();
+}
+
+void MainForm::ShowTileFormat()
+{
+    m_tileFormat->Open();
 }
 
 void MainForm::FileOpened()

@@ -2,6 +2,7 @@
 
 #include "app/browser/BrowserControl.h"
 #include "app/editor/Editor.h"
+#include "app/editor/EditorClipboard.h"
 #include "app/editor/EditorControl.h"
 #include "app/editor/TileControl.h"
 #include "app/shell/ChangeMarks.h"
@@ -90,6 +91,7 @@ MainMenus::MainMenus(MainForm& form)
     QMenuBar* bar = m_form.menuBar();
     m_browserMenu = AddMenu(bar, "mnuBrowser", "Browser");
     BuildBrowserMenu(m_browserMenu);
+    BuildEditMenu(AddMenu(bar, "mnuEdit", "Edit"));
     m_editorMenu = AddMenu(bar, "mnuEditor", "Editor");
     BuildEditorMenu(m_editorMenu);
     m_tileMenu = AddMenu(bar, "mnuTile", "Tile");
@@ -146,6 +148,11 @@ void MainMenus::BuildBrowserMenu(QMenu* menu)
             { "mnuZoomIn", "Zoom in", control(&BrowserControl::ZoomIn), WindowKey("Num++") },
             { "mnuZoomOut", "Zoom out", control(&BrowserControl::ZoomOut), WindowKey("Num+-") },
             { "mnuGrid", "Grid on/off", control(&BrowserControl::FlipGrid), WindowKey("Ctrl+G") },
+            { "mnuTileFormat", "Tile format…",
+                [&main] {
+                    main.EnsureBrowserGroup();
+                    main.ShowTileFormat();
+                } },
             {},
             { "mnuExit", "Exit",
                 [&main] {
@@ -179,6 +186,23 @@ void MainMenus::ShowFreeRecentPlace(size_t index)
 std::string MainMenus::RecentPath(size_t index) const
 {
     return m_recentItems[index]->data().toByteArray().toStdString();
+}
+
+void MainMenus::BuildEditMenu(QMenu* menu)
+{
+    MainForm& main = m_form;
+    // The editor's keys: in the browser Ctrl+C closes the file.
+    AddItems(menu, &main,
+        {
+            { "mnuCopy", "Copy", [&main] { CopyToClipboard(main.Context()); },
+                WindowKey("Ctrl+C") },
+            { "mnuPaste", "Paste",
+                [&main] {
+                    main.EnsureEditorGroup();
+                    PasteFromClipboard(main.Context());
+                },
+                WindowKey("Ctrl+V") },
+        });
 }
 
 void MainMenus::BuildEditorMenu(QMenu* menu)

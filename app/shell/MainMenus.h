@@ -12,8 +12,8 @@ namespace mosak {
 class MainForm;
 class EditHistory;
 
-// The main window's menu bar: Browser (with the recent files), Editor, Tile
-// and Help. Items show the keys their commands have; the keys of the program
+// The main window's menu bar: Browser (with the recent files), Edit, Editor,
+// Tile and Help. Items show the keys their commands have; the keys of the program
 // as a whole (open, close, save all, quit, help, undo, redo) work in every
 // window, the others in the window they belong to. Most items make sure their
 // window group is shown, then run the click of the matching control button.
@@ -42,6 +42,8 @@ public:
 
 private:
     void BuildBrowserMenu(QMenu* menu);
+    // Copy and Paste of the editor's tiles through the system clipboard.
+    void BuildEditMenu(QMenu* menu);
     void BuildEditorMenu(QMenu* menu);
     void BuildTileMenu(QMenu* menu);
     // Editor menu: the tool (0 select, 1 paint, 2 fill), as its button on the

@@ -76,6 +76,7 @@ ModeSelection SelectMode(
     Workspace& ws, int listPosition, int bitmapWidthBar, int bitmapHeightBar, int depthPosition)
 {
     ws.ModeIndex = ModeListOrder[static_cast<size_t>(std::clamp(listPosition, 0, kModeCount - 1))];
+    ws.ActiveFormat.reset();
     ws.ShiftAmount = 0;
     ModeSelection result;
     if (ws.ModeIndex == kModeBitmap) {

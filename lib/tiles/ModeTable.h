@@ -63,8 +63,9 @@ struct ModeSelection {
     Redraws Redraw;
 };
 
-// The state part of selecting the mode at a list position: ModeIndex, the
-// shift, the cell size, entry 12 and the browser's line size. The caller sets
+// The state part of selecting the mode at a list position: ModeIndex (and no
+// format of the user's own), the shift, the cell size, entry 12 and the
+// browser's line size. The caller sets
 // its controls from the result and refreshes the views.
 ModeSelection SelectMode(
     Workspace& ws, int listPosition, int bitmapWidthBar, int bitmapHeightBar, int depthPosition);

@@ -513,7 +513,9 @@ bool TileFormat::EncodeCell(
             value = static_cast<uint8_t>(std::min<int>(value, max));
             break;
         case Reduction::NonZero:
-            value = value != 0 ? 1 : 0;
+            // 1 bpp: every colour but 0 sets the bit, as the built-in mode
+            // does; deeper, colours within the depth stay as they are.
+            value = value > max ? 1 : value;
             break;
         }
     }

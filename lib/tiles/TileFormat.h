@@ -41,7 +41,8 @@ namespace mosak {
 //                               cells, one every 32 bytes
 //     reduce: lowbits           optional, lowbits (the default), saturate or
 //                               nonzero: what encoding does with a pixel value
-//                               the depth cannot hold
+//                               the depth cannot hold (keep its low bits,
+//                               clamp it at the largest, make it 1)
 //     order: z                  optional: pixel (x, y) is the pixel stored at
 //                               place morton(x, y) of the rows above (W and H
 //                               powers of two)

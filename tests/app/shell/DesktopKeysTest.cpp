@@ -43,6 +43,8 @@ TEST_F(DesktopKeysTest, MenusShowTheKeysOfTheirCommands)
         { "mnuZoomOut", "Num+-" },
         { "mnuGrid", "Ctrl+G" },
         { "mnuExit", "Ctrl+Q" },
+        { "mnuCopy", "Ctrl+C" },
+        { "mnuPaste", "Ctrl+V" },
         { "mnuUndo", "Ctrl+Z" },
         { "mnuRedo", "Ctrl+Y" },
         { "mnuSaveAll", "Ctrl+S" },

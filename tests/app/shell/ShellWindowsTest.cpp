@@ -64,7 +64,7 @@ TEST_F(ShellWindowsTest, MenusHoldTheirItemsInOrder)
         browserItems << (action->isSeparator() ? QString("-") : action->text());
     EXPECT_EQ(browserItems,
         (QStringList { "Open file", "Close file", "Recent files", "-", "Zoom in", "Zoom out",
-            "Grid on/off", "-", "Exit" }));
+            "Grid on/off", "Tile format…", "-", "Exit" }));
 }
 
 TEST_F(ShellWindowsTest, ToolWindowsHaveFixedSizesAndNoControlBox)

@@ -240,5 +240,19 @@ TEST(TileFormatCodec, WideCellsAndOddWidthsKeepTheirRows)
     EXPECT_EQ(target, (Bytes { 0x80, 0x1F, 0x01, 0x8F }));
 }
 
+TEST(TileFormatCodec, NonZeroKeepsColoursWithinTheDepthAndMakesTheOthersOne)
+{
+    const ReadResult<TileFormat> format = ParseTileFormat("name: n\ncell: 4 1\nbpp: 2\nbytes: 1\n"
+                                                          "planes: 1 0\nx: 0+2*4\ny: 0\n"
+                                                          "reduce: nonzero\n");
+    ASSERT_TRUE(format) << format.Refusal().Prompt;
+    const std::array<uint8_t, 4> pixels = { 0, 2, 3, 200 };
+    Bytes cell(1, 0);
+    ASSERT_TRUE(format->EncodeCell(0, pixels.data(), cell, 0));
+    std::array<uint8_t, 4> back {};
+    ASSERT_TRUE(format->DecodeCell(cell, 0, 0, back.data()));
+    EXPECT_EQ(back, (std::array<uint8_t, 4> { 0, 2, 3, 1 }));
+}
+
 } // namespace
 } // namespace mosak
