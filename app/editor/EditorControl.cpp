@@ -8,6 +8,7 @@
 #include "app/shell/Shell.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorCommands.h"
+#include "lib/editor/EditorDrawing.h"
 
 namespace mosak {
 namespace {
@@ -114,7 +115,7 @@ void EditorControl::Reload()
     const ChangeScope change(m_shell, "reload all");
     Editor& editor = *m_shell.Editor;
     if (ReloadAllTiles(m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions()))
-        ApplyRedraws(m_shell, Redraws::EditorShown);
+        ApplyRedraws(m_shell, kAfterCanvasDrawn);
 }
 
 void EditorControl::EditClear()
@@ -126,7 +127,7 @@ void EditorControl::EditClear()
             m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions(), tile.Tool()))
         return;
     tile.LoadTile(-1);
-    ApplyRedraws(m_shell, Redraws::EditorShown);
+    ApplyRedraws(m_shell, kAfterCanvasDrawn);
     m_shell.MainForm->SyncWindowToggles();
 }
 
@@ -146,20 +147,20 @@ void EditorControl::EditZoomIn()
 
 void EditorControl::ZoomChanged()
 {
-    ApplyRedraws(m_shell, Redraws::EditorShown);
+    ApplyRedraws(m_shell, kAfterCanvasDrawn);
     m_shell.MainForm->SyncWindowToggles();
     m_shell.Editor->FormatEditScr();
 }
 
 void EditorControl::EditorGridClicked()
 {
-    ApplyRedraws(m_shell, Redraws::Editor);
+    ApplyRedraws(m_shell, kAfterEditorOptions);
     m_shell.MainForm->SyncWindowToggles();
 }
 
 void EditorControl::NonCopiedClicked()
 {
-    ApplyRedraws(m_shell, Redraws::Editor);
+    ApplyRedraws(m_shell, kAfterEditorOptions);
     m_shell.MainForm->SyncNonCopiedCheck();
 }
 

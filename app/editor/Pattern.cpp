@@ -5,6 +5,7 @@
 #include "app/core/Theme.h"
 #include "app/editor/Editor.h"
 #include "app/shell/Shell.h"
+#include "lib/editor/EditorDrawing.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -209,7 +210,7 @@ void Pattern::Apply()
     Editor& editor = *m_shell.Editor;
     if (m_tool.Apply(m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions())
         == PatternTool::ApplyOutcome::Reloaded)
-        ApplyRedraws(m_shell, Redraws::EditorShown);
+        ApplyRedraws(m_shell, kAfterCanvasDrawn);
     ShowTool();
 }
 
@@ -222,7 +223,7 @@ void Pattern::FillFromAddress()
     if (m_tool.FillFromAddress(
             m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions(), request)
         == PatternTool::ApplyOutcome::Reloaded)
-        ApplyRedraws(m_shell, Redraws::EditorShown);
+        ApplyRedraws(m_shell, kAfterCanvasDrawn);
 }
 
 void Pattern::Add()

@@ -6,7 +6,6 @@
 #include "lib/core/ReadResult.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 namespace mosak {
