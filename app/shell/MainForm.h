@@ -22,6 +22,7 @@ class MainMenus;
 class ColorDialog;
 class FavoritesTool;
 class FindTile;
+class MapDialog;
 class FileInfo;
 class Pattern;
 struct ModeSelection;
@@ -151,6 +152,7 @@ private:
     std::unique_ptr<FavoritesTool> m_favorites;
     std::unique_ptr<FileInfo> m_fileInfo;
     std::unique_ptr<FindTile> m_findTile;
+    std::unique_ptr<MapDialog> m_mapDialog;
     int m_pixelTwips = 15;
     bool m_shutDown = false;
 };

@@ -20,6 +20,7 @@ class Pattern;
 class COutPut;
 class ColorSet;
 class FindTile;
+class MapDialog;
 class EditHistory;
 
 // What the windows need of one another: the workspace, the one way to talk to
@@ -45,6 +46,7 @@ struct Shell {
     mosak::COutPut* COutPut = nullptr;
     mosak::ColorSet* ColorSet = nullptr;
     mosak::FindTile* FindTile = nullptr;
+    mosak::MapDialog* MapDialog = nullptr;
     mosak::EditHistory* EditHistory = nullptr;
 };
 
@@ -59,6 +61,7 @@ struct Shell {
 #include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
 #include "app/editor/EditorControl.h"
+#include "app/editor/MapDialog.h"
 #include "app/editor/Pattern.h"
 #include "app/editor/TileControl.h"
 #include "app/navigation/FavoritesTool.h"
