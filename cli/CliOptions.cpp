@@ -2,7 +2,6 @@
 
 #include "cli/CliNumber.h"
 #include "cli/CommandTable.h"
-#include "cli/LaidOutSheet.h"
 #include "lib/navigation/RomSearch.h"
 
 #include <algorithm>
@@ -395,6 +394,29 @@ std::optional<std::string> ReadFindPaletteOptions(const Words& words, CliOptions
     if (colors->size() < 2 || colors->size() > 256)
         return "--colors must give 2 to 256 colours: " + text;
     options.Colors = *colors;
+    return std::nullopt;
+}
+
+// decode --out and encode: --layout RULE; its boxes must fit the sheet's width.
+std::optional<std::string> ReadLayoutOption(
+    const std::map<std::string, std::string>& given, CliOptions& options)
+{
+    const auto found = given.find("--layout");
+    if (found == given.end())
+        return std::nullopt;
+    if (given.count("--text") != 0)
+        return std::string("--layout applies to --out only");
+    std::string error;
+    options.Layout = ParseLayoutRule(found->second, error);
+    if (!options.Layout)
+        return error;
+    // --columns is read after this, for decode alone.
+    const auto columns = given.find("--columns");
+    const auto width = columns == given.end() ? std::optional<int64_t>(kLayoutGridWidth)
+                                              : ParseCliNumber(columns->second);
+    if (width && *width < LayoutBoxWidth(*options.Layout))
+        return "--layout " + found->second + " needs --columns "
+            + std::to_string(LayoutBoxWidth(*options.Layout)) + " at least";
     return std::nullopt;
 }
 

@@ -351,5 +351,29 @@ TEST_F(FillFromAddressWindowTest, FillsTheSlotsByTheRuleAndOneUndoTakesItBack)
     ExpectEditorShowsSlots();
 }
 
+// Flipped slots keep their flips in the arrangement file beside the pattern
+// file, and a load of the pattern file brings them back.
+TEST_F(FillFromAddressWindowTest, FlipsTravelInTheArrangementFileBesideThePatternFile)
+{
+    StartWithRom();
+    OpenWindow();
+    Ws->EditorSlots[3].Address = 64;
+    Ws->EditorSlots[3].Flip = kFlipY;
+    Ws->EditorSlots[4].Address = 128;
+    Ws->EditorSlots[4].PaletteRow = 1;
+    Click("fbnAddPat");
+    const std::string path = MakeFile("set.eap", {});
+    Ask.ChooseFile(path);
+    Click("fbnSave");
+    const std::vector<uint8_t> beside = ReadFile(path.substr(0, path.size() - 4) + ".arrangement");
+    const std::string text(beside.begin(), beside.end());
+    EXPECT_EQ(text.rfind("-2 - 0\n-2 - 0\n-2 - 0\n64 v 0\n128 - 1\n-2 - 0\n", 0), 0u);
+
+    Ask.ChooseFile(path);
+    Click("fbnLoad");
+    EXPECT_EQ(Window()->Tool().Patterns[0].Flips[3], kFlipY);
+    EXPECT_EQ(Window()->Tool().Patterns[0].PaletteRows[4], 1);
+}
+
 } // namespace
 } // namespace mosak
