@@ -9,11 +9,10 @@ namespace {
 
 const MapFormatRow kFormats[] = {
     { MapFormat::Gameboy, "gb", "Game Boy", 1, false },
-    { MapFormat::Gameboy8800, "gb8800", "Game Boy, 8800h mode (signed index)", 1, false },
-    { MapFormat::GameboyColor, "gbc", "Game Boy Color (attributes at the second address)", 1,
-        true },
+    { MapFormat::Gameboy8800, "gb8800", "Game Boy, 8800h mode", 1, false },
+    { MapFormat::GameboyColor, "gbc", "Game Boy Color", 1, true },
     { MapFormat::GameboyColor8800, "gbc8800", "Game Boy Color, 8800h mode", 1, true },
-    { MapFormat::Nes, "nes", "NES (attribute table at the second address)", 1, true },
+    { MapFormat::Nes, "nes", "NES", 1, true },
     { MapFormat::Snes, "snes", "SNES", 2, false },
     { MapFormat::Gba, "gba", "GBA text background", 2, false },
     { MapFormat::MegaDrive, "md", "Mega Drive", 2, false },

@@ -124,11 +124,11 @@ const std::vector<std::string>& PatternTool::FillRuleCaptions()
 {
     static const std::vector<std::string> captions = {
         "Rows of N tiles",
-        "8 x 16 pairs (Game Boy, NES)",
-        "16 x 16 SNES objects",
-        "GBA objects W x H, 1-D mapping",
-        "GBA objects W x H, 2-D mapping",
-        "Mega Drive sprites W x H",
+        "8 x 16 pairs",
+        "SNES 16 x 16 objects",
+        "GBA objects, 1-D",
+        "GBA objects, 2-D",
+        "Mega Drive sprites",
         "Columns of N tiles",
     };
     return captions;

@@ -58,6 +58,10 @@ TEST_F(MapDialogTest, LoadsAMapFlipsASlotAndWritesTheEntryBackUndoably)
     ASSERT_EQ(format->count(), 10);
     format->setCurrentIndex(6);
     EXPECT_EQ(format->currentText().toStdString(), "GBA text background");
+    for (int i = 0; i < format->count(); ++i)
+        EXPECT_LE(
+            format->fontMetrics().horizontalAdvance(format->itemText(i)), format->width() - 28)
+            << format->itemText(i).toStdString();
     Type("txtMapAddress", "&H8000");
     Type("txtMapWidth", "3");
     Type("txtMapHeight", "1");

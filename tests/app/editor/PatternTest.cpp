@@ -316,7 +316,11 @@ TEST_F(FillFromAddressWindowTest, FillsTheSlotsByTheRuleAndOneUndoTakesItBack)
     EXPECT_EQ(Control<QLabel>("lblFill")->text().toStdString(), "Fill from address");
     auto* rule = Control<QComboBox>("cboFillRule");
     ASSERT_EQ(rule->count(), 7);
-    EXPECT_EQ(rule->itemText(4).toStdString(), "GBA objects W x H, 2-D mapping");
+    EXPECT_EQ(rule->itemText(4).toStdString(), "GBA objects, 2-D");
+    // Every rule's name fits the box beside its arrow.
+    for (int i = 0; i < rule->count(); ++i)
+        EXPECT_LE(rule->fontMetrics().horizontalAdvance(rule->itemText(i)), rule->width() - 28)
+            << rule->itemText(i).toStdString();
     for (const char* name :
         { "txtFillAddress", "cboFillRule", "txtFillSize", "lblFillSize", "fbnFillFromAddress" })
         EXPECT_TRUE(Window()->rect().contains(Control<QWidget>(name)->geometry())) << name;
