@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 namespace mosak::cli {
 namespace {
@@ -57,10 +58,16 @@ int RunMap(const CliOptions& options, std::ostream&, std::ostream& err)
     const OpenFileSource rom(file.Handle());
     const int rowSize = PaletteRowSize(ws->CurrentMode().BitsPerPixel);
     const std::vector<MapCell> cells = ReadMap(spec, rom);
+    // Maps use their tiles again and again: each is decoded once.
+    std::unordered_map<int64_t, std::array<uint8_t, 64>> decoded;
     for (size_t n = 0; n < cells.size(); ++n) {
         const MapEntry& entry = cells[n].Entry;
-        const auto shown = ShownPixels(TileAt(*ws, rom, cells[n].TileAddress), entry.FlipX,
-            entry.FlipY, entry.PaletteRow, rowSize);
+        auto tile = decoded.find(cells[n].TileAddress);
+        if (tile == decoded.end())
+            tile = decoded.emplace(cells[n].TileAddress, TileAt(*ws, rom, cells[n].TileAddress))
+                       .first;
+        const auto shown
+            = ShownPixels(tile->second, entry.FlipX, entry.FlipY, entry.PaletteRow, rowSize);
         PaintCells(sheet, layout, static_cast<int64_t>(n), 1, shown.data());
     }
     if (const auto failure = WritePngFile(options.OutPath, sheet)) {
