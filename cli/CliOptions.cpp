@@ -3,7 +3,6 @@
 #include "cli/CliChoices.h"
 #include "cli/CliNumber.h"
 #include "cli/CommandTable.h"
-#include "cli/LaidOutSheet.h"
 #include "lib/navigation/RomSearch.h"
 
 #include <algorithm>
@@ -403,6 +402,29 @@ std::optional<std::string> ReadCompressedOption(const Words& words, CliOptions& 
         = ReadNumber(words, "--compressed", 0, std::numeric_limits<int32_t>::max(), offset))
         return error;
     options.Compressed = static_cast<int32_t>(offset);
+    return std::nullopt;
+}
+
+// decode --out and encode: --layout RULE; its boxes must fit the sheet's width.
+std::optional<std::string> ReadLayoutOption(
+    const std::map<std::string, std::string>& given, CliOptions& options)
+{
+    const auto found = given.find("--layout");
+    if (found == given.end())
+        return std::nullopt;
+    if (given.count("--text") != 0)
+        return std::string("--layout applies to --out only");
+    std::string error;
+    options.Layout = ParseLayoutRule(found->second, error);
+    if (!options.Layout)
+        return error;
+    // --columns is read after this, for decode alone.
+    const auto columns = given.find("--columns");
+    const auto width = columns == given.end() ? std::optional<int64_t>(kLayoutGridWidth)
+                                              : ParseCliNumber(columns->second);
+    if (width && *width < LayoutBoxWidth(*options.Layout))
+        return "--layout " + found->second + " needs --columns "
+            + std::to_string(LayoutBoxWidth(*options.Layout)) + " at least";
     return std::nullopt;
 }
 

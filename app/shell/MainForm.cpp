@@ -10,6 +10,7 @@
 #include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
 #include "app/editor/EditorControl.h"
+#include "app/editor/MapDialog.h"
 #include "app/editor/Pattern.h"
 #include "app/editor/TileControl.h"
 #include "app/navigation/FavoritesTool.h"
@@ -203,6 +204,8 @@ void MainForm::BuildChildWindows()
     m_shell.FindTile = m_findTile.get();
     m_tileFormat = std::make_unique<TileFormatEditor>(m_shell, this);
     m_shell.TileFormatEditor = m_tileFormat.get();
+    m_mapDialog = std::make_unique<MapDialog>(m_shell, this);
+    m_shell.MapDialog = m_mapDialog.get();
     ConnectOptions(m_shell, *m_options);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window && window == m_browserWindow)
@@ -274,6 +277,8 @@ void MainForm::ShutDown()
         m_fileInfo->hide();
     if (m_findTile)
         m_findTile->hide();
+    if (m_mapDialog)
+        m_mapDialog->hide();
     if (m_pattern)
         m_pattern->hide();
 }

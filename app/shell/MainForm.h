@@ -23,6 +23,7 @@ class ColorDialog;
 class FavoritesTool;
 class FindTile;
 class TileFormatEditor;
+class MapDialog;
 class FileInfo;
 class Pattern;
 struct ModeSelection;
@@ -159,6 +160,7 @@ private:
     std::unique_ptr<FileInfo> m_fileInfo;
     std::unique_ptr<FindTile> m_findTile;
     std::unique_ptr<TileFormatEditor> m_tileFormat;
+    std::unique_ptr<MapDialog> m_mapDialog;
     int m_pixelTwips = 15;
     bool m_shutDown = false;
 };

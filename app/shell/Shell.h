@@ -21,6 +21,7 @@ class COutPut;
 class ColorSet;
 class FindTile;
 class TileFormatEditor;
+class MapDialog;
 class EditHistory;
 
 // What the windows need of one another: the workspace, the one way to talk to
@@ -47,6 +48,7 @@ struct Shell {
     mosak::ColorSet* ColorSet = nullptr;
     mosak::FindTile* FindTile = nullptr;
     mosak::TileFormatEditor* TileFormatEditor = nullptr;
+    mosak::MapDialog* MapDialog = nullptr;
     mosak::EditHistory* EditHistory = nullptr;
 };
 
@@ -62,6 +64,7 @@ struct Shell {
 #include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
 #include "app/editor/EditorControl.h"
+#include "app/editor/MapDialog.h"
 #include "app/editor/Pattern.h"
 #include "app/editor/TileControl.h"
 #include "app/navigation/FavoritesTool.h"
