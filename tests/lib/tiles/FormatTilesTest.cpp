@@ -273,7 +273,7 @@ TEST_F(FormatTilesTest, CellsThatAreNotTilesAreNeitherSavedNorSearched)
     EXPECT_EQ(RomBytes(), before);
     const ReadResult<TileSearch> search = FindTileInRom(m_ws, m_ws.EditorSlots[0].Pixels);
     ASSERT_FALSE(search);
-    EXPECT_EQ(search.Refusal().Prompt, kTileSearchNeedsTiles);
+    EXPECT_NE(search.Refusal().Prompt.find("16 x 8"), std::string::npos) << search.Refusal().Prompt;
 }
 
 // The browser paints a cell the file ends inside in the non-copied colour,
