@@ -1,6 +1,8 @@
 #include "app/browser/TileFormatEditor.h"
 
 #include "app/browser/BrowserControl.h"
+#include "app/editor/TileControl.h"
+#include "app/navigation/FindTile.h"
 #include "app/shell/MainMenus.h"
 #include "lib/tiles/ModeTable.h"
 #include "lib/tiles/TileFormat.h"
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -164,6 +167,41 @@ TEST_F(TileFormatWindowTest, CopyPaintAndSaveAllWriteTheFormatAndUndoPutsItBack)
     Form->EditorMenu()->findChild<QAction*>("mnuUndo")->trigger();
     EXPECT_EQ(ReadFile(Rom), Original);
     EXPECT_EQ(BrowserPixel(2, 0, 6, 2), Ws->Palette[GapsPixel(Original, 48, 6, 2)]);
+}
+
+// The tile tool writes a flipped tile in the format at a typed address, gaps
+// kept; Find tile then finds it there as drawn, and the tile it came from as
+// its mirror image.
+TEST_F(TileFormatWindowTest, TheTileToolAndFindTileWorkInTheFormat)
+{
+    PlaceFormat("gaps.tileformat", kGapsText);
+    StartWithRom();
+    Choose(ModeEntry("Test gaps"));
+    QTest::mouseDClick(BrowserArea(), Qt::LeftButton, Qt::NoModifier, BrowserCell(2, 0));
+    ASSERT_EQ(Ws->EditorSlots[0].Address, 48);
+    Form->Context().TileControl->LoadTile(0);
+    QTest::mouseClick(In<FlatButton>("TileControl", "fbnFlipX"), Qt::LeftButton);
+    const Pixels flipped = Ws->EditorSlots[0].Pixels;
+    QLineEdit* address = In<QLineEdit>("TileControl", "txtAddress");
+    address->setFocus();
+    address->selectAll();
+    QTest::keyClick(address, Qt::Key_Backspace);
+    QTest::keyClicks(address, "1001");
+    Ask.Answer(kAnswerYes);
+    QTest::mouseClick(In<FlatButton>("TileControl", "fbnCopyToAddress"), Qt::LeftButton);
+    std::vector<uint8_t> written = Original;
+    EncodeGaps(written, 1001, flipped);
+    EXPECT_EQ(ReadFile(Rom), written);
+
+    Ws->EditorSelection = { 0, 0 };
+    Form->ShowFindTile();
+    std::vector<std::pair<int32_t, TileVariant>> places;
+    for (const TileFind& place : Form->Context().FindTile->Places().Found)
+        places.push_back({ place.Offset, place.Variant });
+    EXPECT_NE(std::find(places.begin(), places.end(), std::pair { 1001, TileVariant::AsDrawn }),
+        places.end());
+    EXPECT_NE(std::find(places.begin(), places.end(), std::pair { 48, TileVariant::Mirrored }),
+        places.end());
 }
 
 // The window opens with a text that loads; a wrong line is named with its
