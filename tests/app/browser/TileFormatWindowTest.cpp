@@ -250,6 +250,24 @@ TEST_F(TileFormatWindowTest, TheWindowPreviewsTellsWhatIsWrongAndSaves)
     EXPECT_EQ(Ws->ActiveFormat, nullptr);
 }
 
+// A reason that quotes what was typed may take two lines; they fit the
+// problem line.
+TEST_F(TileFormatWindowTest, ALongReasonFitsTheProblemLine)
+{
+    StartWithRom();
+    OpenWindow();
+    QString text = kGapsText;
+    text.replace("x: 0+1*8",
+        "x: 0 1 2 3 4 5 6 the-seventh-and-last-column-written-out-in-full-as-a-word-not-a-number");
+    Text()->setPlainText(text);
+    QLabel* line = In<QLabel>("TileFormatEditor", "lblProblem");
+    ASSERT_NE(line->text().toStdString(), "");
+    const QRect needed = line->fontMetrics().boundingRect(
+        QRect(0, 0, line->width(), 1000), line->wordWrap() ? Qt::TextWordWrap : 0, line->text());
+    EXPECT_LE(needed.width(), line->width()) << line->text().toStdString();
+    EXPECT_LE(needed.height(), line->height()) << line->text().toStdString();
+}
+
 // Opened while a format is current, the window shows that format's file.
 TEST_F(TileFormatWindowTest, TheWindowOpensWithTheActiveFormatsText)
 {
