@@ -59,6 +59,8 @@ public:
 
 private:
     void BuildControls();
+    // The formats found; the status line names a definition file refused.
+    void LoadFormats();
     void FillModeList();
     void ShiftChanged(int value);
     void RowsChanged(int value);

@@ -15,6 +15,18 @@ std::vector<TileFormatFile> ListedTileFormats(const TileFormatCatalog& catalog)
     return listed;
 }
 
+std::string RefusedTileFormatsText(const TileFormatCatalog& catalog)
+{
+    if (catalog.Refused.empty())
+        return {};
+    // The refusal names the file, its line and the reason.
+    std::string text = "Tile format not loaded: " + catalog.Refused.front().Refusal.Prompt;
+    if (const size_t more = catalog.Refused.size() - 1; more > 0)
+        text += " (" + std::to_string(more) + (more == 1 ? " more file" : " more files")
+            + " not loaded)";
+    return text;
+}
+
 std::vector<std::string> ModeListNames(
     const Workspace& ws, const std::vector<TileFormatFile>& formats)
 {

@@ -18,6 +18,11 @@ struct Workspace;
 // mode record holds, in the catalog's order.
 std::vector<TileFormatFile> ListedTileFormats(const TileFormatCatalog& catalog);
 
+// What the status line says of the definition files the list leaves out:
+// the first refused file with its line and reason, and how many more there
+// are; empty when every file loaded.
+std::string RefusedTileFormatsText(const TileFormatCatalog& catalog);
+
 std::vector<std::string> ModeListNames(
     const Workspace& ws, const std::vector<TileFormatFile>& formats);
 

@@ -105,6 +105,19 @@ TEST_F(TileFormatWindowTest, TheModesListShowsTheBuiltInModesThenTheFormatsFound
     EXPECT_TRUE(std::is_sorted(after.begin(), after.end()));
 }
 
+// A definition file that does not load is left out of the list, and the
+// status line says which and why.
+TEST_F(TileFormatWindowTest, ARefusedDefinitionIsNamedOnTheStatusLine)
+{
+    PlaceFormat("gaps.tileformat", kGapsText);
+    PlaceFormat("broken.tileformat", std::string(kGapsText) + "bpp: 3\n");
+    Start();
+    EXPECT_GE(ModeEntry("Test gaps"), kModeCount);
+    const std::string info = Status("lblInfo")->text().toStdString();
+    EXPECT_NE(info.find("broken.tileformat"), std::string::npos) << info;
+    EXPECT_NE(info.find("Line 8"), std::string::npos) << info;
+}
+
 // The browser shows the format's cells as an independent decoder reads them;
 // the shift bar's range is the format's bytes per tile; the built-in mode
 // chosen afterwards decodes as it always did.

@@ -315,5 +315,18 @@ TEST_F(FormatTilesTest, TheModesListShowsTheBuiltInModesThenTheFormats)
     EXPECT_EQ(CurrentModeListPosition(m_ws, formats), ModeListPosition(kModeNes));
 }
 
+TEST_F(FormatTilesTest, TheStatusLineNamesARefusedDefinitionFile)
+{
+    TileFormatCatalog catalog;
+    EXPECT_EQ(RefusedTileFormatsText(catalog), "");
+    catalog.Refused.push_back({ "a.tileformat", { "a.tileformat: Line 3: why.", kMbExclamation } });
+    EXPECT_EQ(
+        RefusedTileFormatsText(catalog), "Tile format not loaded: a.tileformat: Line 3: why.");
+    catalog.Refused.push_back({ "b.tileformat", { "b", kMbExclamation } });
+    catalog.Refused.push_back({ "c.tileformat", { "c", kMbExclamation } });
+    EXPECT_EQ(RefusedTileFormatsText(catalog),
+        "Tile format not loaded: a.tileformat: Line 3: why. (2 more files not loaded)");
+}
+
 } // namespace
 } // namespace mosak
