@@ -2,6 +2,7 @@
 
 #include "cli/CliNumber.h"
 #include "cli/CommandTable.h"
+#include "cli/LaidOutSheet.h"
 #include "lib/navigation/RomSearch.h"
 
 #include <algorithm>
@@ -397,9 +398,70 @@ std::optional<std::string> ReadFindPaletteOptions(const Words& words, CliOptions
     return std::nullopt;
 }
 
+std::optional<std::string> ReadCompressedOption(const Words& words, CliOptions& options)
+{
+    if (words.Options.count("--compressed") == 0)
+        return std::nullopt;
+    int64_t offset = 0;
+    if (auto error
+        = ReadNumber(words, "--compressed", 0, std::numeric_limits<int32_t>::max(), offset))
+        return error;
+    options.Compressed = static_cast<int32_t>(offset);
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadMapOptions(
+    const ModeTableArray& modes, const Words& words, CliOptions& options)
+{
+    if (auto error = ReadRomAndRequired(words,
+            { "--mode", "--map-format", "--map-offset", "--tiles-offset", "--width", "--height",
+                "--out" },
+            options))
+        return error;
+    if (auto error = ReadMode(modes, words, options))
+        return error;
+    if (options.ModeIndex == kModeBitmap)
+        return std::string("maps are of 8 x 8 tiles, not in Bitmap Mode");
+    const std::string& format = words.Options.at("--map-format");
+    const auto found = FindMapFormat(format);
+    if (!found)
+        return "unknown --map-format " + format
+            + " (gb, gb8800, gbc, gbc8800, nes, snes, gba, md, sms or pce)";
+    MapSpec& map = options.Map;
+    map.Format = *found;
+    constexpr int64_t kMaxOffset = std::numeric_limits<int32_t>::max();
+    int64_t width = 0;
+    int64_t height = 0;
+    for (const auto& [name, value] :
+        { std::pair<const char*, int64_t*> { "--map-offset", &map.MapAddress },
+            { "--tiles-offset", &map.TilesBase }, { "--index-offset", &map.IndexOffset } })
+        if (auto error = ReadNumber(words, name, 0, kMaxOffset, *value))
+            return error;
+    if (auto error = ReadNumber(words, "--width", 1, 4096, width))
+        return error;
+    if (auto error = ReadNumber(words, "--height", 1, 4096, height))
+        return error;
+    map.Width = static_cast<int>(width);
+    map.Height = static_cast<int>(height);
+    if (words.Options.count("--attributes-offset") != 0) {
+        if (!MapFormatRowOf(map.Format).Attributes)
+            return "--attributes-offset applies to gbc, gbc8800 and nes only";
+        int64_t second = 0;
+        if (auto error = ReadNumber(words, "--attributes-offset", 0, kMaxOffset, second))
+            return error;
+        map.SecondAddress = second;
+    } else if (map.Format == MapFormat::GameboyColor || map.Format == MapFormat::GameboyColor8800) {
+        return std::string("gbc maps need --attributes-offset");
+    }
+    options.OutPath = words.Options.at("--out");
+    return ReadPaletteFileOption(words, options);
+}
+
 std::optional<std::string> ReadCommand(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
+    if (options.Command == CliCommand::Map)
+        return ReadMapOptions(modes, words, options);
     if (options.Command == CliCommand::FindTile)
         return ReadFindTileOptions(modes, words, options);
     if (options.Command == CliCommand::FindPalette)
@@ -420,6 +482,10 @@ std::optional<std::string> ReadCommand(
     if (auto error = ReadTileOptions(modes, words, options))
         return error;
     if (auto error = ReadPaletteFileOption(words, options))
+        return error;
+    if (auto error = ReadLayoutOption(words.Options, options))
+        return error;
+    if (auto error = ReadCompressedOption(words, options))
         return error;
     if (options.Command == CliCommand::Decode)
         return ReadDecodeOutput(words, options);

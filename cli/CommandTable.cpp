@@ -28,12 +28,15 @@ const std::vector<CommandRow>& Rows()
                 { "--text", nullptr, OneOf },
                 { "--out", "FILE.png", OneOf },
                 { "--columns", "N", Optional, "--out" },
+                { "--layout", "RULE", Optional, "--out" },
                 { "--palette", "FILE", Optional, "--out" },
                 { "--kind", "K", Optional, "--palette" },
+                { "--compressed", "OFFSET", Optional },
             },
             "decodes --count tiles (1 when not given) from --offset: --text prints one line of "
             "pixel indices per tile, --out writes an 8-bit indexed PNG with --columns tiles to a "
-            "row (16 when not given).",
+            "row (16 when not given). With --compressed the tiles are those of the decompressed "
+            "bytes of the stream at OFFSET of the ROM, and --offset counts in them.",
             {} },
         { CliCommand::Encode, "encode", "ROM",
             {
@@ -42,16 +45,30 @@ const std::vector<CommandRow>& Rows()
                 { "--in", "FILE.png", Required },
                 { "--count", "N", Optional },
                 { "--extend", nullptr, Optional },
+                { "--layout", "RULE", Optional },
                 { "--palette", "FILE", Optional },
                 { "--kind", "K", Optional, "--palette" },
+                { "--compressed", "OFFSET", Optional },
             },
             "cuts a PNG whose sides are multiples of 8 into 8 x 8 tiles, row by row, and writes "
             "them from --offset on, one tile after the other: --count tiles, else as many as "
             "decode put into the image (its last row may hold unused cells), else every tile of "
             "it. Pixels are read by colour, so every colour must be one of the palette decode "
             "uses. The tiles must lie inside the ROM; --extend lets them grow it (never to 2 "
-            "GiB).",
-            {} },
+            "GiB). With --compressed they are written into the decompressed bytes of the stream "
+            "at OFFSET (--offset counts in them, and they must lie inside them); the stream is "
+            "then compressed again in its kind and written back in its place when it fits the "
+            "room the old one took, and otherwise nothing is written.",
+            { { "--layout RULE",
+                "decode --out and encode: the tiles as the console assembles them, on a sheet of "
+                "--columns tiles to a row (16 when not given; encode takes the image's): rows:N "
+                "(rows of N tiles), pairs8x16 (tile n above n+1), snes16 (n, "
+                "n+1 above n+16, n+17), gba1d:WxH and gba2d:WxH (GBA objects of W x H tiles in "
+                "1-D mapping, or in 2-D mapping with rows 32 tiles apart, 16 at 8 bpp), md:WxH "
+                "(Mega Drive sprites, column by column), columns:N (N tiles a column). Objects "
+                "lie left to right, then top to bottom, each in its own box; --count counts "
+                "tiles.",
+                true } } },
         { CliCommand::GbChecksum, "gb-checksum", "ROM",
             {
                 { "--fix", nullptr, Optional },
@@ -141,6 +158,29 @@ const std::vector<CommandRow>& Rows()
             { { nullptr,
                 "Both list at most the first 1000 offsets (saying so on standard error) and exit 0 "
                 "when they found any, 1 when not or on an error." } } },
+        { CliCommand::Map, "map", "ROM",
+            {
+                { "--mode", "M", Required },
+                { "--map-format", "gb|gb8800|gbc|gbc8800|nes|snes|gba|md|sms|pce", Required },
+                { "--map-offset", "N", Required },
+                { "--tiles-offset", "N", Required },
+                { "--width", "W", Required },
+                { "--height", "H", Required },
+                { "--attributes-offset", "N", Optional },
+                { "--index-offset", "N", Optional },
+                { "--out", "FILE.png", Required },
+                { "--palette", "FILE", Optional },
+                { "--kind", "K", Optional, "--palette" },
+            },
+            "renders a tilemap of W x H entries (1 to 4096 each way) stored row by row from "
+            "--map-offset as the console shows it: each entry's tile of the mode, counted from "
+            "--tiles-offset (plus --index-offset), flipped as the entry says, its pixel values "
+            "raised by its palette row times the row's size (16 colours at 4 bpp, 4 at 2 bpp, "
+            "none at 8 bpp) as the PNG's indices. gb8800 and gbc8800 read signed indices, "
+            "--tiles-offset then being the 9000h tile's; gbc takes the attribute bytes at "
+            "--attributes-offset, nes the attribute table there (3C0h after the map when not "
+            "given).",
+            {} },
     };
     return rows;
 }

@@ -25,5 +25,6 @@ int RunCsource(const CliOptions& options, std::ostream& out, std::ostream& err);
 // kExitFailure also means that nothing was found.
 int RunFindTile(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunFindPalette(const CliOptions& options, std::ostream& out, std::ostream& err);
+int RunMap(const CliOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace mosak::cli

@@ -1,6 +1,7 @@
 #include "app/browser/BrowserControl.h"
 
 #include "app/browser/Browser.h"
+#include "app/browser/StreamView.h"
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
@@ -8,8 +9,10 @@
 #include "app/shell/Shell.h"
 #include "lib/browser/BrowserControlLogic.h"
 #include "lib/browser/BrowserScroll.h"
+#include "lib/browser/CompressedView.h"
 #include "lib/browser/ModeList.h"
 #include "lib/core/Workspace.h"
+#include "lib/shell/Prompter.h"
 #include "lib/tiles/ModeTable.h"
 
 #include <QComboBox>
@@ -52,7 +55,23 @@ const ControlRow kControls[] = {
     { "hsbDiv", K::ScrollBar, TwipRect(120, 2640, 1935, 255), "", "", 0, 16, 0 },
     // The number labels keep room for two digits.
     { "lblDiv", K::Label, TwipRect(2040, 2640, 360), "8", "Shift amount" },
+    { "fbnSeparator1", K::Separator, TwipRect(120, 840, 2310, 45) },
+    { "fbnSeparator2", K::Separator, TwipRect(120, 1800, 2310, 45) },
+};
 
+// Below the address: a compressed stream of the file to show instead of its
+// bytes, and the way back to them. The rows after it move down by its height.
+const ControlRow kStreamControls[] = {
+    { "lblCompressed", K::Caption, TwipRect(660, 2985), "Compressed at" },
+    { "txtCompressed", K::TextBox, TwipRect(120, 3225, 1935, 315), "",
+        "Offset of compressed data to show instead of the file's bytes (0x for hexadecimal); "
+        "press Enter" },
+    { "fbnFileBytes", K::FlatButton, TwipRect(2160, 3225, 270, 225), "",
+        "Show the file's own bytes" },
+};
+constexpr int kStreamRowsHeight = DesignPixels(600);
+
+const ControlRow kLowerControls[] = {
     { "lblModes", K::Caption, TwipRect(975, 3120), "Modes" },
     { "cboMode", K::ComboBox, TwipRect(120, 3360, 2295, 330), "",
         "Select mode to use when reading and writing tiles" },
@@ -70,8 +89,6 @@ const ControlRow kControls[] = {
     { "hsbBitmapHeight", K::ScrollBar, TwipRect(120, 6120, 1935, 255), "", "", 1, 32, 8 },
     { "lblBitmapHeight", K::Label, TwipRect(2160, 6120, 360), "8", "Bitmap height" },
 
-    { "fbnSeparator1", K::Separator, TwipRect(120, 840, 2310, 45) },
-    { "fbnSeparator2", K::Separator, TwipRect(120, 1800, 2310, 45) },
     { "fbnSeparator3", K::Separator, TwipRect(120, 3000, 2310, 45) },
     { "fbnSeparator4", K::Separator, TwipRect(120, 3840, 2310, 45) },
     { "fbnSeparator5", K::Separator, TwipRect(120, 4920, 2310, 45) },
@@ -106,7 +123,7 @@ BrowserControl::BrowserControl(Shell& shell, QWidget* parent)
     setObjectName("BrowserControl");
     setWindowTitle("Browser Control");
     // The drawing area holds every control; the frame comes on top of it.
-    setFixedSize(TwipsToPixelsX(2550) - 8, TwipsToPixelsY(6495));
+    setFixedSize(TwipsToPixelsX(2550) - 8, TwipsToPixelsY(6495) + kStreamRowsHeight);
     // An opaque panel: the address box, repainted on every scroll step, then
     // repaints the panel's background alone, not the window frame around it.
     setAutoFillBackground(true);
@@ -115,7 +132,9 @@ BrowserControl::BrowserControl(Shell& shell, QWidget* parent)
 
 void BrowserControl::BuildControls()
 {
-    const Controls controls(this, kControls);
+    Controls controls(this, kControls);
+    controls.Add(kStreamControls);
+    controls.Add(kLowerControls, QPoint(0, kStreamRowsHeight));
     m_fbnOpenFile = controls.Get<FlatButton>("fbnOpenFile");
     m_fbnOpenFile->installEventFilter(
         new MouseDownFilter(m_fbnOpenFile, [this](Qt::MouseButton b) { OpenFileMouseDown(b); }));
@@ -137,6 +156,13 @@ void BrowserControl::BuildControls()
     onClick("fbnColorSet", [this] { m_shell.MainForm->ShowColorSet(); });
 
     m_txtAddress = controls.Get<QLineEdit>("txtAddress");
+    // Return goes to the typed address, as the arrow button beside it does.
+    connect(m_txtAddress, &QLineEdit::returnPressed, this, [this] { GoToAddress(); });
+    m_txtCompressed = controls.Get<QLineEdit>("txtCompressed");
+    connect(m_txtCompressed, &QLineEdit::returnPressed, this, [this] { CompressedAtEntered(); });
+    m_fbnFileBytes = controls.Get<FlatButton>("fbnFileBytes");
+    onClick("fbnFileBytes", [this] { ShowFileBytesAgain(m_shell); });
+    ShowStreamShown();
     m_hsbDiv = controls.Get<QScrollBar>("hsbDiv");
     m_hsbDiv->setPageStep(2);
     m_lblDiv = controls.Get<QLabel>("lblDiv");
@@ -174,7 +200,7 @@ void BrowserControl::BuildControls()
     connect(
         m_hsbBitmapHeight, &QScrollBar::valueChanged, this, [this] { BitmapGeometryChanged(); });
 
-    for (const char* box : { "txtAddress", "cboMode", "cboBitmapMode" })
+    for (const char* box : { "txtAddress", "txtCompressed", "cboMode", "cboBitmapMode" })
         PaintYellowOnPurple(controls.Get(box));
 }
 
@@ -292,6 +318,23 @@ void BrowserControl::ShowAddressText(const std::string& text)
 {
     m_txtAddress->setText(QString::fromStdString(text));
     m_txtAddress->update();
+}
+
+void BrowserControl::CompressedAtEntered()
+{
+    const std::optional<int64_t> offset = ReadStreamOffset(m_txtCompressed->text().toStdString());
+    if (!offset) {
+        m_shell.Ask.Show(StreamOffsetUnreadMessage());
+        return;
+    }
+    ShowStreamAt(m_shell, *offset);
+}
+
+void BrowserControl::ShowStreamShown()
+{
+    const int32_t at = m_shell.Ws.CompressedAt;
+    m_txtCompressed->setText(at < 0 ? QString() : "0x" + QString::number(at, 16).toUpper());
+    m_fbnFileBytes->setEnabled(at >= 0);
 }
 
 std::string BrowserControl::AddressText() const

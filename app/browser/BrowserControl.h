@@ -43,6 +43,9 @@ public:
     void GoToAddress();
     void SelectModeAt(int listPosition);
     void ShowAddressText(const std::string& text);
+    // The "Compressed at" box shows the offset of the stream shown, empty
+    // while the file's bytes are; the way back is there only while a stream is.
+    void ShowStreamShown();
     // The shift bar, its label and ShiftAmount at value, without scrolling.
     void ShowShift(int value);
     std::string AddressText() const;
@@ -58,6 +61,9 @@ public:
     QComboBox* ModeList() const { return m_cboMode; }
 
 private:
+    // Enter in the "Compressed at" box: the stream at the offset typed.
+    void CompressedAtEntered();
+
     void BuildControls();
     // The formats found; the status line names a definition file refused.
     void LoadFormats();
@@ -72,6 +78,8 @@ private:
     FlatButton* m_fbnGrid = nullptr;
     FlatButton* m_fbnOpenFile = nullptr;
     QLineEdit* m_txtAddress = nullptr;
+    QLineEdit* m_txtCompressed = nullptr;
+    FlatButton* m_fbnFileBytes = nullptr;
     QScrollBar* m_hsbDiv = nullptr;
     QLabel* m_lblDiv = nullptr;
     QComboBox* m_cboMode = nullptr;

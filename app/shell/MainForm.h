@@ -88,6 +88,11 @@ public:
     // The check mark of "Non-copied tiles": set exactly while the editor
     // control panel's non-copied toggle is up.
     void SyncNonCopiedCheck();
+    // The Editor menu's mode items show the tool chosen (0 select, 1 paint,
+    // 2 fill), wherever it was chosen.
+    void ShowEditorTool(int tool);
+    // The title names the open file, if any.
+    void SyncTitle();
     // Undo and Redo are enabled exactly while there is a step to take.
     void SyncHistoryItems();
     Shell& Context() { return m_shell; }

@@ -4,6 +4,7 @@
 #include "lib/core/NumberText.h"
 #include "lib/core/Rounding.h"
 #include "lib/core/Workspace.h"
+#include "lib/tiles/TileSource.h"
 
 #include <algorithm>
 
@@ -47,7 +48,7 @@ void KeepBrowserSizeInRange(Workspace& ws)
 int32_t HighestStart(const Workspace& ws)
 {
     const int64_t page = int64_t { ws.CurrentMode().BytesPerTile } * ws.MainLines * ws.MainRows;
-    return static_cast<int32_t>(ws.RomSize - page);
+    return static_cast<int32_t>(ShownLength(ws) - page);
 }
 
 int32_t GoToAddressScrollValue(const Workspace& ws, std::string_view text)
@@ -57,7 +58,7 @@ int32_t GoToAddressScrollValue(const Workspace& ws, std::string_view text)
     const int32_t address = RoundToInt32(std::max(wanted, 0.0));
     const int32_t fac = ws.BrowserFac;
     const int64_t target = ws.ShiftAmount + int64_t { fac } * (address / fac);
-    const double linesPerStep = static_cast<double>(ws.RomSize) / fac / ws.ScrollSteps;
+    const double linesPerStep = static_cast<double>(ShownLength(ws)) / fac / ws.ScrollSteps;
     if (linesPerStep <= 0)
         return 0;
     return RoundToInt32(static_cast<double>(target) / fac / linesPerStep);

@@ -50,6 +50,10 @@ struct Workspace {
     // For tests: the writes to the open file made for this workspace fail as
     // a full disk would (every writer passes it to WriteRomBytes).
     RomWriteFault WriteFault;
+    // The offset in the open file of the compressed stream shown and edited
+    // instead of the file's own bytes; -1 shows the file's bytes. Opening or
+    // closing a file goes back to them.
+    int32_t CompressedAt = -1;
 
     int32_t BrowserAddress = 0;
     // Browser size in cells. 16 bits as stored, but products of these with

@@ -2,6 +2,7 @@
 
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorDrawing.h"
+#include "lib/editor/EditorMap.h"
 #include "lib/editor/EditorSlots.h"
 #include "lib/editor/TileTool.h"
 #include "lib/editor/TileWrite.h"
@@ -26,17 +27,18 @@ void WriteBoundSlots(Workspace& ws, Prompter& prompter, SaveAllResult& result)
 {
     // Every tile is journaled before the first is written, so that a save
     // killed halfway can be put back or finished.
+    const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
     std::vector<PlannedWrite> writes;
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (SaveAllWritesSlot(ws, slot))
             AddTileWrites(ws, ws.EditorSlots[slot].Pixels, ws.EditorSlots[slot].Address, writes);
     WriteAheadLog log(ws.RomHandle);
-    if (!log.Plan(writes)) {
+    if (!log.Plan(source->FileWrites(std::move(writes)))) {
         prompter.Show(JournalFailedMessage(ws.RomFileName, log.Problem()));
         result.NotJournaled = true;
         return;
     }
-    const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
+    source->Hold();
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!SaveAllWritesSlot(ws, slot))
             continue;
@@ -44,6 +46,12 @@ void WriteBoundSlots(Workspace& ws, Prompter& prompter, SaveAllResult& result)
             ++result.Saved;
         else
             ++result.Failed;
+    }
+    if (const std::optional<UserMessage> refusal = source->Commit()) {
+        prompter.Show(*refusal);
+        result.Saved = 0;
+        result.Failed = 0;
+        result.Refused = true;
     }
 }
 
@@ -114,8 +122,10 @@ SaveAllResult SaveAllTiles(Workspace& ws, Prompter& prompter, bool saveWarningOn
 {
     SaveAllResult result;
     result.Confirmed = ws.RomOpen && ConfirmWrite(ws, prompter, saveWarningOn);
-    if (result.Confirmed)
+    if (result.Confirmed) {
+        result.Settled = SettleSharedAddresses(ws, prompter);
         WriteBoundSlots(ws, prompter, result);
+    }
     ReportWriteFailures(prompter, result.Failed);
     result.InfoText = "Saved " + std::to_string(result.Saved) + " tiles to file";
     return result;

@@ -81,7 +81,7 @@ TEST_F(CliUsage, EachCommandsEntryNamesExactlyTheOptionsItAccepts)
     const std::string usage = UsageText();
     const std::map<std::string, std::string> entries = SynopsisEntries(usage);
     const std::set<std::string> expectedCommands = { "modes", "decode", "encode", "gb-checksum",
-        "palette", "palette-import", "csource", "find-tile", "find-palette" };
+        "palette", "palette-import", "csource", "find-tile", "find-palette", "map" };
     std::set<std::string> commands;
     for (const auto& [command, entry] : entries)
         commands.insert(command);
@@ -114,10 +114,12 @@ protected:
             { "decode",
                 { { "--mode", "bitmap" }, { "--offset", "0" }, { "--count", "2" },
                     { "--bitmap", "16x16@4" }, { "--out", "a.png" }, { "--columns", "4" },
-                    { "--palette", "p.palette" }, { "--kind", "palette" } } },
+                    { "--layout", "rows:4" }, { "--palette", "p.palette" }, { "--kind", "palette" },
+                    { "--compressed", "0x100" } } },
             { "encode",
                 { { "--mode", "gb" }, { "--offset", "0" }, { "--in", "a.png" }, { "--count", "2" },
-                    { "--palette", "p.palette" }, { "--kind", "palette" } } },
+                    { "--layout", "md:2x2" }, { "--palette", "p.palette" }, { "--kind", "palette" },
+                    { "--compressed", "256" } } },
             { "gb-checksum", {} },
             { "palette",
                 { { "--format", "snes" }, { "--offset", "0" }, { "--count", "4" },
@@ -131,6 +133,11 @@ protected:
                 { { "--mode", "gb" }, { "--in", "t.png" }, { "--palette", "p.palette" },
                     { "--kind", "palette" } } },
             { "find-palette", { { "--format", "snes" }, { "--colors", "1,2,3 4,5,6" } } },
+            { "map",
+                { { "--mode", "gb" }, { "--map-format", "nes" }, { "--map-offset", "0" },
+                    { "--tiles-offset", "0" }, { "--width", "2" }, { "--height", "2" },
+                    { "--attributes-offset", "0x3C0" }, { "--index-offset", "1" },
+                    { "--out", "m.png" }, { "--palette", "p.palette" }, { "--kind", "palette" } } },
         };
         std::vector<std::string> args = { command.Word };
         if (command.Operand != nullptr)
