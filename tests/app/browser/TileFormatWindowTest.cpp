@@ -217,16 +217,18 @@ TEST_F(TileFormatWindowTest, TheTileToolAndFindTileWorkInTheFormat)
         places.end());
 }
 
-// The window opens with a text that loads; a wrong line is named with its
-// reason; a right text shows the browser's address in the preview and, once
-// saved, is in the user's folder and in the Modes list.
+// The window opens with the shipped definition of the current mode; a wrong
+// line is named with its reason; a right text shows the browser's address in
+// the preview and, once saved, is in the user's folder and in the Modes list.
 TEST_F(TileFormatWindowTest, TheWindowPreviewsTellsWhatIsWrongAndSaves)
 {
     StartWithRom();
     OpenWindow();
     ASSERT_TRUE(Window()->isVisible());
-    EXPECT_TRUE(ParseTileFormat(Text()->toPlainText().toStdString()))
-        << Text()->toPlainText().toStdString();
+    // The file opened in "Gameboy": the definition of that mode shipped with the program.
+    const ReadResult<TileFormat> shown = ParseTileFormat(Text()->toPlainText().toStdString());
+    ASSERT_TRUE(shown) << Text()->toPlainText().toStdString();
+    EXPECT_EQ(shown->Name(), "Gameboy (definition)");
     EXPECT_EQ(ProblemLine(), "");
 
     Text()->setPlainText(kGapsText);
