@@ -328,5 +328,24 @@ TEST_F(FormatTilesTest, TheStatusLineNamesARefusedDefinitionFile)
         "Tile format not loaded: a.tileformat: Line 3: why. (2 more files not loaded)");
 }
 
+// The smallest browser, 2 x 6 cells, must fit the 256 x 256 surface: a
+// format of taller cells is left out, and said so, until it shows them as
+// subcells.
+TEST_F(FormatTilesTest, CellsTooLargeForTheBrowserAreLeftOutOfTheList)
+{
+    const std::string tall = "name: Tall\ncell: 8 48\nbpp: 1\nbytes: 48\nplanes: 0\n"
+                             "x: 0+1*8\ny: 0+8*48\n";
+    TileFormatCatalog catalog;
+    catalog.Formats.push_back({ "tall.tileformat", Compiled(tall.c_str()) });
+    catalog.Formats.push_back(
+        { "halves.tileformat", Compiled((tall + "subcells: 1 2 step 24\n").c_str()) });
+    const std::vector<TileFormatFile> listed = ListedTileFormats(catalog);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].Path, "halves.tileformat");
+    EXPECT_EQ(RefusedTileFormatsText(catalog),
+        "Tile format not loaded: tall.tileformat: Tall has cells larger than 128 x 42 pixels: "
+        "show them as subcells.");
+}
+
 } // namespace
 } // namespace mosak
