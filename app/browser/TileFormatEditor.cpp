@@ -95,6 +95,12 @@ void TileFormatEditor::ShowPreview()
     m_picPreview->update();
 }
 
+void TileFormatEditor::FollowBrowser()
+{
+    if (isVisible())
+        ShowPreview();
+}
+
 void TileFormatEditor::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);

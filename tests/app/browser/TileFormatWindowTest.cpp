@@ -254,6 +254,16 @@ TEST_F(TileFormatWindowTest, TheWindowPreviewsTellsWhatIsWrongAndSaves)
                     << "cell " << cell << " pixel " << x << ", " << y;
     }
 
+    // Scrolled, the browser stands one line (8 cells of 16 bytes) further on,
+    // and the preview with it.
+    In<QScrollBar>("Browser", "vsbAddress")->setValue(1);
+    ASSERT_EQ(Ws->BrowserAddress, 128);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(
+                preview.GetPixel(2 * x, 2 * y + 1), Ws->Palette[GapsPixel(Original, 128, x, y)])
+                << "pixel " << x << ", " << y;
+
     ASSERT_EQ(ModeEntry("Test gaps"), -1);
     const QString current = Modes()->currentText();
     QTest::mouseClick(In<FlatButton>("TileFormatEditor", "fbnSave"), Qt::LeftButton);
