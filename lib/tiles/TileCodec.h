@@ -33,9 +33,11 @@ void ReadTilesByteByByte(Workspace& ws, int16_t handle, int32_t address, int16_t
 // The bytes of one tile as the current mode encodes them, each with its file
 // offset, in ascending offset order. Contiguous for every mode but the PC
 // Engine sprite, whose cell owns 32 separate bytes of its 128-byte sprite.
+// Entries from Count on are left unset: a sheet's encode makes one for every
+// tile it holds.
 struct EncodedTile {
-    std::array<uint8_t, 64> Bytes {};
-    std::array<int64_t, 64> Offsets {};
+    std::array<uint8_t, 64> Bytes;
+    std::array<int64_t, 64> Offsets;
     int Count = 0; // 0 in Bitmap Mode: its tiles are not written
 };
 

@@ -31,10 +31,14 @@ struct Reducer {
     }
 };
 
-// The tile's bytes by offset from the cell's base, with the ones it owns marked.
+// The tile's bytes by offset from the cell's base, with the ones it owns
+// marked, bit i of Owned for byte i. Only owned bytes are ever read, so the
+// bytes start unset: a tile is encoded for every tile a sheet holds.
 struct TileImage {
-    std::array<uint8_t, 128> Bytes {};
-    std::array<bool, 128> Owned {};
+    std::array<uint8_t, 128> Bytes;
+    std::array<uint64_t, 2> Owned {};
+    void Own(size_t at) { Owned[at >> 6] |= uint64_t { 1 } << (at & 63); }
+    bool Owns(size_t at) const { return (Owned[at >> 6] >> (at & 63) & 1) != 0; }
 };
 
 // The eight bits at the bottom of the bytes of a row, pixel 0 in byte 0,
@@ -66,7 +70,7 @@ void EncodePlanar(const CellFormat& format, const std::array<uint8_t, 64>& pixel
             const uint64_t bits = (row >> plane.Shift) & 0x0101010101010101ull;
             const auto at = static_cast<size_t>(plane.Base + plane.RowStride * r - relFirst);
             image.Bytes[at] = GatherPlaneByte(bits);
-            image.Owned[at] = true;
+            image.Own(at);
         }
     }
 }
@@ -76,6 +80,8 @@ void EncodeChunky(const CellFormat& format, const std::array<uint8_t, 64>& pixel
     const Reducer reduce(*format.Layout);
     const int mask = (1 << format.Depth) - 1;
     const int rowBytes = format.RowBytes;
+    // The pixels of a byte are ORed into it.
+    std::fill_n(image.Bytes.begin(), 8 * rowBytes, uint8_t { 0 });
     // Every row puts its pixels in the same places.
     std::array<PixelPlace, 8> places {};
     for (int x = 0; x < 8; ++x)
@@ -86,7 +92,7 @@ void EncodeChunky(const CellFormat& format, const std::array<uint8_t, 64>& pixel
             const auto at = static_cast<size_t>(r * rowBytes + place.Byte);
             const int value = reduce(pixels[static_cast<size_t>(8 * r + x)]) & mask;
             image.Bytes[at] = static_cast<uint8_t>(image.Bytes[at] | (value << place.Shift));
-            image.Owned[at] = true;
+            image.Own(at);
         }
     }
 }
@@ -107,9 +113,19 @@ EncodedTile EncodeCell(
         EncodeChunky(format, pixels, image);
     const int64_t first = CellBase(format, cellAddress) + format.RelFirst;
     const int span = format.RelEnd - format.RelFirst;
+    // Most tiles own every byte of their span: copied at once.
+    const bool whole = span <= 64
+        && image.Owned[0] == (span == 64 ? ~uint64_t { 0 } : (uint64_t { 1 } << span) - 1);
+    if (whole) {
+        std::copy_n(image.Bytes.begin(), span, tile.Bytes.begin());
+        for (int i = 0; i < span; ++i)
+            tile.Offsets[static_cast<size_t>(i)] = first + i;
+        tile.Count = span;
+        return tile;
+    }
     int count = 0;
     for (int i = 0; i < span; ++i) {
-        if (!image.Owned[static_cast<size_t>(i)])
+        if (!image.Owns(static_cast<size_t>(i)))
             continue;
         assert(count < 64);
         tile.Bytes[static_cast<size_t>(count)] = image.Bytes[static_cast<size_t>(i)];
