@@ -704,6 +704,14 @@ constexpr std::array<CellsDecoder, kModeCount> kAvx2Decoders
 CellsDecoder DecoderFor(const CellFormat& format, Instructions instructions)
 {
     const bool vector = instructions >= Instructions::Sse2;
+#if defined(MOSAK_AVX2_PATHS)
+    // A bitmap cell of 8 x 8 pixels at 1 bpp is laid out as a "1 bit per
+    // pixel" tile: a byte a row, the leftmost pixel in its top bit.
+    static_assert(kModeLayouts[kMode1bpp].PlaneCount == 1 && !kModeLayouts[kMode1bpp].LsbFirst);
+    if (format.Layout->VariableGeometry && instructions >= Instructions::Avx2 && format.Width == 8
+        && format.Height == 8 && format.Depth == 1)
+        return kAvx2Decoders[kMode1bpp];
+#endif
     if (format.Layout->VariableGeometry)
         return vector ? BitmapDecoderFor<true>(format) : BitmapDecoderFor<false>(format);
 #if defined(MOSAK_AVX2_PATHS)
