@@ -99,11 +99,17 @@ void PrintWrites(const std::vector<RomWrite>& writes, std::ostream& out)
 }
 
 // The repair as the window runs it, with the file already open for writing.
-int Fix(
-    Workspace& ws, FileHandle& rom, const CliOptions& options, std::ostream& out, std::ostream& err)
+// The report just printed summed the file: the repair takes its sum rather
+// than reading the whole file again.
+int Fix(Workspace& ws, FileHandle& rom, const FileReport& report, const CliOptions& options,
+    std::ostream& out, std::ostream& err)
 {
     CliPrompter prompter(options.Force, err);
-    const ChecksumRepairResult result = RepairChecksums(ws, prompter, {}, RepairBackup::NoBackup);
+    NoProgress unwatched;
+    const std::optional<uint32_t>& summed = report.GlobalChecksum.Computed;
+    const ChecksumRepairResult result
+        = RepairChecksums(ws, prompter, unwatched, {}, RepairBackup::NoBackup,
+            summed ? std::optional<uint16_t>(static_cast<uint16_t>(*summed)) : std::nullopt);
     PrintWrites(result.Writes, out);
     const bool closed = rom.Close();
     if (prompter.Declined())
@@ -151,7 +157,7 @@ int RunGbChecksum(const CliOptions& options, std::ostream& out, std::ostream& er
             err << "mosak-cli: " << *refusal << ": nothing was written\n";
             return kExitFailure;
         }
-        return Fix(*ws, rom, options, out, err);
+        return Fix(*ws, rom, report, options, out, err);
     }
     if (!report.HeaderChecksum)
         err << "mosak-cli: " << options.RomPath

@@ -60,7 +60,11 @@ void TileRuns::Add(const TilePixels& tile)
             && previous->New.size() + static_cast<size_t>(end - start) <= kMostRunWriteBytes) {
             previous->New.insert(previous->New.end(), first, last);
         } else {
-            m_writes.push_back({ encoded.Offsets[start], Bytes(first, last) });
+            m_writes.push_back({ encoded.Offsets[start], {} });
+            // Room for the whole run at once: growing a run of 1 MiB step by
+            // step would copy it over again and again.
+            m_writes.back().New.reserve(end - start == m_step ? kMostRunWriteBytes : 0);
+            m_writes.back().New.assign(first, last);
             m_firstTiles.push_back(m_tiles);
         }
         start = end;

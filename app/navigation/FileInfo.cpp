@@ -2,6 +2,7 @@
 
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
+#include "app/core/ProgressWindow.h"
 #include "app/core/Theme.h"
 #include "app/shell/Shell.h"
 #include "lib/navigation/ChecksumRepair.h"
@@ -264,7 +265,8 @@ void FileInfo::ShowAndReport()
 
 void FileInfo::DoReport()
 {
-    ShowReport(mosak::DoReport(m_shell.Ws));
+    ProgressWindow work(this, kCalculatingText);
+    ShowReport(mosak::DoReport(m_shell.Ws, work));
 }
 
 void FileInfo::FollowOpenFile()
@@ -276,13 +278,23 @@ void FileInfo::FollowOpenFile()
 void FileInfo::DoChecksum()
 {
     const ChangeScope change(m_shell, "checksum repair");
-    const ChecksumRepairResult result
-        = RepairChecksums(m_shell.Ws, m_shell.Ask, [this](const ChecksumProgress& step) {
-              // The sum runs within this one click: the line is painted now
-              // or not before the sum is done.
-              m_lblDoChecksum->setText(QString::fromStdString(step.Text));
-              m_lblDoChecksum->repaint();
-          });
+    // Past a fifth of a second a bar with Cancel shows too; a repair
+    // cancelled has written nothing.
+    ProgressWindow work(this, kCalculatingText);
+    const ChecksumRepairResult result = RepairChecksums(
+        m_shell.Ws, m_shell.Ask, work,
+        [this](const ChecksumProgress& step) {
+            // The sum runs within this one click: the line is painted now
+            // or not before the sum is done.
+            m_lblDoChecksum->setText(QString::fromStdString(step.Text));
+            m_lblDoChecksum->repaint();
+        },
+        RepairBackup::AsSet);
+    if (result.Stopped) {
+        // The figures shown still hold: the file is as it was.
+        m_lblDoChecksum->setText(kRepairCaption);
+        return;
+    }
     ShowReport(result.Report);
     ApplyRedraws(m_shell, result.Redraw());
 }

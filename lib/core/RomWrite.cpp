@@ -121,7 +121,9 @@ std::optional<RomWrite> WriteRomBytes(
         }
         return std::nullopt;
     }
-    KeepInJournal(RomWrite(record));
+    // A copy for the journal only when one keeps it: a write may be a MiB.
+    if (g_openJournal != nullptr)
+        KeepInJournal(RomWrite(record));
     return record;
 }
 

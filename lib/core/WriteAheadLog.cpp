@@ -208,33 +208,68 @@ Bytes JournalHeaderBytes(const Journal& journal)
     return out;
 }
 
-Bytes JournalRecordBytes(const Journal& journal, const JournalRecord& record)
+namespace {
+
+// A record's kind, offset and two lengths, the bytes before its old ones.
+Bytes RecordFieldBytes(const JournalRecord& record)
 {
     Bytes out;
     out.push_back(static_cast<uint8_t>(record.Type));
     PutU64(out, static_cast<uint64_t>(record.Offset));
     PutU32(out, static_cast<uint32_t>(record.Old.size()));
     PutU32(out, static_cast<uint32_t>(record.New.size()));
+    return out;
+}
+
+// A record's fields, bytes and CRC, appended to out.
+void AppendRecordBytes(uint32_t headerCrc, const JournalRecord& record, Bytes& out)
+{
+    const size_t start = out.size();
+    const Bytes fields = RecordFieldBytes(record);
+    out.insert(out.end(), fields.begin(), fields.end());
     out.insert(out.end(), record.Old.begin(), record.Old.end());
     out.insert(out.end(), record.New.begin(), record.New.end());
-    PutU32(out, Crc(HeaderCrc(journal), out));
+    PutU32(out, Crc(headerCrc, ByteView(out).subspan(start)));
+}
+
+// A record's bytes besides its old and new ones: kind, offset, two lengths, CRC.
+constexpr size_t kRecordFieldBytes = 1 + 8 + 4 + 4 + 4;
+
+// The end record of a batch of count records: laid out as a record, though
+// not one of the journal's.
+Bytes EndOfBatchBytes(uint32_t headerCrc, size_t count)
+{
+    Bytes end;
+    end.push_back(kEndOfBatch);
+    PutU64(end, static_cast<uint64_t>(count));
+    PutU32(end, 0);
+    PutU32(end, 0);
+    PutU32(end, Crc(headerCrc, end));
+    return end;
+}
+
+} // namespace
+
+Bytes JournalRecordBytes(const Journal& journal, const JournalRecord& record)
+{
+    Bytes out;
+    AppendRecordBytes(HeaderCrc(journal), record, out);
     return out;
 }
 
 Bytes JournalBatchBytes(const Journal& journal, const std::vector<JournalRecord>& records)
 {
+    // The whole batch is made in one buffer of its final size: a step of
+    // many megabytes is copied once, not again at every record.
+    size_t size = kRecordFieldBytes;
+    for (const JournalRecord& record : records)
+        size += kRecordFieldBytes + record.Old.size() + record.New.size();
     Bytes out;
-    for (const JournalRecord& record : records) {
-        const Bytes bytes = JournalRecordBytes(journal, record);
-        out.insert(out.end(), bytes.begin(), bytes.end());
-    }
-    // The end record is laid out as a record; it is not one of the journal's.
-    Bytes end;
-    end.push_back(kEndOfBatch);
-    PutU64(end, static_cast<uint64_t>(records.size()));
-    PutU32(end, 0);
-    PutU32(end, 0);
-    PutU32(end, Crc(HeaderCrc(journal), end));
+    out.reserve(size);
+    const uint32_t headerCrc = HeaderCrc(journal);
+    for (const JournalRecord& record : records)
+        AppendRecordBytes(headerCrc, record, out);
+    const Bytes end = EndOfBatchBytes(headerCrc, records.size());
     out.insert(out.end(), end.begin(), end.end());
     return out;
 }
@@ -379,16 +414,37 @@ bool WriteAheadLog::State::Append(std::vector<JournalRecord> records)
         return false;
     if (Fd < 0 && !Create())
         return false;
-    const Bytes bytes = JournalBatchBytes(Contents, records);
-    if (End + static_cast<int64_t>(bytes.size()) > kMostJournalBytes) {
+    int64_t size = static_cast<int64_t>(kRecordFieldBytes);
+    for (const JournalRecord& record : records)
+        size += static_cast<int64_t>(kRecordFieldBytes + record.Old.size() + record.New.size());
+    if (End + size > kMostJournalBytes) {
         Problem = "The change is too large to be journaled.";
         return false;
     }
-    if (!WriteAll(Fd, End, bytes) || ::fdatasync(Fd) != 0) {
+    // Written record by record straight from the records' bytes, as
+    // JournalBatchBytes lays them out: a step of many megabytes is not copied
+    // into one buffer first.
+    const uint32_t headerCrc = HeaderCrc(Contents);
+    int64_t at = End;
+    const auto put = [&](ByteView bytes) {
+        const bool whole = WriteAll(Fd, at, bytes);
+        at += static_cast<int64_t>(bytes.size());
+        return whole;
+    };
+    bool written = true;
+    for (const JournalRecord& record : records) {
+        const Bytes fields = RecordFieldBytes(record);
+        const uint32_t crc = Crc(Crc(Crc(headerCrc, fields), record.Old), record.New);
+        Bytes tail;
+        PutU32(tail, crc);
+        written = written && put(fields) && put(record.Old) && put(record.New) && put(tail);
+    }
+    const Bytes end = EndOfBatchBytes(headerCrc, records.size());
+    if (!written || !put(end) || ::fdatasync(Fd) != 0) {
         Problem = Because("The journal of the change could not be written in " + Folder, errno);
         return false;
     }
-    End += static_cast<int64_t>(bytes.size());
+    End = at;
     for (JournalRecord& record : records)
         Contents.Records.push_back(std::move(record));
     return true;

@@ -34,9 +34,17 @@ void ReportUnreadable(Prompter& prompter)
         "Error while reading");
 }
 
+// The global checksum the file's bytes gave before the repair, once known,
+// and the one they give after a repair that wrote what it planned.
+struct Planned {
+    std::optional<uint16_t> Before;
+    std::optional<uint16_t> Global;
+};
+
 // Writes what is wrong; false when the repair stopped.
-bool Repair(Workspace& ws, Prompter& prompter, const ChecksumProgressCallback& progress,
-    RepairBackup backup, ChecksumRepairResult& result)
+bool Repair(Workspace& ws, Prompter& prompter, Progress& work,
+    const ChecksumProgressCallback& progress, RepairBackup backup, std::optional<uint16_t> knownSum,
+    ChecksumRepairResult& result, Planned& planned)
 {
     if (ws.RomSize < kGameboyHeaderEnd) {
         prompter.ShowMessage("The file is shorter than a Game Boy cartridge header (336 "
@@ -62,16 +70,25 @@ bool Repair(Workspace& ws, Prompter& prompter, const ChecksumProgressCallback& p
     if (backup == RepairBackup::AsSet && !BackUpBeforeFirstWrite(ws, prompter))
         return false;
 
-    if (progress)
-        progress({ 0, -1, kCalculatingText });
     // Both checksums are known before either is written: the global one is
     // summed over the file as it is and moved by the change of the header
     // byte, which it counts. Journaled together, a repair killed between the
     // two writes can be finished or put back.
-    const std::optional<uint16_t> sum = GlobalChecksumOfFile(ws.RomHandle, ws.RomSize, progress);
+    std::optional<uint16_t>& sum = planned.Before;
+    sum = knownSum;
     if (!sum) {
-        ReportUnreadable(prompter);
-        return false;
+        if (progress)
+            progress({ 0, -1, kCalculatingText });
+        const FileChecksum summed = GlobalChecksumOfFile(ws.RomHandle, ws.RomSize, work, progress);
+        if (summed.Stopped) {
+            result.Stopped = true;
+            return false;
+        }
+        if (!summed.Sum) {
+            ReportUnreadable(prompter);
+            return false;
+        }
+        sum = summed.Sum;
     }
     const auto global = static_cast<uint16_t>(*sum + headerChecksum - header[headerByte]);
     const std::array<uint8_t, 2> stored { static_cast<uint8_t>(global >> 8),
@@ -88,6 +105,7 @@ bool Repair(Workspace& ws, Prompter& prompter, const ChecksumProgressCallback& p
     for (const PlannedWrite& write : writes)
         if (!WriteChecked(ws, prompter, write.Offset, write.New, result))
             return false;
+    planned.Global = global;
     return true;
 }
 
@@ -96,12 +114,28 @@ bool Repair(Workspace& ws, Prompter& prompter, const ChecksumProgressCallback& p
 ChecksumRepairResult RepairChecksums(Workspace& ws, Prompter& prompter,
     const ChecksumProgressCallback& progress, RepairBackup backup)
 {
+    NoProgress unwatched;
+    return RepairChecksums(ws, prompter, unwatched, progress, backup);
+}
+
+ChecksumRepairResult RepairChecksums(Workspace& ws, Prompter& prompter, Progress& work,
+    const ChecksumProgressCallback& progress, RepairBackup backup, std::optional<uint16_t> knownSum)
+{
     ChecksumRepairResult result;
+    Planned planned;
     if (ws.RomOpen != VbFalse)
-        result.Repaired = Repair(ws, prompter, progress, backup, result);
+        result.Repaired = Repair(ws, prompter, work, progress, backup, knownSum, result, planned);
     else
         prompter.ShowMessage(kNoFileText, kMbExclamation, kNotRepairedTitle);
-    result.Report = DoReport(ws);
+    // After a repair the bytes give the checksum it wrote; a repair that
+    // wrote nothing leaves the sum it made, or none when it was stopped. Only
+    // a repair that failed on its way, or never summed, sums again.
+    if (result.Repaired)
+        result.Report = ReportWithSum(ws, planned.Global);
+    else if (result.Writes.empty() && (planned.Before || result.Stopped))
+        result.Report = ReportWithSum(ws, planned.Before);
+    else
+        result.Report = DoReport(ws);
     return result;
 }
 

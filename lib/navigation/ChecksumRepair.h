@@ -5,15 +5,18 @@
 #include "lib/navigation/FileReport.h"
 #include "lib/navigation/GameboyChecksum.h"
 
+#include <optional>
 #include <vector>
 
 namespace mosak {
 
 struct Workspace;
+class Progress;
 class Prompter;
 
 struct ChecksumRepairResult {
     bool Repaired = false; // both checksums were written and the writes checked
+    bool Stopped = false; // the user stopped the sum: nothing was written
     std::vector<RomWrite> Writes; // what reached the file, in order, for undo
     FileReport Report; // DoReport afterwards: the window shows it all again
     // The browser shows the header's bytes as they now are.
@@ -43,5 +46,15 @@ struct ChecksumRepairResult {
 enum class RepairBackup { AsSet, NoBackup };
 ChecksumRepairResult RepairChecksums(Workspace& ws, Prompter& prompter,
     const ChecksumProgressCallback& progress = {}, RepairBackup backup = RepairBackup::AsSet);
+
+// The repair with its sum watched by work: when work asks to stop, the
+// repair ends at once with nothing written, and its report has no computed
+// global checksum. The file is read once: the sum gives both checksums to
+// write and the report afterwards. A caller that summed the file just before
+// (DoReport) passes knownSum, the global checksum its bytes gave, and the
+// repair reads only the header.
+ChecksumRepairResult RepairChecksums(Workspace& ws, Prompter& prompter, Progress& work,
+    const ChecksumProgressCallback& progress, RepairBackup backup,
+    std::optional<uint16_t> knownSum = {});
 
 } // namespace mosak

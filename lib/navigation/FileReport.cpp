@@ -1,6 +1,7 @@
 #include "lib/navigation/FileReport.h"
 
 #include "lib/core/FileAccess.h"
+#include "lib/core/Progress.h"
 #include "lib/core/TextCodePage.h"
 #include "lib/core/Workspace.h"
 #include "lib/navigation/GameboyChecksum.h"
@@ -92,7 +93,11 @@ std::string HexText(uint32_t value)
     return text;
 }
 
-FileReport DoReport(const Workspace& ws)
+namespace {
+
+// The report; the global checksum the bytes give is summed over the file
+// with work watching, unless the caller knows it already.
+FileReport Report(const Workspace& ws, Progress* work, std::optional<uint16_t> known)
 {
     FileReport report;
     report.NameText = ws.RomFileName;
@@ -119,11 +124,33 @@ FileReport DoReport(const Workspace& ws)
         const size_t headerByte = static_cast<size_t>(kHeaderChecksumOffset - kTitleOffset);
         report.HeaderChecksum = Pair(
             header.Bytes[headerByte], HeaderChecksum(ByteView(header.Bytes.data(), headerByte)));
-        if (const auto sum = GlobalChecksumOfFile(ws.RomHandle, ws.RomSize))
-            computedGlobal = *sum;
+        if (work) {
+            if (const auto sum = GlobalChecksumOfFile(ws.RomHandle, ws.RomSize, *work).Sum)
+                computedGlobal = *sum;
+        } else if (known) {
+            computedGlobal = *known;
+        }
     }
     report.GlobalChecksum = Pair(stored, computedGlobal);
     return report;
+}
+
+} // namespace
+
+FileReport DoReport(const Workspace& ws)
+{
+    NoProgress unwatched;
+    return Report(ws, &unwatched, std::nullopt);
+}
+
+FileReport DoReport(const Workspace& ws, Progress& work)
+{
+    return Report(ws, &work, std::nullopt);
+}
+
+FileReport ReportWithSum(const Workspace& ws, std::optional<uint16_t> globalSum)
+{
+    return Report(ws, nullptr, globalSum);
 }
 
 } // namespace mosak

@@ -6,6 +6,7 @@
 
 namespace mosak {
 
+class Progress;
 struct Workspace;
 
 // lblDoChecksum's caption when no repair runs.
@@ -57,5 +58,13 @@ std::string HexText(uint32_t value);
 // before it (0 before the first), so the title and stored checksum of a
 // short file show what such reads give. With no file open no byte is read.
 FileReport DoReport(const Workspace& ws);
+
+// DoReport whose sum over the file tells work how far it got; when work
+// stops it, the report has no computed global checksum.
+FileReport DoReport(const Workspace& ws, Progress& work);
+
+// DoReport with the global checksum the file's bytes give already known, from
+// a sum just made (nothing: not known): only the header is read.
+FileReport ReportWithSum(const Workspace& ws, std::optional<uint16_t> globalSum);
 
 } // namespace mosak

@@ -110,6 +110,13 @@ uint16_t GlobalChecksum(ByteView file)
 std::optional<uint16_t> GlobalChecksumOfFile(
     int16_t handle, int64_t size, const ChecksumProgressCallback& progress)
 {
+    NoProgress unwatched;
+    return GlobalChecksumOfFile(handle, size, unwatched, progress).Sum;
+}
+
+FileChecksum GlobalChecksumOfFile(
+    int16_t handle, int64_t size, Progress& work, const ChecksumProgressCallback& progress)
+{
     ProgressMarks marks(size, progress);
     std::vector<uint8_t> block(
         static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(size, 0), kBlockSize)));
@@ -118,14 +125,16 @@ std::optional<uint16_t> GlobalChecksumOfFile(
         const int32_t wanted = static_cast<int32_t>(std::min<int64_t>(size - offset, kBlockSize));
         const int32_t got = ReadAt(handle, offset, block.data(), wanted);
         if (got < 0)
-            return std::nullopt;
+            return {};
         sum += SumCountedBytes(ByteView(block.data(), static_cast<size_t>(got)), offset);
         offset += got;
         marks.PassUpTo(offset);
+        if (!work.Report(offset, size))
+            return { std::nullopt, true };
         if (got < wanted)
             break;
     }
-    return static_cast<uint16_t>(sum);
+    return { static_cast<uint16_t>(sum), false };
 }
 
 bool LooksLikeGameboyRom(const std::string& path, bool headerChecksumRight)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/core/Bytes.h"
+#include "lib/core/Progress.h"
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,16 @@ constexpr const char* kCalculatingText = "Calculating, please wait...";
 // a read fails.
 std::optional<uint16_t> GlobalChecksumOfFile(
     int16_t handle, int64_t size, const ChecksumProgressCallback& progress = {});
+
+struct FileChecksum {
+    std::optional<uint16_t> Sum; // nothing when a read failed or the sum was stopped
+    bool Stopped = false; // work asked to stop
+};
+
+// GlobalChecksumOfFile that tells work the bytes summed after every block
+// and stops as soon as work asks it to.
+FileChecksum GlobalChecksumOfFile(
+    int16_t handle, int64_t size, Progress& work, const ChecksumProgressCallback& progress = {});
 
 // Whether a file looks like a Game Boy ROM: its extension (after the last
 // ".", any case) is gb, gbc, cgb or sgb, or its stored header checksum is

@@ -150,12 +150,26 @@ struct ChunksSeen {
 
 } // namespace
 
-PngReadResult ReadPngBytes(ByteView bytes)
+namespace {
+
+// How far the walk goes: to the end of the file, or to the first IDAT, where
+// everything the palette import takes is known.
+enum class WalkEnd { FileEnd, ImageData };
+
+struct Walk {
+    PngReadResult Result;
+    bool NeedsMore = false; // the bytes ended before the walk's end
+};
+
+Walk WalkChunks(ByteView bytes, WalkEnd end)
 {
+    const auto invalid = [end](bool endedEarly) {
+        return Walk { { kPngInvalid, {} }, end == WalkEnd::ImageData && endedEarly };
+    };
     ByteReader reader(bytes);
     const std::optional<ByteView> signature = reader.Take(kSignature.size());
     if (!signature || !std::equal(signature->begin(), signature->end(), kSignature.begin()))
-        return { kPngInvalid, {} };
+        return invalid(!signature);
     PngInfo info;
     ChunksSeen seen;
     bool previousWasIdat = false;
@@ -165,19 +179,21 @@ PngReadResult ReadPngBytes(ByteView bytes)
     for (;;) {
         const std::optional<uint32_t> length = reader.U32Be();
         const std::optional<ByteView> typeBytes = reader.Take(4);
-        if (!length || !typeBytes || *length > INT32_MAX)
-            return { kPngInvalid, {} };
+        if (!length || !typeBytes)
+            return invalid(true);
+        if (*length > INT32_MAX)
+            return invalid(false);
         const std::optional<ByteView> data = reader.Take(*length);
         if (!data || !reader.Skip(4))
-            return { kPngInvalid, {} };
+            return invalid(true);
         const std::string_view type(reinterpret_cast<const char*>(typeBytes->data()), 4);
         const Chunk kind = Classify(type, *length);
         if (kind == Chunk::Invalid)
-            return { kPngInvalid, {} };
+            return invalid(false);
         if (kind == Chunk::Unsupported)
-            return { kPngUnsupported, {} };
+            return { { kPngUnsupported, {} } };
         if (!seen.Ihdr && kind != Chunk::Ihdr)
-            return { kPngInvalid, {} };
+            return invalid(false);
         bool valid = true;
         switch (kind) {
         case Chunk::Ihdr:
@@ -189,6 +205,8 @@ PngReadResult ReadPngBytes(ByteView bytes)
                 valid = previousWasIdat;
             else
                 valid = !data->empty() && IsZlibMethodByte((*data)[0]);
+            if (valid && !seen.Idat && end == WalkEnd::ImageData)
+                return { { kPngRead, std::move(info) } };
             seen.Idat = true;
             break;
         case Chunk::Gama:
@@ -210,27 +228,81 @@ PngReadResult ReadPngBytes(ByteView bytes)
             break;
         case Chunk::Iend:
             if (!reader.AtEnd())
-                return { kPngInvalid, {} };
-            return { kPngRead, std::move(info) };
+                return invalid(false);
+            return { { kPngRead, std::move(info) } };
         case Chunk::Skipped:
         case Chunk::Invalid:
         case Chunk::Unsupported:
             break;
         }
         if (!valid)
-            return { kPngInvalid, {} };
+            return invalid(false);
         previousWasIdat = kind == Chunk::Idat;
     }
 }
 
+// Files up to this size are read whole and walked to their end.
+constexpr int64_t kWholeReadUpTo = int64_t { 1 } << 20;
+// The head of a larger file is read in pieces from this size on, doubling.
+constexpr size_t kFirstHead = size_t { 8 } << 10;
+
+// An IEND chunk of no data, its CRC whatever it is.
+bool IsEmptyIend(ByteView tail)
+{
+    constexpr std::array<uint8_t, 8> kIend = { 0, 0, 0, 0, 'I', 'E', 'N', 'D' };
+    return tail.size() == 12 && std::equal(kIend.begin(), kIend.end(), tail.begin());
+}
+
+// A large image, as a whole ROM's sheet is, holds its palette before its
+// image data: its head is read up to the first IDAT and its last twelve
+// bytes, which must be an empty IEND, and the chunks between are taken as
+// read. Nothing when that does not settle it: the whole file is walked then.
+std::optional<PngReadResult> ReadHeadAndTail(const FileParts& file)
+{
+    if (file.Size() <= kWholeReadUpTo)
+        return std::nullopt;
+    const std::optional<Bytes> tail = file.Read(file.Size() - 12, 12);
+    if (!tail || !IsEmptyIend(*tail))
+        return std::nullopt;
+    for (size_t length = kFirstHead; static_cast<int64_t>(length / 2) < file.Size(); length *= 2) {
+        const std::optional<Bytes> head = file.Read(0, length);
+        if (!head)
+            return std::nullopt;
+        Walk walk = WalkChunks(*head, WalkEnd::ImageData);
+        if (!walk.NeedsMore)
+            return std::move(walk.Result);
+        if (head->size() < length)
+            break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+PngReadResult ReadPngBytes(ByteView bytes)
+{
+    return WalkChunks(bytes, WalkEnd::FileEnd).Result;
+}
+
 int cPng::ReadPngFile(const std::string& path)
 {
-    FileContents file = ReadFileBytes(path, kImageFileLimit);
-    if (file.State != FileReadState::Loaded) {
-        m_openError = FileReadFailureText(file.State);
+    const FileParts file(path, kImageFileLimit);
+    if (file.State() != FileReadState::Loaded) {
+        m_openError = FileReadFailureText(file.State());
         return kPngOpenFailed;
     }
-    return ReadPngData(file.Data);
+    std::optional<PngReadResult> read = ReadHeadAndTail(file);
+    if (!read) {
+        const std::optional<Bytes> whole = file.Read(0, static_cast<size_t>(file.Size()));
+        if (!whole) {
+            m_openError = FileReadFailureText(FileReadState::Unreadable);
+            return kPngOpenFailed;
+        }
+        read = ReadPngBytes(*whole);
+    }
+    if (read->Code == kPngRead)
+        m_info = std::move(read->Info);
+    return read->Code;
 }
 
 int cPng::ReadPngData(ByteView bytes)

@@ -51,7 +51,11 @@ PngReadResult ReadPngBytes(ByteView bytes);
 
 // The PNG reader of the colour-set window: one instance, kept between reads.
 // A successful read replaces its properties; a failed one leaves the previous
-// values in place.
+// values in place. ReadPngFile reads a file of up to 1 MiB whole, as
+// ReadPngBytes walks it; of a larger one, whose image data is the bulk of it,
+// only the chunks up to the first IDAT and the last twelve bytes, which must
+// be an empty IEND (else the whole file is walked after all): what lies
+// between is not checked.
 class cPng {
 public:
     int ReadPngFile(const std::string& path);

@@ -320,6 +320,165 @@ template <uint8_t Mode> MOSAK_AVX2 inline void EightPlaneTile(const uint8_t* til
         reinterpret_cast<__m256i*>(out + 32), FlipAntiDiagonal(_mm256_shuffle_epi8(rows47, order)));
 }
 
+// Tiles of one to four bits a pixel whose rows of eight pixels are read from
+// bytes of their own (every planar mode but the eight-plane ones, the PC
+// Engine sprite's quadrants included; the 2 bpp chunky ones): each half of a tile's pixels, four
+// rows, is one 256-bit vector of 32 pixel bytes. For each bit of a pixel a byte shuffle gives every
+// pixel the byte that holds that bit, the bit is kept (a mask per pixel), made 0 or 1, and shifted
+// to its weight. A shuffle picks within a 128-bit lane, so each bit's four rows come from one
+// window of the tile, 16 bytes (8 for a tile of fewer), broadcast to both lanes; the windows lie
+// inside the tile's bytes.
+struct BitPickTables {
+    bool Usable = false;
+    int Bits = 0; // planes, or bits of a chunky pixel
+    int Window = 16;
+    std::array<std::array<int, 4>, 2> Start {}; // window per half and bit, from the cell address
+    std::array<std::array<std::array<int8_t, 32>, 4>, 2> Order {};
+    std::array<std::array<std::array<uint8_t, 32>, 4>, 2> Mask {};
+    std::array<uint8_t, 4> Shift {};
+};
+
+// Where bit `bit` of pixel (row, column) lies: the byte from the cell address
+// and the bit within it.
+struct BitPlace {
+    int Byte = 0;
+    int Bit = 0;
+};
+
+constexpr BitPlace PixelBitPlace(const TileLayout& layout, int row, int column, int bit)
+{
+    if (layout.Kind == Packing::Planar) {
+        const PlaneLayout& plane = layout.Planes[static_cast<size_t>(bit)];
+        return { PlaneByte(plane, row), 7 - column };
+    }
+    // As ChunkyPixelPlace, for rows of eight pixels.
+    const int depth = layout.Depth;
+    const int rowBytes = depth;
+    const int perByte = 8 / depth;
+    const int inOrder = column / perByte;
+    const int slot = column % perByte;
+    const int byte = layout.PixelsFromLastByte ? rowBytes - 1 - inOrder : inOrder;
+    const int shift = layout.LsbFirst ? slot * depth : 8 - depth - slot * depth;
+    return { row * rowBytes + byte, shift + bit };
+}
+
+constexpr BitPickTables MakeBitPickTables(const TileLayout& layout)
+{
+    BitPickTables t;
+    const bool planar
+        = layout.Kind == Packing::Planar && layout.PlaneCount >= 1 && layout.PlaneCount <= 4;
+    const bool chunky = layout.Kind == Packing::Chunky && layout.Depth == 2;
+    if (layout.VariableGeometry || (!planar && !chunky))
+        return t;
+    const int bits = planar ? layout.PlaneCount : layout.Depth;
+    int first = 1 << 20;
+    int end = -(1 << 20);
+    for (int b = 0; b < bits; ++b)
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c) {
+                const int at = PixelBitPlace(layout, r, c, b).Byte;
+                first = std::min(first, at);
+                end = std::max(end, at + 1);
+            }
+    t.Window = end - first >= 16 ? 16 : 8;
+    if (end - first < t.Window)
+        return t;
+    t.Bits = bits;
+    for (int v = 0; v < 2; ++v) {
+        for (int b = 0; b < bits; ++b) {
+            int low = 1 << 20;
+            int high = -(1 << 20);
+            for (int r = 4 * v; r < 4 * v + 4; ++r)
+                for (int c = 0; c < 8; ++c) {
+                    low = std::min(low, PixelBitPlace(layout, r, c, b).Byte);
+                    high = std::max(high, PixelBitPlace(layout, r, c, b).Byte);
+                }
+            int start = std::min(low, end - t.Window);
+            // A window an earlier bit of the half loads serves when it holds
+            // these rows too: one load fewer.
+            for (int q = 0; q < b; ++q) {
+                const int earlier = t.Start[static_cast<size_t>(v)][static_cast<size_t>(q)];
+                if (earlier <= low && high - earlier < t.Window)
+                    start = earlier;
+            }
+            if (start < first || high - start >= t.Window)
+                return t;
+            t.Start[static_cast<size_t>(v)][static_cast<size_t>(b)] = start;
+            for (int j = 0; j < 32; ++j) {
+                const int row = 4 * v + 2 * (j / 16) + (j % 16) / 8;
+                const BitPlace place = PixelBitPlace(layout, row, j % 8, b);
+                const auto v_ = static_cast<size_t>(v);
+                const auto b_ = static_cast<size_t>(b);
+                t.Order[v_][b_][static_cast<size_t>(j)] = static_cast<int8_t>(place.Byte - start);
+                t.Mask[v_][b_][static_cast<size_t>(j)] = static_cast<uint8_t>(1 << place.Bit);
+            }
+            t.Shift[static_cast<size_t>(b)]
+                = planar ? layout.Planes[static_cast<size_t>(b)].Shift : static_cast<uint8_t>(b);
+        }
+    }
+    t.Usable = true;
+    return t;
+}
+
+template <uint8_t Mode>
+alignas(32) inline constexpr BitPickTables kBitPicks = MakeBitPickTables(kModeLayouts[Mode]);
+
+template <uint8_t Mode> constexpr bool PicksBits()
+{
+    return kBitPicks<Mode>.Usable;
+}
+
+// One bit of the pixels of four rows, at its weight.
+template <uint8_t Mode, int Half, size_t Bit>
+MOSAK_AVX2 inline __m256i PickedBits(const uint8_t* tile, __m256i one)
+{
+    constexpr const BitPickTables& t = kBitPicks<Mode>;
+    const uint8_t* from = tile + t.Start[Half][Bit];
+    __m256i window;
+    if constexpr (t.Window == 16) {
+        window
+            = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    } else {
+        int64_t eight = 0;
+        std::memcpy(&eight, from, 8);
+        window = _mm256_set1_epi64x(eight);
+    }
+    const __m256i picked = _mm256_shuffle_epi8(
+        window, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.Order[Half][Bit].data())));
+    const __m256i mask
+        = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.Mask[Half][Bit].data()));
+    // The bytes are 0 or 1 after the min, so a 16-bit shift moves no bit
+    // into the byte beside it.
+    const __m256i bit = _mm256_min_epu8(_mm256_and_si256(picked, mask), one);
+    return _mm256_slli_epi16(bit, t.Shift[Bit]);
+}
+
+template <uint8_t Mode, int Half, size_t... Bit>
+MOSAK_AVX2 inline void PickedHalf(
+    const uint8_t* tile, uint8_t* out, __m256i one, std::index_sequence<Bit...>)
+{
+    const __m256i pixels = (... | PickedBits<Mode, Half, Bit>(tile, one));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * Half), pixels);
+}
+
+template <uint8_t Mode>
+MOSAK_AVX2 void DecodePickedBitCells(const CellFormat& format, const uint8_t* span,
+    int64_t spanFirst, int64_t address, int firstCell, int endCell, uint8_t* pixels)
+{
+    constexpr auto bits = std::make_index_sequence<static_cast<size_t>(kBitPicks<Mode>.Bits)>();
+    const __m256i one = _mm256_set1_epi8(1);
+    const int64_t step = format.Step;
+    for (int cell = firstCell; cell < endCell; ++cell) {
+        int64_t at = address + cell * step;
+        if constexpr (kModeLayouts[Mode].SpriteQuadrants)
+            at += QuadrantOffset(at);
+        const uint8_t* tile = span + (at - spanFirst);
+        uint8_t* out = pixels + cell * 64;
+        PickedHalf<Mode, 0>(tile, out, one, bits);
+        PickedHalf<Mode, 1>(tile, out, one, bits);
+    }
+}
+
 template <uint8_t Mode>
 MOSAK_AVX2 void DecodeEightPlaneCells(const CellFormat& format, const uint8_t* span,
     int64_t spanFirst, int64_t address, int firstCell, int endCell, uint8_t* pixels)
@@ -525,6 +684,8 @@ template <uint8_t Mode> constexpr CellsDecoder Avx2DecoderOfMode()
 {
     if constexpr (avx2::PlanePairBlocks<Mode>())
         return avx2::DecodeEightPlaneCells<Mode>;
+    else if constexpr (avx2::PicksBits<Mode>())
+        return avx2::DecodePickedBitCells<Mode>;
     else
         return nullptr;
 }
@@ -543,6 +704,14 @@ constexpr std::array<CellsDecoder, kModeCount> kAvx2Decoders
 CellsDecoder DecoderFor(const CellFormat& format, Instructions instructions)
 {
     const bool vector = instructions >= Instructions::Sse2;
+#if defined(MOSAK_AVX2_PATHS)
+    // A bitmap cell of 8 x 8 pixels at 1 bpp is laid out as a "1 bit per
+    // pixel" tile: a byte a row, the leftmost pixel in its top bit.
+    static_assert(kModeLayouts[kMode1bpp].PlaneCount == 1 && !kModeLayouts[kMode1bpp].LsbFirst);
+    if (format.Layout->VariableGeometry && instructions >= Instructions::Avx2 && format.Width == 8
+        && format.Height == 8 && format.Depth == 1)
+        return kAvx2Decoders[kMode1bpp];
+#endif
     if (format.Layout->VariableGeometry)
         return vector ? BitmapDecoderFor<true>(format) : BitmapDecoderFor<false>(format);
 #if defined(MOSAK_AVX2_PATHS)

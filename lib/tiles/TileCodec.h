@@ -40,10 +40,11 @@ constexpr int kMaxEncodedTileBytes = 512;
 // The bytes of one tile as the current mode encodes them, each with its file
 // offset, in ascending offset order. Contiguous for every built-in mode but
 // the PC Engine sprite, whose cell owns 32 separate bytes of its 128-byte
-// sprite; a format of the user's own may leave gaps anywhere.
+// sprite; a format of the user's own may leave gaps anywhere. Entries from
+// Count on are left unset: a sheet's encode makes one for every tile it holds.
 struct EncodedTile {
-    std::array<uint8_t, kMaxEncodedTileBytes> Bytes {};
-    std::array<int64_t, kMaxEncodedTileBytes> Offsets {};
+    std::array<uint8_t, kMaxEncodedTileBytes> Bytes;
+    std::array<int64_t, kMaxEncodedTileBytes> Offsets;
     int Count = 0; // 0 in Bitmap Mode: its tiles are not written
 };
 

@@ -1,4 +1,5 @@
 #include "lib/navigation/ChecksumRepair.h"
+#include "lib/navigation/FileReport.h"
 
 #include "tests/lib/navigation/NavigationFixture.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -7,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mosak {
@@ -125,6 +128,62 @@ TEST_F(ChecksumRepairTest, ProgressStartsWithTheCalculatingLineAndMovesInSteps)
     EXPECT_EQ(Progress[1], "Calculating, please wait...(1%)");
     EXPECT_EQ(Progress[2], "Calculating, please wait... (2%)");
     EXPECT_EQ(Progress[100], "Calculating, please wait... (100%)");
+}
+
+// Work that asks to stop after its first report; the reports it had.
+class StopAtOnce : public mosak::Progress {
+public:
+    bool Report(int64_t done, int64_t total) override
+    {
+        Reports.emplace_back(done, total);
+        return false;
+    }
+    std::vector<std::pair<int64_t, int64_t>> Reports;
+};
+
+TEST_F(ChecksumRepairTest, AStoppedSumWritesNothingAndLeavesTheFileAsItWas)
+{
+    Bytes before = testing::ExampleRom();
+    before.resize(3 << 20, 0x11); // three blocks of the sum
+    OpenRom("game.gb", before);
+    ScriptedPrompter prompter;
+    StopAtOnce work;
+    const ChecksumRepairResult result
+        = RepairChecksums(*Ws, prompter, work, {}, RepairBackup::NoBackup);
+    EXPECT_TRUE(result.Stopped);
+    EXPECT_FALSE(result.Repaired);
+    EXPECT_TRUE(result.Writes.empty());
+    EXPECT_EQ(result.Redraw(), Redraws());
+    EXPECT_EQ(RomBytes(), before);
+    // The sum stopped at its first block, and the report did not sum again.
+    EXPECT_EQ(work.Reports, (std::vector<std::pair<int64_t, int64_t>> { { 1 << 20, 3 << 20 } }));
+    EXPECT_FALSE(result.Report.GlobalChecksum.Computed.has_value());
+}
+
+TEST_F(ChecksumRepairTest, ASumTheCallerMadeIsTakenAndTheReportAfterIsTheRepairs)
+{
+    OpenRom("game.gb", testing::ExampleRom());
+    ScriptedPrompter prompter;
+    // The sum DoReport gave just before; the file is then read no further
+    // than its header, and no progress is shown.
+    const std::optional<uint32_t> summed = DoReport(*Ws).GlobalChecksum.Computed;
+    ASSERT_EQ(summed, 0x0005u);
+    StopAtOnce work;
+    const ChecksumRepairResult result = RepairChecksums(
+        *Ws, prompter, work,
+        [this](const ChecksumProgress& step) { Progress.push_back(step.Text); },
+        RepairBackup::NoBackup, static_cast<uint16_t>(*summed));
+    EXPECT_TRUE(result.Repaired);
+    EXPECT_TRUE(work.Reports.empty());
+    EXPECT_TRUE(Progress.empty());
+    EXPECT_EQ(StoredGlobal(), 0x00EC);
+    // What the report after says is what summing the repaired file gives.
+    const FileReport summedAgain = DoReport(*Ws);
+    EXPECT_EQ(result.Report.GlobalChecksum.Computed, summedAgain.GlobalChecksum.Computed);
+    EXPECT_EQ(result.Report.GlobalChecksum.StoredText, "EC");
+    EXPECT_FALSE(result.Report.GlobalChecksum.Differs);
+    ASSERT_TRUE(result.Report.HeaderChecksum.has_value());
+    EXPECT_FALSE(result.Report.HeaderChecksum->Differs);
 }
 
 TEST_F(ChecksumRepairTest, AFileThatDoesNotLookLikeAGameboyRomIsWrittenOnlyAfterYes)

@@ -366,6 +366,46 @@ TEST_F(PngImportTest, EachResultHasItsMessage)
     EXPECT_EQ(m_reader.OpenErrorText(), "Not a regular file");
 }
 
+TEST_F(PngImportTest, ALargeFileIsReadUpToItsImageDataAndItsLastChunk)
+{
+    // Image data past the 1 MiB that is read whole; a text chunk before the
+    // palette larger than the first piece of the head that is read.
+    Bytes imageData(3 << 19, 0x5A);
+    imageData[0] = 0x78;
+    const Bytes text(100 << 10, 'x');
+    const Bytes gamma = { 0, 0, 0xAF, 0xC8 };
+    const auto large = [&](bool gammaAfterData) {
+        PngBuilder png;
+        png.Header(2048, 2048, 8, 3).Chunk("tEXt", text).Palette(16).Chunk("bKGD", { 3 });
+        png.Data(imageData);
+        if (gammaAfterData)
+            png.Chunk("gAMA", gamma);
+        return png;
+    };
+    ASSERT_EQ(m_reader.ReadPngFile(Write("large.png", large(false).End().File())), kPngRead);
+    EXPECT_EQ(m_reader.ClrTableSize(), 16);
+    EXPECT_EQ(m_reader.ColorTable(16), PaletteEntry(15));
+    EXPECT_EQ(m_reader.backClr(), (PngBackground { PngBackgroundKind::Index, 3 }));
+
+    const struct {
+        const char* Name;
+        Bytes File;
+        int Code;
+    } cases[] = {
+        // Between the first IDAT and the IEND nothing is read.
+        { "late gamma", large(true).End().File(), kPngRead },
+        // A tail that is not an empty IEND has the whole file walked.
+        { "byte after the end", large(false).End().Raw({ 1 }).File(), kPngInvalid },
+        { "no end", large(false).File(), kPngInvalid },
+        { "late gamma, no end", large(true).File(), kPngInvalid },
+        // A file read whole is walked to its end.
+        { "small, late gamma", PaletteImage().Data().Chunk("gAMA", gamma).End().File(),
+            kPngInvalid },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m_reader.ReadPngFile(Write("case.png", c.File)), c.Code) << c.Name;
+}
+
 TEST_F(PngImportTest, AFullListIsOnlyRefreshed)
 {
     const PaletteImport import

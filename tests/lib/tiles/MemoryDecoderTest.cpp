@@ -29,7 +29,8 @@ TEST_F(MemoryDecoderTest, VectorPathsEqualTablesOnExactSpans)
     const std::vector<DecodeSetup> setups
         = EveryModeAnd({ DecodeSetup { kModeBitmap, 8, 8, 2 }, DecodeSetup { kModeBitmap, 8, 7, 2 },
             DecodeSetup { kModeBitmap, 8, 13, 2 }, DecodeSetup { kModeBitmap, 8, 3, 3 },
-            DecodeSetup { kModeBitmap, 8, 8, 3 }, DecodeSetup { kModeBitmap, 12, 3, 2 } });
+            DecodeSetup { kModeBitmap, 8, 8, 3 }, DecodeSetup { kModeBitmap, 12, 3, 2 },
+            DecodeSetup { kModeBitmap, 8, 8, 0 }, DecodeSetup { kModeBitmap, 8, 9, 0 } });
 
     std::mt19937 random(2002);
     for (const DecodeSetup& setup : setups) {
