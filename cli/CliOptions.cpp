@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 
+#include "cli/CliChoices.h"
 #include "cli/CliNumber.h"
 #include "cli/CommandTable.h"
 #include "lib/navigation/RomSearch.h"
@@ -151,16 +152,12 @@ std::optional<std::string> ReadGbChecksumOptions(const Words& words, CliOptions&
 }
 
 // The three stored colour formats by short names; the value is the format number.
-std::optional<uint8_t> PaletteFormatNamed(std::string name)
+std::optional<uint8_t> PaletteFormatNamed(const std::string& name)
 {
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name == "rgb15")
-        return 0;
-    if (name == "snes")
-        return 1;
-    if (name == "nes")
-        return 2;
+    const std::string lowered = Lowered(name);
+    for (const PaletteFormatWord& entry : kPaletteFormatWords)
+        if (lowered == entry.Word)
+            return entry.Format;
     return std::nullopt;
 }
 
@@ -175,7 +172,8 @@ std::optional<std::string> ReadPaletteFormat(const Words& words, CliOptions& opt
     const std::string& formatName = words.Options.at("--format");
     const auto format = PaletteFormatNamed(formatName);
     if (!format)
-        return "unknown --format: " + formatName + " (snes, rgb15 or nes)";
+        return "unknown --format: " + formatName + " (" + ChoiceSentence(PaletteFormatNames())
+            + ")";
     options.PaletteFormat = *format;
     return std::nullopt;
 }
@@ -237,8 +235,8 @@ std::optional<std::string> ReadPaletteFileOption(const Words& words, CliOptions&
 
 // The place of value among the items of a list, letter case aside.
 template <size_t N>
-std::optional<std::string> ReadChoice(const Words& words, const char* name,
-    const std::array<const char*, N>& items, const char* shown, int& index)
+std::optional<std::string> ReadChoice(
+    const Words& words, const char* name, const std::array<const char*, N>& items, int& index)
 {
     const std::string& value = words.Options.at(name);
     for (size_t i = 0; i < N; ++i) {
@@ -251,7 +249,7 @@ std::optional<std::string> ReadChoice(const Words& words, const char* name,
             return std::nullopt;
         }
     }
-    return std::string(name) + " must be " + shown + ": " + value;
+    return std::string(name) + " must be " + Lowered(ChoiceSentence(items)) + ": " + value;
 }
 
 // Objects across or down: at least one, and no more than the sheet holds.
@@ -297,11 +295,11 @@ std::optional<std::string> ReadCsourcePalette(const Words& words, CsourceOptions
     if (auto error = ReadCName(words, "--palette", state.PaletteName))
         return error;
     if (words.Options.count("--palette-format") != 0)
-        if (auto error = ReadChoice(words, "--palette-format",
-                std::array<const char*, 2> { "bgr", "rgb" }, "bgr or rgb", state.PaletteTypeIndex))
+        if (auto error
+            = ReadChoice(words, "--palette-format", kCPaletteFormatWords, state.PaletteTypeIndex))
             return error;
     if (words.Options.count("--colors") != 0)
-        return ReadChoice(words, "--colors", kColorCountItems, "16 or 256", state.ColorCountIndex);
+        return ReadChoice(words, "--colors", kColorCountItems, state.ColorCountIndex);
     return std::nullopt;
 }
 
@@ -317,14 +315,12 @@ std::optional<std::string> ReadCsourceOptions(const Words& words, CsourceOptions
             return std::string("missing ") + required;
     csource.OutPath = words.Options.at("--out");
     COutPutState& state = csource.Converter;
-    if (auto error = ReadChoice(words, "--size", kObjSizeItems, "8, 16, 32 or 64", state.SizeIndex))
+    if (auto error = ReadChoice(words, "--size", kObjSizeItems, state.SizeIndex))
         return error;
-    if (auto error
-        = ReadChoice(words, "--shape", kObjShapeItems, "square, wide or high", state.ShapeIndex))
+    if (auto error = ReadChoice(words, "--shape", kObjShapeItems, state.ShapeIndex))
         return error;
     // The list order of the tile modes: 16 colours, then 256.
-    if (auto error = ReadChoice(words, "--depth", std::array<const char*, 2> { "4", "8" }, "4 or 8",
-            state.TileModeIndex))
+    if (auto error = ReadChoice(words, "--depth", kDepthWords, state.TileModeIndex))
         return error;
     FormatObjSize(state);
     if (auto error = ReadObjectCount(words, "--rows", state.RowsMax, state, state.Rows))
@@ -420,6 +416,18 @@ std::optional<std::string> ReadLayoutOption(
     return std::nullopt;
 }
 
+std::optional<std::string> ReadCompressedOption(const Words& words, CliOptions& options)
+{
+    if (words.Options.count("--compressed") == 0)
+        return std::nullopt;
+    int64_t offset = 0;
+    if (auto error
+        = ReadNumber(words, "--compressed", 0, std::numeric_limits<int32_t>::max(), offset))
+        return error;
+    options.Compressed = static_cast<int32_t>(offset);
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadMapOptions(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
@@ -494,6 +502,8 @@ std::optional<std::string> ReadCommand(
     if (auto error = ReadPaletteFileOption(words, options))
         return error;
     if (auto error = ReadLayoutOption(words.Options, options))
+        return error;
+    if (auto error = ReadCompressedOption(words, options))
         return error;
     if (options.Command == CliCommand::Decode)
         return ReadDecodeOutput(words, options);

@@ -58,6 +58,9 @@ struct CliOptions {
     std::optional<LayoutRule> Layout; // decode --out and encode: the sheet laid out by this rule
     std::string InPath;
     bool Extend = false; // encode may write past the end of the file
+    // decode, encode: the offset of the compressed stream whose decompressed
+    // bytes the tiles are in.
+    std::optional<int32_t> Compressed;
     bool Fix = false; // gb-checksum writes the checksums
     bool Force = false; // ... even into a file that does not look like a Game Boy ROM
     uint8_t PaletteFormat = 0; // palette, find-palette: the stored colour format's number

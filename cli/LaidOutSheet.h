@@ -11,7 +11,8 @@
 
 namespace mosak {
 struct Workspace;
-}
+class TileSource;
+} // namespace mosak
 
 namespace mosak::cli {
 
@@ -32,7 +33,8 @@ int64_t LaidOutTilesInside(const LayoutRule& rule, int64_t columns, int64_t rows
 
 // decode --out --layout: --count tiles of the sequence, each at its place on a
 // sheet --columns tiles wide (16 when not given, as the canvas).
-int DecodeLaidOut(Workspace& ws, int16_t handle, const CliOptions& options, std::ostream& err);
+int DecodeLaidOut(
+    Workspace& ws, const TileSource& source, const CliOptions& options, std::ostream& err);
 
 // encode --layout: the sheet's tiles at their places written where the
 // sequence stores them; the sheet's width in tiles is the layout's.

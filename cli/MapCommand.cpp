@@ -50,27 +50,30 @@ int RunMap(const CliOptions& options, std::ostream&, std::ostream& err)
         err << "mosak-cli: " << *refusal << '\n';
         return kExitFailure;
     }
-    QImage sheet = MakeSheetImage(layout, ws->Palette);
-    if (sheet.isNull()) {
-        err << "mosak-cli: not enough memory for the image\n";
-        return kExitFailure;
-    }
     const OpenFileSource rom(file.Handle());
     const int rowSize = PaletteRowSize(ws->CurrentMode().BitsPerPixel);
     const std::vector<MapCell> cells = ReadMap(spec, rom);
     // Maps use their tiles again and again: each is decoded once.
     std::unordered_map<int64_t, std::array<uint8_t, 64>> decoded;
-    for (size_t n = 0; n < cells.size(); ++n) {
-        const MapEntry& entry = cells[n].Entry;
-        auto tile = decoded.find(cells[n].TileAddress);
+    const auto tileAt = [&](int64_t address) -> const std::array<uint8_t, 64>& {
+        auto tile = decoded.find(address);
         if (tile == decoded.end())
-            tile = decoded.emplace(cells[n].TileAddress, TileAt(*ws, rom, cells[n].TileAddress))
-                       .first;
-        const auto shown
-            = ShownPixels(tile->second, entry.FlipX, entry.FlipY, entry.PaletteRow, rowSize);
-        PaintCells(sheet, layout, static_cast<int64_t>(n), 1, shown.data());
-    }
-    if (const auto failure = WritePngFile(options.OutPath, sheet)) {
+            tile = decoded.emplace(address, TileAt(*ws, rom, address)).first;
+        return tile->second;
+    };
+    const auto failure = WriteSheetPng(options.OutPath, layout, ws->Palette,
+        static_cast<int64_t>(cells.size()), [&](int64_t row, uint8_t* band) {
+            for (int64_t column = 0; column < layout.Columns; ++column) {
+                const size_t n = static_cast<size_t>(row * layout.Columns + column);
+                if (n >= cells.size())
+                    break;
+                const MapEntry& entry = cells[n].Entry;
+                const auto shown = ShownPixels(tileAt(cells[n].TileAddress), entry.FlipX,
+                    entry.FlipY, entry.PaletteRow, rowSize);
+                PaintCell(band, layout, column, shown.data());
+            }
+        });
+    if (failure) {
         err << "mosak-cli: " << *failure << '\n';
         return kExitFailure;
     }

@@ -91,6 +91,7 @@ void EditorControl::ChooseTool(int tool)
     m_shell.Ws.EditorTool = static_cast<uint8_t>(tool);
     for (int i = 0; i < 3; ++i)
         m_toolButtons[static_cast<size_t>(i)]->setChecked(i == tool);
+    m_shell.MainForm->ShowEditorTool(tool);
 }
 
 void EditorControl::SaveEdit()

@@ -301,6 +301,10 @@ EditorCtrlKeyAction EditorCtrlKey(int keyCode)
         return EditorCtrlKeyAction::ToggleGrid;
     case kKeyN:
         return EditorCtrlKeyAction::ToggleNonCopied;
+    case kKeyC:
+        return EditorCtrlKeyAction::Copy;
+    case kKeyV:
+        return EditorCtrlKeyAction::Paste;
     default:
         return EditorCtrlKeyAction::None;
     }

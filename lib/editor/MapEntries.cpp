@@ -3,6 +3,7 @@
 #include "lib/tiles/TileSource.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace mosak {
 namespace {
@@ -104,8 +105,15 @@ const MapFormatRow& MapFormatRowOf(MapFormat format)
 
 std::optional<MapFormat> FindMapFormat(std::string_view word)
 {
+    // Any letter case, as every other word the command line takes.
+    const auto same = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size()
+            && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+                   return std::tolower(x) == std::tolower(y);
+               });
+    };
     for (const MapFormatRow& row : kFormats)
-        if (word == row.Word)
+        if (same(word, row.Word))
             return row.Format;
     return std::nullopt;
 }

@@ -185,10 +185,12 @@ bool PatternTool::Load(Prompter& prompter)
         { "The file " + path + " is too large for an editor address pattern file.", kMbExclamation,
             kLoadAbortedTitle },
     };
-    const auto bytes = ReadChosenFile(prompter, path, kPatternFileLimit, messages);
-    if (!bytes)
+    const ReadResult<Bytes> bytes = ReadChosenFile(path, kPatternFileLimit, messages);
+    if (!bytes) {
+        prompter.Show(bytes.Refusal());
         return false;
-    const auto read = ReadPatternFile(*bytes);
+    }
+    const auto read = ReadPatternFile(bytes.Value());
     if (!read) {
         const UserMessage& refusal = read.Refusal();
         prompter.Show(refusal);

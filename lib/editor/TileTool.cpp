@@ -6,6 +6,7 @@
 #include "lib/editor/EditorDrawing.h"
 #include "lib/editor/EditorSlots.h"
 #include "lib/shell/WriteGate.h"
+#include "lib/tiles/TileSource.h"
 
 #include <algorithm>
 #include <array>
@@ -30,7 +31,7 @@ int32_t NearestInt32(double value)
 
 int32_t LastTileStart(const Workspace& ws)
 {
-    return ws.RomSize - ws.CurrentMode().BytesPerTile;
+    return ShownLength(ws) - ws.CurrentMode().BytesPerTile;
 }
 
 // Pixel (x, y) moves to (7 - x, y).
