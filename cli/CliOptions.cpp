@@ -445,7 +445,7 @@ std::optional<std::string> ReadMapOptions(
     if (!found)
         return "unknown --map-format " + format
             + " (gb, gb8800, gbc, gbc8800, nes, snes, gba, md, sms or pce)";
-    MapSpec& map = options.Map;
+    TileMap& map = options.Map;
     map.Format = *found;
     constexpr int64_t kMaxOffset = std::numeric_limits<int32_t>::max();
     int64_t width = 0;

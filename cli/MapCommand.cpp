@@ -38,9 +38,9 @@ int RunMap(const CliOptions& options, std::ostream&, std::ostream& err)
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
     if (!ColorSheetFrom(options.Palette, *ws, err))
         return kExitFailure;
-    MapSpec spec = options.Map;
-    spec.BytesPerTile = ws->CurrentMode().BytesPerTile;
-    const SheetLayout layout { spec.Width, spec.Height, 8, 8 };
+    TileMap tileMap = options.Map;
+    tileMap.BytesPerTile = ws->CurrentMode().BytesPerTile;
+    const SheetLayout layout { tileMap.Width, tileMap.Height, 8, 8 };
     if (const auto refusal = SheetSizeRefusal(layout)) {
         err << "mosak-cli: " << *refusal << '\n';
         return kExitFailure;
@@ -52,7 +52,7 @@ int RunMap(const CliOptions& options, std::ostream&, std::ostream& err)
     }
     const OpenFileSource rom(file.Handle());
     const int rowSize = PaletteRowSize(ws->CurrentMode().BitsPerPixel);
-    const std::vector<MapCell> cells = ReadMap(spec, rom);
+    const std::vector<MapCell> cells = ReadMap(tileMap, rom);
     // Maps use their tiles again and again: each is decoded once.
     std::unordered_map<int64_t, std::array<uint8_t, 64>> decoded;
     const auto tileAt = [&](int64_t address) -> const std::array<uint8_t, 64>& {
