@@ -124,7 +124,8 @@ TEST_F(EditorMapTest, PaintingAFlippedSlotChangesTheTilesOwnPixelAndSaveAllWrite
     EXPECT_EQ(m_ws.EditorSlots[0].SlotSurface.GetPixel(6, 5), m_ws.Palette[16 + 3]);
 
     const std::string before = FileBytes(m_path);
-    SaveAllTiles(m_ws, m_prompter, false);
+    // The tile slots 0 and 1 share is written once: three tiles in all.
+    EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, false).Saved, 3);
     const std::string after = FileBytes(m_path);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
