@@ -393,18 +393,6 @@ std::optional<std::string> ReadFindPaletteOptions(const Words& words, CliOptions
     return std::nullopt;
 }
 
-std::optional<std::string> ReadCompressedOption(const Words& words, CliOptions& options)
-{
-    if (words.Options.count("--compressed") == 0)
-        return std::nullopt;
-    int64_t offset = 0;
-    if (auto error
-        = ReadNumber(words, "--compressed", 0, std::numeric_limits<int32_t>::max(), offset))
-        return error;
-    options.Compressed = static_cast<int32_t>(offset);
-    return std::nullopt;
-}
-
 // decode --out and encode: --layout RULE; its boxes must fit the sheet's width.
 std::optional<std::string> ReadLayoutOption(
     const std::map<std::string, std::string>& given, CliOptions& options)
@@ -428,6 +416,18 @@ std::optional<std::string> ReadLayoutOption(
     return std::nullopt;
 }
 
+std::optional<std::string> ReadCompressedOption(const Words& words, CliOptions& options)
+{
+    if (words.Options.count("--compressed") == 0)
+        return std::nullopt;
+    int64_t offset = 0;
+    if (auto error
+        = ReadNumber(words, "--compressed", 0, std::numeric_limits<int32_t>::max(), offset))
+        return error;
+    options.Compressed = static_cast<int32_t>(offset);
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadMapOptions(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
@@ -445,7 +445,7 @@ std::optional<std::string> ReadMapOptions(
     if (!found)
         return "unknown --map-format " + format
             + " (gb, gb8800, gbc, gbc8800, nes, snes, gba, md, sms or pce)";
-    MapSpec& map = options.Map;
+    TileMap& map = options.Map;
     map.Format = *found;
     constexpr int64_t kMaxOffset = std::numeric_limits<int32_t>::max();
     int64_t width = 0;

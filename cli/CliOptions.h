@@ -69,7 +69,7 @@ struct CliOptions {
     // palette-import: the file to import; decode and encode: --palette.
     std::optional<PaletteSource> Palette;
     CsourceOptions Csource;
-    MapSpec Map; // map: the entries and the tiles (BytesPerTile is the mode's, set later)
+    TileMap Map; // map: the entries and the tiles (BytesPerTile is the mode's, set later)
 };
 
 struct ParsedCommandLine {

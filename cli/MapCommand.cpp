@@ -38,9 +38,9 @@ int RunMap(const CliOptions& options, std::ostream&, std::ostream& err)
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
     if (!ColorSheetFrom(options.Palette, *ws, err))
         return kExitFailure;
-    MapSpec spec = options.Map;
-    spec.BytesPerTile = ws->CurrentMode().BytesPerTile;
-    const SheetLayout layout { spec.Width, spec.Height, 8, 8 };
+    TileMap tileMap = options.Map;
+    tileMap.BytesPerTile = ws->CurrentMode().BytesPerTile;
+    const SheetLayout layout { tileMap.Width, tileMap.Height, 8, 8 };
     if (const auto refusal = SheetSizeRefusal(layout)) {
         err << "mosak-cli: " << *refusal << '\n';
         return kExitFailure;
@@ -52,9 +52,15 @@ int RunMap(const CliOptions& options, std::ostream&, std::ostream& err)
     }
     const OpenFileSource rom(file.Handle());
     const int rowSize = PaletteRowSize(ws->CurrentMode().BitsPerPixel);
-    const std::vector<MapCell> cells = ReadMap(spec, rom);
+    const std::vector<MapCell> cells = ReadMap(tileMap, rom);
     // Maps use their tiles again and again: each is decoded once.
     std::unordered_map<int64_t, std::array<uint8_t, 64>> decoded;
+    const auto tileAt = [&](int64_t address) -> const std::array<uint8_t, 64>& {
+        auto tile = decoded.find(address);
+        if (tile == decoded.end())
+            tile = decoded.emplace(address, TileAt(*ws, rom, address)).first;
+        return tile->second;
+    };
     const auto failure = WriteSheetPng(options.OutPath, layout, ws->Palette,
         static_cast<int64_t>(cells.size()), [&](int64_t row, uint8_t* band) {
             for (int64_t column = 0; column < layout.Columns; ++column) {
@@ -62,14 +68,8 @@ int RunMap(const CliOptions& options, std::ostream&, std::ostream& err)
                 if (n >= cells.size())
                     break;
                 const MapEntry& entry = cells[n].Entry;
-                auto tile = decoded.find(cells[n].TileAddress);
-                if (tile == decoded.end())
-                    tile
-                        = decoded
-                              .emplace(cells[n].TileAddress, TileAt(*ws, rom, cells[n].TileAddress))
-                              .first;
-                const auto shown = ShownPixels(
-                    tile->second, entry.FlipX, entry.FlipY, entry.PaletteRow, rowSize);
+                const auto shown = ShownPixels(tileAt(cells[n].TileAddress), entry.FlipX,
+                    entry.FlipY, entry.PaletteRow, rowSize);
                 PaintCell(band, layout, column, shown.data());
             }
         });

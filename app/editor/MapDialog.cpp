@@ -82,14 +82,14 @@ void MapDialog::Load()
         m_txtMapWidth->text().toStdString(), m_txtMapHeight->text().toStdString(),
         m_txtTilesAddress->text().toStdString(), m_txtIndexOffset->text().toStdString(),
         m_txtSecondAddress->text().toStdString() };
-    const auto spec = ReadMapForm(m_shell.Ws, form);
-    if (!spec) {
-        m_shell.Ask.Show(spec.Refusal());
+    const auto tileMap = ReadMapForm(m_shell.Ws, form);
+    if (!tileMap) {
+        m_shell.Ask.Show(tileMap.Refusal());
         return;
     }
     const ChangeScope change(m_shell, "load a map");
-    LoadMapIntoEditor(m_shell.Ws, spec.Value());
-    m_map = spec.Value();
+    LoadMapIntoEditor(m_shell.Ws, tileMap.Value());
+    m_map = tileMap.Value();
     ApplyRedraws(m_shell, Redraws(Redraws::Editor) | Redraws::TileTool);
 }
 

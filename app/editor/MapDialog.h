@@ -25,13 +25,13 @@ public:
     void ShowDialog();
     // The Editor menu's "Write map entries".
     void WriteEntries();
-    const std::optional<MapSpec>& LoadedMap() const { return m_map; }
+    const std::optional<TileMap>& LoadedMap() const { return m_map; }
 
 private:
     void Load();
 
     Shell& m_shell;
-    std::optional<MapSpec> m_map;
+    std::optional<TileMap> m_map;
     QLineEdit* m_txtMapAddress = nullptr;
     QComboBox* m_cboMapFormat = nullptr;
     QLineEdit* m_txtMapWidth = nullptr;

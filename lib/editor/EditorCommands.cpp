@@ -23,6 +23,29 @@ bool AskYes(Prompter& prompter, const std::string& prompt, const std::string& ti
     return prompter.ShowMessage(prompt, kMbQuestion | kMbYesNo, title) == kAnswerYes;
 }
 
+// Slots that show a tile their own way (a map's) share it: the tile is written
+// once, by its first slot. Slots that all keep the defaults are each written,
+// as they always were.
+bool WrittenByAnEarlierSlot(const Workspace& ws, int slot)
+{
+    const int32_t address = ws.EditorSlots[slot].Address;
+    bool arranged = false;
+    bool earlier = false;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const EditorSlot& other = ws.EditorSlots[i];
+        if (other.Address != address)
+            continue;
+        arranged = arranged || other.Flip != kFlipNone || other.PaletteRow != 0;
+        earlier = earlier || i < slot;
+    }
+    return arranged && earlier;
+}
+
+bool WritesSlot(const Workspace& ws, int slot)
+{
+    return SaveAllWritesSlot(ws, slot) && !WrittenByAnEarlierSlot(ws, slot);
+}
+
 void WriteBoundSlots(Workspace& ws, Prompter& prompter, SaveAllResult& result)
 {
     // Every tile is journaled before the first is written, so that a save
@@ -30,7 +53,7 @@ void WriteBoundSlots(Workspace& ws, Prompter& prompter, SaveAllResult& result)
     const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
     std::vector<PlannedWrite> writes;
     for (int slot = 0; slot < kSlotCount; ++slot)
-        if (SaveAllWritesSlot(ws, slot))
+        if (WritesSlot(ws, slot))
             AddTileWrites(ws, ws.EditorSlots[slot].Pixels, ws.EditorSlots[slot].Address, writes);
     WriteAheadLog log(ws.RomHandle);
     if (!log.Plan(source->FileWrites(std::move(writes)))) {
@@ -40,7 +63,7 @@ void WriteBoundSlots(Workspace& ws, Prompter& prompter, SaveAllResult& result)
     }
     source->Hold();
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (!SaveAllWritesSlot(ws, slot))
+        if (!WritesSlot(ws, slot))
             continue;
         if (WriteTile(ws, *source, ws.EditorSlots[slot].Address, slot))
             ++result.Saved;

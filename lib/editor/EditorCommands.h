@@ -47,7 +47,9 @@ bool SaveAllWritesSlot(const Workspace& ws, int slot);
 
 // fbnSaveEdit: with a file open and ConfirmWrite's consent (asked once), every
 // slot SaveAllWritesSlot names is written, in slot order, the file's last
-// tile included. Only tiles actually written count. The browser is to be
+// tile included; slots of one address of which one is flipped or in a palette
+// row (a map's) write their tile once, after SettleSharedAddresses asked
+// whose tile it is when they disagree. Only tiles actually written count. The browser is to be
 // reloaded afterwards in every case.
 SaveAllResult SaveAllTiles(Workspace& ws, Prompter& prompter, bool saveWarningOn);
 

@@ -73,35 +73,35 @@ struct EntryWrite {
 };
 
 std::optional<EntryWrite> EntryWriteFor(
-    const MapSpec& spec, const TileSource& source, int x, int y, const EditorSlot& slot)
+    const TileMap& tileMap, const TileSource& source, int x, int y, const EditorSlot& slot)
 {
     MapEntry wanted;
     wanted.FlipX = (slot.Flip & kFlipX) != 0;
     wanted.FlipY = (slot.Flip & kFlipY) != 0;
     wanted.PaletteRow = slot.PaletteRow;
-    if (IsGameboyColor(spec.Format)) {
-        const int64_t at = MapAttributeAddress(spec, x, y);
+    if (IsGameboyColor(tileMap.Format)) {
+        const int64_t at = MapAttributeAddress(tileMap, x, y);
         const uint8_t old = ReadByte(source, at);
         const uint8_t now = EncodeGbcAttribute(old, wanted);
         return now == old ? std::nullopt : std::optional<EntryWrite>({ at, { now } });
     }
-    if (spec.Format == MapFormat::Nes) {
-        const int64_t at = MapAttributeAddress(spec, x, y);
+    if (tileMap.Format == MapFormat::Nes) {
+        const int64_t at = MapAttributeAddress(tileMap, x, y);
         const int shift = NesAttributeShift(x, y);
         const uint8_t old = ReadByte(source, at);
         const auto now
             = static_cast<uint8_t>((old & ~(3 << shift)) | (wanted.PaletteRow & 3) << shift);
         return now == old ? std::nullopt : std::optional<EntryWrite>({ at, { now } });
     }
-    if (MapFormatRowOf(spec.Format).EntryBytes != 2)
+    if (MapFormatRowOf(tileMap.Format).EntryBytes != 2)
         return std::nullopt;
-    const int64_t at = MapEntryAddress(spec, x, y);
+    const int64_t at = MapEntryAddress(tileMap, x, y);
     uint8_t stored[2] = {};
     source.ReadAt(at, stored, 2);
-    const bool bigEndian = spec.Format == MapFormat::MegaDrive;
+    const bool bigEndian = tileMap.Format == MapFormat::MegaDrive;
     const auto old = static_cast<uint16_t>(
         bigEndian ? stored[0] << 8 | stored[1] : stored[1] << 8 | stored[0]);
-    const uint16_t now = EncodeMapEntry(spec.Format, old, wanted);
+    const uint16_t now = EncodeMapEntry(tileMap.Format, old, wanted);
     if (now == old)
         return std::nullopt;
     const auto high = static_cast<uint8_t>(now >> 8);
@@ -112,13 +112,13 @@ std::optional<EntryWrite> EntryWriteFor(
 
 } // namespace
 
-ReadResult<MapSpec> ReadMapForm(const Workspace& ws, const MapForm& form)
+ReadResult<TileMap> ReadMapForm(const Workspace& ws, const MapForm& form)
 {
     const auto formats = MapFormatRows();
     if (form.FormatIndex < 0 || form.FormatIndex >= static_cast<int>(formats.size()))
         return FormMessage("Choose the map's entry format.");
-    MapSpec spec;
-    spec.Format = formats[static_cast<size_t>(form.FormatIndex)].Format;
+    TileMap tileMap;
+    tileMap.Format = formats[static_cast<size_t>(form.FormatIndex)].Format;
     const auto map = Address(form.MapAddress);
     const auto tiles = Address(form.TilesBase);
     if (!map || !tiles)
@@ -127,34 +127,34 @@ ReadResult<MapSpec> ReadMapForm(const Workspace& ws, const MapForm& form)
     const auto height = Side(form.Height);
     if (!width || !height)
         return FormMessage("A map in the editor is 1 to 16 entries wide and high.");
-    spec.MapAddress = *map;
-    spec.TilesBase = *tiles;
-    spec.Width = *width;
-    spec.Height = *height;
-    spec.IndexOffset = static_cast<int64_t>(RoundHalfEven(ReadTypedNumber(form.IndexOffset)));
+    tileMap.MapAddress = *map;
+    tileMap.TilesBase = *tiles;
+    tileMap.Width = *width;
+    tileMap.Height = *height;
+    tileMap.IndexOffset = static_cast<int64_t>(RoundHalfEven(ReadTypedNumber(form.IndexOffset)));
     if (form.SecondAddress.find_first_not_of(' ') != std::string::npos) {
         const auto second = Address(form.SecondAddress);
         if (!second)
             return FormMessage("The second address must be 0 or more.");
-        spec.SecondAddress = *second;
-    } else if (IsGameboyColor(spec.Format)) {
+        tileMap.SecondAddress = *second;
+    } else if (IsGameboyColor(tileMap.Format)) {
         return FormMessage("A Game Boy Color map needs the address of its attribute bytes.");
     }
-    spec.BytesPerTile = ws.CurrentMode().BytesPerTile;
-    return spec;
+    tileMap.BytesPerTile = ws.CurrentMode().BytesPerTile;
+    return tileMap;
 }
 
-void LoadMapIntoEditor(Workspace& ws, const MapSpec& spec)
+void LoadMapIntoEditor(Workspace& ws, const TileMap& tileMap)
 {
-    const std::vector<MapCell> cells = ReadMap(spec, *WorkspaceSource(ws));
+    const std::vector<MapCell> cells = ReadMap(tileMap, *WorkspaceSource(ws));
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const int x = slot % kSlotsPerRow;
         const int y = slot / kSlotsPerRow;
-        if (x >= spec.Width || y >= spec.Height) {
+        if (x >= tileMap.Width || y >= tileMap.Height) {
             ClearSlot(ws, slot);
             continue;
         }
-        const MapCell& cell = cells[static_cast<size_t>(y * spec.Width + x)];
+        const MapCell& cell = cells[static_cast<size_t>(y * tileMap.Width + x)];
         EditorSlot& target = ws.EditorSlots[slot];
         target.Address = SlotAddress(cell.TileAddress);
         target.Flip = FlipOf(cell.Entry);
@@ -169,20 +169,20 @@ void LoadMapIntoEditor(Workspace& ws, const MapSpec& spec)
 }
 
 MapWriteResult WriteMapEntries(
-    Workspace& ws, Prompter& prompter, const MapSpec& spec, bool saveWarningOn)
+    Workspace& ws, Prompter& prompter, const TileMap& tileMap, bool saveWarningOn)
 {
     MapWriteResult result;
     result.Confirmed = ws.RomOpen && ConfirmWrite(ws, prompter, saveWarningOn);
     if (!result.Confirmed)
         return result;
     const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
-    for (int y = 0; y < std::min(spec.Height, kEditorMapSide); ++y)
-        for (int x = 0; x < std::min(spec.Width, kEditorMapSide); ++x) {
+    for (int y = 0; y < std::min(tileMap.Height, kEditorMapSide); ++y)
+        for (int x = 0; x < std::min(tileMap.Width, kEditorMapSide); ++x) {
             const EditorSlot& slot = ws.EditorSlots[x + kSlotsPerRow * y];
             if (slot.Address < 0)
                 continue;
             // Read again for every entry: NES entries share attribute bytes.
-            const auto write = EntryWriteFor(spec, *source, x, y, slot);
+            const auto write = EntryWriteFor(tileMap, *source, x, y, slot);
             if (!write)
                 continue;
             if (source->Write(write->Address, write->Bytes))

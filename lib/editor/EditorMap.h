@@ -26,13 +26,13 @@ struct MapForm {
 
 // The map the boxes describe in the current mode, or why not (an address
 // below 0, a size outside 1 to 16, a GBC map without its attribute address).
-ReadResult<MapSpec> ReadMapForm(const Workspace& ws, const MapForm& form);
+ReadResult<TileMap> ReadMapForm(const Workspace& ws, const MapForm& form);
 
 // Entry (x, y) of the map binds slot x + 16 y to its tile's address and gives
 // the slot the entry's flips and palette row; the tile is read from the file.
 // Slots outside the map are emptied. A map uses a tile as often as it likes,
 // so slots may share an address: they show one tile, each its own way.
-void LoadMapIntoEditor(Workspace& ws, const MapSpec& spec);
+void LoadMapIntoEditor(Workspace& ws, const TileMap& tileMap);
 
 // "Write map entries": with ConfirmWrite's consent, every entry of the map
 // whose slot now shows other flips or another palette row than the entry in
@@ -45,7 +45,7 @@ struct MapWriteResult {
     int Failed = 0;
 };
 MapWriteResult WriteMapEntries(
-    Workspace& ws, Prompter& prompter, const MapSpec& spec, bool saveWarningOn);
+    Workspace& ws, Prompter& prompter, const TileMap& tileMap, bool saveWarningOn);
 
 // Slots bound to one address that hold different pixels (after an import),
 // one of them flipped or in a palette row: before Save all writes, the user

@@ -186,39 +186,41 @@ int NesAttributeShift(int x, int y)
     return (y % 4 / 2) * 4 + (x % 4 / 2) * 2;
 }
 
-int64_t MapEntryAddress(const MapSpec& spec, int x, int y)
+int64_t MapEntryAddress(const TileMap& tileMap, int x, int y)
 {
-    const int bytes = MapFormatRowOf(spec.Format).EntryBytes;
-    return spec.MapAddress + (static_cast<int64_t>(y) * spec.Width + x) * bytes;
+    const int bytes = MapFormatRowOf(tileMap.Format).EntryBytes;
+    return tileMap.MapAddress + (static_cast<int64_t>(y) * tileMap.Width + x) * bytes;
 }
 
-int64_t MapAttributeAddress(const MapSpec& spec, int x, int y)
+int64_t MapAttributeAddress(const TileMap& tileMap, int x, int y)
 {
-    if (spec.Format == MapFormat::Nes)
-        return spec.SecondAddress.value_or(spec.MapAddress + kNesAttributeDistance)
-            + NesAttributeByte(spec.Width, x, y);
-    return spec.SecondAddress.value_or(spec.MapAddress) + static_cast<int64_t>(y) * spec.Width + x;
+    if (tileMap.Format == MapFormat::Nes)
+        return tileMap.SecondAddress.value_or(tileMap.MapAddress + kNesAttributeDistance)
+            + NesAttributeByte(tileMap.Width, x, y);
+    return tileMap.SecondAddress.value_or(tileMap.MapAddress)
+        + static_cast<int64_t>(y) * tileMap.Width + x;
 }
 
-int64_t MapTileAddress(const MapSpec& spec, const MapEntry& entry)
+int64_t MapTileAddress(const TileMap& tileMap, const MapEntry& entry)
 {
-    const int64_t tile = entry.Index + spec.IndexOffset + entry.Bank * kGbcBankTiles;
-    return spec.TilesBase + tile * spec.BytesPerTile;
+    const int64_t tile = entry.Index + tileMap.IndexOffset + entry.Bank * kGbcBankTiles;
+    return tileMap.TilesBase + tile * tileMap.BytesPerTile;
 }
 
-std::vector<MapCell> ReadMap(const MapSpec& spec, const TileSource& source)
+std::vector<MapCell> ReadMap(const TileMap& tileMap, const TileSource& source)
 {
-    const MapFormatRow& row = MapFormatRowOf(spec.Format);
-    const bool bigEndian = spec.Format == MapFormat::MegaDrive;
+    const MapFormatRow& row = MapFormatRowOf(tileMap.Format);
+    const bool bigEndian = tileMap.Format == MapFormat::MegaDrive;
     std::vector<MapCell> cells;
-    cells.reserve(static_cast<size_t>(std::max(spec.Width, 0)) * std::max(spec.Height, 0));
+    cells.reserve(static_cast<size_t>(std::max(tileMap.Width, 0)) * std::max(tileMap.Height, 0));
     // One read a row of entries: a large map is read in as many calls as it
     // has rows.
-    std::vector<uint8_t> line(static_cast<size_t>(std::max(spec.Width, 0)) * row.EntryBytes);
-    for (int y = 0; y < spec.Height; ++y) {
+    std::vector<uint8_t> line(static_cast<size_t>(std::max(tileMap.Width, 0)) * row.EntryBytes);
+    for (int y = 0; y < tileMap.Height; ++y) {
         std::fill(line.begin(), line.end(), 0);
-        source.ReadAt(MapEntryAddress(spec, 0, y), line.data(), static_cast<int32_t>(line.size()));
-        for (int x = 0; x < spec.Width; ++x) {
+        source.ReadAt(
+            MapEntryAddress(tileMap, 0, y), line.data(), static_cast<int32_t>(line.size()));
+        for (int x = 0; x < tileMap.Width; ++x) {
             const uint8_t* stored = line.data() + static_cast<size_t>(x) * row.EntryBytes;
             uint16_t value = stored[0];
             if (row.EntryBytes == 2)
@@ -226,13 +228,13 @@ std::vector<MapCell> ReadMap(const MapSpec& spec, const TileSource& source)
                     bigEndian ? stored[0] << 8 | stored[1] : stored[1] << 8 | stored[0]);
             uint8_t attribute = 0;
             if (row.Attributes) {
-                attribute = ReadByte(source, MapAttributeAddress(spec, x, y));
-                if (spec.Format == MapFormat::Nes)
+                attribute = ReadByte(source, MapAttributeAddress(tileMap, x, y));
+                if (tileMap.Format == MapFormat::Nes)
                     attribute = static_cast<uint8_t>(attribute >> NesAttributeShift(x, y) & 3);
             }
             MapCell cell;
-            cell.Entry = DecodeMapEntry(spec.Format, value, attribute);
-            cell.TileAddress = MapTileAddress(spec, cell.Entry);
+            cell.Entry = DecodeMapEntry(tileMap.Format, value, attribute);
+            cell.TileAddress = MapTileAddress(tileMap, cell.Entry);
             cells.push_back(cell);
         }
     }

@@ -66,7 +66,7 @@ uint16_t EncodeMapEntry(MapFormat format, uint16_t value, const MapEntry& entry)
 uint8_t EncodeGbcAttribute(uint8_t attribute, const MapEntry& entry);
 
 // A map stored row by row, Width entries to a row.
-struct MapSpec {
+struct TileMap {
     MapFormat Format = MapFormat::Snes;
     int64_t MapAddress = 0;
     int Width = 32;
@@ -85,8 +85,8 @@ int64_t NesAttributeByte(int width, int x, int y);
 int NesAttributeShift(int x, int y);
 
 // Where an entry of the map is stored and where the second byte for it lies.
-int64_t MapEntryAddress(const MapSpec& spec, int x, int y);
-int64_t MapAttributeAddress(const MapSpec& spec, int x, int y);
+int64_t MapEntryAddress(const TileMap& tileMap, int x, int y);
+int64_t MapAttributeAddress(const TileMap& tileMap, int x, int y);
 
 // One entry of a read map: its tile's address and how it is shown.
 struct MapCell {
@@ -96,11 +96,11 @@ struct MapCell {
 
 // The tile address an entry names: TilesBase + (Index + IndexOffset, plus
 // 384 tiles for the GBC's second bank) x BytesPerTile.
-int64_t MapTileAddress(const MapSpec& spec, const MapEntry& entry);
+int64_t MapTileAddress(const TileMap& tileMap, const MapEntry& entry);
 
 // The map's entries, row by row, read from source. What lies past the end of
 // the source reads as 0.
-std::vector<MapCell> ReadMap(const MapSpec& spec, const TileSource& source);
+std::vector<MapCell> ReadMap(const TileMap& tileMap, const TileSource& source);
 
 // A tile's 64 pixels (row-major) as an entry shows them: flipped as it says,
 // each value raised by its palette row times rowSize (kept within 255).

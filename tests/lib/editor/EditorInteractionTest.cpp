@@ -244,6 +244,22 @@ TEST_F(EditorInteractionTest, ASlotDraggedOntoAnotherExchangesWithItAtTheRelease
     EXPECT_EQ(m_ws.EditorSlots[21].Address, SlotNonCopied);
 }
 
+TEST_F(EditorInteractionTest, AnExchangedSlotTakesItsFlipAndPaletteRowAlong)
+{
+    BindSlot(3, 320, 1);
+    m_ws.EditorSlots[3].Flip = kFlipX;
+    m_ws.EditorSlots[3].PaletteRow = 2;
+    BindSlot(20, 960, 2);
+    Down(At(3, 0), At(0, 0));
+    HeldMove(At(4, 0), At(1, 0));
+    Up(At(4, 0), At(1, 0));
+    EXPECT_EQ(m_ws.EditorSlots[20].Address, 320);
+    EXPECT_EQ(m_ws.EditorSlots[20].Flip, kFlipX);
+    EXPECT_EQ(m_ws.EditorSlots[20].PaletteRow, 2);
+    EXPECT_EQ(m_ws.EditorSlots[3].Flip, kFlipNone);
+    EXPECT_EQ(m_ws.EditorSlots[3].PaletteRow, 0);
+}
+
 // What the user does with the mouse, as the window reports it.
 enum class Gesture {
     Down, // left press

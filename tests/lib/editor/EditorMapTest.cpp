@@ -32,12 +32,12 @@ protected:
         }
         file.close();
         OpenRom(m_path);
-        m_spec.Format = MapFormat::Snes;
-        m_spec.MapAddress = 0x800;
-        m_spec.Width = 2;
-        m_spec.Height = 2;
-        m_spec.TilesBase = 0;
-        m_spec.BytesPerTile = 32;
+        m_tileMap.Format = MapFormat::Snes;
+        m_tileMap.MapAddress = 0x800;
+        m_tileMap.Width = 2;
+        m_tileMap.Height = 2;
+        m_tileMap.TilesBase = 0;
+        m_tileMap.BytesPerTile = 32;
     }
 
     // Tile pixel (x, y) of the tile at address, by the published layout.
@@ -65,12 +65,12 @@ protected:
     }
 
     std::string m_path;
-    MapSpec m_spec;
+    TileMap m_tileMap;
 };
 
 TEST_F(EditorMapTest, EachEntryBindsItsSlotWithItsFlipsAndPaletteRow)
 {
-    LoadMapIntoEditor(m_ws, m_spec);
+    LoadMapIntoEditor(m_ws, m_tileMap);
     const struct {
         int Slot;
         int32_t Address;
@@ -108,7 +108,7 @@ TEST_F(EditorMapTest, EachEntryBindsItsSlotWithItsFlipsAndPaletteRow)
 
 TEST_F(EditorMapTest, PaintingAFlippedSlotChangesTheTilesOwnPixelAndSaveAllWritesIt)
 {
-    LoadMapIntoEditor(m_ws, m_spec);
+    LoadMapIntoEditor(m_ws, m_tileMap);
     // Shown pixel (0, 2) of the flipped slot is the tile's (7, 2); colour 26
     // of the palette is value 10 of the slot's row of 16.
     Paint(0, 0, 2, 26);
@@ -124,7 +124,8 @@ TEST_F(EditorMapTest, PaintingAFlippedSlotChangesTheTilesOwnPixelAndSaveAllWrite
     EXPECT_EQ(m_ws.EditorSlots[0].SlotSurface.GetPixel(6, 5), m_ws.Palette[16 + 3]);
 
     const std::string before = FileBytes(m_path);
-    SaveAllTiles(m_ws, m_prompter, false);
+    // The tile slots 0 and 1 share is written once: three tiles in all.
+    EXPECT_EQ(SaveAllTiles(m_ws, m_prompter, false).Saved, 3);
     const std::string after = FileBytes(m_path);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
@@ -140,7 +141,7 @@ TEST_F(EditorMapTest, PaintingAFlippedSlotChangesTheTilesOwnPixelAndSaveAllWrite
 TEST_F(EditorMapTest, SaveAllAsksWhichTileWinsWhenSlotsOfOneAddressDisagree)
 {
     for (const int answer : { kAnswerYes, kAnswerNo }) {
-        LoadMapIntoEditor(m_ws, m_spec);
+        LoadMapIntoEditor(m_ws, m_tileMap);
         // As an import leaves them: slot 0 and slot 1 hold other pictures.
         m_ws.EditorSlots[0].Pixels.fill(4);
         m_ws.EditorSlots[1].Pixels.fill(9);
@@ -161,14 +162,14 @@ TEST_F(EditorMapTest, SaveAllAsksWhichTileWinsWhenSlotsOfOneAddressDisagree)
 
 TEST_F(EditorMapTest, ChangedFlipsAndRowsAreWrittenIntoTheEntriesAndUndone)
 {
-    LoadMapIntoEditor(m_ws, m_spec);
+    LoadMapIntoEditor(m_ws, m_tileMap);
     m_ws.EditorSlots[1].Flip = kFlipX | kFlipY;
     m_ws.EditorSlots[17].PaletteRow = 5;
     const std::string before = FileBytes(m_path);
 
     EditHistory history;
     history.Begin(m_ws, "write map entries");
-    const MapWriteResult result = WriteMapEntries(m_ws, m_prompter, m_spec, false);
+    const MapWriteResult result = WriteMapEntries(m_ws, m_prompter, m_tileMap, false);
     history.End(m_ws);
 
     EXPECT_TRUE(result.Confirmed);
@@ -185,12 +186,12 @@ TEST_F(EditorMapTest, ChangedFlipsAndRowsAreWrittenIntoTheEntriesAndUndone)
     EXPECT_EQ(FileBytes(m_path), before);
     // Nothing left to write once the entries hold what the slots show.
     ASSERT_TRUE(history.Redo(m_ws, m_prompter, false).Done);
-    EXPECT_EQ(WriteMapEntries(m_ws, m_prompter, m_spec, false).Written, 0);
+    EXPECT_EQ(WriteMapEntries(m_ws, m_prompter, m_tileMap, false).Written, 0);
 }
 
 TEST_F(EditorMapTest, AChangeOfFlipOrRowIsAStepOfItsOwnThatUndoes)
 {
-    LoadMapIntoEditor(m_ws, m_spec);
+    LoadMapIntoEditor(m_ws, m_tileMap);
     EditHistory history;
     history.Begin(m_ws, "flip tile");
     m_ws.EditorSlots[1].Flip = kFlipY;
@@ -213,15 +214,15 @@ TEST_F(EditorMapTest, TheFormIsReadWithItsLimits)
     form.Height = "16";
     form.TilesBase = "&H100";
     form.IndexOffset = "-1";
-    const auto spec = ReadMapForm(m_ws, form);
-    ASSERT_TRUE(spec) << spec.Refusal().Prompt;
-    EXPECT_EQ(spec->Format, MapFormat::Snes);
-    EXPECT_EQ(spec->MapAddress, 2048);
-    EXPECT_EQ(spec->TilesBase, 256);
-    EXPECT_EQ(spec->IndexOffset, -1);
-    EXPECT_EQ(spec->Width, 2);
-    EXPECT_EQ(spec->BytesPerTile, 32);
-    EXPECT_FALSE(spec->SecondAddress);
+    const auto tileMap = ReadMapForm(m_ws, form);
+    ASSERT_TRUE(tileMap) << tileMap.Refusal().Prompt;
+    EXPECT_EQ(tileMap->Format, MapFormat::Snes);
+    EXPECT_EQ(tileMap->MapAddress, 2048);
+    EXPECT_EQ(tileMap->TilesBase, 256);
+    EXPECT_EQ(tileMap->IndexOffset, -1);
+    EXPECT_EQ(tileMap->Width, 2);
+    EXPECT_EQ(tileMap->BytesPerTile, 32);
+    EXPECT_FALSE(tileMap->SecondAddress);
 
     MapForm wide = form;
     wide.Width = "17";

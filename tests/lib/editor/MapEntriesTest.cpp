@@ -147,15 +147,15 @@ TEST(MapEntries, AMapIsReadRowByRowInItsByteOrder)
     const uint8_t md[] = { 0xB9, 0x34, 0x00, 0x01, 0x08, 0x02, 0x7F, 0xFF };
     std::copy(std::begin(md), std::end(md), bytes.begin() + 0x10);
     MemorySource source(bytes);
-    MapSpec spec;
-    spec.Format = MapFormat::MegaDrive;
-    spec.MapAddress = 0x10;
-    spec.Width = 2;
-    spec.Height = 2;
-    spec.TilesBase = 0x1000;
-    spec.IndexOffset = 1;
-    spec.BytesPerTile = 32;
-    const auto cells = ReadMap(spec, source);
+    TileMap tileMap;
+    tileMap.Format = MapFormat::MegaDrive;
+    tileMap.MapAddress = 0x10;
+    tileMap.Width = 2;
+    tileMap.Height = 2;
+    tileMap.TilesBase = 0x1000;
+    tileMap.IndexOffset = 1;
+    tileMap.BytesPerTile = 32;
+    const auto cells = ReadMap(tileMap, source);
     ASSERT_EQ(cells.size(), 4u);
     EXPECT_EQ(cells[0].Entry, (MapEntry { 0x134, true, true, 1, 0, true }));
     EXPECT_EQ(cells[0].TileAddress, 0x1000 + 0x135 * 32);
@@ -170,13 +170,13 @@ TEST(MapEntries, TheGameboy8800ModeCountsFromTheNineThousandTile)
     // 9000h lies.
     Bytes bytes = { 0x80, 0x7F };
     MemorySource source(bytes);
-    MapSpec spec;
-    spec.Format = MapFormat::Gameboy8800;
-    spec.Width = 2;
-    spec.Height = 1;
-    spec.TilesBase = 0x9000;
-    spec.BytesPerTile = 16;
-    const auto cells = ReadMap(spec, source);
+    TileMap tileMap;
+    tileMap.Format = MapFormat::Gameboy8800;
+    tileMap.Width = 2;
+    tileMap.Height = 1;
+    tileMap.TilesBase = 0x9000;
+    tileMap.BytesPerTile = 16;
+    const auto cells = ReadMap(tileMap, source);
     EXPECT_EQ(cells[0].TileAddress, 0x8800);
     EXPECT_EQ(cells[1].TileAddress, 0x97F0);
 }
@@ -187,7 +187,7 @@ TEST(MapEntries, SecondArraysGiveTheGbcAttributesAndTheNesPaletteRows)
     bytes[0] = 5; // GBC index
     bytes[0x400] = 0x2B; // bank 1, palette 3, horizontal flip
     MemorySource gbcSource(bytes);
-    MapSpec gbc;
+    TileMap gbc;
     gbc.Format = MapFormat::GameboyColor;
     gbc.Width = 1;
     gbc.Height = 1;
@@ -201,7 +201,7 @@ TEST(MapEntries, SecondArraysGiveTheGbcAttributesAndTheNesPaletteRows)
     Bytes nes(0x400, 0);
     nes[0x3C0 + 9] = 0b11'10'01'00; // the block of entries 4 to 7, rows 4 to 7
     MemorySource nesSource(nes);
-    MapSpec table;
+    TileMap table;
     table.Format = MapFormat::Nes;
     table.Width = 32;
     table.Height = 30;
