@@ -73,7 +73,9 @@ constexpr std::array<Number, 34> kNumbers { {
 } };
 
 constexpr double kMainWidth = 12200;
-constexpr double kMainHeight = 8970;
+// 8,970 twips held Browser Control whole until it gained the row of the
+// compressed stream shown: the window is taller by that row.
+constexpr double kMainHeight = 8970 + 600;
 
 // Centred on the default main-window rectangle.
 void Centre(int& left, int& top, TwipSize size, const LayoutValues& main)

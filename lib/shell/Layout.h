@@ -25,7 +25,7 @@ struct LayoutValues {
     int MainFormLeft = 0;
     int MainFormTop = 0;
     int MainFormWidth = 12200;
-    int MainFormHeight = 8970;
+    int MainFormHeight = 9570;
     int BrowserControlLeft = 30;
     int BrowserControlTop = 30;
     int BrowserLeft = 2700;

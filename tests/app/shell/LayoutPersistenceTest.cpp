@@ -26,10 +26,10 @@ TEST_F(LayoutPersistenceTest, FirstStartStoresTheDefaults)
     EXPECT_EQ(ReadProgramSetting("ShowBrowser"), "Yes");
     EXPECT_EQ(ReadProgramSetting("SaveWarning"), "Yes");
     EXPECT_EQ(ReadProgramSetting("Benchmark"), "No");
-    // 12,200 x 8,970 twips, or as much as the screen has room for.
+    // 12,200 x 9,570 twips, or as much as the screen has room for.
     const QRect area = Form->screen()->availableGeometry();
     EXPECT_EQ(ReadProgramSettingInt("MainFormWidth"), std::min(12200, area.width() * 15));
-    EXPECT_EQ(ReadProgramSettingInt("MainFormHeight"), std::min(8970, area.height() * 15));
+    EXPECT_EQ(ReadProgramSettingInt("MainFormHeight"), std::min(9570, area.height() * 15));
     EXPECT_EQ(ReadProgramSettingInt("BrowserLeft"), 2700);
     EXPECT_EQ(ReadProgramSettingInt("MainZoom"), 3);
     EXPECT_TRUE(Form->Context().Options->SaveWarning());

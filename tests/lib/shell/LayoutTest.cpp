@@ -72,9 +72,9 @@ TEST(LayoutDefaults, FollowTheScreenAndTheToolWindows)
     EXPECT_TRUE(v.Grid && v.EditorGrid && v.ShowNonCopied && v.SaveWarning);
     EXPECT_FALSE(v.Benchmark);
     EXPECT_EQ(v.MainFormLeft, 0);
-    EXPECT_EQ(v.MainFormTop, 11520 - 8970);
+    EXPECT_EQ(v.MainFormTop, 11520 - 9570);
     EXPECT_EQ(v.MainFormWidth, 12200);
-    EXPECT_EQ(v.MainFormHeight, 8970);
+    EXPECT_EQ(v.MainFormHeight, 9570);
     EXPECT_EQ(v.BrowserControlLeft, 30);
     EXPECT_EQ(v.BrowserControlTop, 30);
     EXPECT_EQ(v.BrowserLeft, 2700);
@@ -93,28 +93,28 @@ TEST(LayoutDefaults, FollowTheScreenAndTheToolWindows)
     EXPECT_EQ(v.MainLines, 16);
     EXPECT_EQ(v.MainZoom, 3);
     EXPECT_EQ(v.MainEdZoom, 3);
-    // (12,200 - width) / 2 and (8,970 - height) / 2 + 2,550, halves to even.
+    // (12,200 - width) / 2 and (9,570 - height) / 2 + 1,950, halves to even.
     EXPECT_EQ(v.FavoritesToolLeft, 4100);
-    EXPECT_EQ(v.FavoritesToolTop, 4535);
+    EXPECT_EQ(v.FavoritesToolTop, 4235);
     EXPECT_EQ(v.ColorSetLeft, 4944);
-    EXPECT_EQ(v.ColorSetTop, 4694);
+    EXPECT_EQ(v.ColorSetTop, 4394);
     EXPECT_EQ(v.PatternLeft, 4944);
-    EXPECT_EQ(v.PatternTop, 4694);
+    EXPECT_EQ(v.PatternTop, 4394);
     EXPECT_EQ(v.OptionsLeft, 4945);
-    EXPECT_EQ(v.OptionsTop, 4695);
+    EXPECT_EQ(v.OptionsTop, 4395);
     EXPECT_EQ(v.FileInfoLeft, 0);
-    EXPECT_EQ(v.FileInfoTop, 2534);
+    EXPECT_EQ(v.FileInfoTop, 2234);
     EXPECT_EQ(v.ColorDialogLeft, 6100);
-    EXPECT_EQ(v.ColorDialogTop, 7035);
+    EXPECT_EQ(v.ColorDialogTop, 6735);
 }
 
 TEST(LayoutDefaults, ScreenHeightIsRoundedHalvesToEven)
 {
     LayoutScreen screen;
     screen.WorkArea = { 0, 0, 20000, 11520.5 };
-    EXPECT_EQ(DefaultLayout(screen).MainFormTop, 2550);
+    EXPECT_EQ(DefaultLayout(screen).MainFormTop, 1950);
     screen.WorkArea.Height = 11521.5;
-    EXPECT_EQ(DefaultLayout(screen).MainFormTop, 2552);
+    EXPECT_EQ(DefaultLayout(screen).MainFormTop, 1952);
 }
 
 struct WorkAreaCase {
@@ -125,13 +125,13 @@ struct WorkAreaCase {
 };
 
 const WorkAreaCase kWorkAreaCases[] = {
-    { "a large screen", { 0, 0, 1920 * 15, 1080 * 15 }, 0, 7230, 12200, 8970, 4945, 9375 },
-    { "a panel along the bottom", { 0, 0, 1920 * 15, 1040 * 15 }, 0, 6630, 12200, 8970, 4945,
-        8775 },
-    { "a dock along the left", { 960, 0, 1920 * 15, 1080 * 15 }, 960, 7230, 12200, 8970, 5905,
-        9375 },
-    { "a screen narrower than the window", { 0, 0, 800 * 15, 600 * 15 }, 0, 30, 12000, 8970, 4845,
-        2175 },
+    { "a large screen", { 0, 0, 1920 * 15, 1080 * 15 }, 0, 6630, 12200, 9570, 4945, 9075 },
+    { "a panel along the bottom", { 0, 0, 1920 * 15, 1040 * 15 }, 0, 6030, 12200, 9570, 4945,
+        8475 },
+    { "a dock along the left", { 960, 0, 1920 * 15, 1080 * 15 }, 960, 6630, 12200, 9570, 5905,
+        9075 },
+    { "a screen narrower than the window", { 0, 0, 800 * 15, 600 * 15 }, 0, 0, 12000, 9000, 4845,
+        2160 },
     { "a low screen under a top panel", { 0, 480, 1280 * 15, 8000 }, 0, 480, 12200, 8000, 4945,
         2140 },
 };
@@ -180,8 +180,8 @@ TEST_F(LayoutTest, EmptyStoreGetsTheDefaultsWrittenAndApplied)
     EXPECT_EQ(Read("ShowBrowser"), "Yes");
     EXPECT_EQ(Read("Benchmark"), "No");
     EXPECT_EQ(Read("MainFormWidth"), "12200");
-    EXPECT_EQ(Read("MainFormTop"), "2550");
-    EXPECT_EQ(Read("OptionsTop"), "4695");
+    EXPECT_EQ(Read("MainFormTop"), "1950");
+    EXPECT_EQ(Read("OptionsTop"), "4395");
     EXPECT_EQ(LoadLayout(SmallScreen()).Source, LayoutSource::Stored);
 }
 
