@@ -34,6 +34,7 @@ bool WritesFile(const CliOptions& options)
     case CliCommand::Palette:
     case CliCommand::FindTile:
     case CliCommand::FindPalette:
+    case CliCommand::FormatCheck:
         break;
     }
     return false;
@@ -63,6 +64,8 @@ int RunCommand(const CliOptions& options, std::ostream& out, std::ostream& err)
         return RunFindTile(options, out, err);
     case CliCommand::FindPalette:
         return RunFindPalette(options, out, err);
+    case CliCommand::FormatCheck:
+        return RunFormatCheck(options, out, err);
     }
     return kExitUsage;
 }

@@ -56,6 +56,8 @@ int DecodeToImage(Workspace& ws, int16_t handle, const CliOptions& options, std:
 
 int RunDecode(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
+    if (!options.FormatPath.empty())
+        return RunDecodeWithFormat(options, out, err);
     const auto ws = std::make_unique<Workspace>();
     InitDefaults(*ws);
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);

@@ -63,6 +63,8 @@ std::optional<std::string> PrepareEncode(
 
 int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
+    if (!options.FormatPath.empty())
+        return RunEncodeWithFormat(options, out, err);
     const auto ws = std::make_unique<Workspace>();
     InitDefaults(*ws);
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);

@@ -81,7 +81,7 @@ TEST_F(CliUsage, EachCommandsEntryNamesExactlyTheOptionsItAccepts)
     const std::string usage = UsageText();
     const std::map<std::string, std::string> entries = SynopsisEntries(usage);
     const std::set<std::string> expectedCommands = { "modes", "decode", "encode", "gb-checksum",
-        "palette", "palette-import", "csource", "find-tile", "find-palette" };
+        "palette", "palette-import", "csource", "find-tile", "find-palette", "format-check" };
     std::set<std::string> commands;
     for (const auto& [command, entry] : entries)
         commands.insert(command);
@@ -112,12 +112,13 @@ protected:
         const std::map<std::string, std::map<std::string, std::string>> values = {
             { "modes", { { "--bitmap", "16x16@4" } } },
             { "decode",
-                { { "--mode", "bitmap" }, { "--offset", "0" }, { "--count", "2" },
-                    { "--bitmap", "16x16@4" }, { "--out", "a.png" }, { "--columns", "4" },
-                    { "--palette", "p.palette" }, { "--kind", "palette" } } },
+                { { "--mode", "bitmap" }, { "--format", "f.tileformat" }, { "--offset", "0" },
+                    { "--count", "2" }, { "--bitmap", "16x16@4" }, { "--out", "a.png" },
+                    { "--columns", "4" }, { "--palette", "p.palette" }, { "--kind", "palette" } } },
             { "encode",
-                { { "--mode", "gb" }, { "--offset", "0" }, { "--in", "a.png" }, { "--count", "2" },
-                    { "--palette", "p.palette" }, { "--kind", "palette" } } },
+                { { "--mode", "gb" }, { "--format", "f.tileformat" }, { "--offset", "0" },
+                    { "--in", "a.png" }, { "--count", "2" }, { "--palette", "p.palette" },
+                    { "--kind", "palette" } } },
             { "gb-checksum", {} },
             { "palette",
                 { { "--format", "snes" }, { "--offset", "0" }, { "--count", "4" },
@@ -128,9 +129,10 @@ protected:
                     { "--depth", "4" }, { "--name", "s" }, { "--out", "a.h" }, { "--palette", "p" },
                     { "--palette-format", "rgb" }, { "--colors", "256" } } },
             { "find-tile",
-                { { "--mode", "gb" }, { "--in", "t.png" }, { "--palette", "p.palette" },
-                    { "--kind", "palette" } } },
+                { { "--mode", "gb" }, { "--format", "f.tileformat" }, { "--in", "t.png" },
+                    { "--palette", "p.palette" }, { "--kind", "palette" } } },
             { "find-palette", { { "--format", "snes" }, { "--colors", "1,2,3 4,5,6" } } },
+            { "format-check", {} },
         };
         std::vector<std::string> args = { command.Word };
         if (command.Operand != nullptr)
