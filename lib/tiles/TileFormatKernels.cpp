@@ -44,8 +44,10 @@ constexpr uint64_t NibblePairKey(int low, int high)
     return key;
 }
 
-template <int Ops> void DecodeRows(const Compiled::Subcell& subcell, int rows, const CellRun& run)
+template <int Ops, int FixedRows>
+void DecodeRowsOf(const Compiled::Subcell& subcell, int cellRows, const CellRun& run)
 {
+    const int rows = FixedRows > 0 ? FixedRows : cellRows;
     std::array<const uint64_t*, Ops> tables;
     std::array<int32_t, Ops> rel;
     std::array<int32_t, Ops> strides;
@@ -64,6 +66,15 @@ template <int Ops> void DecodeRows(const Compiled::Subcell& subcell, int rows, c
             std::memcpy(out + 8 * y, &lane, 8);
         }
     }
+}
+
+// Eight rows, the usual cell, unrolled.
+template <int Ops> void DecodeRows(const Compiled::Subcell& subcell, int rows, const CellRun& run)
+{
+    if (rows == 8)
+        DecodeRowsOf<Ops, 8>(subcell, rows, run);
+    else
+        DecodeRowsOf<Ops, 0>(subcell, rows, run);
 }
 
 void DecodeBytes(const Compiled::Subcell& subcell, int rows, const CellRun& run)
@@ -190,6 +201,36 @@ inline __m128i GatherPlane(
     return _mm_cvtsi64_si128(static_cast<int64_t>(gathered));
 }
 
+// Lane bytes 2k and 2k + 1 of rows 0 to 7 interleaved, as the transpose's
+// first step wants them. Where the two planes are the two bytes of 16-bit
+// words, one load gives them so, at once or with the bytes of each word
+// exchanged.
+enum class PairLoad : uint8_t { Gather, Words, SwappedWords };
+
+struct PlanePair {
+    PairLoad Load = PairLoad::Gather;
+    int32_t WordRel = 0;
+};
+
+inline __m128i PairOf(const PlanePair& pair, const std::array<int32_t, 8>& rel,
+    const std::array<int32_t, 8>& strides, const std::array<bool, 8>& present, int k,
+    const uint8_t* at, const CellRun& run)
+{
+    const uint8_t* words = at + pair.WordRel;
+    if (pair.Load != PairLoad::Gather && run.End - words >= 16) {
+        const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words));
+        if (pair.Load == PairLoad::Words)
+            return loaded;
+        return _mm_or_si128(_mm_slli_epi16(loaded, 8), _mm_srli_epi16(loaded, 8));
+    }
+    const auto plane = [&](int b) {
+        return present[static_cast<size_t>(b)] ? GatherPlane(at + rel[static_cast<size_t>(b)],
+                   strides[static_cast<size_t>(b)], run.Begin, run.End)
+                                               : _mm_setzero_si128();
+    };
+    return _mm_unpacklo_epi8(plane(2 * k), plane(2 * k + 1));
+}
+
 void DecodePlanes(const Compiled::Subcell& subcell, const CellRun& run)
 {
     // Lane byte b takes the plane of weight 7 - b; absent weights stay 0.
@@ -202,16 +243,23 @@ void DecodePlanes(const Compiled::Subcell& subcell, const CellRun& run)
         strides[b] = subcell.Stride[j];
         present[b] = true;
     }
+    std::array<PlanePair, 4> pairs {};
+    for (size_t k = 0; k < 4; ++k) {
+        const size_t a = 2 * k;
+        const size_t b = a + 1;
+        if (!present[a] || !present[b] || strides[a] != 2 || strides[b] != 2)
+            continue;
+        if (rel[b] == rel[a] + 1)
+            pairs[k] = { PairLoad::Words, rel[a] };
+        else if (rel[a] == rel[b] + 1)
+            pairs[k] = { PairLoad::SwappedWords, rel[b] };
+    }
     for (int n = 0; n < run.Cells; ++n) {
         const uint8_t* at = run.At + n * run.ByteStep;
-        __m128i r[8];
-        for (int b = 0; b < 8; ++b)
-            r[b] = present[b] ? GatherPlane(at + rel[b], strides[b], run.Begin, run.End)
-                              : _mm_setzero_si128();
-        const __m128i t0 = _mm_unpacklo_epi8(r[0], r[1]);
-        const __m128i t1 = _mm_unpacklo_epi8(r[2], r[3]);
-        const __m128i t2 = _mm_unpacklo_epi8(r[4], r[5]);
-        const __m128i t3 = _mm_unpacklo_epi8(r[6], r[7]);
+        const __m128i t0 = PairOf(pairs[0], rel, strides, present, 0, at, run);
+        const __m128i t1 = PairOf(pairs[1], rel, strides, present, 1, at, run);
+        const __m128i t2 = PairOf(pairs[2], rel, strides, present, 2, at, run);
+        const __m128i t3 = PairOf(pairs[3], rel, strides, present, 3, at, run);
         const __m128i u0 = _mm_unpacklo_epi16(t0, t1);
         const __m128i u1 = _mm_unpackhi_epi16(t0, t1);
         const __m128i u2 = _mm_unpacklo_epi16(t2, t3);
