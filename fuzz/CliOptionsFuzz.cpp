@@ -118,6 +118,9 @@ void CheckCommandLine(const mosak::ModeTableArray& modes, const std::vector<std:
     case CliCommand::GbChecksum:
         Require(options.Fix || !options.Force, "--force goes with --fix only");
         return;
+    case CliCommand::FormatCheck:
+        Require(given(options.FormatPath), "format-check reads the definition given");
+        return;
     case CliCommand::Decode:
     case CliCommand::Encode:
         break;
@@ -130,6 +133,8 @@ void CheckCommandLine(const mosak::ModeTableArray& modes, const std::vector<std:
         options.ModeIndex == mosak::kModeBitmap || options.Bitmap == mosak::cli::BitmapGeometry {},
         "a bitmap geometry goes with Bitmap Mode only");
     Require(given(options.RomPath), "the ROM file is one of the words given");
+    Require(options.FormatPath.empty() || given(options.FormatPath),
+        "a tile-format definition is one of the words given");
     if (options.Command == CliCommand::Encode) {
         Require(given(options.InPath), "encode reads the image it was given");
         return;
