@@ -25,6 +25,7 @@ int RunCsource(const CliOptions& options, std::ostream& out, std::ostream& err);
 // kExitFailure also means that nothing was found.
 int RunFindTile(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunFindPalette(const CliOptions& options, std::ostream& out, std::ostream& err);
+int RunMap(const CliOptions& options, std::ostream& out, std::ostream& err);
 // Tile formats of the user's own (cli/FormatCommands.cpp): format-check, and
 // decode, encode and find-tile with --format in place of --mode.
 int RunFormatCheck(const CliOptions& options, std::ostream& out, std::ostream& err);

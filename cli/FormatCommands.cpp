@@ -3,6 +3,7 @@
 #include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
 #include "cli/SheetImage.h"
+#include "cli/SheetPng.h"
 #include "cli/TileSheet.h"
 #include "lib/core/Workspace.h"
 #include "lib/core/WriteAheadLog.h"
@@ -89,22 +90,27 @@ void PrintCells(std::ostream& out, int cells, int cellPixels, const uint8_t* pix
 std::optional<std::string> ReadImageTiles(
     const CliOptions& options, const Workspace& ws, std::vector<TilePixels>& tiles)
 {
-    QImage image;
-    if (auto refusal = ReadPngFile(options.InPath, image))
+    PngRowReader image;
+    if (auto refusal = image.Open(options.InPath))
         return refusal;
-    if (auto refusal = EncodeImageRefusal(image.width(), image.height()))
+    if (auto refusal = EncodeImageRefusal(image.Width(), image.Height()))
         return refusal;
-    const SheetLayout sheet = SheetOfImage(image.width(), image.height());
+    const SheetLayout sheet = SheetOfImage(image.Width(), image.Height());
     const int64_t available = sheet.Columns * sheet.Rows;
-    const int64_t count
-        = options.Count.value_or(DefaultEncodeCount(available, StoredTileCount(image)));
+    const std::optional<std::string> stored = image.Text(kTileCountKey);
+    const int64_t count = options.Count.value_or(
+        DefaultEncodeCount(available, stored ? TileCountOfText(*stored) : std::nullopt));
     if (count > available)
         return "the image holds " + std::to_string(available) + " tiles, not "
             + std::to_string(count);
-    CutTilesResult cut = CutTiles(image, ws.Palette, count);
+    const CutOutcome cut
+        = CutTiles(image, ws.Palette, count, [&](int64_t, std::span<const TilePixels> band) {
+              tiles.insert(tiles.end(), band.begin(), band.end());
+          });
     if (cut.Foreign)
         return ForeignPixelText(*cut.Foreign);
-    tiles = std::move(cut.Tiles);
+    if (cut.Problem)
+        return "could not read " + options.InPath + ": " + *cut.Problem;
     return std::nullopt;
 }
 
@@ -194,17 +200,20 @@ int RunDecodeWithFormat(const CliOptions& options, std::ostream& out, std::ostre
             err << "mosak-cli: " << *refusal << '\n';
             return kExitFailure;
         }
-        QImage sheet = MakeSheetImage(layout, ws->Palette);
-        if (sheet.isNull()) {
-            err << "mosak-cli: not enough memory for the image\n";
-            return kExitFailure;
-        }
-        StoreTileCount(sheet, *options.Count);
-        incomplete = DecodeFormatInChunks(*format, rom.Handle(), options.Offset, *options.Count,
-            [&](int64_t first, int cells, const uint8_t* pixels) {
-                PaintCells(sheet, layout, first, cells, pixels);
+        // A row of cells at a time, decoded as the row is painted.
+        const auto failure = WriteSheetPng(
+            options.OutPath, layout, ws->Palette, *options.Count, [&](int64_t row, uint8_t* band) {
+                const int64_t first = row * layout.Columns;
+                const int64_t cells = std::min(layout.Columns, *options.Count - first);
+                incomplete += DecodeFormatInChunks(*format, rom.Handle(),
+                    options.Offset + first * format->CellStep(), cells,
+                    [&](int64_t chunkFirst, int chunkCells, const uint8_t* pixels) {
+                        for (int n = 0; n < chunkCells; ++n)
+                            PaintCell(band, layout, chunkFirst + n,
+                                pixels + static_cast<size_t>(n) * format->CellPixels());
+                    });
             });
-        if (const auto failure = WritePngFile(options.OutPath, sheet)) {
+        if (failure) {
             err << "mosak-cli: " << *failure << '\n';
             return kExitFailure;
         }
@@ -288,19 +297,24 @@ int RunFindTileWithFormat(const CliOptions& options, std::ostream& out, std::ost
     InitDefaults(*ws);
     if (!ColorSheetFrom(options.Palette, *ws, err))
         return kExitFailure;
-    QImage image;
-    if (auto refusal = ReadPngFile(options.InPath, image)) {
+    PngRowReader image;
+    if (auto refusal = image.Open(options.InPath)) {
         err << "mosak-cli: " << *refusal << '\n';
         return kExitFailure;
     }
-    if (image.width() != 8 || image.height() != 8) {
-        err << "mosak-cli: " << options.InPath << " is " << image.width() << " x " << image.height()
+    if (image.Width() != 8 || image.Height() != 8) {
+        err << "mosak-cli: " << options.InPath << " is " << image.Width() << " x " << image.Height()
             << " pixels, not one 8 x 8 tile\n";
         return kExitFailure;
     }
-    const CutTilesResult cut = CutTiles(image, ws->Palette, 1);
-    if (cut.Foreign) {
-        err << "mosak-cli: " << ForeignPixelText(*cut.Foreign) << '\n';
+    TilePixels tile {};
+    const CutOutcome cut = CutTiles(image, ws->Palette, 1,
+        [&](int64_t, std::span<const TilePixels> tiles) { tile = tiles[0]; });
+    if (cut.Foreign || cut.Problem) {
+        err << "mosak-cli: "
+            << (cut.Foreign ? ForeignPixelText(*cut.Foreign)
+                            : "could not read " + options.InPath + ": " + *cut.Problem)
+            << '\n';
         return kExitFailure;
     }
     FileHandle rom;
@@ -313,7 +327,7 @@ int RunFindTileWithFormat(const CliOptions& options, std::ostream& out, std::ost
         return kExitFailure;
     }
     const ReadResult<TileSearch> search
-        = FindTileWithFormat(OpenFileSource(rom.Handle()), *format, cut.Tiles.at(0), options.Flips);
+        = FindTileWithFormat(OpenFileSource(rom.Handle()), *format, tile, options.Flips);
     if (!search) {
         err << "mosak-cli: " << RefusalText(search.Refusal()) << '\n';
         return kExitFailure;

@@ -20,8 +20,11 @@ enum class CompressionKind : uint8_t { Lz10, Lz11, Rle, Huff4, Huff8 };
 inline constexpr std::array<CompressionKind, 5> kCompressionKinds = { CompressionKind::Lz10,
     CompressionKind::Lz11, CompressionKind::Rle, CompressionKind::Huff4, CompressionKind::Huff8 };
 
-// The largest decompressed size a stream may declare.
-inline constexpr uint32_t kMaxDecompressedSize = 16u * 1024 * 1024;
+// The largest decompressed size a stream may declare: its header's 24-bit
+// field holds at most 16 MiB less one byte. (First declared as 16 MiB
+// itself, a size no header can hold; a decoder thus never meets a larger
+// size, and Compress refuses data longer than this.)
+inline constexpr uint32_t kMaxDecompressedSize = 16u * 1024 * 1024 - 1;
 
 // The first byte of a stream of the kind: 10h, 11h, 30h, 24h, 28h.
 uint8_t CompressionHeaderByte(CompressionKind kind);
@@ -42,10 +45,30 @@ struct Decompressed {
     uint32_t CompressedLength = 0;
 };
 
+// The refusals of Decompress, all titled "Compressed data not read": a first
+// byte that names no kind, a stream that ends before its data does, a copy
+// from before the start of the data, and a tree node whose child lies outside
+// the tree.
+UserMessage UnknownCompressionMessage();
+UserMessage CompressedCutShortMessage();
+UserMessage CompressedCopyBeforeStartMessage();
+UserMessage CompressedNodeOutsideTreeMessage();
+
+// What Decompress would give, without making the bytes: the kind, the
+// declared size and the compressed length, or the very refusal Decompress
+// gives. The scan for streams calls it on every candidate; it allocates
+// nothing however large the declared size.
+struct CompressedExtent {
+    CompressionKind Kind = CompressionKind::Lz10;
+    uint32_t DecompressedSize = 0;
+    uint32_t CompressedLength = 0;
+};
+ReadResult<CompressedExtent> CheckCompressed(std::span<const uint8_t> stream);
+
 // Decompresses the stream at the start of the bytes. Reads nothing past them
 // and writes nothing past the declared size; refuses, saying why, a stream
-// that is cut short, copies from before the start, leaves its tree, declares
-// more than kMaxDecompressedSize or starts with a byte that names no kind.
+// that is cut short, copies from before the start, leaves its tree or starts
+// with a byte that names no kind.
 ReadResult<Decompressed> Decompress(std::span<const uint8_t> stream);
 
 // The data compressed as a stream of the kind the BIOS accepts: header

@@ -1,0 +1,281 @@
+#include "lib/compress/Compression.h"
+
+#include "lib/core/Bytes.h"
+
+#include <algorithm>
+
+namespace mosak {
+
+namespace {
+
+// Why a stream was refused after its header was read.
+enum class Fault { None, CutShort, CopyBeforeStart, NodeOutsideTree };
+
+struct Outcome {
+    Fault Why = Fault::None;
+    uint32_t CompressedLength = 0;
+};
+
+// The two ends a decoder writes to: the bytes themselves, or only their
+// count (the check that allocates nothing). Both get the same calls from the
+// same decoder, so what one refuses the other refuses too; every call stays
+// within the declared size, the decoder having cut it to what is left.
+class ByteSink {
+public:
+    explicit ByteSink(uint8_t* out)
+        : m_out(out)
+    {
+    }
+    void Literal(uint32_t at, uint8_t value) { m_out[at] = value; }
+    // The bytes come one at a time from distance back, so a copy may repeat
+    // what it writes.
+    void Copy(uint32_t at, uint32_t distance, uint32_t count)
+    {
+        uint8_t* to = m_out + at;
+        const uint8_t* from = to - distance;
+        for (uint32_t i = 0; i < count; ++i)
+            to[i] = from[i];
+    }
+    void Fill(uint32_t at, uint8_t value, uint32_t count) { std::fill_n(m_out + at, count, value); }
+    void Unit4(uint32_t unit, uint8_t value)
+    {
+        uint8_t& byte = m_out[unit / 2];
+        byte = (unit & 1) ? uint8_t(byte | (value << 4)) : value;
+    }
+
+private:
+    uint8_t* m_out;
+};
+
+class CountSink {
+public:
+    void Literal(uint32_t, uint8_t) { }
+    void Copy(uint32_t, uint32_t, uint32_t) { }
+    void Fill(uint32_t, uint8_t, uint32_t) { }
+    void Unit4(uint32_t, uint8_t) { }
+};
+
+constexpr uint32_t kHeaderBytes = 4;
+
+// LZ77 (10h) and LZ 11h. The size is checked between blocks only, as the
+// BIOS does: a last copy that passes the size is read whole but written only
+// up to the size, which leaves the same bytes as carrying it out in scratch
+// space would, since a copy reads only bytes already written.
+template <typename Sink> Outcome DecodeLz(ByteView s, uint32_t size, bool lz11, Sink& sink)
+{
+    size_t pos = kHeaderBytes;
+    uint32_t done = 0;
+    while (done < size) {
+        if (pos >= s.size())
+            return { Fault::CutShort };
+        const uint8_t flags = s[pos++];
+        for (int bit = 7; bit >= 0 && done < size; --bit) {
+            if (!((flags >> bit) & 1)) {
+                if (pos >= s.size())
+                    return { Fault::CutShort };
+                sink.Literal(done++, s[pos++]);
+                continue;
+            }
+            size_t blockBytes = 2;
+            const size_t left = s.size() - pos;
+            if (left < 2)
+                return { Fault::CutShort };
+            const uint8_t b0 = s[pos];
+            const uint8_t b1 = s[pos + 1];
+            uint32_t length = 0;
+            uint32_t disp = 0;
+            if (!lz11) {
+                length = (b0 >> 4) + 3u;
+                disp = ((b0 & 0x0Fu) << 8) | b1;
+            } else if ((b0 >> 4) >= 2) {
+                length = (b0 >> 4) + 1u;
+                disp = ((b0 & 0x0Fu) << 8) | b1;
+            } else if ((b0 >> 4) == 0) {
+                blockBytes = 3;
+                if (left < 3)
+                    return { Fault::CutShort };
+                const uint8_t b2 = s[pos + 2];
+                length = (((b0 & 0x0Fu) << 4) | (b1 >> 4)) + 0x11u;
+                disp = ((b1 & 0x0Fu) << 8) | b2;
+            } else {
+                blockBytes = 4;
+                if (left < 4)
+                    return { Fault::CutShort };
+                const uint8_t b2 = s[pos + 2];
+                const uint8_t b3 = s[pos + 3];
+                length = (((b0 & 0x0Fu) << 12) | (uint32_t(b1) << 4) | (b2 >> 4)) + 0x111u;
+                disp = ((b2 & 0x0Fu) << 8) | b3;
+            }
+            pos += blockBytes;
+            const uint32_t distance = disp + 1;
+            if (distance > done)
+                return { Fault::CopyBeforeStart };
+            const uint32_t count = std::min(length, size - done);
+            sink.Copy(done, distance, count);
+            done += count;
+        }
+    }
+    return { Fault::None, uint32_t(pos) };
+}
+
+// Run-length (30h): a block is read whole, like the BIOS, even when it
+// passes the size.
+template <typename Sink> Outcome DecodeRle(ByteView s, uint32_t size, Sink& sink)
+{
+    size_t pos = kHeaderBytes;
+    uint32_t done = 0;
+    while (done < size) {
+        if (pos >= s.size())
+            return { Fault::CutShort };
+        const uint8_t flag = s[pos++];
+        if (flag & 0x80) {
+            if (pos >= s.size())
+                return { Fault::CutShort };
+            const uint32_t count = std::min((flag & 0x7Fu) + 3u, size - done);
+            sink.Fill(done, s[pos++], count);
+            done += count;
+        } else {
+            const uint32_t length = (flag & 0x7Fu) + 1u;
+            if (s.size() - pos < length)
+                return { Fault::CutShort };
+            const uint32_t count = std::min(length, size - done);
+            for (uint32_t i = 0; i < count; ++i)
+                sink.Literal(done + i, s[pos + i]);
+            pos += length;
+            done += count;
+        }
+    }
+    return { Fault::None, uint32_t(pos) };
+}
+
+// Huffman (24h, 28h). The table is the tree-size byte and the nodes, root
+// first at table offset 1; the bit stream follows the table in 32-bit
+// little-endian words read bit 31 first.
+template <typename Sink> Outcome DecodeHuffman(ByteView s, uint32_t size, bool fourBit, Sink& sink)
+{
+    if (s.size() <= kHeaderBytes)
+        return { Fault::CutShort };
+    const size_t tableBytes = (size_t(s[kHeaderBytes]) + 1) * 2;
+    if (s.size() - kHeaderBytes < tableBytes)
+        return { Fault::CutShort };
+    const uint8_t* table = s.data() + kHeaderBytes;
+    size_t pos = kHeaderBytes + tableBytes;
+    const uint64_t units = fourBit ? uint64_t(size) * 2 : size;
+    uint64_t done = 0;
+    size_t node = 1;
+    uint32_t word = 0;
+    int bitsLeft = 0;
+    while (done < units) {
+        if (bitsLeft == 0) {
+            if (s.size() - pos < 4)
+                return { Fault::CutShort };
+            word = uint32_t(s[pos]) | (uint32_t(s[pos + 1]) << 8) | (uint32_t(s[pos + 2]) << 16)
+                | (uint32_t(s[pos + 3]) << 24);
+            pos += 4;
+            bitsLeft = 32;
+        }
+        const unsigned bit = word >> 31;
+        word <<= 1;
+        --bitsLeft;
+        const uint8_t nodeByte = table[node];
+        const size_t child = (node & ~size_t(1)) + 2 * size_t(nodeByte & 0x3F) + 2 + bit;
+        if (child >= tableBytes)
+            return { Fault::NodeOutsideTree };
+        const bool isData = bit ? (nodeByte & 0x40) : (nodeByte & 0x80);
+        if (!isData) {
+            node = child;
+            continue;
+        }
+        if (fourBit)
+            sink.Unit4(uint32_t(done), table[child] & 0x0F);
+        else
+            sink.Literal(uint32_t(done), table[child]);
+        ++done;
+        node = 1;
+    }
+    return { Fault::None, uint32_t(pos) };
+}
+
+template <typename Sink>
+Outcome DecodeBody(CompressionKind kind, ByteView s, uint32_t size, Sink& sink)
+{
+    switch (kind) {
+    case CompressionKind::Lz10:
+        return DecodeLz(s, size, false, sink);
+    case CompressionKind::Lz11:
+        return DecodeLz(s, size, true, sink);
+    case CompressionKind::Rle:
+        return DecodeRle(s, size, sink);
+    case CompressionKind::Huff4:
+        return DecodeHuffman(s, size, true, sink);
+    case CompressionKind::Huff8:
+        return DecodeHuffman(s, size, false, sink);
+    }
+    return { Fault::CutShort };
+}
+
+UserMessage FaultMessage(Fault why)
+{
+    switch (why) {
+    case Fault::CopyBeforeStart:
+        return CompressedCopyBeforeStartMessage();
+    case Fault::NodeOutsideTree:
+        return CompressedNodeOutsideTreeMessage();
+    default:
+        return CompressedCutShortMessage();
+    }
+}
+
+struct Header {
+    CompressionKind Kind;
+    uint32_t Size;
+};
+
+ReadResult<Header> ReadHeader(ByteView s)
+{
+    if (s.empty())
+        return CompressedCutShortMessage();
+    const auto kind = CompressionKindOfHeader(s[0]);
+    if (!kind)
+        return UnknownCompressionMessage();
+    if (s.size() < kHeaderBytes)
+        return CompressedCutShortMessage();
+    // A 24-bit field: never more than kMaxDecompressedSize.
+    const uint32_t size = uint32_t(s[1]) | (uint32_t(s[2]) << 8) | (uint32_t(s[3]) << 16);
+    return Header { *kind, size };
+}
+
+} // namespace
+
+ReadResult<CompressedExtent> CheckCompressed(std::span<const uint8_t> stream)
+{
+    const auto header = ReadHeader(stream);
+    if (!header)
+        return header.Refusal();
+    CountSink sink;
+    const Outcome outcome = DecodeBody(header->Kind, stream, header->Size, sink);
+    if (outcome.Why != Fault::None)
+        return FaultMessage(outcome.Why);
+    return CompressedExtent { header->Kind, header->Size, outcome.CompressedLength };
+}
+
+ReadResult<Decompressed> Decompress(std::span<const uint8_t> stream)
+{
+    const auto header = ReadHeader(stream);
+    if (!header)
+        return header.Refusal();
+    // Checked first, so that a stream that declares megabytes and holds a
+    // few bytes costs no allocation.
+    const auto extent = CheckCompressed(stream);
+    if (!extent)
+        return extent.Refusal();
+    Decompressed result;
+    result.Kind = header->Kind;
+    result.Bytes.assign(header->Size, 0);
+    ByteSink sink(result.Bytes.data());
+    DecodeBody(header->Kind, stream, header->Size, sink);
+    result.CompressedLength = extent->CompressedLength;
+    return result;
+}
+
+} // namespace mosak
