@@ -125,6 +125,7 @@ void CheckCommandLine(const mosak::ModeTableArray& modes, const std::vector<std:
                 && options.Map.TilesBase >= 0,
             "map renders a map of 1 to 4096 entries each way from offsets given, to the file "
             "given, never in Bitmap Mode");
+        return;
     case CliCommand::FormatCheck:
         Require(given(options.FormatPath), "format-check reads the definition given");
         return;

@@ -150,6 +150,16 @@ TEST_F(CliFormat, AModeAndADefinitionTogetherAreAWrongLine)
     const RunResult bitmap = Run({ "decode", Path("rom.bin").string(), "--format",
         Path("md.tileformat").string(), "--bitmap", "8x8@4", "--offset", "0", "--text" });
     EXPECT_EQ(bitmap.Status, 2);
+    for (const std::vector<std::string>& extra :
+        { std::vector<std::string> { "--layout", "rows:4" }, { "--compressed", "0" } }) {
+        std::vector<std::string> args = { "decode", Path("rom.bin").string(), "--format",
+            Path("md.tileformat").string(), "--offset", "0", "--out", Path("a.png").string() };
+        args.insert(args.end(), extra.begin(), extra.end());
+        const RunResult result = Run(args);
+        EXPECT_EQ(result.Status, 2) << extra[0];
+        EXPECT_NE(result.Err.find(extra[0] + " goes with --mode only"), std::string::npos)
+            << result.Err;
+    }
 }
 
 } // namespace
