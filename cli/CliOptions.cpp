@@ -96,12 +96,30 @@ std::optional<std::string> ReadMode(
     return std::nullopt;
 }
 
+// --mode M or --format FILE.tileformat: one of the two.
+std::optional<std::string> ReadModeOrFormat(
+    const ModeTableArray& modes, const Words& words, CliOptions& options)
+{
+    const auto format = words.Options.find("--format");
+    const bool mode = words.Options.count("--mode") != 0;
+    if (!mode && format == words.Options.end())
+        return std::string("missing --mode (or --format FILE.tileformat)");
+    if (mode && format != words.Options.end())
+        return std::string("give either --mode M or --format FILE.tileformat, not both");
+    if (format == words.Options.end())
+        return ReadMode(modes, words, options);
+    if (format->second.empty())
+        return std::string("--format needs a file");
+    options.FormatPath = format->second;
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadTileOptions(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
-    if (auto error = ReadRomAndRequired(words, { "--mode", "--offset" }, options))
+    if (auto error = ReadRomAndRequired(words, { "--offset" }, options))
         return error;
-    if (auto error = ReadMode(modes, words, options))
+    if (auto error = ReadModeOrFormat(modes, words, options))
         return error;
     if (words.Options.count("--bitmap") != 0 && options.ModeIndex != kModeBitmap)
         return std::string("--bitmap applies to Bitmap Mode only");
@@ -336,11 +354,11 @@ std::optional<std::string> ReadCsourceOptions(const Words& words, CsourceOptions
 std::optional<std::string> ReadFindTileOptions(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
-    if (auto error = ReadRomAndRequired(words, { "--mode", "--in" }, options))
+    if (auto error = ReadRomAndRequired(words, { "--in" }, options))
         return error;
-    if (auto error = ReadMode(modes, words, options))
+    if (auto error = ReadModeOrFormat(modes, words, options))
         return error;
-    if (options.ModeIndex == kModeBitmap)
+    if (options.FormatPath.empty() && options.ModeIndex == kModeBitmap)
         return std::string(kTileSearchInBitmapMode);
     options.InPath = words.Options.at("--in");
     options.Flips = words.Options.count("--flips") != 0;
@@ -497,6 +515,13 @@ std::optional<std::string> ReadCommand(
         return ReadImportOptions(words, options);
     if (options.Command == CliCommand::Csource)
         return ReadCsourceOptions(words, options.Csource);
+    if (options.Command == CliCommand::FormatCheck) {
+        if (words.Positionals.size() != 1)
+            return words.Positionals.empty() ? "missing definition file"
+                                             : "one definition file only: " + words.Positionals[1];
+        options.FormatPath = words.Positionals[0];
+        return std::nullopt;
+    }
     if (auto error = ReadTileOptions(modes, words, options))
         return error;
     if (auto error = ReadPaletteFileOption(words, options))
@@ -505,6 +530,9 @@ std::optional<std::string> ReadCommand(
         return error;
     if (auto error = ReadCompressedOption(words, options))
         return error;
+    if (!options.FormatPath.empty() && (options.Layout || options.Compressed))
+        return std::string(options.Layout ? "--layout" : "--compressed")
+            + " goes with --mode only, not with --format";
     if (options.Command == CliCommand::Decode)
         return ReadDecodeOutput(words, options);
     const auto in = words.Options.find("--in");

@@ -27,6 +27,7 @@ enum class CliCommand {
     FindTile,
     FindPalette,
     Map,
+    FormatCheck,
 };
 
 // csource: a 128 x 128 sheet as the C converter writes the editor's canvas.
@@ -45,6 +46,9 @@ struct CliOptions {
     CliCommand Command = CliCommand::Help;
     std::string RomPath;
     uint8_t ModeIndex = 0;
+    // decode, encode, find-tile: --format, a tile-format definition used in
+    // place of a mode; format-check: the definition to check.
+    std::string FormatPath;
     BitmapGeometry Bitmap;
     int32_t Offset = 0;
     // Decode: tiles to decode (1 when not given). Encode: tiles of the image

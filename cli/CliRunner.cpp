@@ -35,6 +35,7 @@ bool WritesFile(const CliOptions& options)
     case CliCommand::FindTile:
     case CliCommand::FindPalette:
     case CliCommand::Map:
+    case CliCommand::FormatCheck:
         break;
     }
     return false;
@@ -66,6 +67,8 @@ int RunCommand(const CliOptions& options, std::ostream& out, std::ostream& err)
         return RunFindPalette(options, out, err);
     case CliCommand::Map:
         return RunMap(options, out, err);
+    case CliCommand::FormatCheck:
+        return RunFormatCheck(options, out, err);
     }
     return kExitUsage;
 }

@@ -35,10 +35,11 @@ const std::vector<CommandRow>& Rows()
             {} },
         { CliCommand::Decode, "decode", "ROM",
             {
-                { "--mode", "M", Required },
+                { "--format", "FILE.tileformat", OneOf },
+                { "--mode", "M", OneOf },
                 { "--offset", "N", Required },
                 { "--count", "N", Optional },
-                { "--bitmap", "WxH@BPP", Optional },
+                { "--bitmap", "WxH@BPP", Optional, "--mode" },
                 { "--text", nullptr, OneOf },
                 { "--out", "FILE.png", OneOf },
                 { "--columns", "N", Optional, "--out" },
@@ -54,7 +55,8 @@ const std::vector<CommandRow>& Rows()
             {} },
         { CliCommand::Encode, "encode", "ROM",
             {
-                { "--mode", "M", Required },
+                { "--format", "FILE.tileformat", OneOf },
+                { "--mode", "M", OneOf },
                 { "--offset", "N", Required },
                 { "--in", "FILE.png", Required },
                 { "--count", "N", Optional },
@@ -143,7 +145,8 @@ const std::vector<CommandRow>& Rows()
             {} },
         { CliCommand::FindTile, "find-tile", "ROM",
             {
-                { "--mode", "M", Required },
+                { "--format", "FILE.tileformat", OneOf },
+                { "--mode", "M", OneOf },
                 { "--in", "TILE.png", Required },
                 { "--flips", nullptr, Optional },
                 { "--palette", "FILE", Optional },
@@ -191,6 +194,16 @@ const std::vector<CommandRow>& Rows()
             "--attributes-offset, nes the attribute table there (3C0h after the map when not "
             "given).",
             {} },
+        { CliCommand::FormatCheck, "format-check", "FILE.tileformat", {},
+            "says whether a tile-format definition loads, and when not, its line and what is "
+            "wrong; exits 0 when it loads, 1 when not.",
+            { { "--format FILE.tileformat",
+                "decode, encode and find-tile: the definition's tile format in place of --mode. "
+                "Its cells are those the definition shows (subcells one by one); decode reads "
+                "the bits of a cell past the end of the ROM as 0 and says how many such cells "
+                "there were; encode and find-tile take 8 x 8 cells only, and encode writes only "
+                "the bits the definition covers. --layout and --compressed go with --mode only.",
+                true } } },
     };
     return rows;
 }

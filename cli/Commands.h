@@ -26,5 +26,11 @@ int RunCsource(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunFindTile(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunFindPalette(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunMap(const CliOptions& options, std::ostream& out, std::ostream& err);
+// Tile formats of the user's own (cli/FormatCommands.cpp): format-check, and
+// decode, encode and find-tile with --format in place of --mode.
+int RunFormatCheck(const CliOptions& options, std::ostream& out, std::ostream& err);
+int RunDecodeWithFormat(const CliOptions& options, std::ostream& out, std::ostream& err);
+int RunEncodeWithFormat(const CliOptions& options, std::ostream& out, std::ostream& err);
+int RunFindTileWithFormat(const CliOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace mosak::cli

@@ -99,6 +99,8 @@ int DecodeToImage(
 
 int RunDecode(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
+    if (!options.FormatPath.empty())
+        return RunDecodeWithFormat(options, out, err);
     const auto ws = std::make_unique<Workspace>();
     InitDefaults(*ws);
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);

@@ -78,6 +78,8 @@ std::optional<std::string> PrepareEncode(const CliOptions& options, const Worksp
 
 int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
+    if (!options.FormatPath.empty())
+        return RunEncodeWithFormat(options, out, err);
     if (options.Layout)
         return RunLaidOutEncode(options, out, err);
     const auto ws = std::make_unique<Workspace>();

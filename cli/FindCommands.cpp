@@ -80,6 +80,8 @@ int Report(const SearchResult<Place>& search, std::ostream& out, std::ostream& e
 
 int RunFindTile(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
+    if (!options.FormatPath.empty())
+        return RunFindTileWithFormat(options, out, err);
     const auto ws = std::make_unique<Workspace>();
     InitDefaults(*ws);
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);

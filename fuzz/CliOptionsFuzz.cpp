@@ -126,6 +126,9 @@ void CheckCommandLine(const mosak::ModeTableArray& modes, const std::vector<std:
             "map renders a map of 1 to 4096 entries each way from offsets given, to the file "
             "given, never in Bitmap Mode");
         return;
+    case CliCommand::FormatCheck:
+        Require(given(options.FormatPath), "format-check reads the definition given");
+        return;
     case CliCommand::Decode:
     case CliCommand::Encode:
         Require(!options.Layout || mosak::LayoutBoxWidth(*options.Layout) <= options.Columns,
@@ -140,6 +143,8 @@ void CheckCommandLine(const mosak::ModeTableArray& modes, const std::vector<std:
         options.ModeIndex == mosak::kModeBitmap || options.Bitmap == mosak::cli::BitmapGeometry {},
         "a bitmap geometry goes with Bitmap Mode only");
     Require(given(options.RomPath), "the ROM file is one of the words given");
+    Require(options.FormatPath.empty() || given(options.FormatPath),
+        "a tile-format definition is one of the words given");
     if (options.Command == CliCommand::Encode) {
         Require(given(options.InPath), "encode reads the image it was given");
         return;

@@ -215,8 +215,11 @@ void CheckDefinition(mosak::fuzz::FuzzInput& input)
     mosak::TileFormatDefinition d;
     d.Name = "fuzzed";
     const auto shape = input.Take<uint8_t>();
-    d.Width = 1 + input.Take<uint8_t>() % 20;
-    d.Height = 1 + input.Take<uint8_t>() % 20;
+    // Values from 20 on give the shapes with kernels of their own.
+    const auto width = input.Take<uint8_t>();
+    const auto height = input.Take<uint8_t>();
+    d.Width = width % 40 < 20 ? 1 + width % 20 : 8;
+    d.Height = height % 40 < 20 ? 1 + height % 20 : 8;
     if (shape & 1) {
         d.Width = 1 << (input.Take<uint8_t>() % 5);
         d.Height = 1 << (input.Take<uint8_t>() % 5);
@@ -300,6 +303,17 @@ void CheckDefinition(mosak::fuzz::FuzzInput& input)
     const mosak::ByteRange span = format.CellSpan(address);
     Require(span.First == *covered.begin() && span.End == *covered.rbegin() + 1,
         "the span is that of the covered bytes");
+
+    // A run of cells decodes as its cells one by one.
+    constexpr int kRun = 3;
+    std::vector<uint8_t> run(static_cast<size_t>(kRun * format.CellPixels()));
+    std::vector<uint8_t> one(pixels.size());
+    format.DecodeCells(data, 0, address, kRun, run.data());
+    for (int n = 0; n < kRun; ++n) {
+        format.DecodeCell(data, 0, address + int64_t { n } * format.CellStep(), one.data());
+        Require(std::equal(one.begin(), one.end(), run.begin() + n * format.CellPixels()),
+            "a run decodes as its cells one by one");
+    }
 
     Bytes again = data;
     Require(format.EncodeCell(address, pixels.data(), again, 0) == inside,

@@ -1,66 +1,15 @@
 #include "lib/tiles/TileFormat.h"
 
 #include "lib/tiles/TileFormatCheck.h"
+#include "lib/tiles/TileFormatCompiled.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <map>
 
 namespace mosak {
-
-// A lane is up to eight pixels of one row of a browser cell, decoded as one
-// 64-bit word, pixel j in byte j. Each byte the lane's bits lie in is one op:
-// its offset from the browser cell's address, and its key, which says for
-// each of the byte's eight bits (value bit i, so bit 7 is the most
-// significant) which pixel of the lane and which weight it carries. A key
-// fills a 256-entry table (byte value -> the lane bits it sets); decoding a
-// lane ORs one table entry per op, encoding reads the same key backwards.
-struct TileFormat::Compiled {
-    struct Op {
-        const uint64_t* Table; // nullptr past the table budget
-        int32_t Rel;
-    };
-    struct Subcell {
-        uint32_t FirstLane = 0;
-        int32_t MinRel = 0; // bytes [MinRel, EndRel) from the browser cell's address
-        int32_t EndRel = 0;
-        std::vector<int32_t> Covered; // every byte with a covered bit, ascending
-    };
-
-    TileFormatDefinition Definition;
-    int CellWidth = 0;
-    int CellHeight = 0;
-    int CellPixels = 0;
-    int32_t Step = 0;
-    int LanesPerRow = 0;
-    int LanesPerSubcell = 0;
-    bool AllTabled = true;
-    std::vector<Subcell> Subcells;
-    std::vector<uint32_t> LaneStart; // ops of lane l: [LaneStart[l], LaneStart[l + 1])
-    std::vector<Op> Ops;
-    std::vector<uint64_t> Keys; // beside Ops
-    std::vector<uint64_t> Tables; // 256 entries per table
-
-    int SubcellOf(int64_t address) const
-    {
-        const int count = static_cast<int>(Subcells.size());
-        if (count == 1)
-            return 0;
-        const int64_t index = address >= 0 ? address / Step : -((-address + Step - 1) / Step);
-        const int64_t q = index % count;
-        return static_cast<int>(q < 0 ? q + count : q);
-    }
-
-    int LaneWidth(int lane) const { return std::min(8, CellWidth - 8 * (lane % LanesPerRow)); }
-
-    int LanePixel(int lane, int slot) const
-    {
-        const int inSubcell = lane % LanesPerSubcell;
-        return (inSubcell / LanesPerRow) * CellWidth + 8 * (inSubcell % LanesPerRow) + slot;
-    }
-};
-
 namespace {
 
 using Compiled = TileFormat::Compiled;
@@ -68,23 +17,6 @@ using Compiled = TileFormat::Compiled;
 // Tables past this many are not built (their ops compute the entry from the
 // key): real layouts need a handful, a hostile one could ask for thousands.
 constexpr size_t kTableBudget = 512;
-
-constexpr uint64_t Entry(int slot, int weight)
-{
-    return 0x40u | static_cast<unsigned>(slot << 3) | static_cast<unsigned>(weight);
-}
-
-// The lane bits a byte value sets under key.
-uint64_t Spread(uint64_t key, uint8_t value)
-{
-    uint64_t lane = 0;
-    for (int i = 0; i < 8; ++i) {
-        const auto entry = static_cast<unsigned>((key >> (8 * i)) & 0xFF);
-        if (entry != 0 && ((value >> i) & 1) != 0)
-            lane |= uint64_t { 1 } << (8 * ((entry >> 3) & 7) + (entry & 7));
-    }
-    return lane;
-}
 
 int Morton(int x, int y, int width, int height)
 {
@@ -99,155 +31,6 @@ int Morton(int x, int y, int width, int height)
             n |= ((y >> k) & 1) << out++;
     }
     return n;
-}
-
-// Well-formed UTF-8 without control characters: what a name may hold.
-bool IsPrintableUtf8(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        uint32_t code = lead;
-        if (lead >= 0xF0 && lead < 0xF8) {
-            extra = 3;
-            code = lead & 0x07;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            extra = 2;
-            code = lead & 0x0F;
-        } else if (lead >= 0xC0 && lead < 0xE0) {
-            extra = 1;
-            code = lead & 0x1F;
-        } else if (lead >= 0x80) {
-            return false;
-        }
-        if (i + static_cast<size_t>(extra) >= text.size() && extra > 0)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        static constexpr uint32_t kSmallest[] = { 0, 0x80, 0x800, 0x10000 };
-        if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)
-            || code < 0x20 || (code >= 0x7F && code < 0xA0))
-            return false;
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return true;
-}
-
-std::string PixelText(int x, int y, int plane)
-{
-    return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") plane "
-        + std::to_string(plane);
-}
-
-int GroupLine(const TileFormatLines& lines, size_t group)
-{
-    if (group >= lines.Groups.size())
-        return 0;
-    const GroupLines& g = lines.Groups[group];
-    return std::max({ g.Planes, g.X, g.Y });
-}
-
-std::optional<TileFormatProblem> CheckShape(
-    const TileFormatDefinition& d, const TileFormatLines& lines)
-{
-    using P = TileFormatProblem;
-    if (d.Name.empty() || d.Name.size() > 128 || !IsPrintableUtf8(d.Name)
-        || d.Name.find('#') != std::string::npos)
-        return P { lines.Name, "name: is 1 to 128 bytes of printable UTF-8 without \"#\"" };
-    if (d.Width < 1 || d.Height < 1 || d.Width > kMaxTileFormatSide
-        || d.Height > kMaxTileFormatSide)
-        return P { lines.Cell, "cell: is 1 to 64 pixels wide and high" };
-    if (d.BitsPerPixel < 1 || d.BitsPerPixel > 8)
-        return P { lines.Bpp, "bpp: is 1 to 8" };
-    if (d.Bytes < 1 || d.Bytes > kMaxTileFormatBytes)
-        return P { lines.Bytes, "bytes: is 1 to 65536" };
-    if (d.Groups.empty())
-        return P { 0, "the definition has no planes:" };
-    size_t planes = 0;
-    for (size_t g = 0; g < d.Groups.size(); ++g) {
-        const TileFormatGroup& group = d.Groups[g];
-        const GroupLines where = g < lines.Groups.size() ? lines.Groups[g] : GroupLines {};
-        if (group.Planes.empty())
-            return P { std::max(where.X, where.Y),
-                "x: and y: belong to a plane group, which "
-                "starts with planes:" };
-        planes += group.Planes.size();
-        if (group.X.size() != static_cast<size_t>(d.Width))
-            return P { where.X != 0 ? where.X : where.Planes,
-                "x: has " + std::to_string(group.X.size()) + " entries; the cell is "
-                    + std::to_string(d.Width) + " pixels wide" };
-        if (group.Y.size() != static_cast<size_t>(d.Height))
-            return P { where.Y != 0 ? where.Y : where.Planes,
-                "y: has " + std::to_string(group.Y.size()) + " entries; the cell is "
-                    + std::to_string(d.Height) + " pixels high" };
-    }
-    if (planes != static_cast<size_t>(d.BitsPerPixel))
-        return P { lines.Groups.empty() ? lines.Bpp : lines.Groups.back().Planes,
-            "planes: list " + std::to_string(planes) + " planes in all, and bpp: is "
-                + std::to_string(d.BitsPerPixel) };
-    if (d.SubcellStep == 0) {
-        if (d.SubcellsAcross != 1 || d.SubcellsDown != 1)
-            return P { lines.Subcells, "subcells: needs a step" };
-    } else {
-        if (d.SubcellsAcross < 1 || d.SubcellsDown < 1 || d.Width % d.SubcellsAcross != 0
-            || d.Height % d.SubcellsDown != 0)
-            return P { lines.Subcells, "subcells: must divide the cell's width and height" };
-        const int64_t covered = int64_t { d.SubcellStep } * d.SubcellsAcross * d.SubcellsDown;
-        if (covered != d.Bytes)
-            return P { lines.Subcells,
-                "subcells: " + std::to_string(d.SubcellsAcross * d.SubcellsDown) + " cells of "
-                    + std::to_string(d.SubcellStep) + " bytes make " + std::to_string(covered)
-                    + " bytes, and bytes: is " + std::to_string(d.Bytes) };
-    }
-    if (d.ZOrder
-        && (!std::has_single_bit(static_cast<unsigned>(d.Width))
-            || !std::has_single_bit(static_cast<unsigned>(d.Height))))
-        return P { lines.Order, "order: z needs a width and a height that are powers of two" };
-    return std::nullopt;
-}
-
-std::optional<TileFormatProblem> CheckBits(
-    const TileFormatDefinition& d, const TileFormatLines& lines)
-{
-    const int64_t bits = int64_t { 8 } * d.Bytes;
-    // Owner of each bit: 1 + its pixel and plane.
-    std::vector<uint32_t> owner(static_cast<size_t>(bits), 0);
-    int plane = 0;
-    for (size_t g = 0; g < d.Groups.size(); ++g) {
-        const TileFormatGroup& group = d.Groups[g];
-        for (const int planeOffset : group.Planes) {
-            for (int y = 0; y < d.Height; ++y) {
-                for (int x = 0; x < d.Width; ++x) {
-                    const int64_t bit = int64_t { planeOffset } + group.Y[static_cast<size_t>(y)]
-                        + group.X[static_cast<size_t>(x)];
-                    if (bit >= bits)
-                        return TileFormatProblem { GroupLine(lines, g),
-                            PixelText(x, y, plane) + " lies at bit " + std::to_string(bit)
-                                + ", past the " + std::to_string(bits) + " bits of "
-                                + std::to_string(d.Bytes) + (d.Bytes == 1 ? " byte" : " bytes") };
-                    uint32_t& used = owner[static_cast<size_t>(bit)];
-                    if (used != 0) {
-                        const uint32_t other = used - 1;
-                        const int ox = static_cast<int>(other % 64);
-                        const int oy = static_cast<int>(other / 64 % 64);
-                        const int op = static_cast<int>(other / 4096);
-                        return TileFormatProblem { GroupLine(lines, g),
-                            PixelText(ox, oy, op) + " and " + PixelText(x, y, plane)
-                                + " both use bit " + std::to_string(bit) + " (byte "
-                                + std::to_string(bit / 8) + ")" };
-                    }
-                    used = 1 + static_cast<uint32_t>(x + 64 * y + 4096 * plane);
-                }
-            }
-            ++plane;
-        }
-    }
-    return std::nullopt;
 }
 
 // Plane p of the definition: its group and its offset.
@@ -333,6 +116,8 @@ void CompileLanes(Compiled& c)
         c.Ops[op].Table = found == tables.end() ? nullptr : found->second;
         c.AllTabled = c.AllTabled && c.Ops[op].Table != nullptr;
     }
+    for (Compiled::Subcell& subcell : c.Subcells)
+        ChooseKernel(c, subcell);
 }
 
 void StoreLane(uint8_t* out, uint64_t lane, int width)
@@ -343,6 +128,9 @@ void StoreLane(uint8_t* out, uint64_t lane, int width)
 // Every byte in data: the browser's path.
 void DecodeWhole(const Compiled& c, int q, const uint8_t* at, uint8_t* out)
 {
+    const Compiled::Subcell& subcell = c.Subcells[static_cast<size_t>(q)];
+    if (DecodeRun(c, subcell, { at, 0, out, 0, 1, at + subcell.MinRel, at + subcell.EndRel }))
+        return;
     const Compiled::Op* ops = c.Ops.data();
     const uint32_t* starts = c.LaneStart.data();
     const int first = static_cast<int>(c.Subcells[static_cast<size_t>(q)].FirstLane);
@@ -390,14 +178,6 @@ bool Covers(const Compiled::Subcell& subcell, size_t size, int64_t dataFirst, in
 }
 
 } // namespace
-
-std::optional<TileFormatProblem> CheckTileFormat(
-    const TileFormatDefinition& definition, const TileFormatLines& lines)
-{
-    if (std::optional<TileFormatProblem> problem = CheckShape(definition, lines))
-        return problem;
-    return CheckBits(definition, lines);
-}
 
 ReadResult<TileFormat> CompileTileFormat(const TileFormatDefinition& definition)
 {
@@ -489,6 +269,37 @@ void TileFormat::DecodeCells(ByteView data, int64_t dataFirst, int64_t address, 
     uint8_t* out, bool* complete) const
 {
     const Compiled& c = *m_compiled;
+    if (count <= 0)
+        return;
+    // Cells of one subcell come every SubcellCount cells and their bytes
+    // move on evenly, so the run's extremes lie among its first and last
+    // cells of each subcell.
+    const int every = static_cast<int>(c.Subcells.size());
+    const int edge = std::min(count, every);
+    int64_t first = INT64_MAX;
+    int64_t end = INT64_MIN;
+    for (int i = 0; i < edge; ++i) {
+        for (const int n : { i, count - 1 - i }) {
+            const ByteRange span = CellSpan(address + int64_t { n } * c.Step);
+            first = std::min(first, span.First);
+            end = std::max(end, span.End);
+        }
+    }
+    const bool inside = first >= dataFirst && end <= dataFirst + static_cast<int64_t>(data.size());
+    const bool kernels = std::all_of(c.Subcells.begin(), c.Subcells.end(),
+        [](const Compiled::Subcell& s) { return s.Fast != Compiled::Kernel::General; });
+    if (inside && kernels) {
+        for (int r = 0; r < edge; ++r) {
+            const int64_t at = address + int64_t { r } * c.Step;
+            const CellRun run { data.data() + (at - dataFirst), int64_t { every } * c.Step,
+                out + int64_t { r } * c.CellPixels, int64_t { every } * c.CellPixels,
+                (count - r + every - 1) / every, data.data(), data.data() + data.size() };
+            DecodeRun(c, c.Subcells[static_cast<size_t>(c.SubcellOf(at))], run);
+        }
+        if (complete)
+            std::fill(complete, complete + count, true);
+        return;
+    }
     for (int n = 0; n < count; ++n) {
         const int64_t at = address + int64_t { n } * c.Step;
         const bool whole = DecodeCell(data, dataFirst, at, out + int64_t { n } * c.CellPixels);

@@ -101,6 +101,9 @@ UserMessage TileFormatMessage(const TileFormatProblem& problem);
 // every step bytes: the browser cell at address shows subcell
 // q = floor(address / step) mod (a * d) of the cell starting at
 // address - q * step (as the PC Engine sprite's quadrants are shown).
+//
+// A default-constructed TileFormat holds no definition: only one that
+// ParseTileFormat, CompileTileFormat or a loader gave may be used.
 class TileFormat {
 public:
     const TileFormatDefinition& Definition() const;

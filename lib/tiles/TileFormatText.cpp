@@ -43,7 +43,10 @@ std::vector<std::string_view> Words(std::string_view text)
 
 std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(text);
+    quoted += '"';
+    return quoted;
 }
 
 // A decimal number without sign, up to kMaxNumber.

@@ -3,6 +3,8 @@
 #include "lib/palette/ColorSetText.h"
 #include "tests/cli/CliTestSupport.h"
 
+#include <fstream>
+
 #include <QImage>
 
 #include <chrono>
@@ -292,6 +294,56 @@ TEST_F(CliFileSafety, AWriteWhoseReportCannotBeWrittenHasAStatusOfItsOwn)
             << how;
         EXPECT_EQ(ReadText(header).find("wrote"), std::string::npos) << how;
     }
+}
+
+TEST_F(CliFileSafety, EncodeWithADefinitionWritesOnlyTilesInsideTheFile)
+{
+    const std::string gameboy = Path("gb.tileformat").string();
+    std::ofstream(gameboy) << "name: Gameboy\ncell: 8 8\nbpp: 2\nbytes: 16\nplanes: 0 8\n"
+                              "x: 0+1*8\ny: 0+16*8\n";
+    const struct {
+        const char* What;
+        const char* Offset;
+        bool Extend;
+        bool Written;
+        size_t SizeAfter;
+        const char* Says;
+    } cases[] = {
+        { "last tile across the end", "65520", false, false, 65536, "--extend" },
+        { "last tile ends at the end", "65504", false, true, 65536, "" },
+        { "grown with --extend", "100000", true, true, 100032, "" },
+        { "reaching 2 GiB even with --extend", "0x7ffffff0", true, false, 65536, "2 GiB" },
+    };
+    for (const auto& c : cases) {
+        WriteFile(m_rom, m_original);
+        std::vector<std::string> args = { "encode", m_rom.string(), "--format", gameboy, "--offset",
+            c.Offset, "--count", "2", "--in", m_sheet.string() };
+        if (c.Extend)
+            args.push_back("--extend");
+        const RunResult result = Run(args);
+        EXPECT_EQ(result.Status, c.Written ? 0 : 1) << c.What << ": " << result.Err;
+        EXPECT_EQ(fs::file_size(m_rom), c.SizeAfter) << c.What;
+        if (c.Written) {
+            EXPECT_NE(ReadFile(m_rom), m_original) << c.What;
+        } else {
+            EXPECT_EQ(FirstDifference(ReadFile(m_rom), m_original), "") << c.What;
+            EXPECT_EQ(result.Out, "") << c.What;
+            EXPECT_NE(result.Err.find(c.Says), std::string::npos) << c.What << ": " << result.Err;
+        }
+    }
+    // A definition that is no regular file is not opened; nor a ROM that is none.
+    const std::string fifo = Path("definition-pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    WriteFile(m_rom, m_original);
+    const RunResult pipe = Run(
+        { "encode", m_rom.string(), "--format", fifo, "--offset", "0", "--in", m_sheet.string() });
+    EXPECT_EQ(pipe.Status, 1);
+    EXPECT_NE(pipe.Err.find("is not a file"), std::string::npos) << pipe.Err;
+    const RunResult device = Run(
+        { "encode", "/dev/zero", "--format", gameboy, "--offset", "0", "--in", m_sheet.string() });
+    EXPECT_EQ(device.Status, 1);
+    EXPECT_NE(device.Err.find("not a regular file"), std::string::npos) << device.Err;
+    EXPECT_EQ(FirstDifference(ReadFile(m_rom), m_original), "");
 }
 
 TEST_F(CliFileSafety, OnlyRegularFilesAreOpened)

@@ -82,8 +82,9 @@ TEST_F(CliUsage, EachCommandsEntryNamesExactlyTheOptionsItAccepts)
 {
     const std::string usage = UsageText();
     const std::map<std::string, std::string> entries = SynopsisEntries(usage);
-    const std::set<std::string> expectedCommands = { "modes", "decode", "encode", "gb-checksum",
-        "palette", "palette-import", "csource", "find-tile", "find-palette", "map" };
+    const std::set<std::string> expectedCommands
+        = { "modes", "decode", "encode", "gb-checksum", "palette", "palette-import", "csource",
+              "find-tile", "find-palette", "map", "format-check" };
     std::set<std::string> commands;
     for (const auto& [command, entry] : entries)
         commands.insert(command);
@@ -114,13 +115,14 @@ protected:
         const std::map<std::string, std::map<std::string, std::string>> values = {
             { "modes", { { "--bitmap", "16x16@4" } } },
             { "decode",
-                { { "--mode", "bitmap" }, { "--offset", "0" }, { "--count", "2" },
-                    { "--bitmap", "16x16@4" }, { "--out", "a.png" }, { "--columns", "4" },
-                    { "--layout", "rows:4" }, { "--palette", "p.palette" }, { "--kind", "palette" },
-                    { "--compressed", "0x100" } } },
+                { { "--mode", "bitmap" }, { "--format", "f.tileformat" }, { "--offset", "0" },
+                    { "--count", "2" }, { "--bitmap", "16x16@4" }, { "--out", "a.png" },
+                    { "--columns", "4" }, { "--layout", "rows:4" }, { "--palette", "p.palette" },
+                    { "--kind", "palette" }, { "--compressed", "0x100" } } },
             { "encode",
-                { { "--mode", "gb" }, { "--offset", "0" }, { "--in", "a.png" }, { "--count", "2" },
-                    { "--layout", "md:2x2" }, { "--palette", "p.palette" }, { "--kind", "palette" },
+                { { "--mode", "gb" }, { "--format", "f.tileformat" }, { "--offset", "0" },
+                    { "--in", "a.png" }, { "--count", "2" }, { "--layout", "md:2x2" },
+                    { "--palette", "p.palette" }, { "--kind", "palette" },
                     { "--compressed", "256" } } },
             { "gb-checksum", {} },
             { "palette",
@@ -132,14 +134,15 @@ protected:
                     { "--depth", "4" }, { "--name", "s" }, { "--out", "a.h" }, { "--palette", "p" },
                     { "--palette-format", "rgb" }, { "--colors", "256" } } },
             { "find-tile",
-                { { "--mode", "gb" }, { "--in", "t.png" }, { "--palette", "p.palette" },
-                    { "--kind", "palette" } } },
+                { { "--mode", "gb" }, { "--format", "f.tileformat" }, { "--in", "t.png" },
+                    { "--palette", "p.palette" }, { "--kind", "palette" } } },
             { "find-palette", { { "--format", "snes" }, { "--colors", "1,2,3 4,5,6" } } },
             { "map",
                 { { "--mode", "gb" }, { "--map-format", "nes" }, { "--map-offset", "0" },
                     { "--tiles-offset", "0" }, { "--width", "2" }, { "--height", "2" },
                     { "--attributes-offset", "0x3C0" }, { "--index-offset", "1" },
                     { "--out", "m.png" }, { "--palette", "p.palette" }, { "--kind", "palette" } } },
+            { "format-check", {} },
         };
         std::vector<std::string> args = { command.Word };
         if (command.Operand != nullptr)

@@ -32,8 +32,10 @@ TileFormatDefinition RandomDefinition(std::mt19937& random)
 {
     TileFormatDefinition d;
     d.Name = "random";
-    d.Width = 1 + static_cast<int>(random() % 20);
-    d.Height = 1 + static_cast<int>(random() % 12);
+    // Eight-pixel rows and eight rows half the time: the shapes with
+    // kernels of their own.
+    d.Width = random() % 2 == 0 ? 8 : 1 + static_cast<int>(random() % 20);
+    d.Height = random() % 2 == 0 ? 8 : 1 + static_cast<int>(random() % 12);
     d.BitsPerPixel = 1 + static_cast<int>(random() % 8);
     const int pixels = d.Width * d.Height;
     const int bits = pixels * d.BitsPerPixel;
@@ -43,13 +45,17 @@ TileFormatDefinition RandomDefinition(std::mt19937& random)
     std::iota(blocks.begin(), blocks.end(), 0);
     std::shuffle(blocks.begin(), blocks.end(), random);
     const int slack = 8 * d.Bytes - bits;
-    const int start = slack > 0 ? static_cast<int>(random() % static_cast<unsigned>(slack + 1)) : 0;
+    int start = slack > 0 ? static_cast<int>(random() % static_cast<unsigned>(slack + 1)) : 0;
+    if (random() % 2 == 0)
+        start -= start % 8; // planes on byte boundaries: whole plane bytes
     std::vector<int> columns(static_cast<size_t>(d.Width));
     std::iota(columns.begin(), columns.end(), 0);
-    std::shuffle(columns.begin(), columns.end(), random);
+    if (random() % 2 == 0)
+        std::shuffle(columns.begin(), columns.end(), random);
     std::vector<int> rows(static_cast<size_t>(d.Height));
     std::iota(rows.begin(), rows.end(), 0);
-    std::shuffle(rows.begin(), rows.end(), random);
+    if (random() % 2 == 0)
+        std::shuffle(rows.begin(), rows.end(), random);
     const bool grouped = random() % 2 == 0;
     TileFormatGroup group;
     for (const int x : columns)
@@ -86,6 +92,21 @@ TEST(TileFormatCodec, RandomDefinitionsDecodeAsTheBitFormulaSays)
                 ASSERT_EQ(
                     pixels[static_cast<size_t>(y * d.Width + x)], ReferencePixel(d, cell, x, y))
                     << TileFormatText(d) << "pixel (" << x << ", " << y << ")";
+        // A run of cells decodes as the cells one by one.
+        Bytes run(static_cast<size_t>(3 * d.Bytes + 5));
+        for (uint8_t& byte : run)
+            byte = static_cast<uint8_t>(random());
+        std::vector<uint8_t> cells(static_cast<size_t>(3 * format->CellPixels()));
+        format->DecodeCells(run, 0, 2, 3, cells.data());
+        for (int n = 0; n < 3; ++n) {
+            const Bytes one(run.begin() + 2 + n * d.Bytes, run.begin() + 2 + (n + 1) * d.Bytes);
+            for (int y = 0; y < d.Height; ++y)
+                for (int x = 0; x < d.Width; ++x)
+                    ASSERT_EQ(
+                        cells[static_cast<size_t>(n * format->CellPixels() + y * d.Width + x)],
+                        ReferencePixel(d, one, x, y))
+                        << TileFormatText(d) << "cell " << n << " pixel (" << x << ", " << y << ")";
+        }
         // And the writer's text is the same definition.
         const ReadResult<TileFormat> again = ParseTileFormat(TileFormatText(d));
         ASSERT_TRUE(again) << again.Refusal().Prompt;

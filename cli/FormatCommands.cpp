@@ -1,0 +1,346 @@
+#include "cli/Commands.h"
+
+#include "cli/PaletteFiles.h"
+#include "cli/SafeFiles.h"
+#include "cli/SheetImage.h"
+#include "cli/SheetPng.h"
+#include "cli/TileSheet.h"
+#include "lib/core/Workspace.h"
+#include "lib/core/WriteAheadLog.h"
+#include "lib/navigation/FormatTileSearch.h"
+#include "lib/tiles/OpenFileSource.h"
+#include "lib/tiles/TileFormat.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+
+// The commands with a tile format of the user's own in place of a mode. The
+// definition's codec does the work; what is the command line's (sheets,
+// files, journals) is the same as for a mode.
+
+namespace mosak::cli {
+namespace {
+
+// The bytes a run of encoded cells may hold in memory at once.
+constexpr int64_t kMaxRunBytes = int64_t { 256 } << 20;
+
+std::optional<TileFormat> LoadFormat(const std::string& path, std::ostream& err)
+{
+    ReadResult<TileFormat> format = ReadTileFormatFile(path);
+    if (!format) {
+        err << "mosak-cli: " << RefusalText(format.Refusal()) << '\n';
+        return std::nullopt;
+    }
+    return std::move(format).Value();
+}
+
+// The file's bytes that count cells from address on may cover: every cell's
+// bits lie within one cell's bytes of its address.
+ByteRange RunBytes(const TileFormat& format, int64_t address, int64_t count)
+{
+    const int64_t bytes = format.Definition().Bytes;
+    return { std::max<int64_t>(address - bytes, 0), address + count * format.CellStep() + bytes };
+}
+
+// Decodes count cells from offset in chunks that PixelBuffer's size keeps
+// small, handing each to visit; gives the number of cells the file ends in
+// or before.
+int64_t DecodeFormatInChunks(const TileFormat& format, int16_t handle, int64_t offset,
+    int64_t count, const std::function<void(int64_t, int, const uint8_t*)>& visit)
+{
+    const OpenFileSource rom(handle);
+    const int chunk = TilesPerChunk(format.CellPixels());
+    std::vector<uint8_t> pixels(static_cast<size_t>(chunk) * format.CellPixels());
+    std::unique_ptr<bool[]> complete(new bool[static_cast<size_t>(chunk)]);
+    int64_t incomplete = 0;
+    for (int64_t first = 0; first < count; first += chunk) {
+        const int cells = static_cast<int>(std::min<int64_t>(chunk, count - first));
+        const int64_t address = offset + first * format.CellStep();
+        const ByteRange span = RunBytes(format, address, cells);
+        Bytes bytes(static_cast<size_t>(span.End - span.First));
+        const int32_t got
+            = std::max(rom.ReadAt(span.First, bytes.data(), static_cast<int32_t>(bytes.size())), 0);
+        bytes.resize(static_cast<size_t>(got));
+        format.DecodeCells(bytes, span.First, address, cells, pixels.data(), complete.get());
+        incomplete += std::count(complete.get(), complete.get() + cells, false);
+        visit(first, cells, pixels.data());
+    }
+    return incomplete;
+}
+
+void PrintCells(std::ostream& out, int cells, int cellPixels, const uint8_t* pixels)
+{
+    std::string line;
+    for (int n = 0; n < cells; ++n) {
+        line.clear();
+        for (int i = 0; i < cellPixels; ++i) {
+            if (i > 0)
+                line += ' ';
+            line += std::to_string(pixels[n * cellPixels + i]);
+        }
+        out << line << '\n';
+    }
+}
+
+// The 8 x 8 tiles of the image that encode writes, or why there are none.
+std::optional<std::string> ReadImageTiles(
+    const CliOptions& options, const Workspace& ws, std::vector<TilePixels>& tiles)
+{
+    PngRowReader image;
+    if (auto refusal = image.Open(options.InPath))
+        return refusal;
+    if (auto refusal = EncodeImageRefusal(image.Width(), image.Height()))
+        return refusal;
+    const SheetLayout sheet = SheetOfImage(image.Width(), image.Height());
+    const int64_t available = sheet.Columns * sheet.Rows;
+    const std::optional<std::string> stored = image.Text(kTileCountKey);
+    const int64_t count = options.Count.value_or(
+        DefaultEncodeCount(available, stored ? TileCountOfText(*stored) : std::nullopt));
+    if (count > available)
+        return "the image holds " + std::to_string(available) + " tiles, not "
+            + std::to_string(count);
+    const CutOutcome cut
+        = CutTiles(image, ws.Palette, count, [&](int64_t, std::span<const TilePixels> band) {
+              tiles.insert(tiles.end(), band.begin(), band.end());
+          });
+    if (cut.Foreign)
+        return ForeignPixelText(*cut.Foreign);
+    if (cut.Problem)
+        return "could not read " + options.InPath + ": " + *cut.Problem;
+    return std::nullopt;
+}
+
+// The writes of the tiles in order, each cell encoded over the file's bytes
+// as the cells before it left them (cells of one sprite share its bytes).
+std::optional<std::string> PlanFormatWrites(const TileFormat& format, const FileHandle& rom,
+    int64_t offset, const std::vector<TilePixels>& tiles, bool extend,
+    std::vector<PlannedWrite>& writes)
+{
+    const auto count = static_cast<int64_t>(tiles.size());
+    int64_t first = INT64_MAX;
+    int64_t end = INT64_MIN;
+    for (int64_t k = 0; k < count; ++k) {
+        const ByteRange cell = format.CellSpan(offset + k * format.CellStep());
+        first = std::min(first, cell.First);
+        end = std::max(end, cell.End);
+    }
+    if (auto refusal = TileRunRefusal(end, rom.Size(), extend))
+        return refusal;
+    if (end - first > kMaxRunBytes)
+        return std::string("the tiles cover more than 256 MiB of the file");
+    Bytes bytes(static_cast<size_t>(end - first), 0);
+    const int32_t got = OpenFileSource(rom.Handle())
+                            .ReadAt(first, bytes.data(), static_cast<int32_t>(bytes.size()));
+    if (got < 0)
+        return std::string("the file could not be read");
+    for (int64_t k = 0; k < count; ++k) {
+        const int64_t address = offset + k * format.CellStep();
+        for (PlannedWrite& write :
+            format.CellWrites(address, tiles[static_cast<size_t>(k)].data(), bytes, first)) {
+            std::copy(write.New.begin(), write.New.end(), bytes.begin() + (write.Offset - first));
+            writes.push_back(std::move(write));
+        }
+    }
+    return std::nullopt;
+}
+
+std::string OffsetText(int32_t offset)
+{
+    char text[32];
+    std::snprintf(
+        text, sizeof text, "0x%08" PRIX32 " %" PRId32, static_cast<uint32_t>(offset), offset);
+    return text;
+}
+
+} // namespace
+
+int RunFormatCheck(const CliOptions& options, std::ostream& out, std::ostream& err)
+{
+    const std::optional<TileFormat> format = LoadFormat(options.FormatPath, err);
+    if (!format)
+        return kExitFailure;
+    out << options.FormatPath << ": \"" << format->Name() << "\" loads: " << format->CellWidth()
+        << " x " << format->CellHeight() << " pixels a cell, " << format->BitsPerPixel()
+        << " bits a pixel, a cell every " << format->CellStep() << " bytes\n";
+    return kExitOk;
+}
+
+int RunDecodeWithFormat(const CliOptions& options, std::ostream& out, std::ostream& err)
+{
+    const std::optional<TileFormat> format = LoadFormat(options.FormatPath, err);
+    if (!format)
+        return kExitFailure;
+    if (!TileAddressesFit(options.Offset, *options.Count, format->CellStep())) {
+        err << "mosak-cli: the tiles would reach past the largest file offset, 2 GiB\n";
+        return kExitUsage;
+    }
+    const auto ws = std::make_unique<Workspace>();
+    InitDefaults(*ws);
+    if (!ColorSheetFrom(options.Palette, *ws, err))
+        return kExitFailure;
+    FileHandle rom;
+    if (const auto refusal = OpenRegularFile(options.RomPath, FileUse::Read, rom)) {
+        err << "mosak-cli: " << *refusal << '\n';
+        return kExitFailure;
+    }
+    int64_t incomplete = 0;
+    if (options.Text) {
+        incomplete = DecodeFormatInChunks(*format, rom.Handle(), options.Offset, *options.Count,
+            [&](int64_t, int cells, const uint8_t* pixels) {
+                PrintCells(out, cells, format->CellPixels(), pixels);
+            });
+    } else {
+        const SheetLayout layout = LayoutSheet(
+            *options.Count, options.Columns, format->CellWidth(), format->CellHeight());
+        if (const auto refusal = SheetSizeRefusal(layout)) {
+            err << "mosak-cli: " << *refusal << '\n';
+            return kExitFailure;
+        }
+        // A row of cells at a time, decoded as the row is painted.
+        const auto failure = WriteSheetPng(
+            options.OutPath, layout, ws->Palette, *options.Count, [&](int64_t row, uint8_t* band) {
+                const int64_t first = row * layout.Columns;
+                const int64_t cells = std::min(layout.Columns, *options.Count - first);
+                incomplete += DecodeFormatInChunks(*format, rom.Handle(),
+                    options.Offset + first * format->CellStep(), cells,
+                    [&](int64_t chunkFirst, int chunkCells, const uint8_t* pixels) {
+                        for (int n = 0; n < chunkCells; ++n)
+                            PaintCell(band, layout, chunkFirst + n,
+                                pixels + static_cast<size_t>(n) * format->CellPixels());
+                    });
+            });
+        if (failure) {
+            err << "mosak-cli: " << *failure << '\n';
+            return kExitFailure;
+        }
+    }
+    if (incomplete > 0)
+        err << "mosak-cli: " << incomplete << (incomplete == 1 ? " cell reaches" : " cells reach")
+            << " past the end of " << options.RomPath << "; the bits it lacks read as 0\n";
+    return kExitOk;
+}
+
+int RunEncodeWithFormat(const CliOptions& options, std::ostream& out, std::ostream& err)
+{
+    const std::optional<TileFormat> format = LoadFormat(options.FormatPath, err);
+    if (!format)
+        return kExitFailure;
+    const auto ws = std::make_unique<Workspace>();
+    InitDefaults(*ws);
+    if (!ColorSheetFrom(options.Palette, *ws, err))
+        return kExitFailure;
+    const auto refuse = [&](const std::string& why) {
+        err << "mosak-cli: " << why << ": nothing was written\n";
+        return kExitFailure;
+    };
+    if (format->CellWidth() != 8 || format->CellHeight() != 8)
+        return refuse("encode cuts 8 x 8 tiles, and the cells of " + format->Name() + " are "
+            + std::to_string(format->CellWidth()) + " x " + std::to_string(format->CellHeight()));
+    FileHandle rom;
+    if (auto refusal = OpenRegularFile(options.RomPath, FileUse::ReadWrite, rom))
+        return refuse(*refusal);
+    std::vector<TilePixels> tiles;
+    if (auto refusal = ReadImageTiles(options, *ws, tiles))
+        return refuse(*refusal);
+    if (rom.Size() < 0)
+        return refuse("could not tell the length of " + options.RomPath);
+    if (!TileAddressesFit(options.Offset, static_cast<int64_t>(tiles.size()), format->CellStep()))
+        return refuse("the tiles would reach past the largest file offset, 2 GiB");
+    std::vector<PlannedWrite> writes;
+    if (auto refusal
+        = PlanFormatWrites(*format, rom, options.Offset, tiles, options.Extend, writes))
+        return refuse(*refusal);
+    if (auto refusal = InterruptedRefusal(rom.Handle()))
+        return refuse(*refusal);
+    size_t done = 0;
+    int64_t bytes = 0;
+    {
+        // All writes are journaled before the first, as for a mode.
+        WriteAheadLog log(rom.Handle());
+        if (!log.Plan(writes)) {
+            err << "mosak-cli: the change to " << options.RomPath
+                << " could not be journaled: " << log.Problem() << " Nothing was written\n";
+            return kExitFailure;
+        }
+        OpenFileSource file(rom.Handle());
+        while (done < writes.size() && file.Write(writes[done].Offset, writes[done].New)) {
+            bytes += static_cast<int64_t>(writes[done].New.size());
+            ++done;
+        }
+    }
+    const bool closed = rom.Close();
+    if (done < writes.size()) {
+        err << "mosak-cli: writing " << writes[done].New.size() << " bytes at offset "
+            << writes[done].Offset << " failed; " << bytes << " bytes were written before it\n";
+        return kExitFailure;
+    }
+    if (!closed) {
+        err << "mosak-cli: closing " << options.RomPath
+            << " failed: the tiles may not have reached the disk\n";
+        return kExitFailure;
+    }
+    out << "wrote " << tiles.size() << " tiles (" << bytes << " bytes) at offset " << options.Offset
+        << '\n';
+    return kExitOk;
+}
+
+int RunFindTileWithFormat(const CliOptions& options, std::ostream& out, std::ostream& err)
+{
+    const std::optional<TileFormat> format = LoadFormat(options.FormatPath, err);
+    if (!format)
+        return kExitFailure;
+    const auto ws = std::make_unique<Workspace>();
+    InitDefaults(*ws);
+    if (!ColorSheetFrom(options.Palette, *ws, err))
+        return kExitFailure;
+    PngRowReader image;
+    if (auto refusal = image.Open(options.InPath)) {
+        err << "mosak-cli: " << *refusal << '\n';
+        return kExitFailure;
+    }
+    if (image.Width() != 8 || image.Height() != 8) {
+        err << "mosak-cli: " << options.InPath << " is " << image.Width() << " x " << image.Height()
+            << " pixels, not one 8 x 8 tile\n";
+        return kExitFailure;
+    }
+    TilePixels tile {};
+    const CutOutcome cut = CutTiles(image, ws->Palette, 1,
+        [&](int64_t, std::span<const TilePixels> tiles) { tile = tiles[0]; });
+    if (cut.Foreign || cut.Problem) {
+        err << "mosak-cli: "
+            << (cut.Foreign ? ForeignPixelText(*cut.Foreign)
+                            : "could not read " + options.InPath + ": " + *cut.Problem)
+            << '\n';
+        return kExitFailure;
+    }
+    FileHandle rom;
+    if (const auto refusal = OpenRegularFile(options.RomPath, FileUse::Read, rom)) {
+        err << "mosak-cli: " << *refusal << '\n';
+        return kExitFailure;
+    }
+    if (rom.Size() > std::numeric_limits<int32_t>::max()) {
+        err << "mosak-cli: " << options.RomPath << " is 2 GiB or larger\n";
+        return kExitFailure;
+    }
+    const ReadResult<TileSearch> search
+        = FindTileWithFormat(OpenFileSource(rom.Handle()), *format, tile, options.Flips);
+    if (!search) {
+        err << "mosak-cli: " << RefusalText(search.Refusal()) << '\n';
+        return kExitFailure;
+    }
+    for (const TileFind& place : search->Found)
+        out << OffsetText(place.Offset) << ' '
+            << kTileVariantNames[static_cast<size_t>(place.Variant)] << '\n';
+    if (search->Cut)
+        err << "mosak-cli: only the first " << kFoundLimit << " places are listed\n";
+    if (!search->Found.empty())
+        return kExitOk;
+    err << "mosak-cli: not found\n";
+    return kExitFailure;
+}
+
+} // namespace mosak::cli
