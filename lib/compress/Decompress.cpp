@@ -3,6 +3,7 @@
 #include "lib/core/Bytes.h"
 
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -175,9 +176,49 @@ inline bool HuffmanStep(
 // walk at, or a child outside the table) is worked out the first time it is
 // needed. A byte that reaches a fault or the last unit is walked bit by bit,
 // so the outcome is the walk's to the bit.
+// The depth of every leaf the walk can reach when they are all alike and no
+// node it can reach has a child outside the table; nothing otherwise. Such a
+// tree spends the same bits on every unit (a root with two data children
+// does, as a quarter of the candidates in random bytes have).
+std::optional<uint32_t> EvenDepth(const uint8_t* table, size_t tableBytes)
+{
+    std::vector<uint16_t> depthOf(tableBytes, 0);
+    std::vector<size_t> waiting { 1 };
+    depthOf[1] = 1;
+    std::optional<uint32_t> leafDepth;
+    while (!waiting.empty()) {
+        const size_t node = waiting.back();
+        waiting.pop_back();
+        const uint16_t depth = depthOf[node];
+        for (unsigned bit = 0; bit < 2; ++bit) {
+            size_t child = node;
+            bool unit = false;
+            if (!HuffmanStep(table, tableBytes, child, bit, unit))
+                return std::nullopt;
+            if (unit) {
+                if (leafDepth && *leafDepth != depth)
+                    return std::nullopt;
+                leafDepth = depth;
+            } else if (depthOf[child] == 0) {
+                depthOf[child] = uint16_t(depth + 1);
+                waiting.push_back(child);
+            } else if (depthOf[child] != depth + 1) {
+                return std::nullopt;
+            }
+        }
+    }
+    return leafDepth;
+}
+
 Outcome CountHuffmanBytes(
     ByteView s, const uint8_t* table, size_t tableBytes, size_t pos, uint64_t units)
 {
+    if (const auto depth = EvenDepth(table, tableBytes)) {
+        const uint64_t words = (units * *depth + 31) / 32;
+        if ((s.size() - pos) / 4 < words)
+            return { Fault::CutShort };
+        return { Fault::None, uint32_t(pos + 4 * words) };
+    }
     constexpr uint16_t kMade = 0x8000;
     constexpr uint16_t kFault = 0x2000;
     std::vector<uint16_t> steps(tableBytes * 256, 0);
