@@ -76,6 +76,26 @@ const Fixture kHandMade[] = {
         "03040000"
         "00000010",
         "2111" },
+    // An even tree-size byte: the bit stream starts 2 bytes past a boundary,
+    // and each 32-bit read gave the aligned word before it rotated by 16
+    // bits (the ARM7's unaligned load), so the bits come from the bytes
+    // 11 22 5A A5, then 55 66 33 A0 (A = 0, B = 1).
+    { "huffman 8-bit, even tree size (13h)",
+        "28240000"
+        "02C04142"
+        "5AA51122"
+        "33A05566",
+        "42414241414241424142414242414241"
+        "41414241414142414141414241414142"
+        "42414241" },
+    { "huffman 4-bit, even tree size (13h)",
+        "240C0000"
+        "04C00102"
+        "00000000"
+        "0000A55A"
+        "33CC",
+        "1111111111111111"
+        "21211212" },
 };
 
 struct MadeHere {
