@@ -5,6 +5,8 @@
 #include "lib/compress/Compression.h"
 #include "lib/core/Color.h"
 #include "lib/editor/CConverter.h"
+#include "lib/editor/MapEntries.h"
+#include "lib/editor/SlotLayouts.h"
 #include "lib/tiles/ModeRecord.h"
 
 #include <cstdint>
@@ -25,6 +27,7 @@ enum class CliCommand {
     Csource,
     FindTile,
     FindPalette,
+    Map,
     CompressedFind,
     Decompress,
     Compress,
@@ -56,8 +59,12 @@ struct CliOptions {
     std::string OutPath;
     bool WritesOut = false; // palette: --out was given, even as an empty path
     int32_t Columns = 16;
+    std::optional<LayoutRule> Layout; // decode --out and encode: the sheet laid out by this rule
     std::string InPath;
     bool Extend = false; // encode may write past the end of the file
+    // decode, encode: the offset of the compressed stream whose decompressed
+    // bytes the tiles are in.
+    std::optional<int32_t> Compressed;
     bool Fix = false; // gb-checksum writes the checksums
     bool Force = false; // ... even into a file that does not look like a Game Boy ROM
     uint8_t PaletteFormat = 0; // palette, find-palette: the stored colour format's number
@@ -66,6 +73,7 @@ struct CliOptions {
     // palette-import: the file to import; decode and encode: --palette.
     std::optional<PaletteSource> Palette;
     CsourceOptions Csource;
+    MapSpec Map; // map: the entries and the tiles (BytesPerTile is the mode's, set later)
     // compressed-find: the kinds sought, every kind when not given; compress:
     // the one kind written.
     std::vector<CompressionKind> Kinds;

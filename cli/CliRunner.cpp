@@ -34,6 +34,7 @@ bool WritesFile(const CliOptions& options)
     case CliCommand::Palette:
     case CliCommand::FindTile:
     case CliCommand::FindPalette:
+    case CliCommand::Map:
     case CliCommand::CompressedFind:
     case CliCommand::Decompress:
     case CliCommand::Compress:
@@ -66,6 +67,8 @@ int RunCommand(const CliOptions& options, std::ostream& out, std::ostream& err)
         return RunFindTile(options, out, err);
     case CliCommand::FindPalette:
         return RunFindPalette(options, out, err);
+    case CliCommand::Map:
+        return RunMap(options, out, err);
     case CliCommand::CompressedFind:
         return RunCompressedFind(options, out, err);
     case CliCommand::Decompress:

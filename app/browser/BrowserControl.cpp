@@ -1,6 +1,7 @@
 #include "app/browser/BrowserControl.h"
 
 #include "app/browser/Browser.h"
+#include "app/browser/StreamView.h"
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
@@ -8,10 +9,14 @@
 #include "app/shell/Shell.h"
 #include "lib/browser/BrowserControlLogic.h"
 #include "lib/browser/BrowserScroll.h"
+#include "lib/browser/CompressedView.h"
+#include "lib/browser/ModeList.h"
 #include "lib/core/Workspace.h"
+#include "lib/shell/Prompter.h"
 #include "lib/tiles/ModeTable.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -50,7 +55,23 @@ const ControlRow kControls[] = {
     { "hsbDiv", K::ScrollBar, TwipRect(120, 2640, 1935, 255), "", "", 0, 16, 0 },
     // The number labels keep room for two digits.
     { "lblDiv", K::Label, TwipRect(2040, 2640, 360), "8", "Shift amount" },
+    { "fbnSeparator1", K::Separator, TwipRect(120, 840, 2310, 45) },
+    { "fbnSeparator2", K::Separator, TwipRect(120, 1800, 2310, 45) },
+};
 
+// Below the address: a compressed stream of the file to show instead of its
+// bytes, and the way back to them. The rows after it move down by its height.
+const ControlRow kStreamControls[] = {
+    { "lblCompressed", K::Caption, TwipRect(660, 2985), "Compressed at" },
+    { "txtCompressed", K::TextBox, TwipRect(120, 3225, 1935, 315), "",
+        "Offset of compressed data to show instead of the file's bytes (0x for hexadecimal); "
+        "press Enter" },
+    { "fbnFileBytes", K::FlatButton, TwipRect(2160, 3225, 270, 225), "",
+        "Show the file's own bytes" },
+};
+constexpr int kStreamRowsHeight = DesignPixels(600);
+
+const ControlRow kLowerControls[] = {
     { "lblModes", K::Caption, TwipRect(975, 3120), "Modes" },
     { "cboMode", K::ComboBox, TwipRect(120, 3360, 2295, 330), "",
         "Select mode to use when reading and writing tiles" },
@@ -68,8 +89,6 @@ const ControlRow kControls[] = {
     { "hsbBitmapHeight", K::ScrollBar, TwipRect(120, 6120, 1935, 255), "", "", 1, 32, 8 },
     { "lblBitmapHeight", K::Label, TwipRect(2160, 6120, 360), "8", "Bitmap height" },
 
-    { "fbnSeparator1", K::Separator, TwipRect(120, 840, 2310, 45) },
-    { "fbnSeparator2", K::Separator, TwipRect(120, 1800, 2310, 45) },
     { "fbnSeparator3", K::Separator, TwipRect(120, 3000, 2310, 45) },
     { "fbnSeparator4", K::Separator, TwipRect(120, 3840, 2310, 45) },
     { "fbnSeparator5", K::Separator, TwipRect(120, 4920, 2310, 45) },
@@ -104,7 +123,7 @@ BrowserControl::BrowserControl(Shell& shell, QWidget* parent)
     setObjectName("BrowserControl");
     setWindowTitle("Browser Control");
     // The drawing area holds every control; the frame comes on top of it.
-    setFixedSize(TwipsToPixelsX(2550) - 8, TwipsToPixelsY(6495));
+    setFixedSize(TwipsToPixelsX(2550) - 8, TwipsToPixelsY(6495) + kStreamRowsHeight);
     // An opaque panel: the address box, repainted on every scroll step, then
     // repaints the panel's background alone, not the window frame around it.
     setAutoFillBackground(true);
@@ -113,7 +132,9 @@ BrowserControl::BrowserControl(Shell& shell, QWidget* parent)
 
 void BrowserControl::BuildControls()
 {
-    const Controls controls(this, kControls);
+    Controls controls(this, kControls);
+    controls.Add(kStreamControls);
+    controls.Add(kLowerControls, QPoint(0, kStreamRowsHeight));
     m_fbnOpenFile = controls.Get<FlatButton>("fbnOpenFile");
     m_fbnOpenFile->installEventFilter(
         new MouseDownFilter(m_fbnOpenFile, [this](Qt::MouseButton b) { OpenFileMouseDown(b); }));
@@ -135,6 +156,13 @@ void BrowserControl::BuildControls()
     onClick("fbnColorSet", [this] { m_shell.MainForm->ShowColorSet(); });
 
     m_txtAddress = controls.Get<QLineEdit>("txtAddress");
+    // Return goes to the typed address, as the arrow button beside it does.
+    connect(m_txtAddress, &QLineEdit::returnPressed, this, [this] { GoToAddress(); });
+    m_txtCompressed = controls.Get<QLineEdit>("txtCompressed");
+    connect(m_txtCompressed, &QLineEdit::returnPressed, this, [this] { CompressedAtEntered(); });
+    m_fbnFileBytes = controls.Get<FlatButton>("fbnFileBytes");
+    onClick("fbnFileBytes", [this] { ShowFileBytesAgain(m_shell); });
+    ShowStreamShown();
     m_hsbDiv = controls.Get<QScrollBar>("hsbDiv");
     m_hsbDiv->setPageStep(2);
     m_lblDiv = controls.Get<QLabel>("lblDiv");
@@ -172,18 +200,47 @@ void BrowserControl::BuildControls()
     connect(
         m_hsbBitmapHeight, &QScrollBar::valueChanged, this, [this] { BitmapGeometryChanged(); });
 
-    for (const char* box : { "txtAddress", "cboMode", "cboBitmapMode" })
+    for (const char* box : { "txtAddress", "txtCompressed", "cboMode", "cboBitmapMode" })
         PaintYellowOnPurple(controls.Get(box));
 }
 
 void BrowserControl::Load()
 {
-    m_cboMode->clear();
-    for (uint8_t index : ModeListOrder)
-        m_cboMode->addItem(QString::fromStdString(m_shell.Ws.ModeTable[index].Name));
+    LoadFormats();
+    FillModeList();
     m_cboBitmapMode->setCurrentIndex(0);
     m_cboMode->setCurrentIndex(0);
     SelectModeAt(0);
+}
+
+void BrowserControl::FillModeList()
+{
+    const QSignalBlocker blocker(m_cboMode);
+    m_cboMode->clear();
+    for (const std::string& name : ModeListNames(m_shell.Ws, m_formats))
+        m_cboMode->addItem(QString::fromStdString(name));
+}
+
+void BrowserControl::LoadFormats()
+{
+    const TileFormatCatalog catalog
+        = LoadAllTileFormats(QCoreApplication::applicationFilePath().toStdString());
+    m_formats = ListedTileFormats(catalog);
+    if (const std::string refused = RefusedTileFormatsText(catalog); !refused.empty())
+        m_shell.MainForm->SetInfo(QString::fromStdString(refused));
+}
+
+void BrowserControl::ReloadFormats()
+{
+    LoadFormats();
+    FillModeList();
+    const int position = CurrentModeListPosition(m_shell.Ws, m_formats);
+    if (m_shell.Ws.ActiveFormat && position >= 0) {
+        SelectModeAt(position);
+        return;
+    }
+    const QSignalBlocker blocker(m_cboMode);
+    m_cboMode->setCurrentIndex(position);
 }
 
 void BrowserControl::SelectModeAt(int listPosition)
@@ -193,8 +250,8 @@ void BrowserControl::SelectModeAt(int listPosition)
         const QSignalBlocker blocker(m_cboMode);
         m_cboMode->setCurrentIndex(listPosition);
     }
-    const ModeSelection selection = SelectMode(ws, listPosition, m_hsbBitmapWidth->value(),
-        m_hsbBitmapHeight->value(), m_cboBitmapMode->currentIndex());
+    const ModeSelection selection = SelectModeListEntry(ws, m_formats, listPosition,
+        m_hsbBitmapWidth->value(), m_hsbBitmapHeight->value(), m_cboBitmapMode->currentIndex());
     {
         const QSignalBlocker shift(m_hsbDiv);
         const QSignalBlocker rows(m_hsbRows);
@@ -209,20 +266,20 @@ void BrowserControl::SelectModeAt(int listPosition)
     m_shell.MainForm->ModeChanged(selection);
     m_shell.Browser->ScrollBrowser();
     m_shell.Browser->LayoutBrowser();
-    ApplyRedraws(m_shell, Redraws::ScrollRange | Redraws::BrowserShown);
+    ApplyRedraws(m_shell, selection.Redraw);
 }
 
 void BrowserControl::ZoomIn()
 {
     mosak::ZoomIn(m_shell.Ws);
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    ApplyRedraws(m_shell, kAfterBrowserZoom);
 }
 
 void BrowserControl::ZoomOut()
 {
     mosak::ZoomOut(m_shell.Ws);
     m_shell.Browser->LayoutBrowser();
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    ApplyRedraws(m_shell, kAfterBrowserZoom);
 }
 
 void BrowserControl::FlipGrid()
@@ -239,9 +296,7 @@ void BrowserControl::SetGridToggle(bool down)
 
 void BrowserControl::GridClicked()
 {
-    m_shell.Ws.GridOn = ToVbBool(m_fbnGrid->isChecked());
-    ApplyRedraws(m_shell, Redraws::Browser);
-    m_shell.Browser->DrawGridAndSelection();
+    ApplyRedraws(m_shell, SetGrid(m_shell.Ws, m_fbnGrid->isChecked()));
 }
 
 void BrowserControl::GoToAddress()
@@ -252,7 +307,7 @@ void BrowserControl::GoToAddress()
     ws.BrowserSelection = { 0, 0 };
     m_shell.Browser->ScrollBrowser();
     ShowAddressText(std::to_string(ws.BrowserAddress));
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    ApplyRedraws(m_shell, kAfterGoToAddress);
 }
 
 // Marked for the next paint: a scroll step sets the text twice and the box is
@@ -261,6 +316,23 @@ void BrowserControl::ShowAddressText(const std::string& text)
 {
     m_txtAddress->setText(QString::fromStdString(text));
     m_txtAddress->update();
+}
+
+void BrowserControl::CompressedAtEntered()
+{
+    const std::optional<int64_t> offset = ReadStreamOffset(m_txtCompressed->text().toStdString());
+    if (!offset) {
+        m_shell.Ask.Show(StreamOffsetUnreadMessage());
+        return;
+    }
+    ShowStreamAt(m_shell, *offset);
+}
+
+void BrowserControl::ShowStreamShown()
+{
+    const int32_t at = m_shell.Ws.CompressedAt;
+    m_txtCompressed->setText(at < 0 ? QString() : "0x" + QString::number(at, 16).toUpper());
+    m_fbnFileBytes->setEnabled(at >= 0);
 }
 
 std::string BrowserControl::AddressText() const
@@ -285,15 +357,15 @@ void BrowserControl::ShiftChanged(int value)
 void BrowserControl::RowsChanged(int value)
 {
     m_lblRows->setText(QString::number(value));
-    m_shell.Browser->AddressBar()->setMaximum(SetBrowserWidthReturnScrollMax(m_shell.Ws, value));
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    SetBrowserWidthReturnScrollMax(m_shell.Ws, value);
+    ApplyRedraws(m_shell, kAfterBrowserSize);
 }
 
 void BrowserControl::LinesChanged(int value)
 {
     m_lblLines->setText(QString::number(value));
-    m_shell.Browser->AddressBar()->setMaximum(SetBrowserHeightReturnScrollMax(m_shell.Ws, value));
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    SetBrowserHeightReturnScrollMax(m_shell.Ws, value);
+    ApplyRedraws(m_shell, kAfterBrowserSize);
 }
 
 void BrowserControl::BitmapGeometryChanged()
@@ -319,7 +391,7 @@ void BrowserControl::BitmapGeometryChanged()
     m_lblBitmapHeight->setText(QString::number(ws.BitmapHeight));
     m_lblDiv->setText(QString::number(m_hsbDiv->value()));
     SyncSizeBars();
-    m_shell.Browser->AddressBar()->setMaximum(change.ScrollMax);
+    ApplyRedraws(m_shell, change.Redraw);
     // The depth may have changed: the palette panel's shift count follows it.
     ModeSelection depth;
     depth.PalShiftCaption = ShiftCountCaption(ws.CurrentMode().BitsPerPixel);

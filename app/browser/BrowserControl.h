@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/shell/Shell.h"
+#include "lib/tiles/TileFormat.h"
 
 #include <QWidget>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -25,6 +27,13 @@ public:
 
     // Fills the mode list and selects the first entries, which selects "Snes 4bpp".
     void Load();
+    // Reads the tile formats of the user's own again (after one was saved)
+    // and lists them after the built-in modes; what is current stays
+    // selected, and a format of the name of the active one becomes active in
+    // its new version.
+    void ReloadFormats();
+    // The formats the Modes list shows after the built-in modes.
+    const std::vector<TileFormatFile>& Formats() const { return m_formats; }
 
     void ZoomIn();
     void ZoomOut();
@@ -34,6 +43,9 @@ public:
     void GoToAddress();
     void SelectModeAt(int listPosition);
     void ShowAddressText(const std::string& text);
+    // The "Compressed at" box shows the offset of the stream shown, empty
+    // while the file's bytes are; the way back is there only while a stream is.
+    void ShowStreamShown();
     // The shift bar, its label and ShiftAmount at value, without scrolling.
     void ShowShift(int value);
     std::string AddressText() const;
@@ -49,7 +61,13 @@ public:
     QComboBox* ModeList() const { return m_cboMode; }
 
 private:
+    // Enter in the "Compressed at" box: the stream at the offset typed.
+    void CompressedAtEntered();
+
     void BuildControls();
+    // The formats found; the status line names a definition file refused.
+    void LoadFormats();
+    void FillModeList();
     void ShiftChanged(int value);
     void RowsChanged(int value);
     void LinesChanged(int value);
@@ -60,6 +78,8 @@ private:
     FlatButton* m_fbnGrid = nullptr;
     FlatButton* m_fbnOpenFile = nullptr;
     QLineEdit* m_txtAddress = nullptr;
+    QLineEdit* m_txtCompressed = nullptr;
+    FlatButton* m_fbnFileBytes = nullptr;
     QScrollBar* m_hsbDiv = nullptr;
     QLabel* m_lblDiv = nullptr;
     QComboBox* m_cboMode = nullptr;
@@ -72,6 +92,7 @@ private:
     QLabel* m_lblBitmapWidth = nullptr;
     QScrollBar* m_hsbBitmapHeight = nullptr;
     QLabel* m_lblBitmapHeight = nullptr;
+    std::vector<TileFormatFile> m_formats;
 };
 
 } // namespace mosak

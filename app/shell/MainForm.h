@@ -22,6 +22,8 @@ class MainMenus;
 class ColorDialog;
 class FavoritesTool;
 class FindTile;
+class TileFormatEditor;
+class MapDialog;
 class FileInfo;
 class Pattern;
 struct ModeSelection;
@@ -56,6 +58,7 @@ public:
     void ShowColorSet();
     // "Find tile in ROM": the places of the editor's selected tile.
     void ShowFindTile();
+    void ShowTileFormat();
 
     // What follows a mode selection beyond the browser: the palette panel.
     void ModeChanged(const ModeSelection& selection);
@@ -86,6 +89,11 @@ public:
     // The check mark of "Non-copied tiles": set exactly while the editor
     // control panel's non-copied toggle is up.
     void SyncNonCopiedCheck();
+    // The Editor menu's mode items show the tool chosen (0 select, 1 paint,
+    // 2 fill), wherever it was chosen.
+    void ShowEditorTool(int tool);
+    // The title names the open file, if any.
+    void SyncTitle();
     // Undo and Redo are enabled exactly while there is a step to take.
     void SyncHistoryItems();
     Shell& Context() { return m_shell; }
@@ -151,6 +159,8 @@ private:
     std::unique_ptr<FavoritesTool> m_favorites;
     std::unique_ptr<FileInfo> m_fileInfo;
     std::unique_ptr<FindTile> m_findTile;
+    std::unique_ptr<TileFormatEditor> m_tileFormat;
+    std::unique_ptr<MapDialog> m_mapDialog;
     int m_pixelTwips = 15;
     bool m_shutDown = false;
 };

@@ -20,6 +20,8 @@ class Pattern;
 class COutPut;
 class ColorSet;
 class FindTile;
+class TileFormatEditor;
+class MapDialog;
 class EditHistory;
 
 // What the windows need of one another: the workspace, the one way to talk to
@@ -45,6 +47,8 @@ struct Shell {
     mosak::COutPut* COutPut = nullptr;
     mosak::ColorSet* ColorSet = nullptr;
     mosak::FindTile* FindTile = nullptr;
+    mosak::TileFormatEditor* TileFormatEditor = nullptr;
+    mosak::MapDialog* MapDialog = nullptr;
     mosak::EditHistory* EditHistory = nullptr;
 };
 
@@ -56,9 +60,11 @@ struct Shell {
 // complete, whichever of them a file includes first.
 #include "app/browser/Browser.h"
 #include "app/browser/BrowserControl.h"
+#include "app/browser/TileFormatEditor.h"
 #include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
 #include "app/editor/EditorControl.h"
+#include "app/editor/MapDialog.h"
 #include "app/editor/Pattern.h"
 #include "app/editor/TileControl.h"
 #include "app/navigation/FavoritesTool.h"

@@ -4,6 +4,7 @@
 #include "lib/core/NumberText.h"
 #include "lib/core/Rounding.h"
 #include "lib/core/Workspace.h"
+#include "lib/tiles/TileSource.h"
 
 #include <algorithm>
 
@@ -25,9 +26,17 @@ bool ZoomOut(Workspace& ws)
     return true;
 }
 
+Redraws SetGrid(Workspace& ws, bool on)
+{
+    ws.GridOn = ToVbBool(on);
+    return Redraws::Browser;
+}
+
 BrowserSizeLimits BrowserSizeLimitsOf(const Workspace& ws)
 {
-    if (ws.ModeIndex != kModeBitmap || ws.BitmapWidth < 1 || ws.BitmapHeight < 1)
+    // Bitmap Mode's cells and a format's own come in other sizes than 8 x 8.
+    if ((!ws.ActiveFormat && ws.ModeIndex != kModeBitmap) || ws.BitmapWidth < 1
+        || ws.BitmapHeight < 1)
         return { 32, 32 };
     return { kBrowserSurfaceSide / ws.BitmapWidth, kBrowserSurfaceSide / ws.BitmapHeight };
 }
@@ -45,7 +54,7 @@ void KeepBrowserSizeInRange(Workspace& ws)
 int32_t HighestStart(const Workspace& ws)
 {
     const int64_t page = int64_t { ws.CurrentMode().BytesPerTile } * ws.MainLines * ws.MainRows;
-    return static_cast<int32_t>(ws.RomSize - page);
+    return static_cast<int32_t>(ShownLength(ws) - page);
 }
 
 int32_t GoToAddressScrollValue(const Workspace& ws, std::string_view text)
@@ -55,7 +64,7 @@ int32_t GoToAddressScrollValue(const Workspace& ws, std::string_view text)
     const int32_t address = RoundToInt32(std::max(wanted, 0.0));
     const int32_t fac = ws.BrowserFac;
     const int64_t target = ws.ShiftAmount + int64_t { fac } * (address / fac);
-    const double linesPerStep = static_cast<double>(ws.RomSize) / fac / ws.ScrollSteps;
+    const double linesPerStep = static_cast<double>(ShownLength(ws)) / fac / ws.ScrollSteps;
     if (linesPerStep <= 0)
         return 0;
     return RoundToInt32(static_cast<double>(target) / fac / linesPerStep);
@@ -89,7 +98,7 @@ BitmapSettingsChange ApplyBitmapSettings(
     Workspace& ws, int widthBar, int heightBar, int depthPosition)
 {
     BitmapSettingsChange change;
-    if (ws.ModeIndex != kModeBitmap)
+    if (!ws.BitmapModeCurrent())
         return change;
     change.Applied = true;
     change.Limits = FormatBitmapMode(ws, widthBar, heightBar, depthPosition);
@@ -101,6 +110,7 @@ BitmapSettingsChange ApplyBitmapSettings(
     ws.ShiftAmount = static_cast<uint8_t>(std::min<int>(ws.ShiftAmount, change.ShiftMax));
     UpdateBrowserFac(ws);
     change.ScrollMax = UpdateScrollRange(ws);
+    change.Redraw = Redraws::ScrollRange;
     return change;
 }
 

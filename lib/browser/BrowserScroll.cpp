@@ -3,6 +3,7 @@
 #include "lib/browser/BrowserControlLogic.h"
 #include "lib/core/Rounding.h"
 #include "lib/core/Workspace.h"
+#include "lib/tiles/TileSource.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,7 +27,7 @@ int64_t LastPageLine(const Workspace& ws)
 // True when a scroll position spans several browser lines.
 bool CoarseSteps(const Workspace& ws)
 {
-    return RoundHalfEven(static_cast<double>(ws.RomSize) / ws.BrowserFac) > kMaxScrollSteps;
+    return RoundHalfEven(static_cast<double>(ShownLength(ws)) / ws.BrowserFac) > kMaxScrollSteps;
 }
 
 // With coarse steps, counting positions as lines would leave the last pages of
@@ -34,7 +35,7 @@ bool CoarseSteps(const Workspace& ws)
 // page instead.
 int32_t LastCoarsePosition(const Workspace& ws)
 {
-    const int64_t step = ws.RomSize / ws.ScrollSteps;
+    const int64_t step = ShownLength(ws) / ws.ScrollSteps;
     const int64_t positions = (LastPageLine(ws) + step - 1) / step;
     return static_cast<int32_t>(std::clamp<int64_t>(positions, 0, kMaxScrollSteps));
 }
@@ -43,7 +44,7 @@ int32_t LastCoarsePosition(const Workspace& ws)
 
 int32_t UpdateScrollRange(Workspace& ws)
 {
-    const double steps = RoundHalfEven(static_cast<double>(ws.RomSize) / ws.BrowserFac);
+    const double steps = RoundHalfEven(static_cast<double>(ShownLength(ws)) / ws.BrowserFac);
     ws.ScrollSteps = static_cast<int16_t>(std::clamp(steps, 1.0, double { kMaxScrollSteps }));
     if (CoarseSteps(ws))
         return LastCoarsePosition(ws);
@@ -52,7 +53,7 @@ int32_t UpdateScrollRange(Workspace& ws)
 
 int32_t ScrollAddress(const Workspace& ws, int32_t scrollValue)
 {
-    const int64_t raw = int64_t { ws.RomSize / ws.ScrollSteps } * scrollValue;
+    const int64_t raw = int64_t { ShownLength(ws) / ws.ScrollSteps } * scrollValue;
     int64_t lineStart = raw / ws.BrowserFac * ws.BrowserFac;
     if (CoarseSteps(ws) && (scrollValue >= LastCoarsePosition(ws) || lineStart > LastPageLine(ws)))
         lineStart = LastPageLine(ws);

@@ -14,6 +14,9 @@ constexpr int16_t kMaxScrollSteps = 32767;
 // The Browser's line size: file bytes of one line of cells.
 void UpdateBrowserFac(Workspace& ws);
 
+// The length counted is that of the source shown (ShownLength): RomSize, or
+// the decompressed size of the stream shown.
+//
 // Divides the file into ScrollSteps positions (RomSize / fac, nearest
 // integer, 1 to 32,767) and gives the scroll bar's maximum, ScrollSteps less
 // the lines on show. A file shorter than one page gives 0, not a negative

@@ -139,6 +139,7 @@ bool OpenChosenRom(Workspace& ws, const std::string& path)
             ws.RomFileName = path;
             ws.RomSize = FileLength(path);
             ws.BrowserAddress = 0;
+            ws.CompressedAt = -1;
         } else {
             ws.RomOpen = VbFalse;
         }
@@ -157,6 +158,7 @@ void CloseRomHandle(Workspace& ws)
         return;
     CloseFile(ws.RomHandle);
     ws.RomOpen = VbFalse;
+    ws.CompressedAt = -1;
 }
 
 CloseOutcome CloseRom(Workspace& ws, Prompter& prompter, const CloseCheck& mayClose)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/editor/PatternFile.h"
+#include "lib/editor/SlotLayouts.h"
 
 #include <array>
 #include <cstdint>
@@ -65,12 +66,29 @@ public:
     ApplyOutcome Apply(
         Workspace& ws, Prompter& prompter, EditorCanvas& canvas, const EditorOptions& options);
 
+    // "Fill from address": the slot addresses a layout rule gives from the
+    // start address in the current mode (its bytes per tile the step),
+    // applied as a pattern is, with the same question and the same choice of
+    // reloading. With no file open nothing happens; a start that is no
+    // address or sizes the rule cannot take are refused with a message.
+    struct FillRequest {
+        std::string StartText; // as typed, read as an address box reads it
+        int RuleIndex = 0; // in FillRuleCaptions()
+        std::string SizeText; // "N" or "WxH" for the rules that take sizes
+    };
+    ApplyOutcome FillFromAddress(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
+        const EditorOptions& options, const FillRequest& request);
+    // The rules in the order the window lists them.
+    static const std::vector<std::string>& FillRuleCaptions();
+
     // fbnSave: the save dialog (cancel ends it), then the patterns in use as
-    // a pattern file, an existing one replaced without a question. True when
-    // written; a failed write has been reported.
+    // a pattern file, an existing one replaced without a question, and, when
+    // a slot of them is flipped or in a palette row, their arrangement file
+    // beside it. True when written; a failed write has been reported.
     bool Save(Prompter& prompter);
     // fbnLoad: the open dialog (cancel ends it), then the file's patterns
-    // replace the list. A missing or unreadable file leaves the list as it
+    // replace the list, with the flips and rows of the arrangement file
+    // beside it when there is one. A missing or unreadable file leaves the list as it
     // was; a file without the magic empties it. True when patterns were read.
     bool Load(Prompter& prompter);
 
@@ -79,6 +97,8 @@ public:
 
 private:
     void FillPatternList();
+    ApplyOutcome ApplyAddresses(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
+        const EditorOptions& options, const AddressPattern& pattern) const;
 
     std::vector<std::string> m_listItems;
     int m_selected = -1;

@@ -53,6 +53,8 @@ WriteOutcome WriteSlotTile(Workspace& ws, Prompter& prompter, int32_t address, i
     const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
     const int64_t end = TileEnd(ws, address, slot);
     const bool extends = end > source->Length();
+    if (extends && !source->Grows())
+        return WriteOutcome::NotWritten;
     if (extends) {
         // Files of 2 GiB or more cannot be opened again.
         if (end > std::numeric_limits<int32_t>::max())
@@ -64,11 +66,18 @@ WriteOutcome WriteSlotTile(Workspace& ws, Prompter& prompter, int32_t address, i
     std::vector<PlannedWrite> writes;
     AddTileWrites(ws, ws.EditorSlots[slot].Pixels, address, writes);
     WriteAheadLog log(ws.RomHandle);
-    if (!log.Plan(writes)) {
+    if (!log.Plan(source->FileWrites(std::move(writes)))) {
         prompter.Show(JournalFailedMessage(ws.RomFileName, log.Problem()));
         return WriteOutcome::NotWritten;
     }
-    const bool written = WriteTile(ws, *source, address, slot);
+    // The runs of a sprite's tile reach a compressed stream as one write.
+    source->Hold();
+    const bool tileWritten = WriteTile(ws, *source, address, slot);
+    if (const std::optional<UserMessage> refusal = source->Commit()) {
+        prompter.Show(*refusal);
+        return WriteOutcome::Failed;
+    }
+    const bool written = tileWritten;
     if (extends) {
         // What the file really holds now, even after a failed write.
         const int32_t length = FileLength(ws.RomFileName);

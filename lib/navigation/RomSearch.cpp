@@ -3,6 +3,7 @@
 #include "lib/browser/BrowserScroll.h"
 #include "lib/core/RecentFiles.h"
 #include "lib/editor/TileTool.h"
+#include "lib/navigation/FormatTileSearch.h"
 #include "lib/palette/Palette.h"
 #include "lib/palette/RomPalette.h"
 #include "lib/shell/Prompter.h"
@@ -186,7 +187,7 @@ template <typename Place> struct Sought {
 template <typename Place, typename OffsetOf>
 ReadResult<SearchResult<Place>> Search(const TileSource& source,
     const std::vector<Sought<Place>>& all, int64_t reach, size_t blockSize, const char* title,
-    OffsetOf offsetOf)
+    OffsetOf offsetOf, Progress& progress)
 {
     assert(!all.empty());
     const size_t length = all[0].Pattern.Length();
@@ -204,8 +205,16 @@ ReadResult<SearchResult<Place>> Search(const TileSource& source,
                 = at + static_cast<int64_t>(block.size()) + 1 - static_cast<int64_t>(length);
             const auto settled = std::count_if(result.Found.begin(), result.Found.end(),
                 [&](const Place& place) { return offsetOf(place) < nextMatch - reach; });
+            if (!progress.Report(at + static_cast<int64_t>(block.size()), source.Length())) {
+                result.Cancelled = true;
+                return false;
+            }
             return static_cast<size_t>(settled) <= kFoundLimit;
         });
+    if (result.Cancelled) {
+        result.Found.clear();
+        return result;
+    }
     if (!read)
         return UserMessage { kSearchReadFailed, kMbExclamation, title };
     std::sort(result.Found.begin(), result.Found.end(),
@@ -304,13 +313,16 @@ std::array<uint8_t, 64> VariantPixels(const std::array<uint8_t, 64>& pixels, Til
     return shown;
 }
 
-ReadResult<TileSearch> FindTileInRom(
-    const Workspace& ws, const std::array<uint8_t, 64>& pixels, bool allVariants, size_t blockSize)
+ReadResult<TileSearch> FindTileInRom(const Workspace& ws, const std::array<uint8_t, 64>& pixels,
+    bool allVariants, size_t blockSize, Progress& progress)
 {
     if (auto refusal = NoFileRefusal(ws))
         return *refusal;
-    if (ws.ModeIndex == kModeBitmap)
+    if (ws.BitmapModeCurrent())
         return UserMessage { kTileSearchInBitmapMode, kMbInformation, kToolNotAvailableTitle };
+    if (ws.ActiveFormat)
+        return FindTileWithFormat(
+            *WorkspaceSource(ws), *ws.ActiveFormat, pixels, allVariants, blockSize, progress);
     const bool quadrants = ResolveCellFormat(ws).Layout->SpriteQuadrants;
     const std::array<int64_t, 4> leads = TileLeads(ws, pixels);
     const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
@@ -334,12 +346,13 @@ ReadResult<TileSearch> FindTileInRom(
                        } });
     }
     const int64_t reach = *std::max_element(leads.begin(), leads.end());
-    return Search(*source, all, reach, blockSize, kFindTileTitle,
-        [](const TileFind& place) { return place.Offset; });
+    return Search(
+        *source, all, reach, blockSize, kFindTileTitle,
+        [](const TileFind& place) { return place.Offset; }, progress);
 }
 
-ReadResult<PaletteSearch> FindPaletteInRom(
-    const Workspace& ws, std::span<const Color> colors, uint8_t format, size_t blockSize)
+ReadResult<PaletteSearch> FindPaletteInRom(const Workspace& ws, std::span<const Color> colors,
+    uint8_t format, size_t blockSize, Progress& progress)
 {
     assert(format < PaletteFormats().size());
     if (auto refusal = NoFileRefusal(ws))
@@ -375,7 +388,8 @@ ReadResult<PaletteSearch> FindPaletteInRom(
     // the tiles come from.
     const OpenFileSource file(ws.RomHandle, ws.RomFileName, ws.RomSize);
     return Search(
-        file, all, 0, blockSize, kFindPaletteTitle, [](int32_t offset) { return offset; });
+        file, all, 0, blockSize, kFindPaletteTitle, [](int32_t offset) { return offset; },
+        progress);
 }
 
 BrowserJump JumpToOffset(const Workspace& ws, int32_t offset, int32_t scrollMaximum)
@@ -409,7 +423,14 @@ BrowserJump JumpToOffset(const Workspace& ws, int32_t offset, int32_t scrollMaxi
     return jump;
 }
 
-ReadResult<TileSearch> FindSelectedTile(const Workspace& ws)
+Redraws TakeJump(Workspace& ws, const BrowserJump& jump)
+{
+    ws.BrowserAddress = jump.Address;
+    ws.BrowserSelection = jump.Selection;
+    return Redraws::BrowserReload;
+}
+
+ReadResult<TileSearch> FindSelectedTile(const Workspace& ws, Progress& progress)
 {
     const int slot = SelectedSlot(ws);
     assert(slot >= 0 && slot < kSlotCount);
@@ -418,7 +439,7 @@ ReadResult<TileSearch> FindSelectedTile(const Workspace& ws)
         return *refusal;
     if (selected.Address == SlotNonCopied)
         return UserMessage { kEmptySlotPrompt, kMbInformation, kFindTileTitle };
-    return FindTileInRom(ws, selected.Pixels);
+    return FindTileInRom(ws, selected.Pixels, true, kSearchBlockSize, progress);
 }
 
 FoundList TileFoundList(const TileSearch& search)
@@ -439,16 +460,18 @@ FoundList TileFoundList(const TileSearch& search)
 }
 
 PaletteFoundList SearchRomPalette(const Workspace& ws, const PaletteTransferControls& controls,
-    const std::array<Color, 256>& colors)
+    const std::array<Color, 256>& colors, Progress& progress)
 {
     const size_t count = static_cast<size_t>(ColorCountAt(controls.CountPosition));
-    const ReadResult<PaletteSearch> search
-        = FindPaletteInRom(ws, std::span(colors).first(count), controls.FormatPosition);
+    const ReadResult<PaletteSearch> search = FindPaletteInRom(
+        ws, std::span(colors).first(count), controls.FormatPosition, kSearchBlockSize, progress);
     PaletteFoundList list;
     if (!search) {
         list.Message = search.Refusal();
         return list;
     }
+    if (search->Cancelled)
+        return list;
     list.Searched = true;
     for (const int32_t offset : search->Found)
         list.Entries.push_back(std::to_string(offset));

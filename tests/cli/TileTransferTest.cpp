@@ -3,6 +3,7 @@
 #include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
 #include "lib/tiles/ModeTable.h"
+#include "lib/tiles/OpenFileSource.h"
 #include "lib/tiles/TileCodec.h"
 #include "tests/cli/CliTestSupport.h"
 
@@ -44,12 +45,13 @@ TEST_F(CliTileTransfer, ChunksTogetherEqualOneTileAtATime)
         const int bytesPerTile = m_ws->CurrentMode().BytesPerTile;
         std::vector<uint8_t> chunked;
         int64_t expectedFirst = 0;
-        DecodeInChunks(*m_ws, handle, 3, c.Count, [&](int64_t first, int cells, const uint8_t* p) {
-            EXPECT_EQ(first, expectedFirst);
-            EXPECT_LE(cells * cellPixels, 65536);
-            expectedFirst += cells;
-            chunked.insert(chunked.end(), p, p + cells * cellPixels);
-        });
+        DecodeInChunks(*m_ws, OpenFileSource(handle), 3, c.Count,
+            [&](int64_t first, int cells, const uint8_t* p) {
+                EXPECT_EQ(first, expectedFirst);
+                EXPECT_LE(cells * cellPixels, 65536);
+                expectedFirst += cells;
+                chunked.insert(chunked.end(), p, p + cells * cellPixels);
+            });
         ASSERT_EQ(expectedFirst, c.Count);
         ASSERT_EQ(chunked.size(), static_cast<size_t>(c.Count * cellPixels));
         for (int64_t k = 0; k < c.Count; ++k) {
@@ -80,7 +82,8 @@ TEST_F(CliTileTransfer, WritesTileAfterTileAtTheModeStride)
     const auto tiles = SomeTiles(3);
     const int16_t handle = OpenForAccess(rom.string(), AccessMode::ReadWrite);
     ASSERT_GE(handle, 0);
-    EXPECT_EQ(WriteTiles(*m_ws, handle, 5, tiles), 3u);
+    OpenFileSource file(handle);
+    EXPECT_EQ(WriteTiles(*m_ws, file, 5, tiles), 3u);
     CloseFile(handle);
     Bytes expected = original;
     for (size_t k = 0; k < tiles.size(); ++k) {
@@ -127,7 +130,8 @@ TEST_F(CliTileTransfer, AFailedWriteStopsAndIsCounted)
     SelectCliMode(*m_ws, kModeGameboy, {});
     const int16_t handle = OpenForAccess(rom.string(), AccessMode::Read);
     ASSERT_GE(handle, 0);
-    EXPECT_EQ(WriteTiles(*m_ws, handle, 0, SomeTiles(4)), 0u);
+    OpenFileSource file(handle);
+    EXPECT_EQ(WriteTiles(*m_ws, file, 0, SomeTiles(4)), 0u);
     CloseFile(handle);
     EXPECT_EQ(FirstDifference(ReadFile(rom), original), "");
 }
