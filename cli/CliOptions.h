@@ -2,6 +2,7 @@
 
 #include "cli/CliModes.h"
 #include "cli/PaletteKinds.h"
+#include "lib/compress/Compression.h"
 #include "lib/core/Color.h"
 #include "lib/editor/CConverter.h"
 #include "lib/editor/MapEntries.h"
@@ -28,6 +29,9 @@ enum class CliCommand {
     FindPalette,
     Map,
     FormatCheck,
+    CompressedFind,
+    Decompress,
+    Compress,
 };
 
 // csource: a 128 x 128 sheet as the C converter writes the editor's canvas.
@@ -74,6 +78,9 @@ struct CliOptions {
     std::optional<PaletteSource> Palette;
     CsourceOptions Csource;
     TileMap Map; // map: the entries and the tiles (BytesPerTile is the mode's, set later)
+    // compressed-find: the kinds sought, every kind when not given; compress:
+    // the one kind written.
+    std::vector<CompressionKind> Kinds;
 };
 
 struct ParsedCommandLine {

@@ -36,6 +36,9 @@ bool WritesFile(const CliOptions& options)
     case CliCommand::FindPalette:
     case CliCommand::Map:
     case CliCommand::FormatCheck:
+    case CliCommand::CompressedFind:
+    case CliCommand::Decompress:
+    case CliCommand::Compress:
         break;
     }
     return false;
@@ -69,6 +72,12 @@ int RunCommand(const CliOptions& options, std::ostream& out, std::ostream& err)
         return RunMap(options, out, err);
     case CliCommand::FormatCheck:
         return RunFormatCheck(options, out, err);
+    case CliCommand::CompressedFind:
+        return RunCompressedFind(options, out, err);
+    case CliCommand::Decompress:
+        return RunDecompress(options, out, err);
+    case CliCommand::Compress:
+        return RunCompress(options, out, err);
     }
     return kExitUsage;
 }

@@ -32,5 +32,9 @@ int RunFormatCheck(const CliOptions& options, std::ostream& out, std::ostream& e
 int RunDecodeWithFormat(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunEncodeWithFormat(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunFindTileWithFormat(const CliOptions& options, std::ostream& out, std::ostream& err);
+// kExitFailure also means that no stream was found.
+int RunCompressedFind(const CliOptions& options, std::ostream& out, std::ostream& err);
+int RunDecompress(const CliOptions& options, std::ostream& out, std::ostream& err);
+int RunCompress(const CliOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace mosak::cli

@@ -129,6 +129,18 @@ void CheckCommandLine(const mosak::ModeTableArray& modes, const std::vector<std:
     case CliCommand::FormatCheck:
         Require(given(options.FormatPath), "format-check reads the definition given");
         return;
+    case CliCommand::CompressedFind:
+        Require(given(options.RomPath) && !options.Kinds.empty(),
+            "compressed-find reads the ROM given, for one kind at least");
+        return;
+    case CliCommand::Decompress:
+        Require(given(options.RomPath) && given(options.OutPath) && options.Offset >= 0,
+            "decompress reads the ROM given and writes the file given");
+        return;
+    case CliCommand::Compress:
+        Require(given(options.InPath) && given(options.OutPath) && options.Kinds.size() == 1,
+            "compress reads the file given and writes one kind to the file given");
+        return;
     case CliCommand::Decode:
     case CliCommand::Encode:
         Require(!options.Layout || mosak::LayoutBoxWidth(*options.Layout) <= options.Columns,

@@ -82,9 +82,9 @@ TEST_F(CliUsage, EachCommandsEntryNamesExactlyTheOptionsItAccepts)
 {
     const std::string usage = UsageText();
     const std::map<std::string, std::string> entries = SynopsisEntries(usage);
-    const std::set<std::string> expectedCommands
-        = { "modes", "decode", "encode", "gb-checksum", "palette", "palette-import", "csource",
-              "find-tile", "find-palette", "map", "format-check" };
+    const std::set<std::string> expectedCommands = { "modes", "decode", "encode", "gb-checksum",
+        "palette", "palette-import", "csource", "find-tile", "find-palette", "map", "format-check",
+        "compressed-find", "decompress", "compress" };
     std::set<std::string> commands;
     for (const auto& [command, entry] : entries)
         commands.insert(command);
@@ -143,6 +143,9 @@ protected:
                     { "--attributes-offset", "0x3C0" }, { "--index-offset", "1" },
                     { "--out", "m.png" }, { "--palette", "p.palette" }, { "--kind", "palette" } } },
             { "format-check", {} },
+            { "compressed-find", { { "--kinds", "lz10,huff" }, { "--mode", "gba4" } } },
+            { "decompress", { { "--offset", "0x10" }, { "--out", "a.bin" } } },
+            { "compress", { { "--kind", "huff4" }, { "--out", "a.bin" } } },
         };
         std::vector<std::string> args = { command.Word };
         if (command.Operand != nullptr)
