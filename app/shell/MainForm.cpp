@@ -13,6 +13,7 @@
 #include "app/editor/TileControl.h"
 #include "app/navigation/FavoritesTool.h"
 #include "app/navigation/FileInfo.h"
+#include "app/navigation/FindCompressed.h"
 #include "app/navigation/FindTile.h"
 #include "app/palette/ColorDialog.h"
 #include "app/palette/ColorSet.h"
@@ -195,6 +196,8 @@ void MainForm::BuildChildWindows()
     m_shell.FileInfo = m_fileInfo.get();
     m_findTile = std::make_unique<FindTile>(m_shell, this);
     m_shell.FindTile = m_findTile.get();
+    m_findCompressed = std::make_unique<FindCompressed>(m_shell, this);
+    m_shell.FindCompressed = m_findCompressed.get();
     ConnectOptions(m_shell, *m_options);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window && window == m_browserWindow)
@@ -266,6 +269,8 @@ void MainForm::ShutDown()
         m_fileInfo->hide();
     if (m_findTile)
         m_findTile->hide();
+    if (m_findCompressed)
+        m_findCompressed->hide();
     if (m_pattern)
         m_pattern->hide();
 }
@@ -478,6 +483,11 @@ void MainForm::ShowColorSet()
 void MainForm::ShowFindTile()
 {
     m_findTile->Search();
+}
+
+void MainForm::ShowFindCompressed()
+{
+    m_findCompressed->Search();
 }
 
 void MainForm::FileOpened()

@@ -22,6 +22,7 @@ class MainMenus;
 class ColorDialog;
 class FavoritesTool;
 class FindTile;
+class FindCompressed;
 class FileInfo;
 class Pattern;
 struct ModeSelection;
@@ -56,6 +57,7 @@ public:
     void ShowColorSet();
     // "Find tile in ROM": the places of the editor's selected tile.
     void ShowFindTile();
+    void ShowFindCompressed();
 
     // What follows a mode selection beyond the browser: the palette panel.
     void ModeChanged(const ModeSelection& selection);
@@ -151,6 +153,7 @@ private:
     std::unique_ptr<FavoritesTool> m_favorites;
     std::unique_ptr<FileInfo> m_fileInfo;
     std::unique_ptr<FindTile> m_findTile;
+    std::unique_ptr<FindCompressed> m_findCompressed;
     int m_pixelTwips = 15;
     bool m_shutDown = false;
 };

@@ -111,6 +111,12 @@ void MainMenus::BuildBrowserMenu(QMenu* menu)
             { "mnuZoomOut", "Zoom out", control(&BrowserControl::ZoomOut) },
             { "mnuGrid", "Grid on/off", control(&BrowserControl::FlipGrid) },
             {},
+            { "mnuFindCompressed", "Find compressed data",
+                [&main] {
+                    main.EnsureBrowserGroup();
+                    main.ShowFindCompressed();
+                } },
+            {},
             { "mnuExit", "Exit",
                 [&main] {
                     if (!main.SaveBeforeClosing())

@@ -20,6 +20,7 @@ class Pattern;
 class COutPut;
 class ColorSet;
 class FindTile;
+class FindCompressed;
 class EditHistory;
 
 // What the windows need of one another: the workspace, the one way to talk to
@@ -45,6 +46,7 @@ struct Shell {
     mosak::COutPut* COutPut = nullptr;
     mosak::ColorSet* ColorSet = nullptr;
     mosak::FindTile* FindTile = nullptr;
+    mosak::FindCompressed* FindCompressed = nullptr;
     mosak::EditHistory* EditHistory = nullptr;
 };
 
@@ -63,6 +65,7 @@ struct Shell {
 #include "app/editor/TileControl.h"
 #include "app/navigation/FavoritesTool.h"
 #include "app/navigation/FileInfo.h"
+#include "app/navigation/FindCompressed.h"
 #include "app/navigation/FindTile.h"
 #include "app/palette/ColorDialog.h"
 #include "app/palette/ColorSet.h"

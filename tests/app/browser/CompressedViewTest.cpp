@@ -1,4 +1,5 @@
 #include "app/browser/BrowserControl.h"
+#include "app/navigation/FindCompressed.h"
 #include "app/shell/MainMenus.h"
 #include "lib/tiles/CompressedSource.h"
 #include "tests/app/editor/EditorWindowFixture.h"
@@ -224,6 +225,33 @@ TEST_F(CompressedViewTest, AChangeTooLargeForTheStreamWritesNothingAndSaysBothSi
     EXPECT_EQ(sizes[2].str(), std::to_string(StreamSpace(static_cast<uint32_t>(runLength))));
     EXPECT_GT(std::stoi(sizes[1].str()), std::stoi(sizes[2].str()));
     ExpectCellShows(0, 0, StreamBytes(256, 0), 0);
+}
+
+TEST_F(CompressedViewTest, FindCompressedDataListsTheStreamAndShowsTheOneChosen)
+{
+    StartWithStream(Lz77OfLiterals(StreamData()));
+    QAction* item = Form->findChild<QAction*>("mnuFindCompressed");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text().toStdString(), "Find compressed data");
+    item->trigger();
+    QApplication::processEvents();
+    auto* window = Find<QWidget>("FindCompressed");
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Find compressed data");
+    auto* list = window->findChild<QListWidget*>("lstFound");
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> lines;
+    for (int row = 0; row < list->count(); ++row)
+        lines.push_back(list->item(row)->text().toStdString());
+    const std::string line = "0x00000800  LZ77  256 bytes ("
+        + std::to_string(Lz77OfLiterals(StreamData()).size()) + " compressed)";
+    ASSERT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << lines.size();
+    const int row = static_cast<int>(std::find(lines.begin(), lines.end(), line) - lines.begin());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+        list->visualItemRect(list->item(row)).center());
+    EXPECT_EQ(Ws->CompressedAt, 0x800);
+    EXPECT_EQ(Title(), "Browser - 'LZ77 at 0x800, 256 bytes' in Gameboy mode");
+    ExpectCellShows(0, 0, StreamData(), 0);
 }
 
 TEST_F(CompressedViewTest, OpeningAFileShowsItsOwnBytes)

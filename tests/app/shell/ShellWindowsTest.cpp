@@ -64,7 +64,7 @@ TEST_F(ShellWindowsTest, MenusHoldTheirItemsInOrder)
         browserItems << (action->isSeparator() ? QString("-") : action->text());
     EXPECT_EQ(browserItems,
         (QStringList { "Open file", "Close file", "Recent files", "-", "Zoom in", "Zoom out",
-            "Grid on/off", "-", "Exit" }));
+            "Grid on/off", "-", "Find compressed data", "-", "Exit" }));
     // No item of any menu, submenus included, has a keyboard shortcut but
     // Undo and Redo.
     std::vector<QMenu*> menus = { Form->BrowserMenu(), Form->EditorMenu(), Form->TileMenu() };
