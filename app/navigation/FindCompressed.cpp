@@ -1,6 +1,5 @@
 #include "app/navigation/FindCompressed.h"
 
-#include "app/browser/StreamView.h"
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/ProgressWindow.h"

@@ -58,6 +58,7 @@ struct Shell {
 // complete, whichever of them a file includes first.
 #include "app/browser/Browser.h"
 #include "app/browser/BrowserControl.h"
+#include "app/browser/StreamView.h"
 #include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
 #include "app/editor/EditorControl.h"

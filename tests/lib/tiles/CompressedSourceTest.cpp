@@ -3,7 +3,10 @@
 #include "lib/browser/CompressedView.h"
 #include "lib/core/RomWrite.h"
 #include "lib/editor/EditorCommands.h"
+#include "lib/editor/TileTool.h"
 #include "lib/editor/TileWrite.h"
+#include "lib/navigation/RomSearch.h"
+#include "lib/tiles/TileCodec.h"
 #include "lib/tiles/TileSource.h"
 #include "tests/lib/editor/EditorFixture.h"
 #include "tests/support/Lz77Streams.h"
@@ -219,6 +222,44 @@ TEST_F(CompressedSourceTest, AStreamKeepsItsSize)
     BindTile(3, SlotUnbound, StreamBytes(64, 2));
     EXPECT_EQ(WriteSlotTile(m_ws, m_prompter, 128, 3), WriteOutcome::NotWritten);
     EXPECT_EQ(File(), m_original);
+}
+
+TEST_F(CompressedSourceTest, ASpriteTileReachesTheStreamAsOneWrite)
+{
+    // A PC Engine sprite cell's 32 bytes lie in four runs of its sprite.
+    OpenWithStream(Lz77OfLiterals(TwoTiles()));
+    m_ws.ModeIndex = kModePceSprite;
+    StreamBytes pixels(64);
+    for (size_t i = 0; i < 64; ++i)
+        pixels[i] = static_cast<uint8_t>(i % 16);
+    BindTile(0, 32, pixels);
+    const EncodedTile tile = EncodeTile(m_ws, m_ws.EditorSlots[0].Pixels, 32);
+    RomWriteJournal journal;
+    EXPECT_EQ(WriteSlotTile(m_ws, m_prompter, 32, 0), WriteOutcome::Written);
+    EXPECT_EQ(journal.Take().size(), 1u);
+    StreamBytes expected = TwoTiles();
+    for (int i = 0; i < tile.Count; ++i)
+        expected[static_cast<size_t>(tile.Offsets[static_cast<size_t>(i)])]
+            = tile.Bytes[static_cast<size_t>(i)];
+    EXPECT_EQ(StreamInFile(), expected);
+}
+
+TEST_F(CompressedSourceTest, TheTileToolAndFindTileCountInTheStream)
+{
+    OpenWithStream(Lz77OfLiterals(TwoTiles()));
+    BindTile(5, 64, TwoTiles());
+    TileTool tool;
+    tool.LoadTile(m_ws, 5);
+    EXPECT_EQ(tool.AddressText(), "64");
+    tool.AddressTextChanged(m_ws, "99999");
+    EXPECT_EQ(tool.AddressText(), "64") << "the stream's last tile starts at 64";
+
+    std::array<uint8_t, 64> second {};
+    std::copy_n(TwoTiles().begin() + 64, 64, second.begin());
+    const ReadResult<TileSearch> found = FindTileInRom(m_ws, second, false, kSearchBlockSize);
+    ASSERT_TRUE(found.Ok());
+    ASSERT_EQ(found->Found.size(), 1u);
+    EXPECT_EQ(found->Found[0].Offset, 64);
 }
 
 TEST_F(CompressedSourceTest, AStreamThatCannotBeShownIsRefusedWithTheReason)
