@@ -409,9 +409,87 @@ std::optional<std::string> ReadCompressedOption(const Words& words, CliOptions& 
     return std::nullopt;
 }
 
+// compressed-find's --kinds: kind words apart by commas, huff for both
+// Huffman kinds.
+std::optional<std::string> ReadKindList(const Words& words, CliOptions& options)
+{
+    const std::string* text = OptionValue(words, "--kinds");
+    if (text == nullptr) {
+        options.Kinds.assign(kCompressionKinds.begin(), kCompressionKinds.end());
+        return std::nullopt;
+    }
+    const auto add = [&](CompressionKind kind) {
+        if (std::find(options.Kinds.begin(), options.Kinds.end(), kind) == options.Kinds.end())
+            options.Kinds.push_back(kind);
+    };
+    size_t at = 0;
+    while (true) {
+        const size_t end = std::min(text->find(',', at), text->size());
+        const std::string word = text->substr(at, end - at);
+        if (word == "huff") {
+            add(CompressionKind::Huff4);
+            add(CompressionKind::Huff8);
+        } else if (const auto kind = CompressionKindFromWord(word)) {
+            add(*kind);
+        } else {
+            return "bad --kinds (lz10, lz11, rle, huff, huff4, huff8, apart by commas): " + *text;
+        }
+        if (end == text->size())
+            return std::nullopt;
+        at = end + 1;
+    }
+}
+
+std::optional<std::string> ReadCompressedFindOptions(
+    const ModeTableArray& modes, const Words& words, CliOptions& options)
+{
+    if (auto error = ReadRomAndRequired(words, {}, options))
+        return error;
+    if (words.Options.count("--mode") != 0)
+        if (auto error = ReadMode(modes, words, options))
+            return error;
+    return ReadKindList(words, options);
+}
+
+std::optional<std::string> ReadDecompressOptions(const Words& words, CliOptions& options)
+{
+    if (auto error = ReadRomAndRequired(words, { "--offset", "--out" }, options))
+        return error;
+    int64_t offset = 0;
+    if (auto error = ReadNumber(words, "--offset", 0, std::numeric_limits<int32_t>::max(), offset))
+        return error;
+    options.Offset = static_cast<int32_t>(offset);
+    options.OutPath = words.Options.at("--out");
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadCompressOptions(const Words& words, CliOptions& options)
+{
+    if (words.Positionals.size() != 1)
+        return words.Positionals.empty() ? "missing file"
+                                         : "one file only: " + words.Positionals[1];
+    options.InPath = words.Positionals[0];
+    for (const char* required : { "--kind", "--out" })
+        if (words.Options.count(required) == 0)
+            return std::string("missing ") + required;
+    const std::string& word = words.Options.at("--kind");
+    const auto kind = CompressionKindFromWord(word);
+    if (!kind)
+        return "unknown --kind: " + word + " (lz10, lz11, rle, huff4 or huff8)";
+    options.Kinds = { *kind };
+    options.OutPath = words.Options.at("--out");
+    return std::nullopt;
+}
+
 std::optional<std::string> ReadCommand(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
+    if (options.Command == CliCommand::CompressedFind)
+        return ReadCompressedFindOptions(modes, words, options);
+    if (options.Command == CliCommand::Decompress)
+        return ReadDecompressOptions(words, options);
+    if (options.Command == CliCommand::Compress)
+        return ReadCompressOptions(words, options);
     if (options.Command == CliCommand::FindTile)
         return ReadFindTileOptions(modes, words, options);
     if (options.Command == CliCommand::FindPalette)

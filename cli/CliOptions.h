@@ -2,6 +2,7 @@
 
 #include "cli/CliModes.h"
 #include "cli/PaletteKinds.h"
+#include "lib/compress/Compression.h"
 #include "lib/core/Color.h"
 #include "lib/editor/CConverter.h"
 #include "lib/tiles/ModeRecord.h"
@@ -24,6 +25,9 @@ enum class CliCommand {
     Csource,
     FindTile,
     FindPalette,
+    CompressedFind,
+    Decompress,
+    Compress,
 };
 
 // csource: a 128 x 128 sheet as the C converter writes the editor's canvas.
@@ -65,6 +69,9 @@ struct CliOptions {
     // palette-import: the file to import; decode and encode: --palette.
     std::optional<PaletteSource> Palette;
     CsourceOptions Csource;
+    // compressed-find: the kinds sought, every kind when not given; compress:
+    // the one kind written.
+    std::vector<CompressionKind> Kinds;
 };
 
 struct ParsedCommandLine {

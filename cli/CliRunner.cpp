@@ -34,6 +34,9 @@ bool WritesFile(const CliOptions& options)
     case CliCommand::Palette:
     case CliCommand::FindTile:
     case CliCommand::FindPalette:
+    case CliCommand::CompressedFind:
+    case CliCommand::Decompress:
+    case CliCommand::Compress:
         break;
     }
     return false;
@@ -63,6 +66,12 @@ int RunCommand(const CliOptions& options, std::ostream& out, std::ostream& err)
         return RunFindTile(options, out, err);
     case CliCommand::FindPalette:
         return RunFindPalette(options, out, err);
+    case CliCommand::CompressedFind:
+        return RunCompressedFind(options, out, err);
+    case CliCommand::Decompress:
+        return RunDecompress(options, out, err);
+    case CliCommand::Compress:
+        return RunCompress(options, out, err);
     }
     return kExitUsage;
 }

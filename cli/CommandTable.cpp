@@ -147,6 +147,36 @@ const std::vector<CommandRow>& Rows()
             { { nullptr,
                 "Both list at most the first 1000 offsets (saying so on standard error) and exit 0 "
                 "when they found any, 1 when not or on an error." } } },
+        { CliCommand::CompressedFind, "compressed-find", "ROM",
+            {
+                { "--kinds", "lz10,lz11,rle,huff", Optional },
+                { "--mode", "M", Optional },
+            },
+            "prints every stream of the GBA and DS BIOS compression kinds that starts at a "
+            "multiple of 4 in the ROM, declares at least one tile of the mode (the first mode of "
+            "the list when not given) and decodes whole, one line each: the offset in "
+            "hexadecimal, the kind (lz10, lz11, rle, huff4 or huff8), the decompressed size and "
+            "the compressed length in decimal; streams of whole tiles first, then by offset. "
+            "--kinds names the kinds sought, apart by commas (huff: both Huffman kinds; all when "
+            "not given). Exits 0 when it found any, 1 when not or on an error.",
+            {} },
+        { CliCommand::Decompress, "decompress", "ROM",
+            {
+                { "--offset", "N", Required },
+                { "--out", "FILE", Required },
+            },
+            "writes the decompressed bytes of the stream at --offset, of any of the five kinds, "
+            "to --out; a stream that does not decode whole is refused, saying why.",
+            {} },
+        { CliCommand::Compress, "compress", "FILE",
+            {
+                { "--kind", "lz10|lz11|rle|huff4|huff8", Required },
+                { "--out", "FILE", Required },
+            },
+            "writes the file's bytes compressed in the kind as a stream the BIOS accepts (lz11 "
+            "streams are for the DS's own decoders), padded to a multiple of 4 bytes; lz10 never "
+            "copies from the byte just written, so it can be decompressed into video memory.",
+            {} },
     };
     return rows;
 }

@@ -396,6 +396,11 @@ std::vector<Seed> AllSeeds()
         { "CliOptionsFuzz", "find-palette",
             CommandLine({ "find-palette", "rom.nes", "--format", "nes", "--colors",
                 "248,0,0 0,248,0 0,0,248" }) },
+        { "CliOptionsFuzz", "compressed-find",
+            CommandLine(
+                { "compressed-find", "rom.gba", "--kinds", "lz10,huff", "--mode", "gba4" }) },
+        { "CliOptionsFuzz", "compress",
+            CommandLine({ "compress", "tiles.bin", "--kind", "lz11", "--out", "tiles.lz" }) },
     };
     for (const auto& [name, image] :
         { std::pair { "stripes", Stripes() }, std::pair { "two-colours", TwoColors() } }) {

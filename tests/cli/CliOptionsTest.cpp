@@ -178,6 +178,31 @@ TEST_F(CliCommandLine, EncodeCountsAllTilesUnlessGiven)
     EXPECT_TRUE(parsed.Options->Extend);
 }
 
+TEST_F(CliCommandLine, CompressedFindTakesKindWordsAndHuffForBoth)
+{
+    using K = CompressionKind;
+    const struct {
+        std::vector<std::string> Extra;
+        std::vector<K> Kinds;
+    } cases[] = {
+        { {}, { K::Lz10, K::Lz11, K::Rle, K::Huff4, K::Huff8 } },
+        { { "--kinds", "rle" }, { K::Rle } },
+        { { "--kinds", "huff,lz11" }, { K::Huff4, K::Huff8, K::Lz11 } },
+        { { "--kinds", "huff8,huff,lz10,lz10" }, { K::Huff8, K::Huff4, K::Lz10 } },
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = { "compressed-find", "rom.gba" };
+        args.insert(args.end(), c.Extra.begin(), c.Extra.end());
+        const auto parsed = Parse(args);
+        ASSERT_TRUE(parsed.Options) << parsed.Error;
+        EXPECT_EQ(parsed.Options->Kinds, c.Kinds);
+        EXPECT_EQ(parsed.Options->ModeIndex, kModeGameboy);
+    }
+    const auto withMode = Parse({ "compressed-find", "rom.gba", "--mode", "gba4" });
+    ASSERT_TRUE(withMode.Options) << withMode.Error;
+    EXPECT_EQ(withMode.Options->ModeIndex, kModeGba4bpp);
+}
+
 TEST_F(CliCommandLine, HelpAndModes)
 {
     for (const std::vector<std::string>& args : { std::vector<std::string> { "--help" }, { "-h" },
@@ -236,6 +261,23 @@ TEST_F(CliCommandLine, WrongLinesAreRefusedWithAReason)
         { "encode", "rom", "--mode", "gb", "--offset", "0", "--in", "a.png", "--columns", "2" },
         { "encode", "rom", "--mode", "gb", "--offset", "0", "--in", "a.png", "--extend",
             "--extend" },
+        { "compressed-find" },
+        { "compressed-find", "a", "b" },
+        { "compressed-find", "rom", "--kinds", "lz12" },
+        { "compressed-find", "rom", "--kinds", "lz10," },
+        { "compressed-find", "rom", "--kinds", "" },
+        { "compressed-find", "rom", "--kinds", "LZ10" },
+        { "compressed-find", "rom", "--mode", "snes" },
+        { "compressed-find", "rom", "--offset", "0" },
+        { "decompress", "rom", "--offset", "0" },
+        { "decompress", "rom", "--out", "a.bin" },
+        { "decompress", "rom", "--offset", "-4", "--out", "a.bin" },
+        { "decompress", "--offset", "0", "--out", "a.bin" },
+        { "compress", "file", "--out", "a.bin" },
+        { "compress", "file", "--kind", "huff", "--out", "a.bin" },
+        { "compress", "file", "--kind", "lz10" },
+        { "compress", "--kind", "lz10", "--out", "a.bin" },
+        { "compress", "file", "--kind", "lz10", "--out", "a.bin", "--offset", "0" },
     };
     for (const auto& args : wrong) {
         std::string line;
