@@ -52,27 +52,24 @@ std::string GroupedText(uint64_t value)
 
 } // namespace
 
-ReadResult<StreamSearch> FindStreamsInFile(
-    const Workspace& ws, Progress& progress, size_t blockSize, size_t overlap)
+std::optional<StreamSearch> FindStreamsInSource(const TileSource& file, int64_t size,
+    std::span<const CompressionKind> kinds, uint32_t tileBytes, Progress& progress,
+    size_t blockSize, size_t overlap)
 {
-    if (ws.RomOpen == VbFalse)
-        return UserMessage { kToolNotAvailableText, kToolNotAvailableFlags,
-            kToolNotAvailableTitle };
-    const uint32_t tileBytes = std::max<uint32_t>(ws.CurrentMode().BytesPerTile, 1);
-    const OpenFileSource file(ws.RomHandle, ws.RomFileName, ws.RomSize);
-    FileProgress fileProgress(progress, ws.RomSize);
+    tileBytes = std::max<uint32_t>(tileBytes, 1);
+    FileProgress fileProgress(progress, size);
     // By offset: a stream in the overlap of two blocks is found in both.
     std::map<int64_t, FoundStream> found;
-    const bool read = ForEachBlock(
-        file, ws.RomSize, overlap, blockSize, [&](ByteView block, int64_t blockOffset) {
-            fileProgress.StartBlock(blockOffset);
-            for (const FoundStream& stream : FindCompressedStreams(
-                     block, blockOffset, kCompressionKinds, tileBytes, tileBytes, fileProgress))
-                found.emplace(stream.Offset, stream);
-            return !fileProgress.Stopped();
-        });
+    const bool read
+        = ForEachBlock(file, size, overlap, blockSize, [&](ByteView block, int64_t blockOffset) {
+              fileProgress.StartBlock(blockOffset);
+              for (const FoundStream& stream : FindCompressedStreams(
+                       block, blockOffset, kinds, tileBytes, tileBytes, fileProgress))
+                  found.emplace(stream.Offset, stream);
+              return !fileProgress.Stopped();
+          });
     if (!read)
-        return UserMessage { kSearchReadFailed, kMbExclamation, "Find compressed data" };
+        return std::nullopt;
     StreamSearch search;
     search.Cancelled = fileProgress.Stopped();
     for (const auto& [offset, stream] : found)
@@ -83,6 +80,20 @@ ReadResult<StreamSearch> FindStreamsInFile(
             return stream.DecompressedSize % tileBytes == 0;
         });
     return search;
+}
+
+ReadResult<StreamSearch> FindStreamsInFile(
+    const Workspace& ws, Progress& progress, size_t blockSize, size_t overlap)
+{
+    if (ws.RomOpen == VbFalse)
+        return UserMessage { kToolNotAvailableText, kToolNotAvailableFlags,
+            kToolNotAvailableTitle };
+    const OpenFileSource file(ws.RomHandle, ws.RomFileName, ws.RomSize);
+    std::optional<StreamSearch> search = FindStreamsInSource(file, ws.RomSize, kCompressionKinds,
+        ws.CurrentMode().BytesPerTile, progress, blockSize, overlap);
+    if (!search)
+        return UserMessage { kSearchReadFailed, kMbExclamation, "Find compressed data" };
+    return std::move(*search);
 }
 
 StreamFoundList StreamFoundLines(const StreamSearch& search)

@@ -5,12 +5,15 @@
 #include "lib/core/ReadResult.h"
 
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace mosak {
 
 struct Workspace;
+class TileSource;
 
 // The file is scanned in blocks of this many bytes, each read with the last
 // kStreamOverlap bytes of the one before: a stream of up to that many bytes
@@ -30,6 +33,14 @@ struct StreamSearch {
 // counts bytes of the file. A refusal when no file is open or the file could
 // not be read.
 ReadResult<StreamSearch> FindStreamsInFile(const Workspace& ws, Progress& progress,
+    size_t blockSize = kStreamBlockSize, size_t overlap = kStreamOverlap);
+
+// The same scan over the first size bytes of any source, for the kinds asked,
+// of streams declaring at least one tile of tileBytes bytes, whole tiles
+// first: for a front end without a workspace (the command line). Nothing when
+// a read failed.
+std::optional<StreamSearch> FindStreamsInSource(const TileSource& file, int64_t size,
+    std::span<const CompressionKind> kinds, uint32_t tileBytes, Progress& progress,
     size_t blockSize = kStreamBlockSize, size_t overlap = kStreamOverlap);
 
 // The caption and the lines of the list: offset, kind, decompressed size and

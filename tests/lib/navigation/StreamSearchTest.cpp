@@ -1,6 +1,7 @@
 #include "lib/navigation/StreamSearch.h"
 
 #include "lib/core/RecentFiles.h"
+#include "lib/tiles/OpenFileSource.h"
 #include "tests/lib/editor/EditorFixture.h"
 #include "tests/support/Lz77Streams.h"
 
@@ -98,6 +99,27 @@ TEST_F(StreamSearchTest, ProgressCountsTheFilesBytesAndCanStopTheScan)
     EXPECT_TRUE(stopped->Found.empty());
     EXPECT_EQ(StreamFoundLines(stopped.Value()).Caption,
         "No compressed data found. The search was stopped.");
+}
+
+TEST_F(StreamSearchTest, AnySourceIsScannedForTheKindsAsked)
+{
+    // Run-length, after the public reference: a run of 16 bytes of 07h.
+    const StreamBytes rle = { 0x30, 0x10, 0x00, 0x00, 0x8D, 0x07, 0x00, 0x00 };
+    OpenWith(0x2000, { { 0x40, Lz77OfLiterals(Counting(64)) }, { 0x1000, rle } });
+    const OpenFileSource file(m_ws.RomHandle, m_ws.RomFileName, m_ws.RomSize);
+    NoProgress progress;
+    const CompressionKind runs[] = { CompressionKind::Rle };
+    const std::optional<StreamSearch> onlyRuns
+        = FindStreamsInSource(file, m_ws.RomSize, runs, 8, progress, 0x800, 0x100);
+    ASSERT_TRUE(onlyRuns.has_value());
+    ASSERT_EQ(onlyRuns->Found.size(), 1u);
+    EXPECT_EQ(onlyRuns->Found[0].Offset, 0x1000);
+    EXPECT_EQ(onlyRuns->Found[0].Kind, CompressionKind::Rle);
+    EXPECT_EQ(onlyRuns->Found[0].DecompressedSize, 16u);
+    const std::optional<StreamSearch> all
+        = FindStreamsInSource(file, m_ws.RomSize, kCompressionKinds, 8, progress, 0x800, 0x100);
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(all->Found.size(), 2u);
 }
 
 TEST_F(StreamSearchTest, WithoutAFileNothingIsScanned)
