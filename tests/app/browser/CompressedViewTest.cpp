@@ -254,6 +254,16 @@ TEST_F(CompressedViewTest, FindCompressedDataListsTheStreamAndShowsTheOneChosen)
     ExpectCellShows(0, 0, StreamData(), 0);
 }
 
+TEST_F(CompressedViewTest, WithoutAFileThereIsNothingToFind)
+{
+    Start();
+    Ask.Answer(kAnswerOk);
+    Form->findChild<QAction*>("mnuFindCompressed")->trigger();
+    ASSERT_EQ(Ask.Messages.size(), 1u);
+    EXPECT_EQ(Ask.Messages[0].Prompt, "This tool is not available when no file is opened.");
+    EXPECT_FALSE(Find<QWidget>("FindCompressed")->isVisible());
+}
+
 TEST_F(CompressedViewTest, OpeningAFileShowsItsOwnBytes)
 {
     StartWithStream(Lz77OfLiterals(StreamData()));

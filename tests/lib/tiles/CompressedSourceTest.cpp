@@ -173,6 +173,23 @@ TEST_F(CompressedSourceTest, AChangeThatNoLongerFitsWritesNothingAndSaysBothSize
     EXPECT_GT(std::stoi(sizes[1].str()), std::stoi(sizes[2].str()));
 }
 
+TEST_F(CompressedSourceTest, AFailedWriteBackIsToldAndNothingCountsAsSaved)
+{
+    OpenWithStream(Lz77OfLiterals(TwoTiles()));
+    BindTile(0, 0, StreamBytes(64, 9));
+    m_ws.WriteFault.FailAfter = 5;
+    m_prompter.Answer(kAnswerOk);
+    const SaveAllResult result = SaveAllTiles(m_ws, m_prompter, false);
+    EXPECT_EQ(result.Saved, 0);
+    EXPECT_FALSE(result.Done());
+    EXPECT_EQ(result.InfoText, "Saved 0 tiles to file");
+    ASSERT_EQ(m_prompter.Messages.size(), 1u);
+    EXPECT_EQ(m_prompter.Messages[0].Prompt, StreamWriteFailedMessage(kStreamAt).Prompt);
+    EXPECT_EQ(m_prompter.Messages[0].Prompt,
+        "The compressed data at 0x400 could not be written to the file. The file may be "
+        "read-only or the disk full.");
+}
+
 TEST_F(CompressedSourceTest, AWriteWithoutHoldReachesTheFileAtOnce)
 {
     OpenWithStream(Lz77OfLiterals(TwoTiles()));
