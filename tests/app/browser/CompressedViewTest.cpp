@@ -116,6 +116,11 @@ TEST_F(CompressedViewTest, TheStreamTypedIsShownAndTheButtonGoesBackToTheFile)
     // address in the stream.
     QTest::mouseDClick(BrowserArea(), Qt::LeftButton, Qt::NoModifier, BrowserCell(2, 0));
     EXPECT_EQ(Ws->EditorSlots[0].Address, 32);
+    // The same offset again changes nothing.
+    TypeOffset("2048");
+    EXPECT_EQ(Ws->CompressedAt, 0x800);
+    EXPECT_EQ(CompressedBox()->text().toStdString(), "0x800");
+    EXPECT_EQ(Ws->EditorSlots[0].Address, 32);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(Ws->EditorSlots[0].Pixels[static_cast<size_t>(y * 8 + x)],
