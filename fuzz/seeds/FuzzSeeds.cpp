@@ -7,6 +7,7 @@
 //   fuzz-seeds FOLDER          writes FOLDER/<Target>/<seed> (fuzz/corpus)
 //   fuzz-seeds --check FOLDER  exits 1 when a seed there differs from what it writes
 
+#include "lib/compress/Compression.h"
 #include "lib/core/Color.h"
 #include "lib/core/Workspace.h"
 #include "lib/core/WriteAheadLog.h"
@@ -264,6 +265,32 @@ Bytes GzipSavestate(const mosak::SavestateFormat& format, uint32_t version)
 
 // Words of a command line as the option parser's target takes them: apart by
 // zero bytes.
+// Four-colour tiles with runs and repeats, which every kind shortens.
+Bytes CompressibleTiles()
+{
+    Bytes data;
+    for (int i = 0; i < 512; ++i)
+        data.push_back(static_cast<uint8_t>((i / 32) % 3 == 0 ? 0 : (i * 7 / 5) % 4 * 0x11));
+    return data;
+}
+
+Bytes TileStream(mosak::CompressionKind kind)
+{
+    return mosak::Compress(kind, CompressibleTiles());
+}
+
+Bytes WithoutFirst(const Bytes& stream)
+{
+    return Bytes(stream.begin() + 1, stream.end());
+}
+
+Bytes KindAndData(uint8_t kind, const Bytes& data)
+{
+    Bytes input { kind };
+    input.insert(input.end(), data.begin(), data.end());
+    return input;
+}
+
 Bytes CommandLine(const std::vector<std::string>& words)
 {
     Bytes bytes;
@@ -396,6 +423,16 @@ std::vector<Seed> AllSeeds()
         { "CliOptionsFuzz", "find-palette",
             CommandLine({ "find-palette", "rom.nes", "--format", "nes", "--colors",
                 "248,0,0 0,248,0 0,0,248" }) },
+        // The decoders' inputs are streams without their first byte.
+        { "Lz10DecompressFuzz", "tiles", WithoutFirst(TileStream(mosak::CompressionKind::Lz10)) },
+        { "Lz10DecompressFuzz", "last-copy-passes-the-size",
+            { 0x05, 0x00, 0x00, 0x40, 0x41, 0xF0, 0x00 } },
+        { "Lz11DecompressFuzz", "tiles", WithoutFirst(TileStream(mosak::CompressionKind::Lz11)) },
+        { "RleDecompressFuzz", "tiles", WithoutFirst(TileStream(mosak::CompressionKind::Rle)) },
+        { "Huff4DecompressFuzz", "tiles", WithoutFirst(TileStream(mosak::CompressionKind::Huff4)) },
+        { "Huff8DecompressFuzz", "tiles", WithoutFirst(TileStream(mosak::CompressionKind::Huff8)) },
+        { "CompressRoundTripFuzz", "lz10-tiles", KindAndData(0, CompressibleTiles()) },
+        { "CompressRoundTripFuzz", "huff8-tiles", KindAndData(4, CompressibleTiles()) },
         { "CliOptionsFuzz", "compressed-find",
             CommandLine(
                 { "compressed-find", "rom.gba", "--kinds", "lz10,huff", "--mode", "gba4" }) },

@@ -3,6 +3,9 @@
 #include "lib/core/Bytes.h"
 
 #include <algorithm>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
 namespace mosak {
 
@@ -54,6 +57,11 @@ public:
     void Fill(uint32_t, uint8_t, uint32_t) { }
     void Unit4(uint32_t, uint8_t) { }
 };
+
+// The count the scan takes: long Huffman streams are counted eight bits at a
+// time. Decompress checks with the plain count, bit by bit like its decode,
+// so that tests comparing the two compare two walks.
+class FastCountSink : public CountSink { };
 
 constexpr uint32_t kHeaderBytes = 4;
 
@@ -148,6 +156,115 @@ template <typename Sink> Outcome DecodeRle(ByteView s, uint32_t size, Sink& sink
     return { Fault::None, uint32_t(pos) };
 }
 
+// One step of the walk down a Huffman tree: from the node at table offset
+// node, by the bit. False when the child lies outside the table; else node
+// is the child, or the root again after a unit (unit true).
+inline bool HuffmanStep(
+    const uint8_t* table, size_t tableBytes, size_t& node, unsigned bit, bool& unit)
+{
+    const uint8_t nodeByte = table[node];
+    const size_t child = (node & ~size_t(1)) + 2 * size_t(nodeByte & 0x3F) + 2 + bit;
+    if (child >= tableBytes)
+        return false;
+    unit = bit ? (nodeByte & 0x40) : (nodeByte & 0x80);
+    node = unit ? 1 : child;
+    return true;
+}
+
+// Counting the units of a long Huffman stream eight bits at a time: what
+// eight bits do from a node (the units they end, the node they leave the
+// walk at, or a child outside the table) is worked out the first time it is
+// needed. A byte that reaches a fault or the last unit is walked bit by bit,
+// so the outcome is the walk's to the bit.
+// The depth of every leaf the walk can reach when they are all alike and no
+// node it can reach has a child outside the table; nothing otherwise. Such a
+// tree spends the same bits on every unit (a root with two data children
+// does, as a quarter of the candidates in random bytes have).
+std::optional<uint32_t> EvenDepth(const uint8_t* table, size_t tableBytes)
+{
+    std::vector<uint16_t> depthOf(tableBytes, 0);
+    std::vector<size_t> waiting { 1 };
+    depthOf[1] = 1;
+    std::optional<uint32_t> leafDepth;
+    while (!waiting.empty()) {
+        const size_t node = waiting.back();
+        waiting.pop_back();
+        const uint16_t depth = depthOf[node];
+        for (unsigned bit = 0; bit < 2; ++bit) {
+            size_t child = node;
+            bool unit = false;
+            if (!HuffmanStep(table, tableBytes, child, bit, unit))
+                return std::nullopt;
+            if (unit) {
+                if (leafDepth && *leafDepth != depth)
+                    return std::nullopt;
+                leafDepth = depth;
+            } else if (depthOf[child] == 0) {
+                depthOf[child] = uint16_t(depth + 1);
+                waiting.push_back(child);
+            } else if (depthOf[child] != depth + 1) {
+                return std::nullopt;
+            }
+        }
+    }
+    return leafDepth;
+}
+
+Outcome CountHuffmanBytes(
+    ByteView s, const uint8_t* table, size_t tableBytes, size_t pos, uint64_t units)
+{
+    if (const auto depth = EvenDepth(table, tableBytes)) {
+        const uint64_t words = (units * *depth + 31) / 32;
+        if ((s.size() - pos) / 4 < words)
+            return { Fault::CutShort };
+        return { Fault::None, uint32_t(pos + 4 * words) };
+    }
+    constexpr uint16_t kMade = 0x8000;
+    constexpr uint16_t kFault = 0x2000;
+    std::vector<uint16_t> steps(tableBytes * 256, 0);
+    auto walk = [&](size_t from, uint8_t byte) {
+        size_t node = from;
+        uint16_t ended = 0;
+        for (int b = 7; b >= 0; --b) {
+            bool unit = false;
+            if (!HuffmanStep(table, tableBytes, node, (byte >> b) & 1u, unit))
+                return uint16_t(kMade | kFault);
+            ended += unit;
+        }
+        return uint16_t(kMade | (node << 4) | ended);
+    };
+    size_t node = 1;
+    uint64_t done = 0;
+    while (done < units) {
+        if (s.size() - pos < 4)
+            return { Fault::CutShort };
+        // Bit 31 of the little-endian word first: its last byte first.
+        for (int k = 3; k >= 0; --k) {
+            const uint8_t byte = s[pos + size_t(k)];
+            uint16_t& step = steps[node * 256 + byte];
+            if (step == 0)
+                step = walk(node, byte);
+            if (!(step & kFault) && done + (step & 0x0F) < units) {
+                done += step & 0x0F;
+                node = (step >> 4) & 0x1FF;
+                continue;
+            }
+            for (int b = 7; b >= 0; --b) {
+                bool unit = false;
+                if (!HuffmanStep(table, tableBytes, node, (byte >> b) & 1u, unit))
+                    return { Fault::NodeOutsideTree };
+                if (unit && ++done == units)
+                    return { Fault::None, uint32_t(pos + 4) };
+            }
+        }
+        pos += 4;
+    }
+    return { Fault::None, uint32_t(pos) };
+}
+
+// Below this many units the table of steps costs more than it saves.
+constexpr uint64_t kUnitsCountedByBytes = 4096;
+
 // Huffman (24h, 28h). The table is the tree-size byte and the nodes, root
 // first at table offset 1; the bit stream follows the table in 32-bit
 // little-endian words read bit 31 first.
@@ -161,6 +278,9 @@ template <typename Sink> Outcome DecodeHuffman(ByteView s, uint32_t size, bool f
     const uint8_t* table = s.data() + kHeaderBytes;
     size_t pos = kHeaderBytes + tableBytes;
     const uint64_t units = fourBit ? uint64_t(size) * 2 : size;
+    if constexpr (std::is_same_v<Sink, FastCountSink>)
+        if (units >= kUnitsCountedByBytes)
+            return CountHuffmanBytes(s, table, tableBytes, pos, units);
     uint64_t done = 0;
     size_t node = 1;
     uint32_t word = 0;
@@ -177,21 +297,18 @@ template <typename Sink> Outcome DecodeHuffman(ByteView s, uint32_t size, bool f
         const unsigned bit = word >> 31;
         word <<= 1;
         --bitsLeft;
-        const uint8_t nodeByte = table[node];
-        const size_t child = (node & ~size_t(1)) + 2 * size_t(nodeByte & 0x3F) + 2 + bit;
-        if (child >= tableBytes)
+        const size_t from = node;
+        bool unit = false;
+        if (!HuffmanStep(table, tableBytes, node, bit, unit))
             return { Fault::NodeOutsideTree };
-        const bool isData = bit ? (nodeByte & 0x40) : (nodeByte & 0x80);
-        if (!isData) {
-            node = child;
+        if (!unit)
             continue;
-        }
+        const uint8_t value = table[(from & ~size_t(1)) + 2 * size_t(table[from] & 0x3F) + 2 + bit];
         if (fourBit)
-            sink.Unit4(uint32_t(done), table[child] & 0x0F);
+            sink.Unit4(uint32_t(done), value & 0x0F);
         else
-            sink.Literal(uint32_t(done), table[child]);
+            sink.Literal(uint32_t(done), value);
         ++done;
-        node = 1;
     }
     return { Fault::None, uint32_t(pos) };
 }
@@ -245,36 +362,38 @@ ReadResult<Header> ReadHeader(ByteView s)
     return Header { *kind, size };
 }
 
-} // namespace
-
-ReadResult<CompressedExtent> CheckCompressed(std::span<const uint8_t> stream)
+template <typename Sink> ReadResult<CompressedExtent> Check(ByteView stream)
 {
     const auto header = ReadHeader(stream);
     if (!header)
         return header.Refusal();
-    CountSink sink;
+    Sink sink;
     const Outcome outcome = DecodeBody(header->Kind, stream, header->Size, sink);
     if (outcome.Why != Fault::None)
         return FaultMessage(outcome.Why);
     return CompressedExtent { header->Kind, header->Size, outcome.CompressedLength };
 }
 
+} // namespace
+
+ReadResult<CompressedExtent> CheckCompressed(std::span<const uint8_t> stream)
+{
+    return Check<FastCountSink>(stream);
+}
+
 ReadResult<Decompressed> Decompress(std::span<const uint8_t> stream)
 {
-    const auto header = ReadHeader(stream);
-    if (!header)
-        return header.Refusal();
     // Checked first, so that a stream that declares megabytes and holds a
     // few bytes costs no allocation.
-    const auto extent = CheckCompressed(stream);
+    const auto extent = Check<CountSink>(stream);
     if (!extent)
         return extent.Refusal();
     Decompressed result;
-    result.Kind = header->Kind;
-    result.Bytes.assign(header->Size, 0);
+    result.Kind = extent->Kind;
+    result.Bytes.assign(extent->DecompressedSize, 0);
     ByteSink sink(result.Bytes.data());
-    DecodeBody(header->Kind, stream, header->Size, sink);
-    result.CompressedLength = extent->CompressedLength;
+    result.CompressedLength
+        = DecodeBody(extent->Kind, stream, extent->DecompressedSize, sink).CompressedLength;
     return result;
 }
 

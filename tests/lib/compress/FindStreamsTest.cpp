@@ -202,8 +202,12 @@ TEST(CheckCompressed, AgreesWithDecompressOnDamagedStreams)
 {
     std::mt19937 rng(21);
     int refused = 0;
-    for (const CompressionKind kind : kCompressionKinds) {
-        const ByteList good = Compress(kind, Tiles(700, 5));
+    // Long Huffman streams are counted by the check eight bits at a time.
+    for (const auto& [kind, size] : { std::pair { CompressionKind::Lz10, 700 },
+             { CompressionKind::Lz11, 700 }, { CompressionKind::Rle, 700 },
+             { CompressionKind::Huff4, 700 }, { CompressionKind::Huff8, 700 },
+             { CompressionKind::Huff4, 5000 }, { CompressionKind::Huff8, 5000 } }) {
+        const ByteList good = Compress(kind, Tiles(size_t(size), 5));
         for (int trial = 0; trial < 2000; ++trial) {
             ByteList s = good;
             for (int k = 1 + int(rng() % 4); k > 0; --k)

@@ -1,0 +1,8 @@
+// A 4-bit Huffman stream may come from any file: see CompressionFuzz.h.
+#include "fuzz/CompressionFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    mosak::fuzz::FuzzDecoder(mosak::CompressionKind::Huff4, data, size);
+    return 0;
+}
