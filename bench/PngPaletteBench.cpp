@@ -4,6 +4,9 @@
 // run, the cost of merely fetching that file one byte per read call, which is
 // what a reader stepping through the image data byte by byte would pay at
 // least; and the bare read of the whole file, the floor of the file path.
+// Then the palette of an 80 MiB PNG, as a whole ROM's sheet is, beside
+// opening it and reading it up to the end of its palette, the floor for any
+// reader that must find the palette.
 
 #include "lib/core/FileAccess.h"
 #include "lib/core/FileBytes.h"
@@ -26,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kFileSize = size_t { 2 } << 20;
+constexpr size_t kLargeFileSize = size_t { 80 } << 20;
 constexpr size_t kIdatSize = 8 << 10;
 
 void PutBigEndian(Bytes& bytes, uint32_t value)
@@ -43,7 +47,7 @@ void PutChunk(Bytes& bytes, const char* type, const Bytes& data)
     PutBigEndian(bytes, 0);
 }
 
-Bytes MakePng()
+Bytes MakePng(size_t fileSize)
 {
     Bytes png = { 137, 80, 78, 71, 13, 10, 26, 10 };
     Bytes header;
@@ -58,7 +62,7 @@ Bytes MakePng()
     PutChunk(png, "PLTE", palette);
     std::mt19937 random(1);
     bool first = true;
-    while (png.size() + kIdatSize + 24 < kFileSize) {
+    while (png.size() + kIdatSize + 24 < fileSize) {
         Bytes data(kIdatSize);
         for (uint8_t& byte : data)
             byte = static_cast<uint8_t>(random());
@@ -74,7 +78,7 @@ Bytes MakePng()
 class BenchPng {
 public:
     BenchPng()
-        : Data(MakePng())
+        : Data(MakePng(kFileSize))
     {
         Path = (m_dir / "image.png").string();
         std::ofstream(Path, std::ios::binary)
@@ -100,6 +104,58 @@ const BenchPng& Png()
     static const BenchPng png;
     return png;
 }
+
+// The large file is written and dropped from memory; the palette ends 8 +
+// 25 + 780 bytes in.
+class LargePng {
+public:
+    LargePng()
+    {
+        const Bytes data = MakePng(kLargeFileSize);
+        Size = data.size();
+        Path = (m_dir / "large.png").string();
+        std::ofstream(Path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(Size));
+    }
+
+    static constexpr int32_t kPaletteEnd = 8 + 25 + 780;
+    size_t Size = 0;
+    std::string Path;
+
+private:
+    BenchFolder m_folder;
+    const fs::path& m_dir = m_folder.Path();
+};
+
+const LargePng& Large()
+{
+    static const LargePng png;
+    return png;
+}
+
+void BM_ReadLargePngFile(benchmark::State& state)
+{
+    cPng reader;
+    for (auto _ : state) {
+        if (reader.ReadPngFile(Large().Path) != kPngRead || reader.ClrTableSize() != 256)
+            state.SkipWithError("the file did not read");
+        benchmark::DoNotOptimize(reader.ColorTable(1));
+    }
+}
+BENCHMARK(BM_ReadLargePngFile)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadLargeUpToPalette(benchmark::State& state)
+{
+    Bytes head(LargePng::kPaletteEnd);
+    for (auto _ : state) {
+        const int16_t handle = OpenForAccess(Large().Path, AccessMode::Read);
+        if (ReadAt(handle, 0, head.data(), LargePng::kPaletteEnd) != LargePng::kPaletteEnd)
+            state.SkipWithError("the file did not read");
+        CloseFile(handle);
+        benchmark::DoNotOptimize(head.data());
+    }
+}
+BENCHMARK(BM_ReadLargeUpToPalette)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadPngBytes(benchmark::State& state)
 {

@@ -4,8 +4,9 @@
 // read of the same span is the floor no decoder can beat. The same views at
 // the start of an 8 KiB file reach past its end, where the byte-by-byte rules
 // decide what the cells show. At the end a table gives each view's speed-up,
-// its cost over the bare read and its cost past the end of the small file
-// against its cost inside the large one.
+// its cost over the bare read of 64 KiB and over a bare read of its own bytes
+// ("x read"), and its cost past the end of the small file against its cost
+// inside the large one.
 
 #include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
@@ -212,8 +213,8 @@ public:
     {
         ConsoleReporter::Finalize();
         const double floor = m_microseconds["BareReadAt/64KiB"];
-        std::printf("\n%-40s %10s %12s %8s %8s %10s %8s\n", "view", "fast us", "baseline us",
-            "ratio", "x floor", "8 KiB us", "x inside");
+        std::printf("\n%-40s %10s %12s %8s %8s %8s %10s %8s\n", "view", "fast us", "baseline us",
+            "ratio", "x floor", "x read", "8 KiB us", "x inside");
         for (const auto& [name, fast] : m_microseconds) {
             if (name.rfind("ReadTiles/", 0) != 0)
                 continue;
@@ -225,6 +226,11 @@ public:
             else
                 std::printf(" %12s %8s", "-", "-");
             std::printf(" %7.2fx", fast / floor);
+            if (const auto read = m_microseconds.find("BareReadAt/" + view);
+                read != m_microseconds.end())
+                std::printf(" %7.2fx", fast / read->second);
+            else
+                std::printf(" %8s", "-");
             if (const auto small = m_microseconds.find("ReadTilesPastTheEnd/" + view);
                 small != m_microseconds.end())
                 std::printf(" %10.2f %7.2fx", small->second, small->second / fast);
@@ -270,6 +276,12 @@ int main(int argc, char** argv)
             [view](benchmark::State& state) { DecodeView(state, view, ReadTilesByteByByte); })
             ->Unit(benchmark::kMicrosecond);
         const auto ws = MakeWorkspace(view);
+        // The view's own bytes read bare: the floor of its decoding.
+        const ByteRange span = CallSpan(ResolveCellFormat(*ws), 0, view.Rows * view.Lines);
+        benchmark::RegisterBenchmark(("BareReadAt/" + view.Name).c_str(),
+            [bytes = static_cast<int32_t>(span.End - span.First)](
+                benchmark::State& state) { BareRead(state, bytes); })
+            ->Unit(benchmark::kMicrosecond);
         if (int64_t { view.Rows } * view.Lines * ws->CurrentMode().BytesPerTile > kSmallFileSize)
             benchmark::RegisterBenchmark(("ReadTilesPastTheEnd/" + view.Name).c_str(),
                 [view](benchmark::State& state) { DecodePastTheEnd(state, view); })

@@ -50,7 +50,8 @@ std::optional<BitmapGeometry> ParseBitmapGeometry(std::string_view text)
         return std::nullopt;
     const auto width = NumberIn(text.substr(0, cross), 1, 32);
     const auto height = NumberIn(text.substr(cross + 1, at - cross - 1), 1, 32);
-    const auto bits = NumberIn(text.substr(at + 1), 1, 8);
+    // A power of two up to the last depth of the Bitmap Mode list.
+    const auto bits = NumberIn(text.substr(at + 1), 1, 1 << (BitmapDepthNames.size() - 1));
     if (!width || !height || !bits || (*bits & (*bits - 1)) != 0)
         return std::nullopt;
     int position = 0;

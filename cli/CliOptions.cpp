@@ -1,7 +1,9 @@
 #include "cli/CliOptions.h"
 
+#include "cli/CliChoices.h"
 #include "cli/CliNumber.h"
 #include "cli/CommandTable.h"
+#include "cli/LaidOutSheet.h"
 #include "lib/navigation/RomSearch.h"
 
 #include <algorithm>
@@ -151,16 +153,12 @@ std::optional<std::string> ReadGbChecksumOptions(const Words& words, CliOptions&
 }
 
 // The three stored colour formats by short names; the value is the format number.
-std::optional<uint8_t> PaletteFormatNamed(std::string name)
+std::optional<uint8_t> PaletteFormatNamed(const std::string& name)
 {
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name == "rgb15")
-        return 0;
-    if (name == "snes")
-        return 1;
-    if (name == "nes")
-        return 2;
+    const std::string lowered = Lowered(name);
+    for (const PaletteFormatWord& entry : kPaletteFormatWords)
+        if (lowered == entry.Word)
+            return entry.Format;
     return std::nullopt;
 }
 
@@ -175,7 +173,8 @@ std::optional<std::string> ReadPaletteFormat(const Words& words, CliOptions& opt
     const std::string& formatName = words.Options.at("--format");
     const auto format = PaletteFormatNamed(formatName);
     if (!format)
-        return "unknown --format: " + formatName + " (snes, rgb15 or nes)";
+        return "unknown --format: " + formatName + " (" + ChoiceSentence(PaletteFormatNames())
+            + ")";
     options.PaletteFormat = *format;
     return std::nullopt;
 }
@@ -237,8 +236,8 @@ std::optional<std::string> ReadPaletteFileOption(const Words& words, CliOptions&
 
 // The place of value among the items of a list, letter case aside.
 template <size_t N>
-std::optional<std::string> ReadChoice(const Words& words, const char* name,
-    const std::array<const char*, N>& items, const char* shown, int& index)
+std::optional<std::string> ReadChoice(
+    const Words& words, const char* name, const std::array<const char*, N>& items, int& index)
 {
     const std::string& value = words.Options.at(name);
     for (size_t i = 0; i < N; ++i) {
@@ -251,7 +250,7 @@ std::optional<std::string> ReadChoice(const Words& words, const char* name,
             return std::nullopt;
         }
     }
-    return std::string(name) + " must be " + shown + ": " + value;
+    return std::string(name) + " must be " + Lowered(ChoiceSentence(items)) + ": " + value;
 }
 
 // Objects across or down: at least one, and no more than the sheet holds.
@@ -297,11 +296,11 @@ std::optional<std::string> ReadCsourcePalette(const Words& words, CsourceOptions
     if (auto error = ReadCName(words, "--palette", state.PaletteName))
         return error;
     if (words.Options.count("--palette-format") != 0)
-        if (auto error = ReadChoice(words, "--palette-format",
-                std::array<const char*, 2> { "bgr", "rgb" }, "bgr or rgb", state.PaletteTypeIndex))
+        if (auto error
+            = ReadChoice(words, "--palette-format", kCPaletteFormatWords, state.PaletteTypeIndex))
             return error;
     if (words.Options.count("--colors") != 0)
-        return ReadChoice(words, "--colors", kColorCountItems, "16 or 256", state.ColorCountIndex);
+        return ReadChoice(words, "--colors", kColorCountItems, state.ColorCountIndex);
     return std::nullopt;
 }
 
@@ -317,14 +316,12 @@ std::optional<std::string> ReadCsourceOptions(const Words& words, CsourceOptions
             return std::string("missing ") + required;
     csource.OutPath = words.Options.at("--out");
     COutPutState& state = csource.Converter;
-    if (auto error = ReadChoice(words, "--size", kObjSizeItems, "8, 16, 32 or 64", state.SizeIndex))
+    if (auto error = ReadChoice(words, "--size", kObjSizeItems, state.SizeIndex))
         return error;
-    if (auto error
-        = ReadChoice(words, "--shape", kObjShapeItems, "square, wide or high", state.ShapeIndex))
+    if (auto error = ReadChoice(words, "--shape", kObjShapeItems, state.ShapeIndex))
         return error;
     // The list order of the tile modes: 16 colours, then 256.
-    if (auto error = ReadChoice(words, "--depth", std::array<const char*, 2> { "4", "8" }, "4 or 8",
-            state.TileModeIndex))
+    if (auto error = ReadChoice(words, "--depth", kDepthWords, state.TileModeIndex))
         return error;
     FormatObjSize(state);
     if (auto error = ReadObjectCount(words, "--rows", state.RowsMax, state, state.Rows))
@@ -473,12 +470,59 @@ std::optional<std::string> ReadCompressOptions(const Words& words, CliOptions& o
         if (words.Options.count(required) == 0)
             return std::string("missing ") + required;
     const std::string& word = words.Options.at("--kind");
-    const auto kind = CompressionKindFromWord(word);
+    const auto kind = CompressionKindFromWord(Lowered(word));
     if (!kind)
         return "unknown --kind: " + word + " (lz10, lz11, rle, huff4 or huff8)";
     options.Kinds = { *kind };
     options.OutPath = words.Options.at("--out");
     return std::nullopt;
+}
+
+std::optional<std::string> ReadMapOptions(
+    const ModeTableArray& modes, const Words& words, CliOptions& options)
+{
+    if (auto error = ReadRomAndRequired(words,
+            { "--mode", "--map-format", "--map-offset", "--tiles-offset", "--width", "--height",
+                "--out" },
+            options))
+        return error;
+    if (auto error = ReadMode(modes, words, options))
+        return error;
+    if (options.ModeIndex == kModeBitmap)
+        return std::string("maps are of 8 x 8 tiles, not in Bitmap Mode");
+    const std::string& format = words.Options.at("--map-format");
+    const auto found = FindMapFormat(format);
+    if (!found)
+        return "unknown --map-format " + format
+            + " (gb, gb8800, gbc, gbc8800, nes, snes, gba, md, sms or pce)";
+    MapSpec& map = options.Map;
+    map.Format = *found;
+    constexpr int64_t kMaxOffset = std::numeric_limits<int32_t>::max();
+    int64_t width = 0;
+    int64_t height = 0;
+    for (const auto& [name, value] :
+        { std::pair<const char*, int64_t*> { "--map-offset", &map.MapAddress },
+            { "--tiles-offset", &map.TilesBase }, { "--index-offset", &map.IndexOffset } })
+        if (auto error = ReadNumber(words, name, 0, kMaxOffset, *value))
+            return error;
+    if (auto error = ReadNumber(words, "--width", 1, 4096, width))
+        return error;
+    if (auto error = ReadNumber(words, "--height", 1, 4096, height))
+        return error;
+    map.Width = static_cast<int>(width);
+    map.Height = static_cast<int>(height);
+    if (words.Options.count("--attributes-offset") != 0) {
+        if (!MapFormatRowOf(map.Format).Attributes)
+            return "--attributes-offset applies to gbc, gbc8800 and nes only";
+        int64_t second = 0;
+        if (auto error = ReadNumber(words, "--attributes-offset", 0, kMaxOffset, second))
+            return error;
+        map.SecondAddress = second;
+    } else if (map.Format == MapFormat::GameboyColor || map.Format == MapFormat::GameboyColor8800) {
+        return std::string("gbc maps need --attributes-offset");
+    }
+    options.OutPath = words.Options.at("--out");
+    return ReadPaletteFileOption(words, options);
 }
 
 std::optional<std::string> ReadCommand(
@@ -490,6 +534,8 @@ std::optional<std::string> ReadCommand(
         return ReadDecompressOptions(words, options);
     if (options.Command == CliCommand::Compress)
         return ReadCompressOptions(words, options);
+    if (options.Command == CliCommand::Map)
+        return ReadMapOptions(modes, words, options);
     if (options.Command == CliCommand::FindTile)
         return ReadFindTileOptions(modes, words, options);
     if (options.Command == CliCommand::FindPalette)
@@ -510,6 +556,8 @@ std::optional<std::string> ReadCommand(
     if (auto error = ReadTileOptions(modes, words, options))
         return error;
     if (auto error = ReadPaletteFileOption(words, options))
+        return error;
+    if (auto error = ReadLayoutOption(words.Options, options))
         return error;
     if (auto error = ReadCompressedOption(words, options))
         return error;

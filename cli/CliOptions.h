@@ -5,6 +5,8 @@
 #include "lib/compress/Compression.h"
 #include "lib/core/Color.h"
 #include "lib/editor/CConverter.h"
+#include "lib/editor/MapEntries.h"
+#include "lib/editor/SlotLayouts.h"
 #include "lib/tiles/ModeRecord.h"
 
 #include <cstdint>
@@ -28,6 +30,7 @@ enum class CliCommand {
     CompressedFind,
     Decompress,
     Compress,
+    Map,
 };
 
 // csource: a 128 x 128 sheet as the C converter writes the editor's canvas.
@@ -56,6 +59,7 @@ struct CliOptions {
     std::string OutPath;
     bool WritesOut = false; // palette: --out was given, even as an empty path
     int32_t Columns = 16;
+    std::optional<LayoutRule> Layout; // decode --out and encode: the sheet laid out by this rule
     std::string InPath;
     bool Extend = false; // encode may write past the end of the file
     // decode, encode: the offset of the compressed stream whose decompressed
@@ -72,6 +76,7 @@ struct CliOptions {
     // compressed-find: the kinds sought, every kind when not given; compress:
     // the one kind written.
     std::vector<CompressionKind> Kinds;
+    MapSpec Map; // map: the entries and the tiles (BytesPerTile is the mode's, set later)
 };
 
 struct ParsedCommandLine {

@@ -37,6 +37,7 @@ bool WritesFile(const CliOptions& options)
     case CliCommand::CompressedFind:
     case CliCommand::Decompress:
     case CliCommand::Compress:
+    case CliCommand::Map:
         break;
     }
     return false;
@@ -72,6 +73,8 @@ int RunCommand(const CliOptions& options, std::ostream& out, std::ostream& err)
         return RunDecompress(options, out, err);
     case CliCommand::Compress:
         return RunCompress(options, out, err);
+    case CliCommand::Map:
+        return RunMap(options, out, err);
     }
     return kExitUsage;
 }

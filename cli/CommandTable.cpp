@@ -1,5 +1,7 @@
 #include "cli/CommandTable.h"
 
+#include "cli/CliChoices.h"
+#include "cli/PaletteKinds.h"
 #include "lib/navigation/RomSearch.h"
 
 #include <algorithm>
@@ -14,6 +16,18 @@ using enum OptionUse;
 
 const std::vector<CommandRow>& Rows()
 {
+    // The choices the parser takes, from the tables it reads them by.
+    static const std::string paletteFormats = ChoiceSynopsis(PaletteFormatNames());
+    static const std::string sizes = ChoiceSynopsis(kObjSizeItems);
+    static const std::string shapes = Lowered(ChoiceSynopsis(kObjShapeItems));
+    static const std::string depths = ChoiceSynopsis(kDepthWords);
+    static const std::string cPaletteFormats = ChoiceSynopsis(kCPaletteFormatWords);
+    static const std::string colorCounts = ChoiceSynopsis(kColorCountItems);
+    static const std::string importText
+        = "reads a palette file as the colour-set window loads it and writes every set it gives, "
+          "in order, to a colour-set file (.palette). The extension tells the kind; a .pal file "
+          "is read as RIFF, JASC or Tile Layer by what it holds. --kind gives the kind instead: "
+        + PaletteKindSentence() + ".";
     static const std::vector<CommandRow> rows = {
         { CliCommand::Modes, "modes", nullptr, { { "--bitmap", "WxH@BPP", Optional } },
             "lists the tile modes: list position, name, bytes per tile, bits per pixel and the "
@@ -28,6 +42,7 @@ const std::vector<CommandRow>& Rows()
                 { "--text", nullptr, OneOf },
                 { "--out", "FILE.png", OneOf },
                 { "--columns", "N", Optional, "--out" },
+                { "--layout", "RULE", Optional, "--out" },
                 { "--palette", "FILE", Optional, "--out" },
                 { "--kind", "K", Optional, "--palette" },
                 { "--compressed", "OFFSET", Optional },
@@ -44,6 +59,7 @@ const std::vector<CommandRow>& Rows()
                 { "--in", "FILE.png", Required },
                 { "--count", "N", Optional },
                 { "--extend", nullptr, Optional },
+                { "--layout", "RULE", Optional },
                 { "--palette", "FILE", Optional },
                 { "--kind", "K", Optional, "--palette" },
                 { "--compressed", "OFFSET", Optional },
@@ -57,7 +73,16 @@ const std::vector<CommandRow>& Rows()
             "at OFFSET (--offset counts in them, and they must lie inside them); the stream is "
             "then compressed again in its kind and written back in its place when it fits the "
             "room the old one took, and otherwise nothing is written.",
-            {} },
+            { { "--layout RULE",
+                "decode --out and encode: the tiles as the console assembles them, on a sheet of "
+                "--columns tiles to a row (16 when not given; encode takes the image's): rows:N "
+                "(rows of N tiles), pairs8x16 (tile n above n+1), snes16 (n, "
+                "n+1 above n+16, n+17), gba1d:WxH and gba2d:WxH (GBA objects of W x H tiles in "
+                "1-D mapping, or in 2-D mapping with rows 32 tiles apart, 16 at 8 bpp), md:WxH "
+                "(Mega Drive sprites, column by column), columns:N (N tiles a column). Objects "
+                "lie left to right, then top to bottom, each in its own box; --count counts "
+                "tiles.",
+                true } } },
         { CliCommand::GbChecksum, "gb-checksum", "ROM",
             {
                 { "--fix", nullptr, Optional },
@@ -71,7 +96,7 @@ const std::vector<CommandRow>& Rows()
             {} },
         { CliCommand::Palette, "palette", "ROM",
             {
-                { "--format", "snes|rgb15|nes", Required },
+                { "--format", paletteFormats.c_str(), Required },
                 { "--offset", "N", Required },
                 { "--count", "N", Optional },
                 { "--out", "FILE.palette", Optional },
@@ -88,11 +113,7 @@ const std::vector<CommandRow>& Rows()
                 { "--out", "SETS.palette", Required },
                 { "--kind", "K", Optional },
             },
-            "reads a palette file as the colour-set window loads it and writes every set it "
-            "gives, in order, to a colour-set file (.palette). The extension tells the kind; a "
-            ".pal file is read as RIFF, JASC or Tile Layer by what it holds. --kind gives the "
-            "kind instead: palette, mop, riff, tilelayer, jasc, gimp, act, gif, png, or the "
-            "savestates nesticle, vgba, nocash, zsnes, boycott, cygne, vba.",
+            importText.c_str(),
             // What decode, encode and find-tile share.
             { { "--palette FILE [--kind K]",
                 "decode, encode and find-tile: the sheet's colours are the first set of a file "
@@ -101,16 +122,16 @@ const std::vector<CommandRow>& Rows()
                 true } } },
         { CliCommand::Csource, "csource", "SHEET.png|SHEET.bmp",
             {
-                { "--size", "8|16|32|64", Required },
-                { "--shape", "square|wide|high", Required },
+                { "--size", sizes.c_str(), Required },
+                { "--shape", shapes.c_str(), Required },
                 { "--rows", "N", Required },
                 { "--lines", "N", Required },
-                { "--depth", "4|8", Required },
+                { "--depth", depths.c_str(), Required },
                 { "--name", "NAME", Required },
                 { "--out", "FILE.h", Required },
                 { "--palette", "NAME", Optional },
-                { "--palette-format", "bgr|rgb", Optional, "--palette" },
-                { "--colors", "16|256", Optional, "--palette" },
+                { "--palette-format", cPaletteFormats.c_str(), Optional, "--palette" },
+                { "--colors", colorCounts.c_str(), Optional, "--palette" },
             },
             "writes a 128 x 128 indexed sheet (PNG, or BMP as the editor exports it) as C arrays "
             "for the Game Boy Advance, the text the editor's C converter writes: --rows objects "
@@ -137,7 +158,7 @@ const std::vector<CommandRow>& Rows()
             {} },
         { CliCommand::FindPalette, "find-palette", "ROM",
             {
-                { "--format", "snes|rgb15|nes", Required },
+                { "--format", paletteFormats.c_str(), Required },
                 { "--colors", "\"R,G,B R,G,B ...\"", Required },
             },
             "prints every offset where the colours (2 to 256) are stored one after the other as "
@@ -177,17 +198,40 @@ const std::vector<CommandRow>& Rows()
             "streams are for the DS's own decoders), padded to a multiple of 4 bytes; lz10 never "
             "copies from the byte just written, so it can be decompressed into video memory.",
             {} },
+        { CliCommand::Map, "map", "ROM",
+            {
+                { "--mode", "M", Required },
+                { "--map-format", "gb|gb8800|gbc|gbc8800|nes|snes|gba|md|sms|pce", Required },
+                { "--map-offset", "N", Required },
+                { "--tiles-offset", "N", Required },
+                { "--width", "W", Required },
+                { "--height", "H", Required },
+                { "--attributes-offset", "N", Optional },
+                { "--index-offset", "N", Optional },
+                { "--out", "FILE.png", Required },
+                { "--palette", "FILE", Optional },
+                { "--kind", "K", Optional, "--palette" },
+            },
+            "renders a tilemap of W x H entries (1 to 4096 each way) stored row by row from "
+            "--map-offset as the console shows it: each entry's tile of the mode, counted from "
+            "--tiles-offset (plus --index-offset), flipped as the entry says, its pixel values "
+            "raised by its palette row times the row's size (16 colours at 4 bpp, 4 at 2 bpp, "
+            "none at 8 bpp) as the PNG's indices. gb8800 and gbc8800 read signed indices, "
+            "--tiles-offset then being the 9000h tile's; gbc takes the attribute bytes at "
+            "--attributes-offset, nes the attribute table there (3C0h after the map when not "
+            "given).",
+            {} },
     };
     return rows;
 }
 
 const std::vector<UsageNote>& Closing()
 {
+    static const std::string bitmapText = "the Bitmap Mode cell: width and height 1 to 32, "
+        + ChoiceSentence(BitmapDepthWords()) + " bits per pixel, for example 16x16@4 (8x8@1 when "
+        + "not given).";
     static const std::vector<UsageNote> notes = {
-        { "--bitmap",
-            "the Bitmap Mode cell: width and height 1 to 32, 1, 2, 4 or 8 bits per pixel, for "
-            "example 16x16@4 (8x8@1 when not given).",
-            true },
+        { "--bitmap", bitmapText.c_str(), true },
         { nullptr, "Numbers are decimal, 0x hexadecimal or &H hexadecimal." },
         { nullptr,
             "Exit status: 0 done; 1 a file could not be read or written, or was refused, a "

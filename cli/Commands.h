@@ -29,5 +29,6 @@ int RunFindPalette(const CliOptions& options, std::ostream& out, std::ostream& e
 int RunCompressedFind(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunDecompress(const CliOptions& options, std::ostream& out, std::ostream& err);
 int RunCompress(const CliOptions& options, std::ostream& out, std::ostream& err);
+int RunMap(const CliOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace mosak::cli

@@ -31,12 +31,13 @@ std::optional<std::string> StreamRunRefusal(const CliOptions& options, int64_t e
         + " bytes long), which keeps its size";
 }
 
-TilesWritten WriteTilesOnce(
-    Workspace& ws, TileSource& source, int32_t offset, const std::vector<TilePixels>& tiles)
+TilesWritten WriteRunsOnce(TileSource& source, const TileRuns& runs)
 {
     TilesWritten written;
     source.Hold();
-    written.Count = WriteTiles(ws, source, offset, tiles);
+    const size_t writes = WriteRuns(source, runs.Writes());
+    written.Count = writes == runs.Writes().size() ? static_cast<size_t>(runs.Tiles())
+                                                   : static_cast<size_t>(runs.FirstTileOf(writes));
     written.Refusal = source.Commit();
     if (written.Refusal)
         written.Count = 0;

@@ -24,15 +24,14 @@ std::optional<std::string> OpenTileSource(
 // bytes (size of them), which never grow, --extend or not.
 std::optional<std::string> StreamRunRefusal(const CliOptions& options, int64_t end, int64_t size);
 
-// The tiles written into the source as one step: held, written tile after
-// tile, then committed once, so that a compressed stream is compressed and
+// The runs of tiles written into the source as one step: held, written run
+// after run, then committed once, so that a compressed stream is compressed and
 // written back once. When the commit refuses (the stream no longer fits its
 // place), nothing reached the file and the refusal says why.
 struct TilesWritten {
     size_t Count = 0;
     std::optional<UserMessage> Refusal;
 };
-TilesWritten WriteTilesOnce(
-    Workspace& ws, TileSource& source, int32_t offset, const std::vector<TilePixels>& tiles);
+TilesWritten WriteRunsOnce(TileSource& source, const TileRuns& runs);
 
 } // namespace mosak::cli

@@ -1,7 +1,7 @@
 #include "cli/Commands.h"
 
+#include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
-#include "lib/core/FileBytes.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/CanvasImage.h"
 #include "lib/editor/CanvasTransfer.h"
@@ -13,35 +13,13 @@
 namespace mosak::cli {
 namespace {
 
-// Far more than any 128 x 128 sheet of these formats needs; a larger file is
-// refused unread.
-constexpr size_t kSheetFileLimit = 4 << 20;
-
-std::string ReadFailure(const std::string& path, FileReadState state)
-{
-    switch (state) {
-    case FileReadState::Absent:
-        return "could not open " + path + ": no such file";
-    case FileReadState::NotAFile:
-        return path + " is not a regular file";
-    case FileReadState::TooLarge:
-        return path + " is too large for a 128 x 128 sheet";
-    case FileReadState::Unreadable:
-    case FileReadState::Loaded:
-        break;
-    }
-    return "could not read " + path;
-}
-
-// The sheet as the editor's canvas would hold it after importing the file.
+// The sheet as the editor's canvas would hold it after importing the file;
+// the import's refusal, for standard error, when it would refuse it.
 std::optional<std::string> LoadSheet(const std::string& path, Workspace& ws)
 {
-    const FileContents file = ReadFileBytes(path, kSheetFileLimit);
-    if (file.State != FileReadState::Loaded)
-        return ReadFailure(path, file.State);
-    const ReadResult<CanvasImage> image = ReadCanvasImage(file.Data);
+    const ReadResult<CanvasImage> image = ReadCanvasImageFile(path);
     if (!image)
-        return path + ": " + image.Refusal().Prompt;
+        return path + ": " + RefusalText(image.Refusal());
     ApplyCanvasImage(ws, image.Value());
     return std::nullopt;
 }

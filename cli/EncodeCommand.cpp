@@ -1,9 +1,11 @@
 #include "cli/Commands.h"
 
 #include "cli/CompressedTiles.h"
+#include "cli/LaidOutSheet.h"
 #include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
 #include "cli/SheetImage.h"
+#include "cli/SheetPng.h"
 #include "cli/TileSheet.h"
 #include "cli/TileTransfer.h"
 #include "lib/core/Workspace.h"
@@ -11,31 +13,39 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace mosak::cli {
 namespace {
 
-// The tiles to write, or the reason there are none.
-std::optional<std::string> ReadTilesOfImage(const CliOptions& options,
-    const std::array<Color, 256>& palette, std::vector<TilePixels>& tiles)
+// The writes of the image's tiles, or the reason there are none. The image
+// is read a band of tiles at a time, and only as far as the tiles written.
+std::optional<std::string> ReadTilesOfImage(
+    const CliOptions& options, const Workspace& ws, TileRuns& runs)
 {
-    QImage image;
-    if (auto refusal = ReadPngFile(options.InPath, image))
+    PngRowReader image;
+    if (auto refusal = image.Open(options.InPath))
         return refusal;
-    if (auto refusal = EncodeImageRefusal(image.width(), image.height()))
+    if (auto refusal = EncodeImageRefusal(image.Width(), image.Height()))
         return refusal;
-    const SheetLayout sheet = SheetOfImage(image.width(), image.height());
+    const SheetLayout sheet = SheetOfImage(image.Width(), image.Height());
     const int64_t available = sheet.Columns * sheet.Rows;
-    const int64_t count
-        = options.Count.value_or(DefaultEncodeCount(available, StoredTileCount(image)));
+    const std::optional<std::string> stored = image.Text(kTileCountKey);
+    const int64_t count = options.Count.value_or(
+        DefaultEncodeCount(available, stored ? TileCountOfText(*stored) : std::nullopt));
     if (count > available)
         return "the image holds " + std::to_string(available) + " tiles, not "
             + std::to_string(count);
-    CutTilesResult cut = CutTiles(image, palette, count);
+    const CutOutcome cut
+        = CutTiles(image, ws.Palette, count, [&](int64_t, std::span<const TilePixels> tiles) {
+              for (const TilePixels& tile : tiles)
+                  runs.Add(tile);
+          });
     if (cut.Foreign)
         return ForeignPixelText(*cut.Foreign);
-    tiles = std::move(cut.Tiles);
+    if (cut.Problem)
+        return "could not read " + options.InPath + ": " + *cut.Problem;
     return std::nullopt;
 }
 
@@ -43,7 +53,7 @@ std::optional<std::string> ReadTilesOfImage(const CliOptions& options,
 // The ROM is opened once, before the image is read: the file its checks pass is
 // the file that is written.
 std::optional<std::string> PrepareEncode(const CliOptions& options, const Workspace& ws,
-    FileHandle& rom, std::unique_ptr<TileSource>& source, std::vector<TilePixels>& tiles)
+    FileHandle& rom, std::unique_ptr<TileSource>& source, TileRuns& runs)
 {
     if (ws.ModeIndex == kModeBitmap)
         return std::string("tiles are not written in Bitmap Mode");
@@ -51,12 +61,12 @@ std::optional<std::string> PrepareEncode(const CliOptions& options, const Worksp
         return refusal;
     if (auto refusal = OpenTileSource(options, rom, source))
         return refusal;
-    if (auto refusal = ReadTilesOfImage(options, ws.Palette, tiles))
+    if (auto refusal = ReadTilesOfImage(options, ws, runs))
         return refusal;
     const int64_t size = source->Length();
     if (size < 0)
         return "could not tell the length of " + options.RomPath;
-    const ByteRange bytes = TileRunBytes(ws, options.Offset, static_cast<int64_t>(tiles.size()));
+    const ByteRange bytes = TileRunBytes(ws, options.Offset, runs.Tiles());
     if (auto refusal = StreamRunRefusal(options, bytes.End, size))
         return refusal;
     if (auto refusal = TileRunRefusal(bytes.End, size, options.Extend))
@@ -68,6 +78,8 @@ std::optional<std::string> PrepareEncode(const CliOptions& options, const Worksp
 
 int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
+    if (options.Layout)
+        return RunLaidOutEncode(options, out, err);
     const auto ws = std::make_unique<Workspace>();
     InitDefaults(*ws);
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
@@ -75,23 +87,24 @@ int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
         return kExitFailure;
     FileHandle rom;
     std::unique_ptr<TileSource> source;
-    std::vector<TilePixels> tiles;
-    if (auto refusal = PrepareEncode(options, *ws, rom, source, tiles)) {
+    TileRuns runs(*ws, options.Offset);
+    if (auto refusal = PrepareEncode(options, *ws, rom, source, runs)) {
         err << "mosak-cli: " << *refusal << ": nothing was written\n";
         return kExitFailure;
     }
     const int bytesPerTile = ws->CurrentMode().BytesPerTile;
+    const auto tiles = static_cast<size_t>(runs.Tiles());
     TilesWritten written;
     {
         // All tiles are journaled before the first is written: an encode
         // killed halfway is put back or finished at the window's next start.
         WriteAheadLog log(rom.Handle());
-        if (!log.Plan(source->FileWrites(TileWritesOf(*ws, options.Offset, tiles)))) {
+        if (!log.Plan(source->FileWrites(runs.Writes()))) {
             err << "mosak-cli: the change to " << options.RomPath
                 << " could not be journaled: " << log.Problem() << " Nothing was written\n";
             return kExitFailure;
         }
-        written = WriteTilesOnce(*ws, *source, options.Offset, tiles);
+        written = WriteRunsOnce(*source, runs);
     }
     source.reset();
     const bool closed = rom.Close();
@@ -99,10 +112,10 @@ int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
         err << "mosak-cli: " << written.Refusal->Prompt << '\n';
         return kExitFailure;
     }
-    if (written.Count < tiles.size()) {
+    if (written.Count < tiles) {
         err << "mosak-cli: writing tile " << written.Count << " at offset "
             << options.Offset + static_cast<int64_t>(written.Count) * bytesPerTile << " failed; "
-            << written.Count << " of " << tiles.size() << " tiles were written before it\n";
+            << written.Count << " of " << tiles << " tiles were written before it\n";
         return kExitFailure;
     }
     if (!closed) {
@@ -110,8 +123,8 @@ int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
             << " failed: the tiles may not have reached the disk\n";
         return kExitFailure;
     }
-    out << "wrote " << tiles.size() << " tiles (" << tiles.size() * bytesPerTile
-        << " bytes) at offset " << options.Offset << '\n';
+    out << "wrote " << tiles << " tiles (" << tiles * bytesPerTile << " bytes) at offset "
+        << options.Offset << '\n';
     return kExitOk;
 }
 

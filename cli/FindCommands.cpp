@@ -4,6 +4,7 @@
 #include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
 #include "cli/SheetImage.h"
+#include "cli/SheetPng.h"
 #include "lib/core/Workspace.h"
 #include "lib/navigation/RomSearch.h"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace mosak::cli {
@@ -36,16 +38,18 @@ std::optional<std::string> OpenRom(const std::string& path, Workspace& ws, FileH
 std::optional<std::string> ReadTileImage(
     const std::string& path, const std::array<Color, 256>& palette, TilePixels& tile)
 {
-    QImage image;
-    if (auto refusal = ReadPngFile(path, image))
+    PngRowReader image;
+    if (auto refusal = image.Open(path))
         return refusal;
-    if (image.width() != 8 || image.height() != 8)
-        return path + " is " + std::to_string(image.width()) + " x "
-            + std::to_string(image.height()) + " pixels, not one 8 x 8 tile";
-    CutTilesResult cut = CutTiles(image, palette, 1);
+    if (image.Width() != 8 || image.Height() != 8)
+        return path + " is " + std::to_string(image.Width()) + " x "
+            + std::to_string(image.Height()) + " pixels, not one 8 x 8 tile";
+    const CutOutcome cut = CutTiles(
+        image, palette, 1, [&](int64_t, std::span<const TilePixels> tiles) { tile = tiles[0]; });
     if (cut.Foreign)
         return ForeignPixelText(*cut.Foreign);
-    tile = cut.Tiles.at(0);
+    if (cut.Problem)
+        return "could not read " + path + ": " + *cut.Problem;
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@ using Kind = ColorSetFileKind;
 struct KindWord {
     const char* Word;
     Kind FileKind;
+    bool Savestate = false; // the usage names these apart, by their emulator
 };
 
 constexpr std::array<KindWord, 16> kKindWords = { {
@@ -24,13 +25,13 @@ constexpr std::array<KindWord, 16> kKindWords = { {
     { "act", Kind::AdobeColorTable },
     { "gif", Kind::GifImage },
     { "png", Kind::PngImage },
-    { "nesticle", Kind::NesticleSavestate },
-    { "vgba", Kind::VgbaSavestate },
-    { "nocash", Kind::NocashSavestate },
-    { "zsnes", Kind::ZsnesSavestate },
-    { "boycott", Kind::BoycottSavestate },
-    { "cygne", Kind::CygneSavestate },
-    { "vba", Kind::VisualBoyAdvanceSavestate },
+    { "nesticle", Kind::NesticleSavestate, true },
+    { "vgba", Kind::VgbaSavestate, true },
+    { "nocash", Kind::NocashSavestate, true },
+    { "zsnes", Kind::ZsnesSavestate, true },
+    { "boycott", Kind::BoycottSavestate, true },
+    { "cygne", Kind::CygneSavestate, true },
+    { "vba", Kind::VisualBoyAdvanceSavestate, true },
 } };
 
 std::string Lowered(std::string_view text)
@@ -58,6 +59,17 @@ std::string PaletteKindNames()
     for (const KindWord& entry : kKindWords)
         names += (names.empty() ? "" : "|") + std::string(entry.Word);
     return names;
+}
+
+std::string PaletteKindSentence()
+{
+    std::string files;
+    std::string savestates;
+    for (const KindWord& entry : kKindWords) {
+        std::string& list = entry.Savestate ? savestates : files;
+        list += (list.empty() ? "" : ", ") + std::string(entry.Word);
+    }
+    return files + ", or the savestates " + savestates;
 }
 
 std::optional<std::string> ChoosePaletteSource(

@@ -26,6 +26,10 @@ std::optional<ColorSetFileKind> PaletteKindNamed(std::string_view name);
 // The --kind words, separated by "|", for usage and error texts.
 std::string PaletteKindNames();
 
+// The --kind words for the usage's sentence: "palette, mop, ..., or the
+// savestates nesticle, ...".
+std::string PaletteKindSentence();
+
 // The source a path and its --kind word (nothing when not given) make: the
 // kind comes from the word, else from the load dialog's patterns that the
 // name matches (ColorSetLoadKindsNamedBy): one kind, or, when several share

@@ -1,11 +1,5 @@
 #include "cli/SafeFiles.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QFile>
-#include <QImageReader>
-#include <QImageWriter>
-
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -153,12 +147,13 @@ std::string NotWritten(const std::string& path, const std::string& reason)
 
 } // namespace
 
-std::optional<std::string> WriteOutputFile(
-    const std::string& path, ByteView bytes, const ReplaceFault& fault)
+namespace {
+
+// Refused before lib sees them: lib names its temporaries after the last
+// part of the path, and looks for stale ones by that name, which these paths
+// lack.
+std::optional<std::string> OutputPathRefusal(const std::string& path)
 {
-    // Refused before lib sees them: lib names its temporaries after the last
-    // part of the path, and looks for stale ones by that name, which these
-    // paths lack.
     if (path.empty())
         return "no output file was named";
     if (path.back() == '/') {
@@ -167,39 +162,31 @@ std::optional<std::string> WriteOutputFile(
             return NotRegular(path, info.st_mode);
         return path + " names a folder, not a file";
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> WriteOutputFile(
+    const std::string& path, ByteView bytes, const ReplaceFault& fault)
+{
+    if (auto refusal = OutputPathRefusal(path))
+        return refusal;
     const WriteStatus written = ReplaceFileBytes(path, bytes, fault);
     if (written)
         return std::nullopt;
     return NotWritten(path, written.Reason);
 }
 
-std::optional<std::string> ReadPngFile(const std::string& path, QImage& image)
+std::optional<std::string> WriteOutputFileFrom(
+    const std::string& path, const ContentMaker& make, const ReplaceFault& fault)
 {
-    FileHandle file;
-    if (auto refusal = OpenRegularFile(path, FileUse::Read, file))
+    if (auto refusal = OutputPathRefusal(path))
         return refusal;
-    QFile device;
-    if (device.open(file.Descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-        QImageReader reader(&device, "PNG");
-        image = reader.read();
-    }
-    if (image.isNull())
-        return "could not read " + path + " as a PNG image";
-    return std::nullopt;
-}
-
-std::optional<std::string> WritePngFile(const std::string& path, const QImage& image)
-{
-    // Made in memory first: for a sheet of tiles that do not compress, about
-    // as many bytes again as the image's pixels.
-    QByteArray png;
-    QBuffer buffer(&png);
-    QImageWriter writer(&buffer, "PNG");
-    if (!buffer.open(QIODevice::WriteOnly) || !writer.write(image))
-        return "could not write " + path + ": the image could not be made into a PNG";
-    buffer.close();
-    return WriteOutputFile(path,
-        { reinterpret_cast<const uint8_t*>(png.constData()), static_cast<size_t>(png.size()) });
+    const WriteStatus written = ReplaceFileFrom(path, make, fault);
+    if (written)
+        return std::nullopt;
+    return NotWritten(path, written.Reason);
 }
 
 } // namespace mosak::cli

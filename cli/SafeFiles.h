@@ -3,8 +3,6 @@
 #include "lib/core/Bytes.h"
 #include "lib/core/FileBytes.h"
 
-#include <QImage>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,9 +61,10 @@ std::optional<std::string> OpenWithoutBlocking(
 std::optional<std::string> WriteOutputFile(
     const std::string& path, ByteView bytes, const ReplaceFault& fault = {});
 
-// PNG files: read through OpenRegularFile, written through WriteOutputFile.
-// The PNG is made in memory before it is written.
-std::optional<std::string> ReadPngFile(const std::string& path, QImage& image);
-std::optional<std::string> WritePngFile(const std::string& path, const QImage& image);
+// WriteOutputFile for content made while it is written (ReplaceFileFrom):
+// the target stays as it was unless make succeeded and every piece reached
+// the disk.
+std::optional<std::string> WriteOutputFileFrom(
+    const std::string& path, const ContentMaker& make, const ReplaceFault& fault = {});
 
 } // namespace mosak::cli

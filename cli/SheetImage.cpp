@@ -1,150 +1,136 @@
 #include "cli/SheetImage.h"
 
-#include "lib/core/PaletteIndexer.h"
+#include "cli/SafeFiles.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <new>
 
 namespace mosak::cli {
 
-QImage MakeSheetImage(const SheetLayout& layout, const std::array<Color, 256>& palette)
+void PaintCell(uint8_t* band, const SheetLayout& layout, int64_t column, const uint8_t* cell)
 {
-    QImage sheet(static_cast<int>(layout.Width()), static_cast<int>(layout.Height()),
-        QImage::Format_Indexed8);
-    if (sheet.isNull())
-        return sheet;
-    QList<QRgb> colors;
-    for (const Color color : palette)
-        colors.append(qRgb(RedOf(color), GreenOf(color), BlueOf(color)));
-    sheet.setColorTable(colors);
-    sheet.fill(0);
-    return sheet;
+    const int64_t width = layout.Width();
+    uint8_t* at = band + column * layout.CellWidth;
+    for (int y = 0; y < layout.CellHeight; ++y)
+        std::copy_n(cell + y * layout.CellWidth, layout.CellWidth, at + y * width);
 }
 
-void PaintCells(
-    QImage& sheet, const SheetLayout& layout, int64_t firstCell, int cells, const uint8_t* pixels)
+std::optional<int64_t> TileCountOfText(std::string_view text)
 {
-    const int cellPixels = layout.CellWidth * layout.CellHeight;
-    for (int n = 0; n < cells; ++n) {
-        const CellOrigin origin = CellAt(layout, firstCell + n);
-        const uint8_t* cell = pixels + static_cast<size_t>(n) * cellPixels;
-        for (int y = 0; y < layout.CellHeight; ++y) {
-            uchar* line = sheet.scanLine(static_cast<int>(origin.Y) + y) + origin.X;
-            std::copy_n(cell + y * layout.CellWidth, layout.CellWidth, line);
-        }
-    }
-}
-
-namespace {
-
-// A PNG text chunk keyword.
-const char* const kTileCountKey = "Tiles";
-
-} // namespace
-
-void StoreTileCount(QImage& sheet, int64_t count)
-{
-    sheet.setText(kTileCountKey, QString::number(count));
-}
-
-std::optional<int64_t> StoredTileCount(const QImage& image)
-{
-    bool ok = false;
-    const qlonglong count = image.text(kTileCountKey).toLongLong(&ok);
-    if (!ok || count < 1)
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    int64_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || count < 1)
         return std::nullopt;
     return count;
 }
 
-bool IsIndexed(const QImage& image)
-{
-    const QImage::Format format = image.format();
-    return format == QImage::Format_Indexed8 || format == QImage::Format_Mono
-        || format == QImage::Format_MonoLSB;
-}
-
-namespace {
-
-constexpr int kNotInPalette = -1;
-
-// The palette entry of a colour as QImage gives it (alpha does not count).
-int IndexOf(const PaletteIndexer& indexer, QRgb rgb, int own)
-{
-    const auto index = indexer.IndexOf(MakeColor(qRed(rgb), qGreen(rgb), qBlue(rgb)), own);
-    return index ? *index : kNotInPalette;
-}
-
-// Colours and palette indices of the pixels of one image, looked up per
-// colour table entry when the image has one.
-class PixelColors {
-public:
-    PixelColors(const QImage& image, const PaletteIndexer& indexer)
-        : m_indexed(IsIndexed(image))
-        , m_indexer(indexer)
-        , m_image(
-              image.convertToFormat(m_indexed ? QImage::Format_Indexed8 : QImage::Format_ARGB32))
-    {
-        if (!m_indexed)
-            return;
-        for (int entry = 0; entry < 256; ++entry) {
-            // An index past a short table has no colour: black, as QImage::pixel gives it.
-            m_entryRgb[entry] = entry < m_image.colorCount() ? m_image.color(entry) : qRgb(0, 0, 0);
-            m_entryIndex[entry] = IndexOf(indexer, m_entryRgb[entry], entry);
-        }
-    }
-    int IndexAt(int x, int y, QRgb& rgb) const
-    {
-        const uchar* line = m_image.constScanLine(y);
-        if (m_indexed) {
-            rgb = m_entryRgb[line[x]];
-            return m_entryIndex[line[x]];
-        }
-        rgb = reinterpret_cast<const QRgb*>(line)[x];
-        return IndexOf(m_indexer, rgb, PaletteIndexer::kNoOwnIndex);
-    }
-
-private:
-    bool m_indexed;
-    const PaletteIndexer& m_indexer;
-    QImage m_image;
-    std::array<QRgb, 256> m_entryRgb {};
-    std::array<int, 256> m_entryIndex {};
-};
-
-} // namespace
-
 std::string ForeignPixelText(const ForeignPixel& pixel)
 {
     char color[8];
-    std::snprintf(
-        color, sizeof color, "#%02x%02x%02x", qRed(pixel.Rgb), qGreen(pixel.Rgb), qBlue(pixel.Rgb));
+    std::snprintf(color, sizeof color, "#%02x%02x%02x", RedOf(pixel.Rgb), GreenOf(pixel.Rgb),
+        BlueOf(pixel.Rgb));
     return "pixel (" + std::to_string(pixel.X) + ", " + std::to_string(pixel.Y)
         + ") has the colour " + color + ", which is not in the palette";
 }
 
-CutTilesResult CutTiles(const QImage& image, const std::array<Color, 256>& palette, int64_t count)
+SheetColors::SheetColors(const PngRowReader& image, const std::array<Color, 256>& palette)
+    : m_indexed(image.Indexed())
+    , m_indexer(palette)
 {
-    const PaletteIndexer indexer(palette);
-    const PixelColors colors(image, indexer);
-    const SheetLayout layout = SheetOfImage(image.width(), image.height());
-    count = std::clamp<int64_t>(count, 0, layout.Columns * layout.Rows);
-    CutTilesResult result;
-    result.Tiles.resize(static_cast<size_t>(count));
-    const int64_t height = (count + layout.Columns - 1) / layout.Columns * 8;
-    for (int y = 0; y < height; ++y) {
-        const int64_t firstTile = y / 8 * layout.Columns;
-        const int64_t width = std::min(layout.Columns, count - firstTile) * 8;
-        for (int x = 0; x < width; ++x) {
-            QRgb rgb = 0;
-            const int index = colors.IndexAt(x, y, rgb);
-            if (index == kNotInPalette)
-                return { {}, ForeignPixel { x, y, rgb & RGB_MASK } };
-            result.Tiles[static_cast<size_t>(firstTile + x / 8)]
-                        [static_cast<size_t>(y % 8 * 8 + x % 8)]
-                = static_cast<uint8_t>(index);
-        }
+    if (!m_indexed)
+        return;
+    for (int entry = 0; entry < 256; ++entry) {
+        const auto i = static_cast<size_t>(entry);
+        m_entryColor[i] = image.EntryColors()[i];
+        const auto index = m_indexer.IndexOf(m_entryColor[i], entry);
+        m_entryIndex[i] = index ? *index : kNotInPalette;
     }
-    return result;
+}
+
+int SheetColors::IndexAt(const uint8_t* row, int x, Color& color) const
+{
+    if (m_indexed) {
+        color = m_entryColor[row[x]];
+        return m_entryIndex[row[x]];
+    }
+    const uint8_t* rgb = row + 3 * static_cast<size_t>(x);
+    color = MakeColor(rgb[0], rgb[1], rgb[2]);
+    const auto index = m_indexer.IndexOf(color);
+    return index ? *index : kNotInPalette;
+}
+
+CutOutcome CutTiles(PngRowReader& image, const std::array<Color, 256>& palette, int64_t count,
+    const BandVisitor& visit)
+{
+    const SheetColors colors(image, palette);
+    const SheetLayout layout = SheetOfImage(image.Width(), image.Height());
+    count = std::clamp<int64_t>(count, 0, layout.Columns * layout.Rows);
+    std::vector<uint8_t> band;
+    std::vector<TilePixels> tiles;
+    try {
+        band.resize(image.RowBytes() * 8);
+        tiles.resize(static_cast<size_t>(std::min(layout.Columns, count)));
+    } catch (const std::bad_alloc&) {
+        return { {}, std::string("not enough memory for a band of the image") };
+    }
+    for (int64_t firstTile = 0; firstTile < count; firstTile += layout.Columns) {
+        if (!image.ReadRows(band.data(), 8))
+            return { {}, image.Problem() };
+        const int64_t inBand = std::min(layout.Columns, count - firstTile);
+        const int top = static_cast<int>(firstTile / layout.Columns * 8);
+        for (int y = 0; y < 8; ++y) {
+            const uint8_t* row = band.data() + static_cast<size_t>(y) * image.RowBytes();
+            for (int x = 0; x < inBand * 8; ++x) {
+                Color color = 0;
+                const int index = colors.IndexAt(row, x, color);
+                if (index == SheetColors::kNotInPalette)
+                    return { ForeignPixel { x, top + y, color }, {} };
+                tiles[static_cast<size_t>(x / 8)][static_cast<size_t>(y * 8 + x % 8)]
+                    = static_cast<uint8_t>(index);
+            }
+        }
+        visit(firstTile, std::span<const TilePixels>(tiles.data(), static_cast<size_t>(inBand)));
+    }
+    return {};
+}
+
+std::optional<std::string> WriteSheetPng(const std::string& path, const SheetLayout& layout,
+    const std::array<Color, 256>& palette, int64_t tileCount, const BandPainter& paintRow)
+{
+    // A PNG that could not be made is told apart from a file that could not
+    // be written.
+    bool unmade = false;
+    const auto failure = WriteOutputFileFrom(path, [&](const ByteSink& sink) {
+        bool sinkFailed = false;
+        const ByteSink watched = [&](ByteView piece) {
+            sinkFailed = !sink(piece);
+            return !sinkFailed;
+        };
+        PngRowWriter png(watched, static_cast<int>(layout.Width()),
+            static_cast<int>(layout.Height()), palette, kTileCountKey, std::to_string(tileCount));
+        std::vector<uint8_t> band(static_cast<size_t>(layout.Width() * layout.CellHeight));
+        bool written = true;
+        for (int64_t row = 0; row < layout.Rows && written; ++row) {
+            std::fill(band.begin(), band.end(), uint8_t { 0 });
+            paintRow(row, band.data());
+            written = png.WriteRows(band.data(), layout.CellHeight);
+        }
+        unmade = !(written && png.Finish()) && !sinkFailed;
+        return !unmade && !sinkFailed;
+    });
+    if (!failure)
+        return std::nullopt;
+    return unmade ? "could not write " + path + ": the image could not be made into a PNG"
+                  : *failure;
 }
 
 } // namespace mosak::cli

@@ -36,28 +36,65 @@ ByteRange TileRunBytes(const Workspace& ws, int32_t offset, int64_t count)
     return { std::min(head.First, tail.First), std::max(head.End, tail.End) };
 }
 
+TileRuns::TileRuns(const Workspace& ws, int32_t offset)
+    : m_ws(ws)
+    , m_offset(offset)
+    , m_step(ws.CurrentMode().BytesPerTile)
+{
+}
+
+void TileRuns::Add(const TilePixels& tile)
+{
+    const auto address = static_cast<int32_t>(m_offset + m_tiles * m_step);
+    const EncodedTile encoded = EncodeTile(m_ws, tile, address);
+    for (int start = 0; start < encoded.Count;) {
+        int end = start + 1;
+        while (end < encoded.Count && encoded.Offsets[end] == encoded.Offsets[end - 1] + 1)
+            ++end;
+        const uint8_t* first = encoded.Bytes.data() + start;
+        const uint8_t* last = encoded.Bytes.data() + end;
+        PlannedWrite* previous = m_writes.empty() ? nullptr : &m_writes.back();
+        if (previous
+            && previous->Offset + static_cast<int64_t>(previous->New.size())
+                == encoded.Offsets[start]
+            && previous->New.size() + static_cast<size_t>(end - start) <= kMostRunWriteBytes) {
+            previous->New.insert(previous->New.end(), first, last);
+        } else {
+            m_writes.push_back({ encoded.Offsets[start], Bytes(first, last) });
+            m_firstTiles.push_back(m_tiles);
+        }
+        start = end;
+    }
+    ++m_tiles;
+}
+
 std::vector<PlannedWrite> TileWritesOf(
     const Workspace& ws, int32_t offset, const std::vector<TilePixels>& tiles)
 {
-    const int64_t step = ws.CurrentMode().BytesPerTile;
-    std::vector<PlannedWrite> writes;
-    for (size_t k = 0; k < tiles.size(); ++k)
-        AddTileWrites(
-            ws, tiles[k], static_cast<int32_t>(offset + static_cast<int64_t>(k) * step), writes);
-    return writes;
+    TileRuns runs(ws, offset);
+    for (const TilePixels& tile : tiles)
+        runs.Add(tile);
+    return runs.Writes();
+}
+
+size_t WriteRuns(TileSource& source, const std::vector<PlannedWrite>& writes)
+{
+    for (size_t k = 0; k < writes.size(); ++k)
+        if (!source.Write(writes[k].Offset, writes[k].New))
+            return k;
+    return writes.size();
 }
 
 size_t WriteTiles(
     Workspace& ws, TileSource& source, int32_t offset, const std::vector<TilePixels>& tiles)
 {
-    const int64_t step = ws.CurrentMode().BytesPerTile;
-    for (size_t k = 0; k < tiles.size(); ++k) {
-        ws.EditorSlots[0].Pixels = tiles[k];
-        const auto address = static_cast<int32_t>(offset + static_cast<int64_t>(k) * step);
-        if (!WriteTile(ws, source, address, 0))
-            return k;
-    }
-    return tiles.size();
+    TileRuns runs(ws, offset);
+    for (const TilePixels& tile : tiles)
+        runs.Add(tile);
+    const size_t written = WriteRuns(source, runs.Writes());
+    if (written == runs.Writes().size())
+        return tiles.size();
+    return static_cast<size_t>(runs.FirstTileOf(written));
 }
 
 } // namespace mosak::cli

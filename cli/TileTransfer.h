@@ -33,13 +33,46 @@ using TilePixels = std::array<uint8_t, 64>;
 // sprite, past the cell's 32-byte step.
 ByteRange TileRunBytes(const Workspace& ws, int32_t offset, int64_t count);
 
+// The most bytes one write of a run of tiles carries: a run of tiles costs a
+// few system calls per MiB rather than a few per tile, and the journal's
+// records stay small enough to be read back one at a time.
+constexpr size_t kMostRunWriteBytes = size_t { 1 } << 20;
+
+// The writes of tiles encoded one after another, tile k at offset + k *
+// BytesPerTile in the workspace's mode: where a tile's bytes continue the
+// write before them they join it, up to kMostRunWriteBytes.
+class TileRuns {
+public:
+    TileRuns(const Workspace& ws, int32_t offset);
+
+    // The next tile.
+    void Add(const TilePixels& tile);
+
+    const std::vector<PlannedWrite>& Writes() const { return m_writes; }
+    // The tile whose bytes the write numbered `write` begins with.
+    int64_t FirstTileOf(size_t write) const { return m_firstTiles[write]; }
+    int64_t Tiles() const { return m_tiles; }
+
+private:
+    const Workspace& m_ws;
+    int32_t m_offset;
+    int64_t m_step;
+    int64_t m_tiles = 0;
+    std::vector<PlannedWrite> m_writes;
+    std::vector<int64_t> m_firstTiles;
+};
+
 // The writes WriteTiles makes, in order, for the journal of the step.
 std::vector<PlannedWrite> TileWritesOf(
     const Workspace& ws, int32_t offset, const std::vector<TilePixels>& tiles);
 
-// Writes tile k at offset + k * BytesPerTile of the source through editor
-// slot 0 and stops at the first write that fails. Gives the number of tiles
-// written.
+// Makes the writes in order through the source, each one checked, and stops
+// at the first that fails. Gives the number of writes made.
+size_t WriteRuns(TileSource& source, const std::vector<PlannedWrite>& writes);
+
+// The runs of the tiles from offset on (TileRuns), written with WriteRuns.
+// Gives the number of tiles written before the write that failed, all of
+// them when none did.
 size_t WriteTiles(
     Workspace& ws, TileSource& source, int32_t offset, const std::vector<TilePixels>& tiles);
 

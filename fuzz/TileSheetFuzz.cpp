@@ -1,9 +1,10 @@
 // Sheets come back to encode from paint programs and scripts: any size, any
 // pixel format, and a "Tiles" text that may hold anything. The count taken
 // from the text must never exceed the image, the tiles cut must be the image's
-// own 8 x 8 blocks in reading order, and the sheet decode lays out must hold
-// every cell it places.
+// own 8 x 8 blocks in reading order, in the colours Qt's own reader sees, and
+// the sheet decode lays out must hold every cell it places.
 #include "cli/SheetImage.h"
+#include "cli/SheetPng.h"
 #include "cli/TileSheet.h"
 #include "fuzz/FuzzSupport.h"
 #include "lib/core/Color.h"
@@ -17,7 +18,10 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -56,16 +60,14 @@ bool HasDigit(std::string_view text)
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The image as encode finds it: written as a PNG and read back.
-QImage ThroughPng(const QImage& image)
+// The image as another program writes it.
+QByteArray PngOf(const QImage& image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     Require(image.save(&buffer, "PNG"), "the sheet is written as a PNG");
-    QImage read;
-    Require(read.loadFromData(bytes, "PNG"), "the PNG reads back");
-    return read;
+    return bytes;
 }
 
 QImage MakeImage(mosak::fuzz::FuzzInput& input, int width, int height, QImage::Format format)
@@ -92,10 +94,19 @@ QImage MakeImage(mosak::fuzz::FuzzInput& input, int width, int height, QImage::F
     return image;
 }
 
-// What encode does with a sheet, up to the bytes it would write.
-void CheckEncode(const QImage& image, std::optional<int64_t> givenCount, int32_t offset,
-    int bytesPerTile, std::optional<std::string_view> tilesText)
+// What encode does with a sheet, up to the bytes it would write; image is
+// the sheet as Qt reads the PNG.
+void CheckEncode(const QByteArray& png, const QImage& image, std::optional<int64_t> givenCount,
+    int32_t offset, int bytesPerTile, std::optional<std::string_view> tilesText)
 {
+    mosak::cli::PngRowReader reader;
+    Require(!reader
+                 .Open(mosak::ByteView(reinterpret_cast<const uint8_t*>(png.constData()),
+                     static_cast<size_t>(png.size())))
+                 .has_value(),
+        "a PNG Qt wrote opens");
+    Require(
+        reader.Width() == image.width() && reader.Height() == image.height(), "the sides are Qt's");
     const auto refusal = mosak::cli::EncodeImageRefusal(image.width(), image.height());
     if (refusal) {
         Require(!refusal->empty(), "a refused sheet says why");
@@ -106,7 +117,9 @@ void CheckEncode(const QImage& image, std::optional<int64_t> givenCount, int32_t
     Require(available >= 1 && sheet.Width() == image.width() && sheet.Height() == image.height(),
         "an accepted sheet is cut into whole tiles");
 
-    const std::optional<int64_t> stored = mosak::cli::StoredTileCount(image);
+    const std::optional<std::string> storedText = reader.Text(mosak::cli::kTileCountKey);
+    const std::optional<int64_t> stored
+        = storedText ? mosak::cli::TileCountOfText(*storedText) : std::nullopt;
     Require(!stored || *stored >= 1, "a stored count is at least 1");
     if (tilesText) {
         const auto plain = PlainCount(*tilesText);
@@ -128,14 +141,22 @@ void CheckEncode(const QImage& image, std::optional<int64_t> givenCount, int32_t
     if (!fits)
         return;
 
-    const mosak::cli::CutTilesResult cut = mosak::cli::CutTiles(image, kPalette, count);
+    std::vector<mosak::cli::TilePixels> tiles;
+    const mosak::cli::CutOutcome cut = mosak::cli::CutTiles(
+        reader, kPalette, count, [&](int64_t first, std::span<const mosak::cli::TilePixels> band) {
+            Require(first == static_cast<int64_t>(tiles.size()), "bands come in order");
+            tiles.insert(tiles.end(), band.begin(), band.end());
+        });
+    Require(!cut.Problem, "a PNG Qt wrote reads to its end");
     const int columns = image.width() / 8;
     const auto colorAt = [&](int x, int y) {
         const QRgb rgb = image.pixel(x, y);
         return mosak::MakeColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
     };
     if (cut.Foreign) {
-        Require(cut.Tiles.empty(), "a sheet with a foreign colour gives no tiles");
+        Require(tiles.size() % static_cast<size_t>(columns) == 0
+                && static_cast<int>(tiles.size()) / columns == cut.Foreign->Y / 8,
+            "the bands before the foreign pixel's were handed over");
         const int64_t cell = int64_t { cut.Foreign->Y / 8 } * columns + cut.Foreign->X / 8;
         Require(cell < count, "the foreign pixel lies in a tile asked for");
         const mosak::Color color = colorAt(cut.Foreign->X, cut.Foreign->Y);
@@ -143,15 +164,14 @@ void CheckEncode(const QImage& image, std::optional<int64_t> givenCount, int32_t
             "the foreign pixel's colour is not in the palette");
         return;
     }
-    Require(cut.Tiles.size() == static_cast<size_t>(count), "every tile asked for is cut");
-    const bool indexed = mosak::cli::IsIndexed(image);
+    Require(tiles.size() == static_cast<size_t>(count), "every tile asked for is cut");
+    const bool indexed = reader.Indexed();
     for (int64_t k = 0; k < count; ++k) {
         const int left = static_cast<int>(k % columns) * 8;
         const int top = static_cast<int>(k / columns) * 8;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
-                const uint8_t index
-                    = cut.Tiles[static_cast<size_t>(k)][static_cast<size_t>(y * 8 + x)];
+                const uint8_t index = tiles[static_cast<size_t>(k)][static_cast<size_t>(y * 8 + x)];
                 const mosak::Color color = colorAt(left + x, top + y);
                 Require(kPalette[index] == color,
                     "tile k is the k-th 8 x 8 block in reading order, in the palette's colours");
@@ -214,18 +234,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     QImage image = MakeImage(input, width, height, kFormats[flags % kFormats.size()]);
     std::optional<std::string_view> tilesText;
+    const std::string countText = std::to_string(rawCount);
     if ((flags & 0x40) != 0) {
-        mosak::cli::StoreTileCount(image, rawCount);
+        // The count as decode writes it.
+        image.setText("Tiles", QString::fromStdString(countText));
+        if (rawCount >= 1)
+            Require(mosak::cli::TileCountOfText(countText) == rawCount, "a count reads back");
     } else if (!text.empty()) {
         image.setText(
             "Tiles", QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
         tilesText = text;
     }
-    const QImage sheet = ThroughPng(image);
-    if ((flags & 0x40) != 0 && rawCount >= 1)
-        Require(mosak::cli::StoredTileCount(sheet) == rawCount, "a stored count reads back");
+    const QByteArray png = PngOf(image);
+    QImage sheet;
+    Require(sheet.loadFromData(png, "PNG"), "the PNG reads back in Qt");
     const std::optional<int64_t> givenCount
         = (flags & 0x80) != 0 ? std::optional<int64_t>(decodeCount) : std::nullopt;
-    CheckEncode(sheet, givenCount, offset, bytesPerTile, tilesText);
+    CheckEncode(png, sheet, givenCount, offset, bytesPerTile, tilesText);
     return 0;
 }

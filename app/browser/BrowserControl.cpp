@@ -10,11 +10,13 @@
 #include "lib/browser/BrowserControlLogic.h"
 #include "lib/browser/BrowserScroll.h"
 #include "lib/browser/CompressedView.h"
+#include "lib/browser/ModeList.h"
 #include "lib/core/Workspace.h"
 #include "lib/shell/Prompter.h"
 #include "lib/tiles/ModeTable.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -154,6 +156,8 @@ void BrowserControl::BuildControls()
     onClick("fbnColorSet", [this] { m_shell.MainForm->ShowColorSet(); });
 
     m_txtAddress = controls.Get<QLineEdit>("txtAddress");
+    // Return goes to the typed address, as the arrow button beside it does.
+    connect(m_txtAddress, &QLineEdit::returnPressed, this, [this] { GoToAddress(); });
     m_txtCompressed = controls.Get<QLineEdit>("txtCompressed");
     connect(m_txtCompressed, &QLineEdit::returnPressed, this, [this] { CompressedAtEntered(); });
     m_fbnFileBytes = controls.Get<FlatButton>("fbnFileBytes");
@@ -202,12 +206,34 @@ void BrowserControl::BuildControls()
 
 void BrowserControl::Load()
 {
-    m_cboMode->clear();
-    for (uint8_t index : ModeListOrder)
-        m_cboMode->addItem(QString::fromStdString(m_shell.Ws.ModeTable[index].Name));
+    m_formats = ListedTileFormats(
+        LoadAllTileFormats(QCoreApplication::applicationFilePath().toStdString()));
+    FillModeList();
     m_cboBitmapMode->setCurrentIndex(0);
     m_cboMode->setCurrentIndex(0);
     SelectModeAt(0);
+}
+
+void BrowserControl::FillModeList()
+{
+    const QSignalBlocker blocker(m_cboMode);
+    m_cboMode->clear();
+    for (const std::string& name : ModeListNames(m_shell.Ws, m_formats))
+        m_cboMode->addItem(QString::fromStdString(name));
+}
+
+void BrowserControl::ReloadFormats()
+{
+    m_formats = ListedTileFormats(
+        LoadAllTileFormats(QCoreApplication::applicationFilePath().toStdString()));
+    FillModeList();
+    const int position = CurrentModeListPosition(m_shell.Ws, m_formats);
+    if (m_shell.Ws.ActiveFormat && position >= 0) {
+        SelectModeAt(position);
+        return;
+    }
+    const QSignalBlocker blocker(m_cboMode);
+    m_cboMode->setCurrentIndex(position);
 }
 
 void BrowserControl::SelectModeAt(int listPosition)
@@ -217,8 +243,8 @@ void BrowserControl::SelectModeAt(int listPosition)
         const QSignalBlocker blocker(m_cboMode);
         m_cboMode->setCurrentIndex(listPosition);
     }
-    const ModeSelection selection = SelectMode(ws, listPosition, m_hsbBitmapWidth->value(),
-        m_hsbBitmapHeight->value(), m_cboBitmapMode->currentIndex());
+    const ModeSelection selection = SelectModeListEntry(ws, m_formats, listPosition,
+        m_hsbBitmapWidth->value(), m_hsbBitmapHeight->value(), m_cboBitmapMode->currentIndex());
     {
         const QSignalBlocker shift(m_hsbDiv);
         const QSignalBlocker rows(m_hsbRows);
@@ -233,20 +259,20 @@ void BrowserControl::SelectModeAt(int listPosition)
     m_shell.MainForm->ModeChanged(selection);
     m_shell.Browser->ScrollBrowser();
     m_shell.Browser->LayoutBrowser();
-    ApplyRedraws(m_shell, Redraws::ScrollRange | Redraws::BrowserShown);
+    ApplyRedraws(m_shell, selection.Redraw);
 }
 
 void BrowserControl::ZoomIn()
 {
     mosak::ZoomIn(m_shell.Ws);
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    ApplyRedraws(m_shell, kAfterBrowserZoom);
 }
 
 void BrowserControl::ZoomOut()
 {
     mosak::ZoomOut(m_shell.Ws);
     m_shell.Browser->LayoutBrowser();
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    ApplyRedraws(m_shell, kAfterBrowserZoom);
 }
 
 void BrowserControl::FlipGrid()
@@ -263,9 +289,7 @@ void BrowserControl::SetGridToggle(bool down)
 
 void BrowserControl::GridClicked()
 {
-    m_shell.Ws.GridOn = ToVbBool(m_fbnGrid->isChecked());
-    ApplyRedraws(m_shell, Redraws::Browser);
-    m_shell.Browser->DrawGridAndSelection();
+    ApplyRedraws(m_shell, SetGrid(m_shell.Ws, m_fbnGrid->isChecked()));
 }
 
 void BrowserControl::GoToAddress()
@@ -276,7 +300,7 @@ void BrowserControl::GoToAddress()
     ws.BrowserSelection = { 0, 0 };
     m_shell.Browser->ScrollBrowser();
     ShowAddressText(std::to_string(ws.BrowserAddress));
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    ApplyRedraws(m_shell, kAfterGoToAddress);
 }
 
 // Marked for the next paint: a scroll step sets the text twice and the box is
@@ -326,15 +350,15 @@ void BrowserControl::ShiftChanged(int value)
 void BrowserControl::RowsChanged(int value)
 {
     m_lblRows->setText(QString::number(value));
-    m_shell.Browser->AddressBar()->setMaximum(SetBrowserWidthReturnScrollMax(m_shell.Ws, value));
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    SetBrowserWidthReturnScrollMax(m_shell.Ws, value);
+    ApplyRedraws(m_shell, kAfterBrowserSize);
 }
 
 void BrowserControl::LinesChanged(int value)
 {
     m_lblLines->setText(QString::number(value));
-    m_shell.Browser->AddressBar()->setMaximum(SetBrowserHeightReturnScrollMax(m_shell.Ws, value));
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    SetBrowserHeightReturnScrollMax(m_shell.Ws, value);
+    ApplyRedraws(m_shell, kAfterBrowserSize);
 }
 
 void BrowserControl::BitmapGeometryChanged()
@@ -360,7 +384,7 @@ void BrowserControl::BitmapGeometryChanged()
     m_lblBitmapHeight->setText(QString::number(ws.BitmapHeight));
     m_lblDiv->setText(QString::number(m_hsbDiv->value()));
     SyncSizeBars();
-    m_shell.Browser->AddressBar()->setMaximum(change.ScrollMax);
+    ApplyRedraws(m_shell, change.Redraw);
     // The depth may have changed: the palette panel's shift count follows it.
     ModeSelection depth;
     depth.PalShiftCaption = ShiftCountCaption(ws.CurrentMode().BitsPerPixel);

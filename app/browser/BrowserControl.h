@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/shell/Shell.h"
+#include "lib/tiles/TileFormat.h"
 
 #include <QWidget>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -25,6 +27,13 @@ public:
 
     // Fills the mode list and selects the first entries, which selects "Snes 4bpp".
     void Load();
+    // Reads the tile formats of the user's own again (after one was saved)
+    // and lists them after the built-in modes; what is current stays
+    // selected, and a format of the name of the active one becomes active in
+    // its new version.
+    void ReloadFormats();
+    // The formats the Modes list shows after the built-in modes.
+    const std::vector<TileFormatFile>& Formats() const { return m_formats; }
 
     void ZoomIn();
     void ZoomOut();
@@ -56,6 +65,7 @@ private:
     void CompressedAtEntered();
 
     void BuildControls();
+    void FillModeList();
     void ShiftChanged(int value);
     void RowsChanged(int value);
     void LinesChanged(int value);
@@ -80,6 +90,7 @@ private:
     QLabel* m_lblBitmapWidth = nullptr;
     QScrollBar* m_hsbBitmapHeight = nullptr;
     QLabel* m_lblBitmapHeight = nullptr;
+    std::vector<TileFormatFile> m_formats;
 };
 
 } // namespace mosak

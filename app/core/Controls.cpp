@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 
 namespace mosak {
@@ -181,6 +182,11 @@ QWidget* Make(QWidget* parent, const ControlRow& row, QRect place)
     case ControlKind::Separator:
     case ControlKind::VSeparator:
         return MakeSeparator(parent, row, place);
+    case ControlKind::TextArea: {
+        auto* area = new QPlainTextEdit(row.Caption, parent);
+        area->setGeometry(place);
+        return area;
+    }
     }
     return nullptr;
 }

@@ -33,6 +33,7 @@ enum class ControlKind {
     Sunken, // a panel sunk by two pixels: the border of a drawing area put inside it
     Separator, // a sunken horizontal line
     VSeparator, // a sunken upright line
+    TextArea, // several lines of plain text the user may type, holding its caption
 };
 
 // One control as a window's control table gives it.

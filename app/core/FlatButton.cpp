@@ -137,6 +137,48 @@ void DrawArrow(QPainter& p, const QRectF& r)
     p.drawPath(path);
 }
 
+// A picture (a gold sun over a blue hill) with an arrow: into its lower left
+// corner for the import, out of its upper right corner for the export.
+void DrawImageArrow(QPainter& p, const QRectF& r, bool in)
+{
+    const QRectF image(in ? r.right() - r.width() * 0.75 : r.left(),
+        in ? r.top() : r.top() + r.height() * 0.25, r.width() * 0.75, r.height() * 0.75);
+    p.setBrush(Qt::white);
+    p.drawRect(image);
+    QPainterPath hill;
+    hill.moveTo(image.left(), image.bottom());
+    hill.lineTo(image.left() + image.width() * 0.45, image.top() + image.height() * 0.45);
+    hill.lineTo(image.right(), image.bottom());
+    hill.closeSubpath();
+    p.setBrush(kTileBlue);
+    p.drawPath(hill);
+    p.setBrush(kPictureGold);
+    const double sun = image.width() * 0.26;
+    p.drawEllipse(QRectF(image.right() - sun * 1.3, image.top() + sun * 0.3, sun, sun));
+    // The arrow's shaft and head, from the outer corner to just inside the
+    // picture (in) or from there to the outer corner (out).
+    const QPointF corner = in ? QPointF(r.left(), r.bottom()) : QPointF(r.right(), r.top());
+    const QPointF inside
+        = r.topLeft() + QPointF(r.width() * (in ? 0.42 : 0.58), r.height() * (in ? 0.58 : 0.42));
+    const QPointF tip = in ? inside : corner;
+    const QPointF tail = in ? corner : inside;
+    const QPointF back = tail - tip;
+    const double length = std::hypot(back.x(), back.y());
+    const QPointF unit(back.x() / length, back.y() / length);
+    const QPointF across(-unit.y(), unit.x());
+    const double head = r.width() * 0.3;
+    p.setPen(QPen(kPictureRed, qMax(2.0, r.width() / 9), Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(tail, tip + unit * head * 0.8);
+    QPainterPath arrow;
+    arrow.moveTo(tip);
+    arrow.lineTo(tip + unit * head + across * head * 0.55);
+    arrow.lineTo(tip + unit * head - across * head * 0.55);
+    arrow.closeSubpath();
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kPictureRed);
+    p.drawPath(arrow);
+}
+
 void DrawTiles(QPainter& p, const QRectF& r, const QColor& color)
 {
     p.setBrush(color);
@@ -426,8 +468,8 @@ const Picture kPictures[] = {
     { "fbnEditor", [](QPainter& p, const QRectF& r) { DrawTiles(p, r, kPurple); } },
     { "fbnTile", [](QPainter& p, const QRectF& r) { DrawTiles(p, r, kTileBlue); } },
     { "fbnEditPattern", [](QPainter& p, const QRectF& r) { DrawTiles(p, r, kPurple); } },
-    { "fbnBmpImport", DrawFolder },
-    { "fbnBmpExport", DrawArrow },
+    { "fbnBmpImport", [](QPainter& p, const QRectF& r) { DrawImageArrow(p, r, true); } },
+    { "fbnBmpExport", [](QPainter& p, const QRectF& r) { DrawImageArrow(p, r, false); } },
     { "fbnHelp", [](QPainter& p, const QRectF& r) { DrawLetter(p, r, "?"); } },
     { "fbnOptions", [](QPainter& p, const QRectF& r) { DrawLetter(p, r, "O"); } },
     { "fbnAbout", [](QPainter& p, const QRectF& r) { DrawLetter(p, r, "M"); } },

@@ -14,9 +14,10 @@ constexpr int kEventsEveryMs = 30;
 
 } // namespace
 
-ProgressWindow::ProgressWindow(QWidget* parent, QString label)
+ProgressWindow::ProgressWindow(QWidget* parent, QString label, int showAfterMs)
     : m_parent(parent)
     , m_label(std::move(label))
+    , m_showAfterMs(showAfterMs)
 {
     m_started.start();
     m_lastEvents.start();
@@ -28,7 +29,7 @@ bool ProgressWindow::Report(int64_t done, int64_t total)
 {
     if (m_cancelled)
         return false;
-    if (!m_dialog && m_started.elapsed() >= kShowAfterMs) {
+    if (!m_dialog && m_started.elapsed() >= m_showAfterMs) {
         m_dialog = std::make_unique<QProgressDialog>(
             m_label, QObject::tr("Cancel"), 0, kBarSteps, m_parent);
         m_dialog->setObjectName("progressWindow");

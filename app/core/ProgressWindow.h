@@ -17,7 +17,12 @@ namespace mosak {
 // the parent window, and the windows keep repainting while the work runs.
 class ProgressWindow final : public Progress {
 public:
-    ProgressWindow(QWidget* parent, QString label);
+    // How long the work must run before the bar shows, in milliseconds.
+    static constexpr int kShowAfterMs = 200;
+
+    // showAfterMs other than kShowAfterMs only for tests, which cannot wait
+    // for work to grow long.
+    ProgressWindow(QWidget* parent, QString label, int showAfterMs = kShowAfterMs);
     ~ProgressWindow() override;
 
     bool Report(int64_t done, int64_t total) override;
@@ -25,12 +30,10 @@ public:
     // True once the user pressed Cancel.
     bool Cancelled() const { return m_cancelled; }
 
-    // How long the work must run before the bar shows, in milliseconds.
-    static constexpr int kShowAfterMs = 200;
-
 private:
     QWidget* m_parent;
     QString m_label;
+    int m_showAfterMs;
     QElapsedTimer m_started;
     QElapsedTimer m_lastEvents;
     std::unique_ptr<QProgressDialog> m_dialog;

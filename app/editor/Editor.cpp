@@ -1,4 +1,5 @@
 #include "app/editor/Editor.h"
+#include "app/editor/EditorClipboard.h"
 
 #include "app/core/FlatButton.h"
 #include "app/core/KeyCodes.h"
@@ -341,6 +342,12 @@ void Editor::RunCtrlKeyAction(EditorCtrlKeyAction action)
         break;
     case EditorCtrlKeyAction::ToggleNonCopied:
         m_shell.EditorControl->FlipNonCopied();
+        break;
+    case EditorCtrlKeyAction::Copy:
+        CopyToClipboard(m_shell);
+        break;
+    case EditorCtrlKeyAction::Paste:
+        PasteFromClipboard(m_shell);
         break;
     case EditorCtrlKeyAction::None:
         break;

@@ -8,6 +8,7 @@
 #include "app/shell/Shell.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorCommands.h"
+#include "lib/editor/EditorDrawing.h"
 
 namespace mosak {
 namespace {
@@ -91,6 +92,7 @@ void EditorControl::ChooseTool(int tool)
     m_shell.Ws.EditorTool = static_cast<uint8_t>(tool);
     for (int i = 0; i < 3; ++i)
         m_toolButtons[static_cast<size_t>(i)]->setChecked(i == tool);
+    m_shell.MainForm->ShowEditorTool(tool);
 }
 
 void EditorControl::SaveEdit()
@@ -113,7 +115,7 @@ void EditorControl::Reload()
     const ChangeScope change(m_shell, "reload all");
     Editor& editor = *m_shell.Editor;
     if (ReloadAllTiles(m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions()))
-        ApplyRedraws(m_shell, Redraws::EditorShown);
+        ApplyRedraws(m_shell, kAfterCanvasDrawn);
 }
 
 void EditorControl::EditClear()
@@ -125,7 +127,7 @@ void EditorControl::EditClear()
             m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions(), tile.Tool()))
         return;
     tile.LoadTile(-1);
-    ApplyRedraws(m_shell, Redraws::EditorShown);
+    ApplyRedraws(m_shell, kAfterCanvasDrawn);
     m_shell.MainForm->SyncWindowToggles();
 }
 
@@ -145,20 +147,20 @@ void EditorControl::EditZoomIn()
 
 void EditorControl::ZoomChanged()
 {
-    ApplyRedraws(m_shell, Redraws::EditorShown);
+    ApplyRedraws(m_shell, kAfterCanvasDrawn);
     m_shell.MainForm->SyncWindowToggles();
     m_shell.Editor->FormatEditScr();
 }
 
 void EditorControl::EditorGridClicked()
 {
-    ApplyRedraws(m_shell, Redraws::Editor);
+    ApplyRedraws(m_shell, kAfterEditorOptions);
     m_shell.MainForm->SyncWindowToggles();
 }
 
 void EditorControl::NonCopiedClicked()
 {
-    ApplyRedraws(m_shell, Redraws::Editor);
+    ApplyRedraws(m_shell, kAfterEditorOptions);
     m_shell.MainForm->SyncNonCopiedCheck();
 }
 

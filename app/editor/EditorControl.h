@@ -20,8 +20,8 @@ class EditorControl : public QWidget {
 public:
     explicit EditorControl(Shell& shell, QWidget* parent = nullptr);
 
-    // fbnSelect, fbnPaint, fbnFill (tool 0, 1, 2): EditorTool and the three
-    // buttons. The mode menu's check marks are the menu's own business.
+    // fbnSelect, fbnPaint, fbnFill (tool 0, 1, 2): EditorTool, the three
+    // buttons and the check marks of the Editor menu's mode items.
     void ChooseTool(int tool);
     void SaveEdit();
     // Save all as SaveEdit runs it; true when every tile to be written

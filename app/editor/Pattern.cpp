@@ -5,7 +5,9 @@
 #include "app/core/Theme.h"
 #include "app/editor/Editor.h"
 #include "app/shell/Shell.h"
+#include "lib/editor/EditorDrawing.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +56,23 @@ const ControlRow kBmpChoice[] = {
         .Place = { 36, 206, 188, kToggleSide },
         .Caption = "Only apply new addresses but do not reload (for Bmp Import).",
         .Align = kBesideToggle },
+};
+
+// "Fill from address", below the choices: the rule fills the slots from a
+// start address.
+const ControlRow kFillControls[] = {
+    { "sepFill", K::Separator, { 8, 0, 216, 2 } },
+    { "lblFill", K::Caption, { 8, 8, 0, 0 }, "Fill from address" },
+    { "lblFillStart", K::Label, { 8, 34, 0, 0 }, "Start" },
+    { "txtFillAddress", K::TextBox, { 56, 32, 168, 20 }, "0",
+        "Address of the first tile (decimal)" },
+    { "lblFillRule", K::Label, { 8, 60, 0, 0 }, "Rule" },
+    { "cboFillRule", K::ComboBox, { 56, 57, 168, 22 }, "", "How the console lays out the tiles" },
+    { "lblFillSize", K::Label, { 8, 88, 0, 0 }, "Size" },
+    { "txtFillSize", K::TextBox, { 56, 86, 64, 20 }, "16",
+        "N tiles for rows and columns, W x H tiles (as 2x4) for objects and sprites" },
+    { "fbnFillFromAddress", K::TextButton, { 144, 84, 80, 24 }, "Fill",
+        "Fill the editor's slots from the start address by the rule" },
 };
 
 // A caption takes the lines its font needs, at least its toggle's height;
@@ -123,7 +142,16 @@ void Pattern::BuildControls()
     m_lblBmp = controls.Get<QLabel>("lblBmp");
     m_lblBmp->installEventFilter(this);
     FitCaption(m_lblBmp);
-    setFixedSize(kWidth, m_lblBmp->geometry().bottom() + 1 + 8);
+
+    controls.Add(kFillControls, QPoint(0, m_lblBmp->geometry().bottom() + 1 + 8));
+    m_txtFillAddress = controls.Get<QLineEdit>("txtFillAddress");
+    m_txtFillSize = controls.Get<QLineEdit>("txtFillSize");
+    m_cboFillRule = controls.Get<QComboBox>("cboFillRule");
+    for (const std::string& caption : PatternTool::FillRuleCaptions())
+        m_cboFillRule->addItem(QString::fromStdString(caption));
+    auto* fill = controls.Get<FlatButton>("fbnFillFromAddress");
+    connect(fill, &QToolButton::clicked, this, &Pattern::FillFromAddress);
+    setFixedSize(kWidth, fill->geometry().bottom() + 1 + 8);
 }
 
 bool Pattern::eventFilter(QObject* watched, QEvent* event)
@@ -182,8 +210,20 @@ void Pattern::Apply()
     Editor& editor = *m_shell.Editor;
     if (m_tool.Apply(m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions())
         == PatternTool::ApplyOutcome::Reloaded)
-        ApplyRedraws(m_shell, Redraws::EditorShown);
+        ApplyRedraws(m_shell, kAfterCanvasDrawn);
     ShowTool();
+}
+
+void Pattern::FillFromAddress()
+{
+    const ChangeScope change(m_shell, "fill from address");
+    Editor& editor = *m_shell.Editor;
+    const PatternTool::FillRequest request { m_txtFillAddress->text().toStdString(),
+        m_cboFillRule->currentIndex(), m_txtFillSize->text().toStdString() };
+    if (m_tool.FillFromAddress(
+            m_shell.Ws, m_shell.Ask, editor.Canvas(), editor.CurrentOptions(), request)
+        == PatternTool::ApplyOutcome::Reloaded)
+        ApplyRedraws(m_shell, kAfterCanvasDrawn);
 }
 
 void Pattern::Add()

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -35,6 +36,7 @@ private:
     void ShowTool();
     void Select(int row);
     void Apply();
+    void FillFromAddress();
     void Add();
     void Delete();
     void Rename();
@@ -51,6 +53,9 @@ private:
     FlatButton* m_fbnBmp = nullptr;
     QLabel* m_lblRedraw = nullptr;
     QLabel* m_lblBmp = nullptr;
+    QLineEdit* m_txtFillAddress = nullptr;
+    QComboBox* m_cboFillRule = nullptr;
+    QLineEdit* m_txtFillSize = nullptr;
 };
 
 } // namespace mosak

@@ -6,6 +6,7 @@
 #include "app/shell/Shell.h"
 #include "lib/browser/BrowserScroll.h"
 #include "lib/core/Workspace.h"
+#include "lib/editor/EditorDrawing.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -116,7 +117,7 @@ void TileControl::FinishWrite(const TileCommandResult& result)
 
 void TileControl::ShowEditor()
 {
-    ApplyRedraws(m_shell, Redraws::EditorShown);
+    ApplyRedraws(m_shell, kAfterCanvasDrawn);
 }
 
 void TileControl::SaveTile()

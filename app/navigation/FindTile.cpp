@@ -2,6 +2,7 @@
 
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
+#include "app/core/ProgressWindow.h"
 #include "app/core/Theme.h"
 #include "app/shell/Shell.h"
 #include "lib/browser/BrowserScroll.h"
@@ -57,11 +58,14 @@ FindTile::FindTile(Shell& shell, QWidget* parent)
 
 void FindTile::Search()
 {
-    const ReadResult<TileSearch> search = FindSelectedTile(m_shell.Ws);
+    ProgressWindow progress(m_shell.MainForm, "Looking for the tile in the file...");
+    const ReadResult<TileSearch> search = FindSelectedTile(m_shell.Ws, progress);
     if (!search) {
         m_shell.Ask.Show(search.Refusal());
         return;
     }
+    if (search->Cancelled)
+        return;
     m_search = search.Value();
     m_sourceName = WorkspaceSource(m_shell.Ws)->Name();
     ShowList();
@@ -105,9 +109,7 @@ void FindTile::ShowPlace(int row)
         const QSignalBlocker blocker(bar);
         bar->setValue(jump.ScrollValue);
     }
-    ws.BrowserAddress = jump.Address;
-    ws.BrowserSelection = jump.Selection;
-    ApplyRedraws(m_shell, Redraws::BrowserReload);
+    ApplyRedraws(m_shell, TakeJump(ws, jump));
     m_shell.BrowserControl->ShowAddressText(std::to_string(SelectedTileAddress(ws)));
 }
 

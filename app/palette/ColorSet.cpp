@@ -1,5 +1,6 @@
 #include "app/palette/ColorSet.h"
 
+#include "app/core/ProgressWindow.h"
 #include "app/core/Theme.h"
 
 #include "app/core/Controls.h"
@@ -267,8 +268,9 @@ void ColorSet::PalOut()
 void ColorSet::PalSearch()
 {
     ReadTransferControls();
+    ProgressWindow progress(this, "Looking for the palette in the file...");
     const PaletteFoundList found = SearchRomPalette(
-        m_shell.Ws, m_transfer, m_sets->ColorSetList[m_sets->SelectedSet].Colors);
+        m_shell.Ws, m_transfer, m_sets->ColorSetList[m_sets->SelectedSet].Colors, progress);
     if (found.Searched) {
         const QString typed = m_cboPaletteAddress->currentText();
         m_cboPaletteAddress->clear();

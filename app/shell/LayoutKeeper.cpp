@@ -304,10 +304,9 @@ void ApplyLayout(Shell& shell, const LayoutValues& values)
     shell.BrowserControl->SyncSizeBars();
 
     main.SetGroupToggles(values.ShowBrowser, values.ShowEditor, values.ShowTileTool);
-    if (values.ShowBrowser) {
+    if (values.ShowBrowser)
         shell.Browser->LayoutBrowser();
-        ApplyRedraws(shell, Redraws::BrowserReload);
-    }
+    ApplyRedraws(shell, BrowserRedrawsAfterLayout(values));
     shell.BrowserControl->SetGridToggle(values.Grid);
     main.ApplyEditorToggles(values);
     shell.Options->SetSaveWarning(values.SaveWarning);

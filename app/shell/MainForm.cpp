@@ -2,6 +2,7 @@
 
 #include "app/browser/Browser.h"
 #include "app/browser/BrowserControl.h"
+#include "app/browser/TileFormatEditor.h"
 #include "app/core/Controls.h"
 #include "app/core/FlatButton.h"
 #include "app/core/Theme.h"
@@ -32,6 +33,8 @@
 #include "lib/core/Workspace.h"
 #include "lib/editor/CanvasTransfer.h"
 #include "lib/editor/EditorCommands.h"
+#include "lib/shell/GuideMessages.h"
+#include "lib/shell/MainTitle.h"
 #include "lib/shell/ProgramSettings.h"
 #include "lib/shell/Prompter.h"
 #include "lib/shell/WindowGroups.h"
@@ -40,6 +43,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -72,8 +76,10 @@ const ControlRow kToolbar[] = {
     { "fbnFavorite", K::FlatButton, { 216, 8, 36, 36 }, "", "Show Favorites" },
     { "fbnFileInfo", K::FlatButton, { 256, 8, 36, 36 }, "", "Show File info" },
     { "fbnEditPattern", K::FlatButton, { 136, 8, 36, 36 }, "", "Editor Address Pattern tool" },
-    { "fbnBmpImport", K::FlatButton, { 296, 8, 36, 36 }, "", "Import a Bmp file into the editor" },
-    { "fbnBmpExport", K::FlatButton, { 336, 8, 36, 36 }, "", "Export the editor to a Bmp file" },
+    { "fbnBmpImport", K::FlatButton, { 296, 8, 36, 36 }, "",
+        "Import a BMP or PNG file into the editor" },
+    { "fbnBmpExport", K::FlatButton, { 336, 8, 36, 36 }, "",
+        "Export the editor to a BMP or PNG file" },
     { "fbnColorSet", K::FlatButton, { 176, 8, 36, 36 }, "", "Color Set tool" },
     { "fbnOptions", K::FlatButton, { 424, 8, 36, 36 }, "", "Options" },
     { "fbnHelp", K::FlatButton, { 384, 8, 36, 36 }, "", "Show Help file" },
@@ -198,6 +204,8 @@ void MainForm::BuildChildWindows()
     m_shell.FindTile = m_findTile.get();
     m_findCompressed = std::make_unique<FindCompressed>(m_shell, this);
     m_shell.FindCompressed = m_findCompressed.get();
+    m_tileFormat = std::make_unique<TileFormatEditor>(m_shell, this);
+    m_shell.TileFormatEditor = m_tileFormat.get();
     ConnectOptions(m_shell, *m_options);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window && window == m_browserWindow)
@@ -229,7 +237,7 @@ void MainForm::StartUp()
 {
     Workspace& ws = m_shell.Ws;
     WriteProgramSetting("Copyright", "Mosak 2002, copyright (c) 2002 Quar. All rights reserved.");
-    setWindowTitle(kVersionCaption);
+    SyncTitle();
     m_status->SetInfo(kVersionCaption + " - May the Mosak be with you!");
     m_status->SetAddress("Konnichi wa!");
     ws.ScrollSteps = 32767;
@@ -312,6 +320,18 @@ QMdiSubWindow* MainForm::EditorWindow() const
     return m_shell.Editor;
 }
 
+void MainForm::ShowEditorTool(int tool)
+{
+    if (m_menus)
+        m_menus->ShowEditorTool(tool);
+}
+
+void MainForm::SyncTitle()
+{
+    // A name need not be valid UTF-8: the system's decoding, as for paths.
+    setWindowTitle(QFile::decodeName(QByteArray::fromStdString(MainWindowTitle(m_shell.Ws))));
+}
+
 void MainForm::SyncNonCopiedCheck()
 {
     m_menus->NonCopiedItem()->setChecked(!m_shell.EditorControl->NonCopiedOn());
@@ -332,7 +352,7 @@ void MainForm::ApplyEditorToggles(const LayoutValues& values)
     SyncNonCopiedCheck();
     // The restored zoom and toggles show at once.
     m_shell.Editor->FormatEditScr();
-    ApplyRedraws(m_shell, Redraws::Editor);
+    ApplyRedraws(m_shell, kEditorAfterLayout);
 }
 
 void MainForm::EnsureShown(FlatButton* toggle)
@@ -412,6 +432,7 @@ void MainForm::Open(const OpenChoice& choice)
         ForgetFileChanges(m_shell);
         m_shell.BrowserControl->ShowStreamShown();
         ApplyRedraws(m_shell, Redraws::FileReport);
+        SyncTitle();
     }
     if (choice.Stopped)
         return;
@@ -434,6 +455,7 @@ void MainForm::Open(const OpenChoice& choice)
         m_shell.Browser->AddressBar()->setValue(0);
     }
     SetInfo(QString::fromStdString(OpenedMessage(m_shell.Ws.RomFileName, m_shell.Ws.RomSize)));
+    SyncTitle();
     FileOpened();
     ApplyRedraws(m_shell, RedrawsAfterOpen(true));
     m_shell.BrowserControl->setFocus();
@@ -449,6 +471,7 @@ void MainForm::CloseRom()
     ForgetFileChanges(m_shell);
     m_shell.BrowserControl->ShowStreamShown();
     SetInfo(QString::fromStdString(outcome.InfoText));
+    SyncTitle();
     ApplyRedraws(m_shell, outcome.Redraw());
 }
 
@@ -488,6 +511,11 @@ void MainForm::ShowFindTile()
 void MainForm::ShowFindCompressed()
 {
     m_findCompressed->Search();
+}
+
+void MainForm::ShowTileFormat()
+{
+    m_tileFormat->Open();
 }
 
 void MainForm::FileOpened()
@@ -604,8 +632,12 @@ void MainForm::OpenHelp(bool fromToolbar)
     const QString document
         = fromToolbar ? programFolder + "/Mosak2002-Help.chm" : QString("Mosak 2002 Help file.chm");
     const QString path = QFileInfo::exists(document) ? document : UserGuidePath();
-    if (!path.isEmpty())
-        m_shell.Ask.OpenDocument(path.toStdString());
+    if (path.isEmpty()) {
+        m_shell.Ask.Show(GuideMissingMessage(QString(MOSAK_DOC_DIR).toStdString()));
+        return;
+    }
+    if (!m_shell.Ask.OpenDocument(path.toStdString()))
+        m_shell.Ask.Show(GuideNotOpenedMessage(QDir::toNativeSeparators(path).toStdString()));
 }
 
 void MainForm::SaveLayout()

@@ -23,6 +23,7 @@ class ColorDialog;
 class FavoritesTool;
 class FindTile;
 class FindCompressed;
+class TileFormatEditor;
 class FileInfo;
 class Pattern;
 struct ModeSelection;
@@ -58,6 +59,7 @@ public:
     // "Find tile in ROM": the places of the editor's selected tile.
     void ShowFindTile();
     void ShowFindCompressed();
+    void ShowTileFormat();
 
     // What follows a mode selection beyond the browser: the palette panel.
     void ModeChanged(const ModeSelection& selection);
@@ -88,6 +90,11 @@ public:
     // The check mark of "Non-copied tiles": set exactly while the editor
     // control panel's non-copied toggle is up.
     void SyncNonCopiedCheck();
+    // The Editor menu's mode items show the tool chosen (0 select, 1 paint,
+    // 2 fill), wherever it was chosen.
+    void ShowEditorTool(int tool);
+    // The title names the open file, if any.
+    void SyncTitle();
     // Undo and Redo are enabled exactly while there is a step to take.
     void SyncHistoryItems();
     Shell& Context() { return m_shell; }
@@ -154,6 +161,7 @@ private:
     std::unique_ptr<FileInfo> m_fileInfo;
     std::unique_ptr<FindTile> m_findTile;
     std::unique_ptr<FindCompressed> m_findCompressed;
+    std::unique_ptr<TileFormatEditor> m_tileFormat;
     int m_pixelTwips = 15;
     bool m_shutDown = false;
 };

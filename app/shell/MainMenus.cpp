@@ -2,6 +2,7 @@
 
 #include "app/browser/BrowserControl.h"
 #include "app/editor/Editor.h"
+#include "app/editor/EditorClipboard.h"
 #include "app/editor/EditorControl.h"
 #include "app/editor/TileControl.h"
 #include "app/shell/ChangeMarks.h"
@@ -9,23 +10,57 @@
 #include "lib/editor/EditHistory.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <functional>
 
 namespace mosak {
 namespace {
 
+// The key an item shows beside its caption. A window's own key is handled by
+// that window alone and may mean something else in another (Ctrl+G is the
+// browser's grid in the browser, the editor's in the editor, Ctrl+C closes the
+// file in the browser and copies in the editor): the menu only shows it. A
+// program key works wherever the focus is in the program.
+struct MenuKey {
+    QKeySequence Sequence;
+    bool Program = false;
+};
+
+// Keys in the portable text form ("Ctrl+G", "Num++" for the keypad's +).
+MenuKey WindowKey(const char* key)
+{
+    return { QKeySequence(QString(key), QKeySequence::PortableText), false };
+}
+
+MenuKey ProgramKey(const char* key)
+{
+    return { QKeySequence(QString(key), QKeySequence::PortableText), true };
+}
+
 // One menu item; an entry without a name is a separator.
 struct MenuEntry {
     const char* Name = nullptr;
     const char* Caption = nullptr;
     std::function<void()> Run;
+    MenuKey Key = {};
 };
 
-QAction* AddItem(QMenu* menu, const QString& name, const QString& caption)
+void ShowKey(QAction* action, const MenuKey& key)
+{
+    if (key.Sequence.isEmpty())
+        return;
+    action->setShortcut(key.Sequence);
+    // An item of a menu takes its key only while the menu bar has the focus
+    // when bound to the widget: the menu shows the key, the window handles it.
+    action->setShortcutContext(key.Program ? Qt::ApplicationShortcut : Qt::WidgetShortcut);
+}
+
+QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, const MenuKey& key = {})
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
+    ShowKey(action, key);
     return action;
 }
 
@@ -36,8 +71,8 @@ void AddItems(QMenu* menu, QObject* context, std::initializer_list<MenuEntry> en
             menu->addSeparator();
             continue;
         }
-        QObject::connect(
-            AddItem(menu, entry.Name, entry.Caption), &QAction::triggered, context, entry.Run);
+        QObject::connect(AddItem(menu, entry.Name, entry.Caption, entry.Key), &QAction::triggered,
+            context, entry.Run);
     }
 }
 
@@ -56,6 +91,7 @@ MainMenus::MainMenus(MainForm& form)
     QMenuBar* bar = m_form.menuBar();
     m_browserMenu = AddMenu(bar, "mnuBrowser", "Browser");
     BuildBrowserMenu(m_browserMenu);
+    BuildEditMenu(AddMenu(bar, "mnuEdit", "Edit"));
     m_editorMenu = AddMenu(bar, "mnuEditor", "Editor");
     BuildEditorMenu(m_editorMenu);
     m_tileMenu = AddMenu(bar, "mnuTile", "Tile");
@@ -64,7 +100,7 @@ MainMenus::MainMenus(MainForm& form)
     MainForm& main = m_form;
     AddItems(AddMenu(bar, "mnuHelp", "Help"), &main,
         {
-            { "mnuHelpFile", "Help", [&main] { main.OpenHelp(false); } },
+            { "mnuHelpFile", "Help", [&main] { main.OpenHelp(false); }, ProgramKey("F1") },
             { "mnuOption", "Options", [&main] { main.ShowOptions(); } },
             {},
             { "mnuAbout", "About", [&main] { main.ShowAbout(); } },
@@ -87,12 +123,14 @@ void MainMenus::BuildBrowserMenu(QMenu* menu)
                 [&main] {
                     main.EnsureBrowserGroup();
                     main.OpenRom(0);
-                } },
+                },
+                ProgramKey("Ctrl+O") },
             { "mnuClose", "Close file",
                 [&main] {
                     main.EnsureBrowserGroup();
                     main.CloseRom();
-                } },
+                },
+                ProgramKey("Ctrl+W") },
         });
     m_recentMenu = menu->addMenu("Recent files");
     m_recentMenu->menuAction()->setObjectName("mnuRecentMain");
@@ -107,9 +145,14 @@ void MainMenus::BuildBrowserMenu(QMenu* menu)
     AddItems(menu, &main,
         {
             {},
-            { "mnuZoomIn", "Zoom in", control(&BrowserControl::ZoomIn) },
-            { "mnuZoomOut", "Zoom out", control(&BrowserControl::ZoomOut) },
-            { "mnuGrid", "Grid on/off", control(&BrowserControl::FlipGrid) },
+            { "mnuZoomIn", "Zoom in", control(&BrowserControl::ZoomIn), WindowKey("Num++") },
+            { "mnuZoomOut", "Zoom out", control(&BrowserControl::ZoomOut), WindowKey("Num+-") },
+            { "mnuGrid", "Grid on/off", control(&BrowserControl::FlipGrid), WindowKey("Ctrl+G") },
+            { "mnuTileFormat", "Tile format…",
+                [&main] {
+                    main.EnsureBrowserGroup();
+                    main.ShowTileFormat();
+                } },
             {},
             { "mnuFindCompressed", "Find compressed data",
                 [&main] {
@@ -123,7 +166,8 @@ void MainMenus::BuildBrowserMenu(QMenu* menu)
                         return;
                     main.ShutDown();
                     QCoreApplication::quit();
-                } },
+                },
+                ProgramKey("Ctrl+Q") },
         });
 }
 
@@ -148,6 +192,23 @@ void MainMenus::ShowFreeRecentPlace(size_t index)
 std::string MainMenus::RecentPath(size_t index) const
 {
     return m_recentItems[index]->data().toByteArray().toStdString();
+}
+
+void MainMenus::BuildEditMenu(QMenu* menu)
+{
+    MainForm& main = m_form;
+    // The editor's keys: in the browser Ctrl+C closes the file.
+    AddItems(menu, &main,
+        {
+            { "mnuCopy", "Copy", [&main] { CopyToClipboard(main.Context()); },
+                WindowKey("Ctrl+C") },
+            { "mnuPaste", "Paste",
+                [&main] {
+                    main.EnsureEditorGroup();
+                    PasteFromClipboard(main.Context());
+                },
+                WindowKey("Ctrl+V") },
+        });
 }
 
 void MainMenus::BuildEditorMenu(QMenu* menu)
@@ -191,20 +252,23 @@ void MainMenus::BuildEditorMenu(QMenu* menu)
     AddItems(menu, &main,
         {
             {},
-            { "mnuSaveAll", "Save all", panel(&EditorControl::SaveEdit) },
+            { "mnuSaveAll", "Save all", panel(&EditorControl::SaveEdit), ProgramKey("Ctrl+S") },
             { "mnuReloadAll", "Reload all", panel(&EditorControl::Reload) },
             { "mnuClearAll", "Clear all", panel(&EditorControl::EditClear) },
             {},
-            { "mnuEditorZoomIn", "Zoom in", panel(&EditorControl::EditZoomOut) },
-            { "mnuEditorZoomOut", "Zoom out", panel(&EditorControl::EditZoomIn) },
+            { "mnuEditorZoomIn", "Zoom in", panel(&EditorControl::EditZoomOut),
+                WindowKey("Num++") },
+            { "mnuEditorZoomOut", "Zoom out", panel(&EditorControl::EditZoomIn),
+                WindowKey("Num+-") },
             { "mnuResize", "Resize",
                 [&main] {
                     main.EnsureEditorGroup();
                     main.Context().Editor->Fit();
                 } },
-            { "mnuEditorGrid", "Grid on/off", panel(&EditorControl::FlipGrid) },
+            { "mnuEditorGrid", "Grid on/off", panel(&EditorControl::FlipGrid),
+                WindowKey("Ctrl+G") },
         });
-    m_mnuNonCopied = AddItem(menu, "mnuNonCopied", "Non-copied tiles");
+    m_mnuNonCopied = AddItem(menu, "mnuNonCopied", "Non-copied tiles", WindowKey("Ctrl+N"));
     m_mnuNonCopied->setCheckable(true);
     QObject::connect(
         m_mnuNonCopied, &QAction::triggered, &main, panel(&EditorControl::FlipNonCopied));
@@ -233,16 +297,18 @@ void MainMenus::BuildTileMenu(QMenu* menu)
     };
     AddItems(menu, &main,
         {
-            { "mnuTileSave", "Save tile", tool(&TileControl::SaveTile) },
-            { "mnuTileSaveSelected", "Save tile to selection", tool(&TileControl::CopySelTile) },
-            { "mnuTileSaveAddress", "Save tile to address", tool(&TileControl::CopyToAddress) },
+            { "mnuTileSave", "Save tile", tool(&TileControl::SaveTile), WindowKey("S") },
+            { "mnuTileSaveSelected", "Save tile to selection", tool(&TileControl::CopySelTile),
+                WindowKey("C") },
+            { "mnuTileSaveAddress", "Save tile to address", tool(&TileControl::CopyToAddress),
+                WindowKey("A") },
             {},
-            { "mnuTileReload", "Reload tile", tool(&TileControl::ReloadTile) },
-            { "mnuTileClear", "Clear tiles", tool(&TileControl::DeleteSprite) },
+            { "mnuTileReload", "Reload tile", tool(&TileControl::ReloadTile), WindowKey("R") },
+            { "mnuTileClear", "Clear tiles", tool(&TileControl::DeleteSprite), WindowKey("D") },
             {},
-            { "mnuTileMirror", "Mirror tile", tool(&TileControl::FlipY) },
-            { "mnuTileFlip", "Flip tile", tool(&TileControl::FlipX) },
-            { "mnuTileRotate", "Rotate tile", tool(&TileControl::Rotate) },
+            { "mnuTileMirror", "Mirror tile", tool(&TileControl::FlipY), WindowKey("Num+*") },
+            { "mnuTileFlip", "Flip tile", tool(&TileControl::FlipX), WindowKey("Num+/") },
+            { "mnuTileRotate", "Rotate tile", tool(&TileControl::Rotate), WindowKey("Num+9") },
         });
 }
 
@@ -250,6 +316,10 @@ void MainMenus::ChooseEditorMode(int tool)
 {
     m_form.EnsureEditorGroup();
     m_form.Context().EditorControl->ChooseTool(tool);
+}
+
+void MainMenus::ShowEditorTool(int tool)
+{
     for (int i = 0; i < 3; ++i)
         m_modeItems[static_cast<size_t>(i)]->setChecked(i == tool);
 }

@@ -12,10 +12,11 @@ namespace mosak {
 class MainForm;
 class EditHistory;
 
-// The main window's menu bar: Browser (with the recent files), Editor, Tile
-// and Help. Only Undo and Redo have keyboard shortcuts, which work in every
-// window. Most items make sure their window group is shown, then run the
-// click of the matching control button.
+// The main window's menu bar: Browser (with the recent files), Edit, Editor,
+// Tile and Help. Items show the keys their commands have; the keys of the program
+// as a whole (open, close, save all, quit, help, undo, redo) work in every
+// window, the others in the window they belong to. Most items make sure their
+// window group is shown, then run the click of the matching control button.
 class MainMenus {
 public:
     explicit MainMenus(MainForm& form);
@@ -33,16 +34,20 @@ public:
     void ShowFreeRecentPlace(size_t index);
     std::string RecentPath(size_t index) const;
     QAction* NonCopiedItem() const { return m_mnuNonCopied; }
+    // The mode items' check marks follow the editor's tool, however chosen.
+    void ShowEditorTool(int tool);
     // Undo and Redo enabled while the history has a step for them, their
     // status tips naming it.
     void SyncHistoryItems(const EditHistory& history);
 
 private:
     void BuildBrowserMenu(QMenu* menu);
+    // Copy and Paste of the editor's tiles through the system clipboard.
+    void BuildEditMenu(QMenu* menu);
     void BuildEditorMenu(QMenu* menu);
     void BuildTileMenu(QMenu* menu);
-    // Editor menu: the tool (0 select, 1 paint, 2 fill) and the mode items'
-    // check marks, which only these items change.
+    // Editor menu: the tool (0 select, 1 paint, 2 fill), as its button on the
+    // editor control panel chooses it.
     void ChooseEditorMode(int tool);
 
     MainForm& m_form;

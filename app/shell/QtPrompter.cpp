@@ -1,5 +1,6 @@
 #include "app/shell/QtPrompter.h"
 
+#include "app/core/ProgressWindow.h"
 #include "app/shell/NewMsgBox.h"
 #include "lib/shell/SaveFileName.h"
 
@@ -202,6 +203,11 @@ std::optional<Color> QtPrompter::ChooseColor(Color initial)
 bool QtPrompter::OpenDocument(const std::string& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(FromUtf8(path)));
+}
+
+std::unique_ptr<Progress> QtPrompter::WatchProgress(const std::string& label)
+{
+    return std::make_unique<ProgressWindow>(DialogOwner(), FromUtf8(label));
 }
 
 QStringList QtPrompter::NameFilters(const std::string& filter)

@@ -4,10 +4,9 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 #include <string>
-
-class QWidget;
 
 namespace mosak {
 
@@ -33,6 +32,8 @@ public:
     FileDialogResult SaveFileDialog(const FileDialogRequest& request) override;
     std::optional<Color> ChooseColor(Color initial) override;
     bool OpenDocument(const std::string& path) override;
+    // A ProgressWindow over the window the next dialog would belong to.
+    std::unique_ptr<Progress> WatchProgress(const std::string& label) override;
 
     // "Text (*.txt)|*.txt|Any (*.*)|*.a;*.b" as Qt's name filters, one per
     // description and pattern pair: "Text (*.txt) (*.txt)", "Any (*.*) (*.a *.b)".

@@ -21,6 +21,7 @@ class COutPut;
 class ColorSet;
 class FindTile;
 class FindCompressed;
+class TileFormatEditor;
 class EditHistory;
 
 // What the windows need of one another: the workspace, the one way to talk to
@@ -47,6 +48,7 @@ struct Shell {
     mosak::ColorSet* ColorSet = nullptr;
     mosak::FindTile* FindTile = nullptr;
     mosak::FindCompressed* FindCompressed = nullptr;
+    mosak::TileFormatEditor* TileFormatEditor = nullptr;
     mosak::EditHistory* EditHistory = nullptr;
 };
 
@@ -59,6 +61,7 @@ struct Shell {
 #include "app/browser/Browser.h"
 #include "app/browser/BrowserControl.h"
 #include "app/browser/StreamView.h"
+#include "app/browser/TileFormatEditor.h"
 #include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
 #include "app/editor/EditorControl.h"

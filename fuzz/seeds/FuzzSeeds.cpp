@@ -26,6 +26,8 @@
 #include "lib/palette/RomPalette.h"
 #include "lib/palette/Savestates.h"
 #include "lib/palette/TileLayerPalette.h"
+#include "lib/tiles/ModeRecord.h"
+#include "lib/tiles/TileFormat.h"
 
 #include <zlib.h>
 
@@ -344,6 +346,41 @@ Bytes InterruptedJournal()
     return bytes;
 }
 
+// Definitions as the writer prints them, and codec runs: a built-in mode at
+// an address (kind 0, the mode, the address, the count, 64 pixels, then the
+// file) and a definition made from its parameters (kind 1, see the target).
+std::vector<Seed> TileFormatSeeds()
+{
+    std::vector<Seed> seeds;
+    const char* const kTexts[][2] = {
+        { "snes-3bpp.tileformat",
+            "# planes 0/1 interleaved, then plane 2 alone\nname: Snes 3bpp\ncell: 8 8\nbpp: 3\n"
+            "bytes: 24\nplanes: 0 8\nx: 0+1*8\ny: 0+16*8\nplanes: 128\ny: 0+8*8\n"
+            "reduce: saturate\n" },
+        { "sprite.tileformat",
+            "name: Sprite\ncell: 16 16\nbpp: 4\nbytes: 128\nplanes: 0+256*4\n"
+            "x: 8+1*8 0+1*8\ny: 0+16*16\nsubcells: 2 2 step 32\norder: z\n" },
+    };
+    for (const auto& [name, text] : kTexts) {
+        const mosak::ReadResult<mosak::TileFormat> format = mosak::ParseTileFormat(text);
+        seeds.push_back({ "TileFormatTextFuzz", name,
+            format ? TextBytes(mosak::TileFormatText(format->Definition())) : Bytes {} });
+    }
+    Bytes snes4 = { 0, mosak::kModeSnes4bpp, 5, 0, 3 };
+    for (int i = 0; i < 64; ++i)
+        snes4.push_back(static_cast<uint8_t>(i * 5));
+    for (int i = 0; i < 100; ++i)
+        snes4.push_back(static_cast<uint8_t>(i * 29 + 1));
+    seeds.push_back({ "TileFormatCodecFuzz", "snes-4bpp-ragged", snes4 });
+    // Gameboy as a definition: shape 0, 8 x 8, 2 bpp, 16 bytes, one group,
+    // x 0+1*8, y 0+16*8, planes 0 and 8, address 0, then two cells.
+    Bytes gameboy = { 1, 0, 7, 7, 1, 15, 0, 0, 0, 1, 0, 0, 16, 0, 0, 0, 8, 0, 0, 0 };
+    for (int i = 0; i < 32; ++i)
+        gameboy.push_back(static_cast<uint8_t>(i * 13 + 7));
+    seeds.push_back({ "TileFormatCodecFuzz", "gameboy-definition", gameboy });
+    return seeds;
+}
+
 std::vector<Seed> AllSeeds()
 {
     const mosak::SetColors gradient = Gradient();
@@ -417,6 +454,13 @@ std::vector<Seed> AllSeeds()
             CommandLine({ "csource", "sheet.png", "--size", "16", "--shape", "wide", "--rows", "2",
                 "--lines", "1", "--depth", "4", "--name", "hero", "--out", "hero.h", "--palette",
                 "heroPal", "--palette-format", "rgb", "--colors", "16" }) },
+        { "CliOptionsFuzz", "decode-layout",
+            CommandLine({ "decode", "rom.md", "--mode", "md", "--offset", "0x200", "--count", "32",
+                "--out", "sprites.png", "--layout", "md:2x4" }) },
+        { "CliOptionsFuzz", "map",
+            CommandLine({ "map", "rom.nes", "--mode", "nes", "--map-format", "nes", "--map-offset",
+                "0x2000", "--tiles-offset", "0", "--width", "32", "--height", "30",
+                "--attributes-offset", "0x23C0", "--out", "screen.png" }) },
         { "CliOptionsFuzz", "find-tile",
             CommandLine({ "find-tile", "rom.gb", "--mode", "gb", "--in", "tile.png", "--flips",
                 "--palette", "game.pal", "--kind", "jasc" }) },
@@ -466,6 +510,8 @@ std::vector<Seed> AllSeeds()
     seeds.push_back({ "GzipSavestateFuzz", "boycott-advance.cot", GzipSavestate(boycott, 0) });
     seeds.push_back({ "GzipSavestateFuzz", "visualboyadvance-version-9.sgm",
         GzipSavestate(vba, vba.Versioned->Version) });
+    for (Seed& seed : TileFormatSeeds())
+        seeds.push_back(std::move(seed));
     return seeds;
 }
 

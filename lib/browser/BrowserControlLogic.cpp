@@ -26,9 +26,17 @@ bool ZoomOut(Workspace& ws)
     return true;
 }
 
+Redraws SetGrid(Workspace& ws, bool on)
+{
+    ws.GridOn = ToVbBool(on);
+    return Redraws::Browser;
+}
+
 BrowserSizeLimits BrowserSizeLimitsOf(const Workspace& ws)
 {
-    if (ws.ModeIndex != kModeBitmap || ws.BitmapWidth < 1 || ws.BitmapHeight < 1)
+    // Bitmap Mode's cells and a format's own come in other sizes than 8 x 8.
+    if ((!ws.ActiveFormat && ws.ModeIndex != kModeBitmap) || ws.BitmapWidth < 1
+        || ws.BitmapHeight < 1)
         return { 32, 32 };
     return { kBrowserSurfaceSide / ws.BitmapWidth, kBrowserSurfaceSide / ws.BitmapHeight };
 }
@@ -90,7 +98,7 @@ BitmapSettingsChange ApplyBitmapSettings(
     Workspace& ws, int widthBar, int heightBar, int depthPosition)
 {
     BitmapSettingsChange change;
-    if (ws.ModeIndex != kModeBitmap)
+    if (!ws.BitmapModeCurrent())
         return change;
     change.Applied = true;
     change.Limits = FormatBitmapMode(ws, widthBar, heightBar, depthPosition);
@@ -102,6 +110,7 @@ BitmapSettingsChange ApplyBitmapSettings(
     ws.ShiftAmount = static_cast<uint8_t>(std::min<int>(ws.ShiftAmount, change.ShiftMax));
     UpdateBrowserFac(ws);
     change.ScrollMax = UpdateScrollRange(ws);
+    change.Redraw = Redraws::ScrollRange;
     return change;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/core/Redraws.h"
 #include "lib/tiles/ModeTable.h"
 
 #include <cstdint>
@@ -18,6 +19,11 @@ constexpr int32_t kMaxBrowserZoom = 13;
 // zoomed out.
 bool ZoomIn(Workspace& ws);
 bool ZoomOut(Workspace& ws);
+inline constexpr Redraws kAfterBrowserZoom = Redraws::BrowserReload;
+
+// fbnGrid: GridOn follows the toggle, and the browser is drawn again with or
+// without its grid.
+Redraws SetGrid(Workspace& ws, bool on);
 
 // The browser size bars' ranges: at least 2 columns and 6 lines, at most what
 // keeps the browser within its 256 x 256 surface in the current mode (32 x 32
@@ -38,8 +44,10 @@ int32_t HighestStart(const Workspace& ws);
 // the number read leniently ("1000", "&H400"; no number gives 0), limited to
 // the highest start and to 0, taken to its line start plus the shift, then
 // to the scroll position of that line. An empty file gives 0. The bar clamps
-// the value to its range; the window then selects cell (0, 0) and scrolls.
+// the value to its range; the window then selects cell (0, 0), scrolls, and
+// the cells are read again at the address reached.
 int32_t GoToAddressScrollValue(const Workspace& ws, std::string_view text);
+inline constexpr Redraws kAfterGoToAddress = Redraws::BrowserReload;
 
 // The shift bar: ShiftAmount, kept within 0 to 255 (it is 8 bits wide) and
 // the bytes per tile of the current mode. The label text; the window then
@@ -47,10 +55,11 @@ int32_t GoToAddressScrollValue(const Workspace& ws, std::string_view text);
 std::string SetShiftReturnLabel(Workspace& ws, int value);
 
 // The browser size bars: MainRows (with the line size) or MainLines, and the
-// scroll range again. The new scroll bar maximum; the window then reloads the
-// browser.
+// scroll range again. The new scroll bar maximum; the browser's scroll bar then
+// takes the new range and the browser is read again.
 int32_t SetBrowserWidthReturnScrollMax(Workspace& ws, int rows);
 int32_t SetBrowserHeightReturnScrollMax(Workspace& ws, int lines);
+inline constexpr Redraws kAfterBrowserSize = Redraws::ScrollRange | Redraws::BrowserReload;
 
 // The shift bar's range: the bytes per tile of the current mode, at most 255.
 int ShiftMaximum(const Workspace& ws);
@@ -62,14 +71,15 @@ struct BitmapSettingsChange {
     int Lines = 0;
     int ShiftMax = 0; // the shift bar's new maximum; ShiftAmount is within it
     int32_t ScrollMax = 0;
+    Redraws Redraw; // when applied: the browser's scroll range follows
 };
 
 // A change of the bitmap width, height or depth. While Bitmap Mode is current
 // the cell is formatted again from the bars, so the bytes per tile follow the
 // new size and depth; the browser size is brought within the new maxima so
 // that the cells stay within BrowserSurface; the line size, the shift range
-// and the scroll range follow. The window then sets its bars, redraws the
-// palette panel, scrolls and lays out the browser.
+// and the scroll range follow. The window then sets its bars, runs the
+// redraws, redraws the palette panel, scrolls and lays out the browser.
 BitmapSettingsChange ApplyBitmapSettings(
     Workspace& ws, int widthBar, int heightBar, int depthPosition);
 

@@ -31,10 +31,13 @@ std::array<uint32_t, 256> PaletteWords(const std::array<Color, 256>& palette)
 }
 
 // One pixel row of every cell in a cell row, written left to right into the
-// surface line.
+// surface line. A cell that a format of the user's own could not read whole
+// is all in the non-copied colour.
 void PaintCellRowLine(const Workspace& ws, const std::array<uint32_t, 256>& words, int cellRow,
     int pixelRow, uint32_t* line, int lineWidth)
 {
+    const bool* complete = ws.ActiveFormat ? ws.CellComplete.data() : nullptr;
+    const uint32_t empty = PixelWord(ws.EmptyColor);
     const int64_t width = ws.BitmapWidth;
     const int64_t cellPixels = width * ws.BitmapHeight;
     for (int64_t column = 0; column < ws.MainRows; ++column) {
@@ -47,6 +50,10 @@ void PaintCellRowLine(const Workspace& ws, const std::array<uint32_t, 256>& word
             return;
         const uint8_t* from = ws.PixelBuffer.data() + entry;
         uint32_t* to = line + left;
+        if (complete && !complete[int64_t { cellRow } * ws.MainRows + column]) {
+            std::fill_n(to, count, empty);
+            continue;
+        }
         for (int64_t x = 0; x < count; ++x)
             to[x] = words[from[x]];
     }
@@ -167,9 +174,12 @@ void DecodeBrowserCells(Workspace& ws)
         const int32_t count = std::min(kMaxCellsPerDecode, cells - first);
         ReadTiles(
             ws, *source, ws.BrowserAddress + first * bytesPerCell, static_cast<int16_t>(count));
-        if (first > 0)
+        if (first > 0) {
             std::memmove(ws.PixelBuffer.data() + static_cast<size_t>(first) * cellPixels,
                 ws.PixelBuffer.data(), static_cast<size_t>(count) * cellPixels);
+            std::memmove(ws.CellComplete.data() + first, ws.CellComplete.data(),
+                static_cast<size_t>(count) * sizeof(bool));
+        }
     }
 }
 

@@ -15,7 +15,9 @@ constexpr int kBrowserScrollBarWidth = 17;
 
 // Paints PixelBuffer through Palette into BrowserSurface: pixel (x, y) of the
 // cell in column k and row j lands on surface point (k * W + x, j * H + y),
-// W and H being the cell size. No file access. Cells or pixels that would
+// W and H being the cell size; with a format of the user's own, a cell it
+// could not read whole (past the end of the file) is in EmptyColor, the
+// non-copied colour. No file access. Cells or pixels that would
 // fall outside the surface or read past PixelBuffer are left out, so a
 // browser size that breaks the surface limits cannot write out of bounds.
 void PaintBrowserSurface(Workspace& ws);

@@ -37,8 +37,9 @@ constexpr size_t kStampLength = 15; // YYYYMMDD-HHMMSS
 // Enough for any burst of writes within one second; beyond it something is wrong.
 constexpr int kMostInOneSecond = 1000;
 constexpr size_t kCopyBuffer = size_t(1) << 20;
-// copy_file_range moves at most this much in one call.
-constexpr int64_t kMostPerCall = int64_t(1) << 30;
+// copy_file_range moves at most this much in one call, so that the copy
+// reports its progress, and learns whether to stop, a few times a second.
+constexpr int64_t kMostPerCall = int64_t(1) << 25;
 
 std::string Because(const std::string& what, int error)
 {
@@ -83,7 +84,7 @@ std::string PrepareFolder(const std::string& folder, uid_t user)
     return problem + ".";
 }
 
-enum class CopyStatus { Done, Unsupported, Failed };
+enum class CopyStatus { Done, Unsupported, Failed, Cancelled };
 
 // Errors that mean the file system cannot copy this way, not that the copy
 // went wrong: the next way is tried.
@@ -137,7 +138,7 @@ template <typename CopySpan> CopyStatus CopyData(int from, int to, int64_t size,
 }
 
 // A source that ends before size bytes were copied fails with ENODATA.
-CopyStatus CopyRange(int from, int to, int64_t size)
+CopyStatus CopyRange(int from, int to, int64_t size, Progress& progress)
 {
     bool copiedAny = false;
     return CopyData(from, to, size, [&](int64_t start, int64_t end) {
@@ -156,12 +157,14 @@ CopyStatus CopyRange(int from, int to, int64_t size)
                 return CopyStatus::Failed;
             }
             copiedAny = true;
+            if (!progress.Report(in, size))
+                return CopyStatus::Cancelled;
         }
         return CopyStatus::Done;
     });
 }
 
-CopyStatus ReadWrite(int from, int to, int64_t size)
+CopyStatus ReadWrite(int from, int to, int64_t size, Progress& progress)
 {
     std::vector<uint8_t> buffer(kCopyBuffer);
     return CopyData(from, to, size, [&](int64_t start, int64_t end) {
@@ -177,13 +180,15 @@ CopyStatus ReadWrite(int from, int to, int64_t size)
                     < static_cast<size_t>(got))
                 return CopyStatus::Failed;
             done += got;
+            if (!progress.Report(done, size))
+                return CopyStatus::Cancelled;
         }
         return CopyStatus::Done;
     });
 }
 
 // The copy by the first way the file system can do, starting at first.
-CopyStatus Copy(int from, int to, int64_t size, CopyWay first, CopyWay& used)
+CopyStatus Copy(int from, int to, int64_t size, CopyWay first, CopyWay& used, Progress& progress)
 {
     // Looking for holes moves the source's position, which its other readers
     // rely on.
@@ -196,10 +201,10 @@ CopyStatus Copy(int from, int to, int64_t size, CopyWay first, CopyWay& used)
             status = Clone(from, to);
             break;
         case CopyWay::CopyRange:
-            status = CopyRange(from, to, size);
+            status = CopyRange(from, to, size, progress);
             break;
         case CopyWay::ReadWrite:
-            status = ReadWrite(from, to, size);
+            status = ReadWrite(from, to, size, progress);
             break;
         }
     }
@@ -280,7 +285,7 @@ std::optional<BackupStamp> BackupStampOf(const std::string& fileName, const std:
 }
 
 BackupResult BackUpFile(int source, const std::string& fileName, const std::string& folder,
-    std::time_t when, CopyWay first, uid_t user)
+    std::time_t when, CopyWay first, uid_t user, Progress& progress)
 {
     BackupResult result;
     if (std::string refusal = PrepareFolder(folder, user); !refusal.empty()) {
@@ -309,8 +314,15 @@ BackupResult BackUpFile(int source, const std::string& fileName, const std::stri
         result.Reason = Because("No backup could be made in " + folder, errno);
         return result;
     }
-    bool copied = Copy(source, copy, info.st_size, first, result.Way) == CopyStatus::Done;
-    if (!copied)
+    // A clone reports nothing on its way: the user may stop before it begins.
+    const CopyStatus status = progress.Report(0, info.st_size)
+        ? Copy(source, copy, info.st_size, first, result.Way, progress)
+        : CopyStatus::Cancelled;
+    bool copied = status == CopyStatus::Done;
+    result.Cancelled = status == CopyStatus::Cancelled;
+    if (result.Cancelled)
+        result.Reason = kBackupStopped;
+    else if (!copied)
         result.Reason = Because("Copying the file into " + folder + " failed", errno);
     // Backups are pruned by this time, whatever the clock said of the others.
     else if (::futimens(copy, nullptr) != 0 || ::fsync(copy) != 0) {
@@ -365,7 +377,7 @@ int PruneBackups(
     return removed;
 }
 
-OpenFileBackup BackUpOpenFile(Workspace& ws, std::time_t now)
+OpenFileBackup BackUpOpenFile(Workspace& ws, std::time_t now, Progress& progress)
 {
     // A file whose name no longer leads to it is still written through its
     // handle: it is known by the name it was opened with.
@@ -375,9 +387,11 @@ OpenFileBackup BackUpOpenFile(Workspace& ws, std::time_t now)
     if (ws.BackedUpFiles.contains(path))
         return { BackupState::AlreadyTaken, {} };
     OpenFileBackup backup;
-    backup.Result
-        = BackUpFile(ws.RomHandle, fs::path(path).filename().string(), BackupFolder(), now);
-    backup.State = backup.Result ? BackupState::Taken : BackupState::Failed;
+    backup.Result = BackUpFile(ws.RomHandle, fs::path(path).filename().string(), BackupFolder(),
+        now, CopyWay::Clone, ProcessUser(), progress);
+    backup.State = backup.Result  ? BackupState::Taken
+        : backup.Result.Cancelled ? BackupState::Cancelled
+                                  : BackupState::Failed;
     if (backup.Result)
         ws.BackedUpFiles.insert(path);
     return backup;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/core/OwnFolder.h"
+#include "lib/core/Progress.h"
 #include "lib/core/ReadResult.h"
 
 #include <compare>
@@ -56,6 +57,7 @@ enum class CopyWay {
 struct BackupResult {
     std::string Path; // the complete backup; empty when none was made
     std::string Reason; // for the user, when none was made
+    bool Cancelled = false; // the user stopped the copy
     CopyWay Way = CopyWay::Clone; // how the backup was copied
     explicit operator bool() const { return !Path.empty(); }
 };
@@ -68,9 +70,13 @@ struct BackupResult {
 // user's own or that other accounts may write to is refused (OwnFolder.h).
 // Every step is checked; on failure nothing of the copy is left behind, and
 // the partial copies of backups killed long ago are removed first. first is
-// the way tried first (tests and benchmarks name the slower ones).
+// the way tried first (tests and benchmarks name the slower ones). The copy
+// reports its progress in bytes and stops when asked to, leaving no copy.
 BackupResult BackUpFile(int source, const std::string& fileName, const std::string& folder,
-    std::time_t when, CopyWay first = CopyWay::Clone, uid_t user = ProcessUser());
+    std::time_t when, CopyWay first = CopyWay::Clone, uid_t user = ProcessUser(),
+    Progress& progress = Unwatched());
+
+constexpr const char* kBackupStopped = "The backup was stopped.";
 
 // Removes the oldest backups of fileName in folder until keep are left
 // (regular files only, matched by BackupStampOf), oldest by their files'
@@ -85,6 +91,7 @@ enum class BackupState {
     AlreadyTaken, // the open file was backed up earlier in this run
     Taken,
     Failed,
+    Cancelled, // the user stopped it: nothing may be written, nothing need be said
 };
 
 struct OpenFileBackup {
@@ -96,7 +103,7 @@ struct OpenFileBackup {
 // is known by its real path, which the workspace records once its backup is
 // complete; the copy is read from RomHandle and named after the real path's
 // file name.
-OpenFileBackup BackUpOpenFile(Workspace& ws, std::time_t now);
+OpenFileBackup BackUpOpenFile(Workspace& ws, std::time_t now, Progress& progress = Unwatched());
 
 // The message that stops a write whose backup failed: the file, the reason,
 // and that nothing was written; an exclamation mark and OK.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <zlib.h>
 
 namespace mosak {
@@ -37,11 +38,21 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
+// Bytes already in memory, handed over in two halves: a fault of the Write
+// step then strikes with half of the file written.
+ContentMaker InTwoHalves(ByteView bytes)
+{
+    return [bytes](const ByteSink& sink) {
+        const size_t half = bytes.size() / 2;
+        return sink(bytes.first(half)) && sink(bytes.subspan(half));
+    };
+}
+
 // Replaces the file at target. With replaceLink a link there is renamed over
 // like a missing file, and what it leads to is never looked at; without it,
 // target is where a link led.
 WriteStatus Replace(
-    const fs::path& target, ByteView bytes, const ReplaceFault& fault, bool replaceLink)
+    const fs::path& target, const ContentMaker& make, const ReplaceFault& fault, bool replaceLink)
 {
     const auto fails = [&fault](ReplaceStep step) { return fault && fault(step); };
     // An empty name, or one that ends in a folder, names no file; the sweep
@@ -70,11 +81,27 @@ WriteStatus Replace(
     if (fd < 0)
         return { false, Because("No file could be made in its folder", errno) };
     WriteStatus status { true, {} };
-    const size_t half = bytes.size() / 2;
-    if (WriteAllAt(fd, 0, bytes.first(half)) < half || fails(ReplaceStep::Write)
-        || WriteAllAt(fd, static_cast<int64_t>(half), bytes.subspan(half)) < bytes.size() - half
-        || ::fchmod(fd, mode) != 0 || fails(ReplaceStep::Sync) || ::fsync(fd) != 0)
+    int64_t written = 0;
+    bool firstPiece = true;
+    bool sinkFailed = false;
+    int sinkError = 0;
+    const ByteSink sink = [&](ByteView piece) {
+        if (sinkFailed)
+            return false;
+        sinkFailed = WriteAllAt(fd, written, piece) < piece.size();
+        written += static_cast<int64_t>(piece.size());
+        if (!sinkFailed && std::exchange(firstPiece, false))
+            sinkFailed = fails(ReplaceStep::Write);
+        sinkError = errno;
+        return !sinkFailed;
+    };
+    const bool made = make(sink);
+    if (sinkFailed)
+        status = { false, Because("Writing failed", sinkError) };
+    else if (::fchmod(fd, mode) != 0 || fails(ReplaceStep::Sync) || ::fsync(fd) != 0)
         status = { false, Because("Writing failed", errno) };
+    else if (!made)
+        status = { false, "The content of the file could not be made." };
     if (::close(fd) != 0 && status.Ok)
         status = { false, Because("Writing failed", errno) };
     if (status.Ok
@@ -115,13 +142,17 @@ FileContents ReadFileBytes(const std::string& path, size_t limit)
     // never yields more than the limit.
     Bytes data(static_cast<size_t>(info.st_size));
     size_t done = 0;
+    // Once the buffer is full, what more the file holds is read into a small
+    // probe first: a file that ends where its size said is not copied into a
+    // larger buffer only to learn that it ended.
+    uint8_t probe[4096];
     for (;;) {
-        if (done == data.size()) {
-            if (data.size() >= limit)
-                break;
-            data.resize(std::min(limit, data.size() + 4096));
-        }
-        const ssize_t got = ::read(fd, data.data() + done, data.size() - done);
+        const bool full = done == data.size();
+        if (full && done >= limit)
+            break;
+        uint8_t* into = full ? probe : data.data() + done;
+        const size_t room = full ? std::min(sizeof probe, limit - done) : data.size() - done;
+        const ssize_t got = ::read(fd, into, room);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -130,11 +161,65 @@ FileContents ReadFileBytes(const std::string& path, size_t limit)
         }
         if (got == 0)
             break;
+        if (full)
+            data.insert(data.end(), probe, probe + got);
         done += static_cast<size_t>(got);
     }
     ::close(fd);
     data.resize(done);
     return { FileReadState::Loaded, std::move(data) };
+}
+
+FileParts::FileParts(const std::string& path, size_t limit)
+{
+    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_state = errno == ENOENT || errno == ENOTDIR ? FileReadState::Absent
+            : KindOfPath(path) == PathKind::NotAFile  ? FileReadState::NotAFile
+                                                      : FileReadState::Unreadable;
+        return;
+    }
+    struct stat info { };
+    if (::fstat(m_fd, &info) != 0)
+        m_state = FileReadState::Unreadable;
+    else if (!S_ISREG(info.st_mode))
+        m_state = FileReadState::NotAFile;
+    else if (static_cast<uintmax_t>(info.st_size) > limit)
+        m_state = FileReadState::TooLarge;
+    else
+        m_state = FileReadState::Loaded;
+    m_size = info.st_size;
+    if (m_state != FileReadState::Loaded) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+FileParts::~FileParts()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::optional<Bytes> FileParts::Read(int64_t offset, size_t length) const
+{
+    if (m_fd < 0 || offset < 0)
+        return std::nullopt;
+    Bytes bytes(length);
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(m_fd, bytes.data() + done, length - done,
+            static_cast<off_t>(offset + static_cast<int64_t>(done)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
 }
 
 namespace {
@@ -204,7 +289,8 @@ std::optional<Bytes> ReadGzipSpan(
     return result;
 }
 
-WriteStatus ReplaceFileBytes(const std::string& path, ByteView bytes, const ReplaceFault& fault)
+WriteStatus ReplaceFileFrom(
+    const std::string& path, const ContentMaker& make, const ReplaceFault& fault)
 {
     std::error_code error;
     fs::path target(path);
@@ -214,12 +300,17 @@ WriteStatus ReplaceFileBytes(const std::string& path, ByteView bytes, const Repl
             return { false, Because("The link could not be followed", error.value()) };
         target = resolved;
     }
-    return Replace(target, bytes, fault, false);
+    return Replace(target, make, fault, false);
+}
+
+WriteStatus ReplaceFileBytes(const std::string& path, ByteView bytes, const ReplaceFault& fault)
+{
+    return ReplaceFileFrom(path, InTwoHalves(bytes), fault);
 }
 
 WriteStatus ReplaceOwnFileBytes(const std::string& path, ByteView bytes, const ReplaceFault& fault)
 {
-    return Replace(path, bytes, fault, true);
+    return Replace(path, InTwoHalves(bytes), fault, true);
 }
 
 UserMessage SaveFailedMessage(const std::string& path, const std::string& reason)

@@ -33,6 +33,30 @@ struct FileContents {
 // never blocks, whatever the path names.
 FileContents ReadFileBytes(const std::string& path, size_t limit);
 
+// A file read in parts rather than whole, for readers that need only some of
+// a large file: opened as ReadFileBytes opens it (never blocking, regular
+// files only, at most limit bytes) and kept open while the value lives.
+class FileParts {
+public:
+    FileParts(const std::string& path, size_t limit);
+    ~FileParts();
+    FileParts(const FileParts&) = delete;
+    FileParts& operator=(const FileParts&) = delete;
+
+    // Loaded when the file is open for reading.
+    FileReadState State() const { return m_state; }
+    // The file's length when it was opened.
+    int64_t Size() const { return m_size; }
+    // Up to length bytes from offset, fewer where the file ends; nothing when
+    // a read fails.
+    std::optional<Bytes> Read(int64_t offset, size_t length) const;
+
+private:
+    int m_fd = -1;
+    FileReadState m_state = FileReadState::Absent;
+    int64_t m_size = 0;
+};
+
 // length bytes from offset of the uncompressed data of a gzip file, read with
 // zlib's gzip reader, handed over once the whole stream has been read and
 // found sound. Fewer bytes (perhaps none) where the data ends early; nothing
@@ -72,6 +96,20 @@ struct WriteStatus {
 // interrupted replacement of the same file left behind are removed first.
 WriteStatus ReplaceFileBytes(
     const std::string& path, ByteView bytes, const ReplaceFault& fault = {});
+
+// Takes the next piece of a file's content; false when it could not be
+// written, and the maker should stop.
+using ByteSink = std::function<bool(ByteView)>;
+// Makes a file's content piece by piece into the sink; false when the content
+// could not be made.
+using ContentMaker = std::function<bool(const ByteSink&)>;
+
+// ReplaceFileBytes for content made while it is written, so that a file far
+// larger than the memory it is made in can be written: the pieces are written
+// in order, and the target is replaced only when make succeeded and every
+// piece reached the disk. The Write fault is asked after the first piece.
+WriteStatus ReplaceFileFrom(
+    const std::string& path, const ContentMaker& make, const ReplaceFault& fault = {});
 
 // ReplaceFileBytes for the program's own files (the settings store, the
 // recent list and the layout in it), whose names the user never chooses: a

@@ -17,6 +17,7 @@ constexpr int kKeyN = 78;
 constexpr int kKeyO = 79;
 constexpr int kKeyR = 82;
 constexpr int kKeyS = 83;
+constexpr int kKeyV = 86;
 constexpr int kKeyZ = 90;
 constexpr int kKeyNumpad0 = 96; // keypad digits with Num Lock on run on to 105
 constexpr int kKeyNumpad1 = 97;

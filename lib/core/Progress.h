@@ -23,4 +23,12 @@ public:
     bool Report(int64_t, int64_t) override { return true; }
 };
 
+// One NoProgress for parameters that default to it: it holds nothing, so all
+// may share it.
+inline Progress& Unwatched()
+{
+    static NoProgress none;
+    return none;
+}
+
 } // namespace mosak

@@ -9,10 +9,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
 namespace mosak {
+
+class TileFormat;
 
 struct CellPosition {
     int16_t Column = 0;
@@ -82,6 +85,15 @@ struct Workspace {
     int32_t BrowserFac = 256;
 
     std::array<uint8_t, kPixelBufferSize> PixelBuffer {};
+    // A tile format of the user's own in place of the built-in mode
+    // ModeIndex names; none while a built-in mode is current. Its record
+    // (name, bytes between browser cells, depth) is what CurrentMode gives.
+    std::shared_ptr<const TileFormat> ActiveFormat;
+    ModeRecord ActiveFormatMode;
+    // For the cells the last decoding with ActiveFormat filled: whether all
+    // of the cell's bytes were in the file. The others are shown in the
+    // non-copied colour.
+    std::array<bool, kPixelBufferSize> CellComplete {};
     std::array<Color, 256> Palette {};
     std::array<Color, 64> NesPalette {};
     ModeTableArray ModeTable {};
@@ -89,7 +101,11 @@ struct Workspace {
     std::array<EditorSlot, kSlotCount> EditorSlots {};
     Surface BrowserSurface { kBrowserSurfaceSide, kBrowserSurfaceSide };
 
-    const ModeRecord& CurrentMode() const { return ModeTable[ModeIndex]; }
+    const ModeRecord& CurrentMode() const
+    {
+        return ActiveFormat ? ActiveFormatMode : ModeTable[ModeIndex];
+    }
+    bool BitmapModeCurrent() const { return !ActiveFormat && ModeIndex == kModeBitmap; }
 };
 
 // Start-up values of the fields that have them, in the documented order.

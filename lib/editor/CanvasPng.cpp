@@ -125,7 +125,8 @@ PngVerdict DecodeIndexed(PngChannel& channel, CanvasImage& image)
     return PngVerdict::Read;
 }
 
-bool EncodeIndexed(PngChannel& channel, const CanvasImage& image)
+bool EncodeIndexed(PngChannel& channel, const uint8_t* pixels, int width, int height,
+    const std::array<Color, 256>& palette)
 {
     png_structp png
         = png_create_write_struct(PNG_LIBPNG_VER_STRING, &channel, RecordError, IgnoreWarning);
@@ -141,19 +142,19 @@ bool EncodeIndexed(PngChannel& channel, const CanvasImage& image)
         return false;
     }
     png_set_write_fn(png, &channel, WriteToMemory, FlushNothing);
-    png_set_IHDR(png, info, kCanvasSide, kCanvasSide, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+        PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
     std::array<png_color, 256> colors {};
     for (size_t i = 0; i < colors.size(); ++i)
-        colors[i] = { static_cast<png_byte>(RedOf(image.Palette[i])),
-            static_cast<png_byte>(GreenOf(image.Palette[i])),
-            static_cast<png_byte>(BlueOf(image.Palette[i])) };
+        colors[i] = { static_cast<png_byte>(RedOf(palette[i])),
+            static_cast<png_byte>(GreenOf(palette[i])), static_cast<png_byte>(BlueOf(palette[i])) };
     png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
     png_write_info(png, info);
     std::array<png_bytep, kCanvasSide> rows {};
-    for (int y = 0; y < kCanvasSide; ++y)
+    for (int y = 0; y < height; ++y)
         // The library copies each row before it changes anything.
-        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(image.Pixels.data() + y * kCanvasSide);
+        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(pixels + y * width);
     png_write_image(png, rows.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -162,16 +163,25 @@ bool EncodeIndexed(PngChannel& channel, const CanvasImage& image)
 
 } // namespace
 
-std::optional<Bytes> CanvasPngBytes(const CanvasImage& image)
+std::optional<Bytes> IndexedPngBytes(
+    ByteView pixels, int width, int height, const std::array<Color, 256>& palette)
 {
+    if (width < 1 || height < 1 || width > kCanvasSide || height > kCanvasSide
+        || pixels.size() != static_cast<size_t>(width * height))
+        return std::nullopt;
     Bytes out;
     // An 8-bit canvas compresses to well below this; the buffer rarely grows.
-    out.reserve(2 * kCanvasPixels);
+    out.reserve(2 * pixels.size() + 1024);
     PngChannel channel;
     channel.Output = &out;
-    if (!EncodeIndexed(channel, image) || channel.OutputFailed)
+    if (!EncodeIndexed(channel, pixels.data(), width, height, palette) || channel.OutputFailed)
         return std::nullopt;
     return out;
+}
+
+std::optional<Bytes> CanvasPngBytes(const CanvasImage& image)
+{
+    return IndexedPngBytes(image.Pixels, kCanvasSide, kCanvasSide, image.Palette);
 }
 
 ReadResult<CanvasImage> ReadCanvasPng(ByteView bytes)

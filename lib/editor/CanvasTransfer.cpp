@@ -79,17 +79,9 @@ std::optional<CanvasImportSummary> ImportBmp(Workspace& ws, Prompter& prompter)
     const std::string path = prompter.OpenFileDialog(request).Path;
     if (path.empty())
         return std::nullopt;
-    const ChosenFileMessages messages {
-        { CannotOpenMessage(path, false), kMbExclamation, kCannotOpenTitle },
-        BmpSizeRefusal(),
-    };
-    const auto bytes = ReadChosenFile(prompter, path, kCanvasFileLimit, messages);
-    if (!bytes)
-        return std::nullopt;
-    const ReadResult<CanvasImage> image = ReadCanvasImage(*bytes);
+    const ReadResult<CanvasImage> image = ReadCanvasImageFile(path);
     if (!image) {
-        const UserMessage& refusal = image.Refusal();
-        prompter.Show(refusal);
+        prompter.Show(image.Refusal());
         return std::nullopt;
     }
     // Asked only once the file has been read: a refused file asks nothing.
@@ -102,6 +94,18 @@ std::optional<CanvasImportSummary> ImportBmp(Workspace& ws, Prompter& prompter)
 ReadResult<CanvasImage> ReadCanvasImage(ByteView bytes)
 {
     return LooksLikePng(bytes) ? ReadCanvasPng(bytes) : ReadBmp(bytes);
+}
+
+ReadResult<CanvasImage> ReadCanvasImageFile(const std::string& path)
+{
+    const ChosenFileMessages messages {
+        { CannotOpenMessage(path, false), kMbExclamation, kCannotOpenTitle },
+        BmpSizeRefusal(),
+    };
+    const ReadResult<Bytes> bytes = ReadChosenFile(path, kCanvasFileLimit, messages);
+    if (!bytes)
+        return bytes.Refusal();
+    return ReadCanvasImage(bytes.Value());
 }
 
 } // namespace mosak

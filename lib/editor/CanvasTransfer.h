@@ -45,4 +45,8 @@ constexpr const char* kImportTitle = "Importing image";
 // A PNG when the bytes begin with its signature, otherwise a BMP (ReadBmp).
 ReadResult<CanvasImage> ReadCanvasImage(ByteView bytes);
 
+// The image in the file at path, or why it cannot be imported: the import's
+// refusals, which the window shows and the command line prints.
+ReadResult<CanvasImage> ReadCanvasImageFile(const std::string& path);
+
 } // namespace mosak

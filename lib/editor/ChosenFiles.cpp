@@ -5,27 +5,23 @@
 #include "lib/shell/Prompter.h"
 
 namespace mosak {
-std::optional<Bytes> ReadChosenFile(
-    Prompter& prompter, const std::string& path, size_t limit, const ChosenFileMessages& messages)
+ReadResult<Bytes> ReadChosenFile(
+    const std::string& path, size_t limit, const ChosenFileMessages& messages)
 {
     FileContents contents = ReadFileBytes(path, limit);
     switch (contents.State) {
     case FileReadState::Loaded:
-        return std::move(contents.Data);
+        break;
     case FileReadState::Absent:
-        prompter.Show(messages.Absent);
-        break;
+        return messages.Absent;
     case FileReadState::TooLarge:
-        prompter.Show(messages.TooLarge);
-        break;
+        return messages.TooLarge;
     case FileReadState::NotAFile:
-        prompter.ShowMessage(NotAFileMessage(path), kMbExclamation, kCannotOpenTitle);
-        break;
+        return UserMessage { NotAFileMessage(path), kMbExclamation, kCannotOpenTitle };
     case FileReadState::Unreadable:
-        prompter.ShowMessage(CannotOpenMessage(path, true), kMbExclamation, kCannotOpenTitle);
-        break;
+        return UserMessage { CannotOpenMessage(path, true), kMbExclamation, kCannotOpenTitle };
     }
-    return std::nullopt;
+    return std::move(contents.Data);
 }
 
 bool SaveChosenFile(Prompter& prompter, const std::string& path, ByteView bytes)

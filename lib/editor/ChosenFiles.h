@@ -6,7 +6,6 @@
 #include "lib/core/ReadResult.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 namespace mosak {
@@ -22,9 +21,10 @@ struct ChosenFileMessages {
     UserMessage TooLarge;
 };
 
-// The whole file, or nothing when the user has been told why not.
-std::optional<Bytes> ReadChosenFile(
-    Prompter& prompter, const std::string& path, size_t limit, const ChosenFileMessages& messages);
+// The whole file, or the message that says why not: the window shows it, the
+// command line prints it.
+ReadResult<Bytes> ReadChosenFile(
+    const std::string& path, size_t limit, const ChosenFileMessages& messages);
 
 // Replaces the file with bytes (a temporary file renamed over it). True when
 // written; otherwise the user has been told the file's name and the reason,

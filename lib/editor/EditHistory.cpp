@@ -25,7 +25,7 @@ namespace {
 
 SlotState StateOf(const EditorSlot& slot)
 {
-    return { slot.Address, slot.Pixels };
+    return { slot.Address, slot.Pixels, slot.Flip, slot.PaletteRow };
 }
 
 // The bytes a step's writes leave in the file (after), or the bytes that were
@@ -270,6 +270,8 @@ void ApplyCanvas(Workspace& ws, const HistoryStep& step, Direction direction)
         EditorSlot& slot = ws.EditorSlots[static_cast<size_t>(change.Slot)];
         slot.Address = state.Address;
         slot.Pixels = state.Pixels;
+        slot.Flip = state.Flip;
+        slot.PaletteRow = state.PaletteRow;
     }
     for (const ColorChange& change : step.Colors)
         ws.Palette[change.Index] = direction == Direction::Back ? change.Before : change.After;

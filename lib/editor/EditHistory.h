@@ -21,6 +21,8 @@ class Prompter;
 struct SlotState {
     int32_t Address = 0;
     std::array<uint8_t, 64> Pixels {};
+    uint8_t Flip = 0;
+    uint8_t PaletteRow = 0;
     bool operator==(const SlotState&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorDrawing.h"
+#include "lib/editor/EditorMap.h"
 #include "lib/editor/EditorSlots.h"
 #include "lib/editor/TileTool.h"
 #include "lib/editor/TileWrite.h"
@@ -66,7 +67,7 @@ bool SourceHoldsSlot(const Workspace& ws, const TileSource& source, int slot)
 {
     const EditorSlot& bound = ws.EditorSlots[static_cast<size_t>(slot)];
     const EncodedTile tile = EncodeTile(ws, bound.Pixels, bound.Address);
-    std::array<uint8_t, 64> held {};
+    std::array<uint8_t, kMaxEncodedTileBytes> held {};
     // One read per run of adjacent offsets: the whole tile in every mode but
     // the PC Engine sprite.
     int start = 0;
@@ -85,9 +86,10 @@ bool SourceHoldsSlot(const Workspace& ws, const TileSource& source, int slot)
 
 bool SaveAllWritesSlot(const Workspace& ws, int slot)
 {
-    // Bitmap Mode cells are never written back: nothing there counts as saved.
+    // Bitmap Mode cells, and a format's cells that are not 8 x 8 tiles, are
+    // never written back: nothing there counts as saved.
     // Unbound (-1) and non-copied (-2) slots lie inside no file.
-    return ws.RomOpen != VbFalse && ws.ModeIndex != kModeBitmap && slot >= 0 && slot < kSlotCount
+    return ws.RomOpen != VbFalse && TilesAreWritten(ws) && slot >= 0 && slot < kSlotCount
         && TileInsideFile(ws, ws.EditorSlots[static_cast<size_t>(slot)].Address);
 }
 
@@ -120,8 +122,10 @@ SaveAllResult SaveAllTiles(Workspace& ws, Prompter& prompter, bool saveWarningOn
 {
     SaveAllResult result;
     result.Confirmed = ws.RomOpen && ConfirmWrite(ws, prompter, saveWarningOn);
-    if (result.Confirmed)
+    if (result.Confirmed) {
+        result.Settled = SettleSharedAddresses(ws, prompter);
         WriteBoundSlots(ws, prompter, result);
+    }
     ReportWriteFailures(prompter, result.Failed);
     result.InfoText = "Saved " + std::to_string(result.Saved) + " tiles to file";
     return result;

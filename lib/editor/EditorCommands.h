@@ -24,12 +24,21 @@ struct SaveAllResult {
     // The source refused the tiles as a whole (a compressed stream they no
     // longer fit), so nothing was written; the user has been told.
     bool Refused = false;
+    // Slots bound to one address held different tiles, and the user chose
+    // the one written: they all show it now.
+    bool Settled = false;
     std::string InfoText; // lblInfo
     // Every tile to be written reached the file.
     bool Done() const { return Confirmed && Failed == 0 && !NotJournaled && !Refused; }
     // The browser shows what the file holds, whatever was written. The tiles
     // written lie inside the file, so its length stays.
-    Redraws Redraw() const { return Redraws::BrowserReload; }
+    Redraws Redraw() const
+    {
+        Redraws redraws = Redraws::BrowserReload;
+        if (Settled)
+            redraws |= Redraws::Editor;
+        return redraws;
+    }
 };
 
 // Whether Save all writes slot: bound to a tile that lies wholly inside the

@@ -135,9 +135,14 @@ void SyncSameAddressSlots(Workspace& ws, EditorCanvas& canvas, int slot)
             continue;
         if (i != slot) {
             partner.Pixels = source.Pixels;
-            partner.SlotSurface = source.SlotSurface;
+            // A partner flipped otherwise, or in another palette row, shows
+            // the same tile its own way.
+            if (partner.Flip == source.Flip && partner.PaletteRow == source.PaletteRow)
+                partner.SlotSurface = source.SlotSurface;
+            else
+                RenderSlot(ws, i);
         }
-        DrawSlot(ws, canvas, slot, i % kSlotsPerRow, i / kSlotsPerRow);
+        DrawSlot(ws, canvas, i, i % kSlotsPerRow, i / kSlotsPerRow);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "lib/browser/Surface.h"
 #include "lib/core/Color.h"
+#include "lib/core/Redraws.h"
 
 namespace mosak {
 
@@ -13,6 +14,15 @@ struct EditorOptions {
     bool GridOn = true; // fbnEditorGrid
     bool ShowNonCopied = false; // fbnNonCopied: non-copied slots in EmptyColor
 };
+
+// Either toggle pressed: the canvas is drawn again with the options the
+// buttons now hold.
+inline constexpr Redraws kAfterEditorOptions = Redraws::Editor;
+
+// What an operation that drew the canvas itself leaves (reload, clear, the
+// zoom steps, a pattern applied with its tiles read, the tile tool's flips and
+// turns of a slot): the editor window only shows it again.
+inline constexpr Redraws kAfterCanvasDrawn = Redraws::EditorShown;
 
 // The Editor window's own state. Window is its drawing area, sized to the
 // window's inner area; the widget only blits it. ScrollX and ScrollY are the

@@ -5,6 +5,7 @@
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditorDrawing.h"
 #include "lib/editor/EditorSlots.h"
+#include "lib/editor/MapEntries.h"
 #include "lib/shell/WriteGate.h"
 
 #include <algorithm>
@@ -26,6 +27,8 @@ void ExchangeSlots(Workspace& ws, EditorCanvas& canvas, const EditorOptions& opt
     EditorSlot& second = ws.EditorSlots[b];
     std::swap(first.Pixels, second.Pixels);
     std::swap(first.Address, second.Address);
+    std::swap(first.Flip, second.Flip);
+    std::swap(first.PaletteRow, second.PaletteRow);
     RenderSlot(ws, b);
     RenderSlot(ws, a);
     RedrawEditor(ws, canvas, options);
@@ -41,6 +44,24 @@ void SelectSlot(Workspace& ws, EditorCanvas& canvas, const EditorOptions& option
     ws.EditorSelection = { static_cast<int16_t>(point.Column), static_cast<int16_t>(point.Row) };
     result.LoadTileSlot = TileToolSlotFor(ws, point.Slot);
     DrawEditorGridAndSelection(ws, canvas, options);
+}
+
+// A slot in a palette row above the first shows the row's colours: a colour
+// picked from the palette panel is the pixel value of its place in its row.
+uint8_t TileValueOf(const Workspace& ws, const EditorSlot& slot, uint8_t color)
+{
+    const int rowSize = PaletteRowSize(ws.CurrentMode().BitsPerPixel);
+    if (slot.PaletteRow == 0 || rowSize == 0)
+        return color;
+    return static_cast<uint8_t>(color % rowSize);
+}
+
+// The palette entry the slot shows at the pixel: the colour a right click picks.
+uint8_t ShownColorOf(const Workspace& ws, const EditorSlot& slot, int shownPixel)
+{
+    const int rowSize = PaletteRowSize(ws.CurrentMode().BitsPerPixel);
+    return static_cast<uint8_t>(
+        std::min(255, slot.Pixels[TilePixelAt(slot, shownPixel)] + slot.PaletteRow * rowSize));
 }
 
 template <typename Change>
@@ -71,12 +92,13 @@ void LeftButton(Workspace& ws, EditorCanvas& canvas, const EditorOptions& option
     case kPaintTool:
         // Painting is off while non-copied slots are highlighted.
         if (!options.ShowNonCopied)
-            PaintSlot(ws, canvas, options, point,
-                [color, pixel](EditorSlot& slot) { slot.Pixels[pixel] = color; });
+            PaintSlot(ws, canvas, options, point, [&ws, color, pixel](EditorSlot& slot) {
+                slot.Pixels[TilePixelAt(slot, pixel)] = TileValueOf(ws, slot, color);
+            });
         break;
     case kFillTool:
-        PaintSlot(
-            ws, canvas, options, point, [color](EditorSlot& slot) { slot.Pixels.fill(color); });
+        PaintSlot(ws, canvas, options, point,
+            [&ws, color](EditorSlot& slot) { slot.Pixels.fill(TileValueOf(ws, slot, color)); });
         break;
     default:
         break;
@@ -86,7 +108,7 @@ void LeftButton(Workspace& ws, EditorCanvas& canvas, const EditorOptions& option
 void RightButton(Workspace& ws, const CanvasPoint& point, EditorMouseResult& result)
 {
     if (ws.EditorTool == kPaintTool || ws.EditorTool == kFillTool) {
-        ws.CurrentColor = ws.EditorSlots[point.Slot].Pixels[point.Pixel];
+        ws.CurrentColor = ShownColorOf(ws, ws.EditorSlots[point.Slot], point.Pixel);
         result.Redraw = Redraws::PalettePanel;
     } else if (ws.EditorTool == kSelectTool) {
         result.ShowEditorMenu = true;
@@ -202,7 +224,8 @@ EditorMouseResult EditorMouse(
         return result;
     }
     result.OnCanvas = true;
-    result.ColorText = "Color " + std::to_string(ws.EditorSlots[point->Slot].Pixels[point->Pixel]);
+    const EditorSlot& under = ws.EditorSlots[point->Slot];
+    result.ColorText = "Color " + std::to_string(under.Pixels[TilePixelAt(under, point->Pixel)]);
     result.PositionText
         = "X: " + std::to_string(point->PixelX + 1) + "   Y: " + std::to_string(point->PixelY + 1);
     // A report without a button after a press whose release this window
@@ -278,6 +301,10 @@ EditorCtrlKeyAction EditorCtrlKey(int keyCode)
         return EditorCtrlKeyAction::ToggleGrid;
     case kKeyN:
         return EditorCtrlKeyAction::ToggleNonCopied;
+    case kKeyC:
+        return EditorCtrlKeyAction::Copy;
+    case kKeyV:
+        return EditorCtrlKeyAction::Paste;
     default:
         return EditorCtrlKeyAction::None;
     }

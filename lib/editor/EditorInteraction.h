@@ -147,6 +147,8 @@ enum class EditorCtrlKeyAction {
     FocusBrowser, // Ctrl+B, if the Browser window is visible
     ToggleGrid, // Ctrl+G: fbnEditorGrid turned over
     ToggleNonCopied, // Ctrl+N: fbnNonCopied turned over
+    Copy, // Ctrl+C: the selected slot, or the canvas, to the system clipboard
+    Paste, // Ctrl+V: the clipboard's picture into the selected slot and on
 };
 
 // A key with Ctrl alone held.

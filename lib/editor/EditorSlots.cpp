@@ -1,6 +1,7 @@
 #include "lib/editor/EditorSlots.h"
 
 #include "lib/core/Workspace.h"
+#include "lib/editor/MapEntries.h"
 #include "lib/shell/Prompter.h"
 #include "lib/tiles/TileCodec.h"
 #include "lib/tiles/TileSource.h"
@@ -12,9 +13,19 @@ namespace mosak {
 void RenderSlot(Workspace& ws, int slot)
 {
     EditorSlot& target = ws.EditorSlots[slot];
+    const int rowSize = PaletteRowSize(ws.CurrentMode().BitsPerPixel);
+    const auto shown = ShownPixels(
+        target.Pixels, target.Flip & kFlipX, target.Flip & kFlipY, target.PaletteRow, rowSize);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            target.SlotSurface.SetPixel(x, y, ws.Palette[target.Pixels[y * 8 + x]]);
+            target.SlotSurface.SetPixel(x, y, ws.Palette[shown[y * 8 + x]]);
+}
+
+int TilePixelAt(const EditorSlot& slot, int shownPixel)
+{
+    const int x = shownPixel % 8;
+    const int y = shownPixel / 8;
+    return ((slot.Flip & kFlipY) ? 7 - y : y) * 8 + ((slot.Flip & kFlipX) ? 7 - x : x);
 }
 
 void ClearSlot(Workspace& ws, int slot)
@@ -22,6 +33,8 @@ void ClearSlot(Workspace& ws, int slot)
     EditorSlot& target = ws.EditorSlots[slot];
     target.Address = SlotNonCopied;
     target.Pixels.fill(0);
+    target.Flip = kFlipNone;
+    target.PaletteRow = 0;
     RenderSlot(ws, slot);
 }
 

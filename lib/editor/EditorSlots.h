@@ -7,11 +7,18 @@ namespace mosak {
 struct Workspace;
 class Prompter;
 
-// Paints the slot's 64 pixels through Palette onto its 8 x 8 surface. Whoever
-// changes a slot's pixels or the palette calls this before drawing the slot.
+// Paints the slot's 64 pixels through Palette onto its 8 x 8 surface, flipped
+// as the slot's Flip says and in its palette row. Whoever changes a slot's
+// pixels or the palette calls this before drawing the slot.
 void RenderSlot(Workspace& ws, int slot);
 
-// Makes the slot non-copied (Address -2) with all pixels 0, and renders it.
+struct EditorSlot;
+// The index in Pixels of the tile pixel a flipped slot shows at shownPixel
+// (y * 8 + x of its picture).
+int TilePixelAt(const EditorSlot& slot, int shownPixel);
+
+// Makes the slot non-copied (Address -2) with all pixels 0, unflipped in
+// palette row 0, and renders it.
 void ClearSlot(Workspace& ws, int slot);
 
 // ClearSlot for slots 0 to 255 in ascending order.

@@ -1,5 +1,7 @@
 #include "lib/editor/PatternTool.h"
 
+#include "lib/core/NumberText.h"
+#include "lib/core/Rounding.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/ChosenFiles.h"
 #include "lib/editor/EditorDrawing.h"
@@ -7,6 +9,7 @@
 #include "lib/shell/Prompter.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
 namespace mosak {
@@ -82,13 +85,20 @@ PatternTool::ApplyOutcome PatternTool::Apply(
 {
     if (m_selected < 0 || !ws.RomOpen)
         return ApplyOutcome::NotApplied;
+    const AddressPattern& pattern = Patterns[static_cast<size_t>(m_selected)];
+    return ApplyAddresses(ws, prompter, canvas, options, pattern.Addresses);
+}
+
+PatternTool::ApplyOutcome PatternTool::ApplyAddresses(Workspace& ws, Prompter& prompter,
+    EditorCanvas& canvas, const EditorOptions& options,
+    const std::array<int32_t, kSlotCount>& addresses) const
+{
     if (prompter.ShowMessage("Do you really want to apply the editor address pattern?",
             kMbQuestion | kMbYesNo, "Applying editor address pattern")
         != kAnswerYes)
         return ApplyOutcome::NotApplied;
-    const AddressPattern& pattern = Patterns[static_cast<size_t>(m_selected)];
     for (int slot = 0; slot < kSlotCount; ++slot)
-        ws.EditorSlots[slot].Address = pattern.Addresses[static_cast<size_t>(slot)];
+        ws.EditorSlots[slot].Address = addresses[static_cast<size_t>(slot)];
     if (!m_reloadOnApply)
         return ApplyOutcome::AddressesOnly;
     for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -102,6 +112,46 @@ PatternTool::ApplyOutcome PatternTool::Apply(
     }
     RedrawEditor(ws, canvas, options);
     return ApplyOutcome::Reloaded;
+}
+
+const std::vector<std::string>& PatternTool::FillRuleCaptions()
+{
+    static const std::vector<std::string> captions = {
+        "Rows of N tiles",
+        "8 x 16 pairs (Game Boy, NES)",
+        "16 x 16 SNES objects",
+        "GBA objects W x H, 1-D mapping",
+        "GBA objects W x H, 2-D mapping",
+        "Mega Drive sprites W x H",
+        "Columns of N tiles",
+    };
+    return captions;
+}
+
+PatternTool::ApplyOutcome PatternTool::FillFromAddress(Workspace& ws, Prompter& prompter,
+    EditorCanvas& canvas, const EditorOptions& options, const FillRequest& request)
+{
+    const auto rules = static_cast<int>(FillRuleCaptions().size());
+    if (!ws.RomOpen || request.RuleIndex < 0 || request.RuleIndex >= rules)
+        return ApplyOutcome::NotApplied;
+    constexpr const char* kTitle = "Fill from address";
+    const double start = RoundHalfEven(ReadTypedNumber(request.StartText));
+    if (start < 0 || start > std::numeric_limits<int32_t>::max()) {
+        prompter.ShowMessage("The start address must be 0 or more.", kMbExclamation, kTitle);
+        return ApplyOutcome::NotApplied;
+    }
+    std::string error;
+    const auto rule = ParseLayoutRule(
+        LayoutWordOf(static_cast<LayoutKind>(request.RuleIndex), request.SizeText), error);
+    if (!rule) {
+        prompter.ShowMessage(
+            "The sizes do not suit the rule: " + error + ".", kMbExclamation, kTitle);
+        return ApplyOutcome::NotApplied;
+    }
+    const ModeRecord& mode = ws.CurrentMode();
+    return ApplyAddresses(ws, prompter, canvas, options,
+        LayoutSlotAddresses(
+            *rule, static_cast<int32_t>(start), mode.BytesPerTile, mode.BitsPerPixel));
 }
 
 bool PatternTool::Save(Prompter& prompter)
@@ -124,10 +174,12 @@ bool PatternTool::Load(Prompter& prompter)
         { "The file " + path + " is too large for an editor address pattern file.", kMbExclamation,
             kLoadAbortedTitle },
     };
-    const auto bytes = ReadChosenFile(prompter, path, kPatternFileLimit, messages);
-    if (!bytes)
+    const ReadResult<Bytes> bytes = ReadChosenFile(path, kPatternFileLimit, messages);
+    if (!bytes) {
+        prompter.Show(bytes.Refusal());
         return false;
-    const auto read = ReadPatternFile(*bytes);
+    }
+    const auto read = ReadPatternFile(bytes.Value());
     if (!read) {
         const UserMessage& refusal = read.Refusal();
         prompter.Show(refusal);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/editor/PatternFile.h"
+#include "lib/editor/SlotLayouts.h"
 
 #include <array>
 #include <cstdint>
@@ -65,6 +66,21 @@ public:
     ApplyOutcome Apply(
         Workspace& ws, Prompter& prompter, EditorCanvas& canvas, const EditorOptions& options);
 
+    // "Fill from address": the slot addresses a layout rule gives from the
+    // start address in the current mode (its bytes per tile the step),
+    // applied as a pattern is, with the same question and the same choice of
+    // reloading. With no file open nothing happens; a start that is no
+    // address or sizes the rule cannot take are refused with a message.
+    struct FillRequest {
+        std::string StartText; // as typed, read as an address box reads it
+        int RuleIndex = 0; // in FillRuleCaptions()
+        std::string SizeText; // "N" or "WxH" for the rules that take sizes
+    };
+    ApplyOutcome FillFromAddress(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
+        const EditorOptions& options, const FillRequest& request);
+    // The rules in the order the window lists them.
+    static const std::vector<std::string>& FillRuleCaptions();
+
     // fbnSave: the save dialog (cancel ends it), then the patterns in use as
     // a pattern file, an existing one replaced without a question. True when
     // written; a failed write has been reported.
@@ -79,6 +95,8 @@ public:
 
 private:
     void FillPatternList();
+    ApplyOutcome ApplyAddresses(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
+        const EditorOptions& options, const std::array<int32_t, kSlotCount>& addresses) const;
 
     std::vector<std::string> m_listItems;
     int m_selected = -1;

@@ -6,6 +6,7 @@
 #include "lib/palette/Palette.h"
 #include "lib/palette/RomPalette.h"
 #include "lib/shell/Prompter.h"
+#include "lib/tiles/FormatTiles.h"
 #include "lib/tiles/OpenFileSource.h"
 #include "lib/tiles/TileCodec.h"
 #include "lib/tiles/TileLayout.h"
@@ -186,7 +187,7 @@ template <typename Place> struct Sought {
 template <typename Place, typename OffsetOf>
 ReadResult<SearchResult<Place>> Search(const TileSource& source,
     const std::vector<Sought<Place>>& all, int64_t reach, size_t blockSize, const char* title,
-    OffsetOf offsetOf)
+    OffsetOf offsetOf, Progress& progress)
 {
     assert(!all.empty());
     const size_t length = all[0].Pattern.Length();
@@ -204,8 +205,16 @@ ReadResult<SearchResult<Place>> Search(const TileSource& source,
                 = at + static_cast<int64_t>(block.size()) + 1 - static_cast<int64_t>(length);
             const auto settled = std::count_if(result.Found.begin(), result.Found.end(),
                 [&](const Place& place) { return offsetOf(place) < nextMatch - reach; });
+            if (!progress.Report(at + static_cast<int64_t>(block.size()), source.Length())) {
+                result.Cancelled = true;
+                return false;
+            }
             return static_cast<size_t>(settled) <= kFoundLimit;
         });
+    if (result.Cancelled) {
+        result.Found.clear();
+        return result;
+    }
     if (!read)
         return UserMessage { kSearchReadFailed, kMbExclamation, title };
     std::sort(result.Found.begin(), result.Found.end(),
@@ -253,6 +262,81 @@ std::array<int64_t, 4> TileLeads(const Workspace& ws, const std::array<uint8_t, 
         leads[static_cast<size_t>(quadrant)] = EncodeTile(ws, pixels, address).Offsets[0] - address;
     }
     return leads;
+}
+
+// A format of the user's own: the bytes of the browser cell at address,
+// relative to the first byte its bits lie in, each allowing every byte whose
+// covered bits are the tile's (a byte no bit of the cell lies in allows any).
+// The covered bits are those that encoding into bytes all 0 and into bytes
+// all 1 sets alike.
+BytePattern FormatTilePattern(
+    const TileFormat& format, const std::array<uint8_t, 64>& pixels, int64_t address)
+{
+    const ByteRange span = format.CellSpan(address);
+    const size_t length = static_cast<size_t>(span.End - span.First);
+    Bytes zeros(length, 0x00);
+    Bytes ones(length, 0xFF);
+    format.EncodeCell(address, pixels.data(), zeros, span.First);
+    format.EncodeCell(address, pixels.data(), ones, span.First);
+    BytePattern pattern;
+    for (size_t i = 0; i < length; ++i) {
+        const auto covered = static_cast<uint8_t>(~(zeros[i] ^ ones[i]));
+        std::bitset<256>& allowed = pattern.Allowed.emplace_back();
+        for (int byte = 0; byte < 256; ++byte)
+            if ((byte & covered) == (zeros[i] & covered))
+                allowed.set(static_cast<size_t>(byte));
+    }
+    pattern.ChooseAnchors();
+    return pattern;
+}
+
+// The format's cells at addresses 0, step, 2 step, ... show its subcells in
+// turn; a place where the bytes of subcell q match is the address of a
+// browser cell only when that address shows subcell q. The patterns of all
+// subcells are made as long as the longest (a tail that allows any byte), as
+// the search takes patterns of one length.
+std::vector<Sought<TileFind>> FormatSoughts(const TileFormat& format,
+    const std::array<uint8_t, 64>& pixels, bool allVariants, int64_t lastAddress, int64_t& reach)
+{
+    const int64_t step = format.CellStep();
+    const int count = format.SubcellCount();
+    struct Candidate {
+        BytePattern Pattern;
+        int Subcell = 0;
+        int64_t Lead = 0;
+        TileVariant Variant {};
+    };
+    std::vector<Candidate> candidates;
+    size_t length = 0;
+    for (int v = 0; v < (allVariants ? 4 : 1); ++v) {
+        const auto variant = static_cast<TileVariant>(v);
+        const std::array<uint8_t, 64> shown = VariantPixels(pixels, variant);
+        for (int q = 0; q < count; ++q) {
+            const int64_t address = q * step;
+            BytePattern pattern = FormatTilePattern(format, shown, address);
+            if (std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& earlier) {
+                    return earlier.Subcell == q && earlier.Pattern == pattern;
+                }))
+                continue;
+            length = std::max(length, pattern.Length());
+            candidates.push_back(
+                { std::move(pattern), q, format.CellSpan(address).First - address, variant });
+        }
+    }
+    std::vector<Sought<TileFind>> all;
+    for (Candidate& candidate : candidates) {
+        candidate.Pattern.Allowed.resize(length, std::bitset<256>().set());
+        candidate.Pattern.ChooseAnchors();
+        reach = std::max(reach, candidate.Lead);
+        all.push_back({ std::move(candidate.Pattern),
+            [=, q = candidate.Subcell, lead = candidate.Lead, variant = candidate.Variant](
+                int64_t first, std::vector<TileFind>& found) {
+                const int64_t at = first - lead;
+                if (at >= 0 && at <= lastAddress && (at / step) % count == q)
+                    found.push_back({ static_cast<int32_t>(at), variant });
+            } });
+    }
+    return all;
 }
 
 } // namespace
@@ -304,13 +388,24 @@ std::array<uint8_t, 64> VariantPixels(const std::array<uint8_t, 64>& pixels, Til
     return shown;
 }
 
-ReadResult<TileSearch> FindTileInRom(
-    const Workspace& ws, const std::array<uint8_t, 64>& pixels, bool allVariants, size_t blockSize)
+ReadResult<TileSearch> FindTileInRom(const Workspace& ws, const std::array<uint8_t, 64>& pixels,
+    bool allVariants, size_t blockSize, Progress& progress)
 {
     if (auto refusal = NoFileRefusal(ws))
         return *refusal;
-    if (ws.ModeIndex == kModeBitmap)
+    if (ws.BitmapModeCurrent())
         return UserMessage { kTileSearchInBitmapMode, kMbInformation, kToolNotAvailableTitle };
+    if (!TilesAreWritten(ws))
+        return UserMessage { kTileSearchNeedsTiles, kMbInformation, kToolNotAvailableTitle };
+    if (ws.ActiveFormat) {
+        const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
+        int64_t reach = 0;
+        const std::vector<Sought<TileFind>> all
+            = FormatSoughts(*ws.ActiveFormat, pixels, allVariants, source->Length() - 1, reach);
+        return Search(
+            *source, all, reach, blockSize, kFindTileTitle,
+            [](const TileFind& place) { return place.Offset; }, progress);
+    }
     const bool quadrants = ResolveCellFormat(ws).Layout->SpriteQuadrants;
     const std::array<int64_t, 4> leads = TileLeads(ws, pixels);
     const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
@@ -334,12 +429,13 @@ ReadResult<TileSearch> FindTileInRom(
                        } });
     }
     const int64_t reach = *std::max_element(leads.begin(), leads.end());
-    return Search(*source, all, reach, blockSize, kFindTileTitle,
-        [](const TileFind& place) { return place.Offset; });
+    return Search(
+        *source, all, reach, blockSize, kFindTileTitle,
+        [](const TileFind& place) { return place.Offset; }, progress);
 }
 
-ReadResult<PaletteSearch> FindPaletteInRom(
-    const Workspace& ws, std::span<const Color> colors, uint8_t format, size_t blockSize)
+ReadResult<PaletteSearch> FindPaletteInRom(const Workspace& ws, std::span<const Color> colors,
+    uint8_t format, size_t blockSize, Progress& progress)
 {
     assert(format < PaletteFormats().size());
     if (auto refusal = NoFileRefusal(ws))
@@ -375,7 +471,8 @@ ReadResult<PaletteSearch> FindPaletteInRom(
     // the tiles come from.
     const OpenFileSource file(ws.RomHandle, ws.RomFileName, ws.RomSize);
     return Search(
-        file, all, 0, blockSize, kFindPaletteTitle, [](int32_t offset) { return offset; });
+        file, all, 0, blockSize, kFindPaletteTitle, [](int32_t offset) { return offset; },
+        progress);
 }
 
 BrowserJump JumpToOffset(const Workspace& ws, int32_t offset, int32_t scrollMaximum)
@@ -409,7 +506,14 @@ BrowserJump JumpToOffset(const Workspace& ws, int32_t offset, int32_t scrollMaxi
     return jump;
 }
 
-ReadResult<TileSearch> FindSelectedTile(const Workspace& ws)
+Redraws TakeJump(Workspace& ws, const BrowserJump& jump)
+{
+    ws.BrowserAddress = jump.Address;
+    ws.BrowserSelection = jump.Selection;
+    return Redraws::BrowserReload;
+}
+
+ReadResult<TileSearch> FindSelectedTile(const Workspace& ws, Progress& progress)
 {
     const int slot = SelectedSlot(ws);
     assert(slot >= 0 && slot < kSlotCount);
@@ -418,7 +522,7 @@ ReadResult<TileSearch> FindSelectedTile(const Workspace& ws)
         return *refusal;
     if (selected.Address == SlotNonCopied)
         return UserMessage { kEmptySlotPrompt, kMbInformation, kFindTileTitle };
-    return FindTileInRom(ws, selected.Pixels);
+    return FindTileInRom(ws, selected.Pixels, true, kSearchBlockSize, progress);
 }
 
 FoundList TileFoundList(const TileSearch& search)
@@ -439,16 +543,18 @@ FoundList TileFoundList(const TileSearch& search)
 }
 
 PaletteFoundList SearchRomPalette(const Workspace& ws, const PaletteTransferControls& controls,
-    const std::array<Color, 256>& colors)
+    const std::array<Color, 256>& colors, Progress& progress)
 {
     const size_t count = static_cast<size_t>(ColorCountAt(controls.CountPosition));
-    const ReadResult<PaletteSearch> search
-        = FindPaletteInRom(ws, std::span(colors).first(count), controls.FormatPosition);
+    const ReadResult<PaletteSearch> search = FindPaletteInRom(
+        ws, std::span(colors).first(count), controls.FormatPosition, kSearchBlockSize, progress);
     PaletteFoundList list;
     if (!search) {
         list.Message = search.Refusal();
         return list;
     }
+    if (search->Cancelled)
+        return list;
     list.Searched = true;
     for (const int32_t offset : search->Found)
         list.Entries.push_back(std::to_string(offset));

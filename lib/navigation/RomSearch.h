@@ -2,7 +2,9 @@
 
 #include "lib/core/Bytes.h"
 #include "lib/core/Color.h"
+#include "lib/core/Progress.h"
 #include "lib/core/ReadResult.h"
+#include "lib/core/Redraws.h"
 #include "lib/core/Workspace.h"
 #include "lib/palette/RomPalette.h"
 
@@ -66,12 +68,15 @@ struct TileFind {
 template <typename Place> struct SearchResult {
     std::vector<Place> Found;
     bool Cut = false;
+    bool Cancelled = false; // the user stopped the search: nothing is listed
 };
 using TileSearch = SearchResult<TileFind>;
 using PaletteSearch = SearchResult<int32_t>;
 
 // Messages of the searches.
 constexpr const char* kTileSearchInBitmapMode = "The tile search is not available in Bitmap Mode.";
+constexpr const char* kTileSearchNeedsTiles
+    = "The tile search is not available in a format whose cells are not 8 x 8 tiles.";
 constexpr const char* kSearchReadFailed
     = "The file could not be read to its end. Nothing was found.";
 constexpr const char* kPaletteTooShort = "Choose at least 2 colors to search for a palette.";
@@ -84,8 +89,9 @@ constexpr const char* kFindPaletteTitle = "Find palette";
 // equal an earlier variant's is searched once and reported under the earlier
 // one. Offsets need not be tile-aligned. Refused with a message with no file
 // open and in Bitmap Mode, whose cells are never written.
+// The search reports its progress after each block and stops when asked to.
 ReadResult<TileSearch> FindTileInRom(const Workspace& ws, const std::array<uint8_t, 64>& pixels,
-    bool allVariants = true, size_t blockSize = kSearchBlockSize);
+    bool allVariants = true, size_t blockSize = kSearchBlockSize, Progress& progress = Unwatched());
 
 // Every byte offset of the open file where the colours are stored one after
 // the other in the palette format (0 "15 bpc RGB", 1 "15 bpc BGR (SNES)", 2
@@ -95,7 +101,7 @@ ReadResult<TileSearch> FindTileInRom(const Workspace& ws, const std::array<uint8
 // would store matches (the master palette holds black many times). Refused with a message with no
 // file open and for fewer than 2 colours.
 ReadResult<PaletteSearch> FindPaletteInRom(const Workspace& ws, std::span<const Color> colors,
-    uint8_t format, size_t blockSize = kSearchBlockSize);
+    uint8_t format, size_t blockSize = kSearchBlockSize, Progress& progress = Unwatched());
 
 // How the browser shows a found tile: the shift that puts a cell start on the
 // offset, the scroll position, the address of the first cell and the cell
@@ -110,11 +116,15 @@ struct BrowserJump {
 };
 BrowserJump JumpToOffset(const Workspace& ws, int32_t offset, int32_t scrollMaximum);
 
+// The browser at the jump's address with the jump's cell selected (the window
+// sets the shift and the scroll bar); the cells are then read again there.
+Redraws TakeJump(Workspace& ws, const BrowserJump& jump);
+
 constexpr const char* kEmptySlotPrompt = "The selected editor slot holds no tile.";
 
 // "Find tile in ROM": the editor's selected slot, in every variant. Refused
 // as FindTileInRom refuses, and for an empty slot.
-ReadResult<TileSearch> FindSelectedTile(const Workspace& ws);
+ReadResult<TileSearch> FindSelectedTile(const Workspace& ws, Progress& progress = Unwatched());
 
 // What the find-tile window shows of a search: a line per place, the
 // address in hexadecimal and decimal and the variant ("000003E9h  1001  as
@@ -134,7 +144,8 @@ struct PaletteFoundList {
     std::vector<std::string> Entries;
     std::optional<UserMessage> Message;
 };
+// A search the user stopped is not Searched and says nothing.
 PaletteFoundList SearchRomPalette(const Workspace& ws, const PaletteTransferControls& controls,
-    const std::array<Color, 256>& colors);
+    const std::array<Color, 256>& colors, Progress& progress = Unwatched());
 
 } // namespace mosak

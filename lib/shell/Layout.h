@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/core/Redraws.h"
+
 #include <string>
 
 namespace mosak {
@@ -57,6 +59,15 @@ struct LayoutValues {
 
     bool operator==(const LayoutValues&) const = default;
 };
+
+// A layout applied shows at once, in two steps: the browser, when its group is
+// shown, read again at the restored size and zoom; then, once the toggles are
+// set, the editor drawn at its restored zoom and toggles.
+constexpr Redraws BrowserRedrawsAfterLayout(const LayoutValues& values)
+{
+    return values.ShowBrowser ? Redraws(Redraws::BrowserReload) : Redraws();
+}
+inline constexpr Redraws kEditorAfterLayout = Redraws::Editor;
 
 struct TwipSize {
     double Width = 0;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "lib/core/Color.h"
+#include "lib/core/Progress.h"
 #include "lib/core/ReadResult.h"
 #include "lib/core/UserMessage.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -52,6 +54,16 @@ public:
 
     // Opens a document with the desktop's program for it; false when it could not.
     virtual bool OpenDocument(const std::string& path) = 0;
+
+    // The progress of long work that a lib/ step starts on the user's behalf
+    // (the backup before a write, a colour-set file read): the windows show a
+    // bar under label once it runs long, with a button to stop it. By default
+    // nobody watches and the work goes on.
+    virtual std::unique_ptr<Progress> WatchProgress(const std::string& label)
+    {
+        (void)label;
+        return std::make_unique<NoProgress>();
+    }
 };
 
 } // namespace mosak

@@ -7,6 +7,7 @@
 #include "lib/shell/Prompter.h"
 
 #include <ctime>
+#include <memory>
 
 namespace mosak {
 
@@ -42,7 +43,11 @@ bool BackUpBeforeFirstWrite(Workspace& ws, Prompter& prompter)
 {
     if (!BackupsOn() || !OpenFileWritable(ws))
         return true;
-    const OpenFileBackup backup = BackUpOpenFile(ws, std::time(nullptr));
+    const std::unique_ptr<Progress> progress
+        = prompter.WatchProgress("Backing up " + ws.RomFileName + "...");
+    const OpenFileBackup backup = BackUpOpenFile(ws, std::time(nullptr), *progress);
+    if (backup.State == BackupState::Cancelled)
+        return false;
     if (backup.State != BackupState::Failed)
         return true;
     prompter.Show(BackupFailedMessage(ws.RomFileName, backup.Result.Reason));

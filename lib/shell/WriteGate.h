@@ -25,7 +25,9 @@ bool ConfirmWrite(Workspace& ws, Prompter& prompter, bool saveWarningOn);
 
 // With backups on (BackupsOn), the open file is backed up unless it already
 // was in this run. False when the backup failed: the user has been told which
-// file, why, and that nothing was written, and nothing may be written.
+// file, why, and that nothing was written, and nothing may be written. The
+// copy shows its progress (Prompter::WatchProgress); when the user stops it,
+// false follows without a word and no backup is left.
 // Writers that do not ask ConfirmWrite call this before their first write.
 // A file that cannot be written (OpenFileWritable) gets no backup, since its
 // bytes cannot change: the result is true, and the write that follows fails

@@ -76,6 +76,7 @@ ModeSelection SelectMode(
     Workspace& ws, int listPosition, int bitmapWidthBar, int bitmapHeightBar, int depthPosition)
 {
     ws.ModeIndex = ModeListOrder[static_cast<size_t>(std::clamp(listPosition, 0, kModeCount - 1))];
+    ws.ActiveFormat.reset();
     ws.ShiftAmount = 0;
     ModeSelection result;
     if (ws.ModeIndex == kModeBitmap) {
@@ -93,6 +94,7 @@ ModeSelection SelectMode(
     result.PalShiftCaption = ShiftCountCaption(ws.CurrentMode().BitsPerPixel);
     result.ShiftMax = ws.CurrentMode().BytesPerTile;
     ws.BrowserFac = static_cast<int32_t>(ws.CurrentMode().BytesPerTile) * ws.MainRows;
+    result.Redraw = Redraws::ScrollRange | Redraws::BrowserShown;
     return result;
 }
 

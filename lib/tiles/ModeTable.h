@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/core/Redraws.h"
 #include "lib/tiles/ModeLayouts.h"
 #include "lib/tiles/ModeRecord.h"
 
@@ -57,10 +58,14 @@ struct ModeSelection {
     BrowserSizeLimits Limits;
     int ShiftMax = 0; // the shift bar's new maximum: bytes per tile
     std::string PalShiftCaption; // caption of the palette panel's shift-count button
+    // The browser's scroll range, and the browser shown again at its new
+    // layout once the window has scrolled it.
+    Redraws Redraw;
 };
 
-// The state part of selecting the mode at a list position: ModeIndex, the
-// shift, the cell size, entry 12 and the browser's line size. The caller sets
+// The state part of selecting the mode at a list position: ModeIndex (and no
+// format of the user's own), the shift, the cell size, entry 12 and the
+// browser's line size. The caller sets
 // its controls from the result and refreshes the views.
 ModeSelection SelectMode(
     Workspace& ws, int listPosition, int bitmapWidthBar, int bitmapHeightBar, int depthPosition);

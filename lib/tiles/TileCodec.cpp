@@ -3,10 +3,12 @@
 #include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
 #include "lib/tiles/ExactDecoder.h"
+#include "lib/tiles/FormatTiles.h"
 #include "lib/tiles/MemoryDecoder.h"
 #include "lib/tiles/OpenFileSource.h"
 #include "lib/tiles/TileEncoder.h"
 #include "lib/tiles/TileLayout.h"
+#include "lib/tiles/TileSource.h"
 
 #include <algorithm>
 #include <cstring>
@@ -132,6 +134,10 @@ void DecodeRaggedEnd(const CellFormat& format, int64_t address, int firstCell, i
 
 void ReadTiles(Workspace& ws, const TileSource& source, int32_t address, int16_t count)
 {
+    if (ws.ActiveFormat) {
+        ReadFormatTiles(ws, *ws.ActiveFormat, source, address, count);
+        return;
+    }
     const CellFormat format = ResolveCellFormat(ws);
     const int cells = CellsToDecode(format, count);
     if (cells == 0)
@@ -167,6 +173,10 @@ void ReadTiles(Workspace& ws, int16_t handle, int32_t address, int16_t count)
 
 void ReadTilesByteByByte(Workspace& ws, int16_t handle, int32_t address, int16_t count)
 {
+    if (ws.ActiveFormat) {
+        ReadFormatTiles(ws, *ws.ActiveFormat, OpenFileSource(handle), address, count);
+        return;
+    }
     const CellFormat format = ResolveCellFormat(ws);
     const int cells = CellsToDecode(format, count);
     if (cells == 0)
@@ -175,15 +185,23 @@ void ReadTilesByteByByte(Workspace& ws, int16_t handle, int32_t address, int16_t
     DecodeExactly(format, address, 0, cells, source, ws.PixelBuffer.data());
 }
 
+bool TilesAreWritten(const Workspace& ws)
+{
+    return ws.ActiveFormat ? FormatCellsAreTiles(*ws.ActiveFormat) : ws.ModeIndex != kModeBitmap;
+}
+
 EncodedTile EncodeTile(const Workspace& ws, const std::array<uint8_t, 64>& pixels, int32_t address)
 {
+    if (ws.ActiveFormat)
+        return EncodeFormatTile(*ws.ActiveFormat, *WorkspaceSource(ws), pixels, address);
     return EncodeCell(ResolveCellFormat(ws), pixels, address);
 }
 
-void AddTileWrites(const Workspace& ws, const std::array<uint8_t, 64>& pixels, int32_t address,
-    std::vector<PlannedWrite>& writes)
+namespace {
+
+// One write per contiguous run of the tile's bytes.
+void AddRuns(const EncodedTile& tile, std::vector<PlannedWrite>& writes)
 {
-    const EncodedTile tile = EncodeTile(ws, pixels, address);
     int start = 0;
     while (start < tile.Count) {
         int end = start + 1;
@@ -195,12 +213,34 @@ void AddTileWrites(const Workspace& ws, const std::array<uint8_t, 64>& pixels, i
     }
 }
 
+// The bits of a format of the user's own go into the bytes source holds, as
+// the writes already planned leave them.
+void AddWrites(const Workspace& ws, const TileSource& source, const std::array<uint8_t, 64>& pixels,
+    int32_t address, std::vector<PlannedWrite>& writes)
+{
+    if (ws.ActiveFormat)
+        AddRuns(EncodeFormatTile(*ws.ActiveFormat, source, pixels, address, writes), writes);
+    else
+        AddRuns(EncodeCell(ResolveCellFormat(ws), pixels, address), writes);
+}
+
+} // namespace
+
+void AddTileWrites(const Workspace& ws, const std::array<uint8_t, 64>& pixels, int32_t address,
+    std::vector<PlannedWrite>& writes)
+{
+    if (ws.ActiveFormat)
+        AddWrites(ws, *WorkspaceSource(ws), pixels, address, writes);
+    else
+        AddRuns(EncodeCell(ResolveCellFormat(ws), pixels, address), writes);
+}
+
 bool WriteTile(Workspace& ws, TileSource& source, int32_t address, int slot)
 {
     if (slot < 0 || slot >= kSlotCount)
         return false;
     std::vector<PlannedWrite> runs;
-    AddTileWrites(ws, ws.EditorSlots[static_cast<size_t>(slot)].Pixels, address, runs);
+    AddWrites(ws, source, ws.EditorSlots[static_cast<size_t>(slot)].Pixels, address, runs);
     for (const PlannedWrite& run : runs)
         if (!source.Write(run.Offset, run.New))
             return false;

@@ -30,22 +30,35 @@ void ReadTiles(Workspace& ws, int16_t handle, int32_t address, int16_t count);
 // the end of the file still consumes its byte's place in the reading order.
 void ReadTilesByteByByte(Workspace& ws, int16_t handle, int32_t address, int16_t count);
 
+// At most one byte for each bit of 64 pixels of 8 bits: a tile format of the
+// user's own may spread a tile's bits that far.
+constexpr int kMaxEncodedTileBytes = 512;
+
 // The bytes of one tile as the current mode encodes them, each with its file
-// offset, in ascending offset order. Contiguous for every mode but the PC
-// Engine sprite, whose cell owns 32 separate bytes of its 128-byte sprite.
+// offset, in ascending offset order. Contiguous for every built-in mode but
+// the PC Engine sprite, whose cell owns 32 separate bytes of its 128-byte
+// sprite; a format of the user's own may leave gaps anywhere.
 struct EncodedTile {
-    std::array<uint8_t, 64> Bytes {};
-    std::array<int64_t, 64> Offsets {};
+    std::array<uint8_t, kMaxEncodedTileBytes> Bytes {};
+    std::array<int64_t, kMaxEncodedTileBytes> Offsets {};
     int Count = 0; // 0 in Bitmap Mode: its tiles are not written
 };
 
+// Whether tiles of the current mode are written: not in Bitmap Mode, nor in
+// a format of the user's own whose browser cells are not 8 x 8 tiles.
+bool TilesAreWritten(const Workspace& ws);
+
 // Encodes 64 pixels (row-major) for the tile at address in the current mode,
-// pixel values beyond the mode's depth reduced as the mode does.
+// pixel values beyond the mode's depth reduced as the mode does. A format of
+// the user's own changes only the bits its cell covers: the other bits of
+// the bytes it touches are those the workspace's tile source holds.
 EncodedTile EncodeTile(const Workspace& ws, const std::array<uint8_t, 64>& pixels, int32_t address);
 
 // The writes WriteTile makes for these pixels at address: one per contiguous
 // run of the tile's bytes, in order, appended to writes. A step that knows
-// its tiles up front journals them all before its first write.
+// its tiles up front journals them all before its first write. A format of
+// the user's own puts its bits into the bytes the workspace's tile source
+// holds, as the writes already in writes will leave them.
 void AddTileWrites(const Workspace& ws, const std::array<uint8_t, 64>& pixels, int32_t address,
     std::vector<PlannedWrite>& writes);
 

@@ -196,6 +196,7 @@ TEST_F(CliCsource, RefusedSheetsLeaveTheOutputAlone)
     std::vector<uint8_t> cut = BmpBytes(image);
     cut.pop_back();
     WriteFile(Path("cut.bmp"), cut);
+    WriteFile(Path("huge.bmp"), std::vector<uint8_t>(5 << 20, 0));
     fs::create_directory(Path("folder"));
     const struct {
         const char* Sheet;
@@ -203,8 +204,11 @@ TEST_F(CliCsource, RefusedSheetsLeaveTheOutputAlone)
     } cases[] = {
         { "small.png", "small.png: Only 128x128 pixel indexed Png files can be imported." },
         { "cut.bmp", "cut.bmp: Only 128x128 pixel 256 colors Bmp files can be imported." },
-        { "none.bmp", "none.bmp: no such file" },
-        { "folder", "folder is not a regular file" },
+        { "huge.bmp", "huge.bmp: Only 128x128 pixel 256 colors Bmp files can be imported." },
+        // The import's own texts, with the message box's line breaks made
+        // the terminal's.
+        { "none.bmp", "none.bmp could not be opened.\n\nIt does not exist." },
+        { "folder", "folder is not a file.\n\nFolders, named pipes and devices cannot be opened." },
     };
     const fs::path header = Path("kept.h");
     for (const auto& c : cases) {

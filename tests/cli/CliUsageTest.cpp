@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <regex>
@@ -82,7 +84,7 @@ TEST_F(CliUsage, EachCommandsEntryNamesExactlyTheOptionsItAccepts)
     const std::map<std::string, std::string> entries = SynopsisEntries(usage);
     const std::set<std::string> expectedCommands
         = { "modes", "decode", "encode", "gb-checksum", "palette", "palette-import", "csource",
-              "find-tile", "find-palette", "compressed-find", "decompress", "compress" };
+              "find-tile", "find-palette", "compressed-find", "decompress", "compress", "map" };
     std::set<std::string> commands;
     for (const auto& [command, entry] : entries)
         commands.insert(command);
@@ -115,11 +117,11 @@ protected:
             { "decode",
                 { { "--mode", "bitmap" }, { "--offset", "0" }, { "--count", "2" },
                     { "--bitmap", "16x16@4" }, { "--out", "a.png" }, { "--columns", "4" },
-                    { "--palette", "p.palette" }, { "--kind", "palette" },
+                    { "--layout", "rows:4" }, { "--palette", "p.palette" }, { "--kind", "palette" },
                     { "--compressed", "0x100" } } },
             { "encode",
                 { { "--mode", "gb" }, { "--offset", "0" }, { "--in", "a.png" }, { "--count", "2" },
-                    { "--palette", "p.palette" }, { "--kind", "palette" },
+                    { "--layout", "md:2x2" }, { "--palette", "p.palette" }, { "--kind", "palette" },
                     { "--compressed", "256" } } },
             { "gb-checksum", {} },
             { "palette",
@@ -137,6 +139,11 @@ protected:
             { "compressed-find", { { "--kinds", "lz10,huff" }, { "--mode", "gba4" } } },
             { "decompress", { { "--offset", "0x10" }, { "--out", "a.bin" } } },
             { "compress", { { "--kind", "huff4" }, { "--out", "a.bin" } } },
+            { "map",
+                { { "--mode", "gb" }, { "--map-format", "nes" }, { "--map-offset", "0" },
+                    { "--tiles-offset", "0" }, { "--width", "2" }, { "--height", "2" },
+                    { "--attributes-offset", "0x3C0" }, { "--index-offset", "1" },
+                    { "--out", "m.png" }, { "--palette", "p.palette" }, { "--kind", "palette" } } },
         };
         std::vector<std::string> args = { command.Word };
         if (command.Operand != nullptr)
@@ -258,6 +265,61 @@ TEST_F(CliUsageTable, TheBracketsTellWhatTheParserAccepts)
                                                        << " is given without " << option.Under;
         }
     }
+}
+
+// An option whose value the usage shows as a choice ("snes|rgb15|nes") takes
+// every word of it, in any letter case, and nothing else.
+TEST_F(CliUsageTable, TheChoicesShownAreWhatTheParserTakes)
+{
+    std::set<std::string> choices;
+    for (const CommandRow& command : CommandRows()) {
+        for (const OptionRow& option : command.Options) {
+            const std::string shown = option.Value == nullptr ? "" : option.Value;
+            if (shown.find('|') == std::string::npos || shown.find(' ') != std::string::npos)
+                continue;
+            choices.insert(std::string(command.Word) + " " + option.Name);
+            // Two lines: every option, and only what the command needs with the
+            // option. Another option's own rules (one that applies to some of
+            // the choices only) may refuse one of them, not both.
+            std::set<std::string> needed = Full(command);
+            for (const OptionRow& other : command.Options)
+                if (other.Use == OptionUse::Optional && other.Name != option.Name
+                    && (option.Under == nullptr || other.Name != std::string(option.Under)))
+                    needed = Without(needed, WithAllUnder(command, other.Name));
+            needed.insert(option.Name);
+            std::vector<std::vector<std::string>> lines
+                = { Line(command, Full(command)), Line(command, needed) };
+            std::vector<std::string*> values;
+            for (std::vector<std::string>& line : lines) {
+                const auto at = std::find(line.begin(), line.end(), option.Name);
+                ASSERT_NE(at, line.end()) << option.Name;
+                values.push_back(&line[static_cast<size_t>(at - line.begin()) + 1]);
+            }
+            const auto parsesWith = [&](const std::string& word) {
+                bool parses = false;
+                for (size_t n = 0; n < lines.size(); ++n) {
+                    *values[n] = word;
+                    parses = Parses(lines[n]) || parses;
+                }
+                return parses;
+            };
+            for (size_t start = 0, bar = 0; bar != std::string::npos; start = bar + 1) {
+                bar = shown.find('|', start);
+                const std::string word = shown.substr(start, bar - start);
+                std::string upper = word;
+                std::transform(upper.begin(), upper.end(), upper.begin(),
+                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+                EXPECT_TRUE(parsesWith(word)) << command.Word << " " << option.Name << " " << word;
+                EXPECT_TRUE(parsesWith(upper))
+                    << command.Word << " " << option.Name << " " << upper;
+                EXPECT_FALSE(parsesWith(word + "x"))
+                    << command.Word << " " << option.Name << " " << word << "x";
+            }
+        }
+    }
+    for (const char* expected : { "palette --format", "find-palette --format", "csource --size",
+             "csource --shape", "csource --depth", "csource --palette-format", "csource --colors" })
+        EXPECT_EQ(choices.count(expected), 1U) << expected;
 }
 
 TEST(CliUsageLayout, EveryLineFitsTheWidth)

@@ -1,9 +1,11 @@
 #include "cli/TileSheet.h"
 #include "cli/SheetImage.h"
+#include "lib/core/FileBytes.h"
 #include "lib/core/Workspace.h"
 #include "lib/palette/Palette.h"
+#include "tests/cli/CliTestSupport.h"
 
-#include <QBuffer>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -121,11 +123,63 @@ TEST(CliTileSheet, ChunksFitThePixelBufferAndTheSixteenBitCount)
     EXPECT_EQ(TilesPerChunk(1), 32767);
 }
 
-TEST(CliSheetImage, SheetIsIndexedWithTheStartUpPalette)
+// Sheets go through files: Qt's PNG reader and writer stand in for the other
+// programs that read what decode writes and write what encode reads.
+class CliSheetImage : public testing::TempFolder {
+protected:
+    std::string Save(const QImage& image, const char* name = "sheet.png") const
+    {
+        const std::string path = Path(name).string();
+        EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
+        return path;
+    }
+
+    // A sheet as decode writes it: the bands given, a row of cells each.
+    std::string Write(const SheetLayout& layout, const std::array<Color, 256>& palette,
+        const std::vector<std::vector<uint8_t>>& bands, int64_t count) const
+    {
+        const std::string path = Path("written.png").string();
+        const WriteStatus status = ReplaceFileFrom(path, [&](const ByteSink& sink) {
+            PngRowWriter png(sink, static_cast<int>(layout.Width()),
+                static_cast<int>(layout.Height()), palette, kTileCountKey, std::to_string(count));
+            for (const auto& band : bands)
+                if (!png.WriteRows(band.data(), layout.CellHeight))
+                    return false;
+            return png.Finish();
+        });
+        EXPECT_TRUE(status.Ok) << status.Reason;
+        return path;
+    }
+
+    struct Cut {
+        CutOutcome Outcome;
+        std::vector<TilePixels> Tiles;
+    };
+    static Cut CutFile(
+        const std::string& path, const std::array<Color, 256>& palette, int64_t count)
+    {
+        PngRowReader image;
+        Cut cut;
+        if (const auto refusal = image.Open(path)) {
+            cut.Outcome.Problem = refusal;
+            return cut;
+        }
+        cut.Outcome = CutTiles(
+            image, palette, count, [&](int64_t first, std::span<const TilePixels> tiles) {
+                EXPECT_EQ(first, static_cast<int64_t>(cut.Tiles.size()));
+                cut.Tiles.insert(cut.Tiles.end(), tiles.begin(), tiles.end());
+            });
+        return cut;
+    }
+};
+
+TEST_F(CliSheetImage, SheetIsIndexedWithTheStartUpPalette)
 {
     const auto ws = std::make_unique<Workspace>();
     InitDefaultPalettes(*ws);
-    const QImage sheet = MakeSheetImage(LayoutSheet(20, 8, 8, 8), ws->Palette);
+    const SheetLayout layout = LayoutSheet(20, 8, 8, 8);
+    const std::vector<std::vector<uint8_t>> bands(3, std::vector<uint8_t>(64 * 8, 0));
+    const QImage sheet(QString::fromStdString(Write(layout, ws->Palette, bands, 20)));
     ASSERT_FALSE(sheet.isNull());
     EXPECT_EQ(sheet.format(), QImage::Format_Indexed8);
     EXPECT_EQ(sheet.size(), QSize(64, 24));
@@ -134,28 +188,32 @@ TEST(CliSheetImage, SheetIsIndexedWithTheStartUpPalette)
     EXPECT_EQ(sheet.color(17), qRgb(254, 190, 64));
     EXPECT_EQ(sheet.color(255), qRgb(16, 12, 4));
     EXPECT_EQ(sheet.pixelIndex(63, 23), 0);
+    EXPECT_EQ(sheet.text("Tiles"), "20");
 }
 
-TEST(CliSheetImage, PaintedCellsCutBackIntoTheSameTiles)
+TEST_F(CliSheetImage, PaintedCellsCutBackIntoTheSameTiles)
 {
     const auto ws = std::make_unique<Workspace>();
     const SheetLayout layout = LayoutSheet(6, 3, 8, 8);
-    QImage sheet = MakeSheetImage(layout, ws->Palette);
     std::vector<uint8_t> pixels(6 * 64);
     std::iota(pixels.begin(), pixels.end(), uint8_t { 0 });
-    PaintCells(sheet, layout, 0, 2, pixels.data());
-    PaintCells(sheet, layout, 2, 4, pixels.data() + 2 * 64);
+    std::vector<std::vector<uint8_t>> bands(2, std::vector<uint8_t>(24 * 8, 0));
+    for (int64_t cell = 0; cell < 6; ++cell)
+        PaintCell(bands[static_cast<size_t>(cell / 3)].data(), layout, cell % 3,
+            pixels.data() + cell * 64);
     // Cell 4: second row, second column; its pixel (x 5, y 3) is entry 29.
-    EXPECT_EQ(sheet.pixelIndex(8 + 5, 8 + 3), static_cast<uint8_t>(4 * 64 + 29));
+    EXPECT_EQ(bands[1][3 * 24 + 8 + 5], static_cast<uint8_t>(4 * 64 + 29));
+    const std::string path = Write(layout, ws->Palette, bands, 6);
+    EXPECT_EQ(QImage(QString::fromStdString(path)).pixelIndex(8 + 5, 8 + 3),
+        static_cast<uint8_t>(4 * 64 + 29));
     // Every entry of this palette is black: each pixel must keep its own index.
-    const auto cut = CutTiles(sheet, ws->Palette, 6);
-    ASSERT_FALSE(cut.Foreign.has_value());
-    const auto& tiles = cut.Tiles;
-    ASSERT_EQ(tiles.size(), 6u);
-    for (size_t k = 0; k < tiles.size(); ++k)
+    const Cut cut = CutFile(path, ws->Palette, 6);
+    ASSERT_TRUE(cut.Outcome.Cut());
+    ASSERT_EQ(cut.Tiles.size(), 6u);
+    for (size_t k = 0; k < cut.Tiles.size(); ++k)
         for (size_t i = 0; i < 64; ++i)
-            EXPECT_EQ(tiles[k][i], pixels[k * 64 + i]) << "tile " << k << " pixel " << i;
-    EXPECT_EQ(CutTiles(sheet, ws->Palette, 2).Tiles.size(), 2u);
+            EXPECT_EQ(cut.Tiles[k][i], pixels[k * 64 + i]) << "tile " << k << " pixel " << i;
+    EXPECT_EQ(CutFile(path, ws->Palette, 2).Tiles.size(), 2u);
 }
 
 // A palette whose entries 2, 5 and 9 share one colour.
@@ -173,7 +231,7 @@ QRgb RgbOf(Color color)
     return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
-TEST(CliSheetImage, PixelsAreCutByColor)
+TEST_F(CliSheetImage, PixelsAreCutByColor)
 {
     const auto palette = PaletteWithARepeat();
     const QRgb shared = RgbOf(palette[2]);
@@ -202,27 +260,27 @@ TEST(CliSheetImage, PixelsAreCutByColor)
         direct.fill(c.Rgb);
         for (const auto& [what, sheet, expected] :
             { std::tuple { "indexed", image, c.Expected }, { "RGBA", direct, c.ExpectedRgb } }) {
-            const auto cut = CutTiles(sheet, palette, 1);
-            ASSERT_FALSE(cut.Foreign.has_value()) << what << " entry " << c.Entry;
+            const Cut cut = CutFile(Save(sheet), palette, 1);
+            ASSERT_TRUE(cut.Outcome.Cut()) << what << " entry " << c.Entry;
             EXPECT_EQ(cut.Tiles[0][37], expected) << what << " entry " << c.Entry;
         }
     }
 }
 
-TEST(CliSheetImage, OneBitImagesAreCutByColorToo)
+TEST_F(CliSheetImage, OneBitImagesAreCutByColorToo)
 {
     const auto palette = PaletteWithARepeat();
     QImage mono(8, 8, QImage::Format_Mono);
     mono.setColorTable({ RgbOf(palette[9]), RgbOf(palette[30]) });
     mono.fill(0);
     mono.setPixel(3, 1, 1);
-    const auto cut = CutTiles(mono, palette, 1);
-    ASSERT_FALSE(cut.Foreign.has_value());
+    const Cut cut = CutFile(Save(mono), palette, 1);
+    ASSERT_TRUE(cut.Outcome.Cut());
     EXPECT_EQ(cut.Tiles[0][0], 2); // entry 0 of the image holds palette 9's colour, first at 2
     EXPECT_EQ(cut.Tiles[0][1 * 8 + 3], 30);
 }
 
-TEST(CliSheetImage, TheFirstForeignPixelOfTheTilesCutIsNamed)
+TEST_F(CliSheetImage, TheFirstForeignPixelOfTheTilesCutIsNamed)
 {
     const auto palette = PaletteWithARepeat();
     QImage sheet(24, 16, QImage::Format_RGB32); // tiles 0 to 2 above 3 to 5
@@ -238,56 +296,87 @@ TEST(CliSheetImage, TheFirstForeignPixelOfTheTilesCutIsNamed)
         { 3, "pixel (20, 3) has the colour #040506, which is not in the palette" },
         { 6, "pixel (20, 3) has the colour #040506, which is not in the palette" },
     };
+    const std::string path = Save(sheet);
     for (const auto& c : cases) {
-        const auto cut = CutTiles(sheet, palette, c.Count);
-        ASSERT_TRUE(cut.Foreign.has_value()) << c.Count;
+        const Cut cut = CutFile(path, palette, c.Count);
+        ASSERT_TRUE(cut.Outcome.Foreign.has_value()) << c.Count;
         EXPECT_TRUE(cut.Tiles.empty()) << c.Count;
-        EXPECT_EQ(ForeignPixelText(*cut.Foreign), c.Named) << c.Count;
+        EXPECT_EQ(ForeignPixelText(*cut.Outcome.Foreign), c.Named) << c.Count;
     }
     // Pixels outside the tiles cut do not matter.
     sheet.setPixel(1, 5, RgbOf(palette[3]));
     sheet.setPixel(20, 3, RgbOf(palette[3]));
-    EXPECT_FALSE(CutTiles(sheet, palette, 4).Foreign.has_value());
-    EXPECT_TRUE(CutTiles(sheet, palette, 5).Foreign.has_value());
+    const std::string cleaner = Save(sheet, "cleaner.png");
+    EXPECT_TRUE(CutFile(cleaner, palette, 4).Outcome.Cut());
+    const Cut five = CutFile(cleaner, palette, 5);
+    EXPECT_TRUE(five.Outcome.Foreign.has_value());
+    // The band above the foreign pixel's was handed over before it was found.
+    EXPECT_EQ(five.Tiles.size(), 3u);
 }
 
-TEST(CliSheetImage, WideCellsKeepTheirRows)
+TEST(CliSheetBand, WideCellsKeepTheirRows)
 {
-    const auto ws = std::make_unique<Workspace>();
     const SheetLayout layout = LayoutSheet(2, 2, 3, 2);
-    QImage sheet = MakeSheetImage(layout, ws->Palette);
     const uint8_t pixels[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
-    PaintCells(sheet, layout, 0, 2, pixels);
+    std::vector<uint8_t> band(6 * 2, 0);
+    PaintCell(band.data(), layout, 0, pixels);
+    PaintCell(band.data(), layout, 1, pixels + 6);
     const int expected[2][6] = { { 1, 2, 3, 7, 8, 9 }, { 4, 5, 6, 10, 11, 12 } };
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(sheet.pixelIndex(x, y), expected[y][x]) << x << ", " << y;
+            EXPECT_EQ(band[static_cast<size_t>(y * 6 + x)], expected[y][x]) << x << ", " << y;
 }
 
-TEST(CliSheetImage, TileCountSurvivesAPngFile)
+TEST_F(CliSheetImage, TileCountSurvivesAPngFile)
 {
-    const auto ws = std::make_unique<Workspace>();
-    QImage sheet = MakeSheetImage(LayoutSheet(20, 16, 8, 8), ws->Palette);
-    EXPECT_FALSE(StoredTileCount(sheet).has_value());
-    StoreTileCount(sheet, 20);
-    QByteArray png;
-    QBuffer buffer(&png);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(sheet.save(&buffer, "PNG"));
-    EXPECT_EQ(StoredTileCount(QImage::fromData(png, "PNG")), 20);
-    for (const char* text : { "", "0", "-3", "12x" }) {
-        sheet.setText("Tiles", text);
-        EXPECT_FALSE(StoredTileCount(sheet).has_value()) << text;
+    QImage sheet(16, 8, QImage::Format_Indexed8);
+    sheet.setColorCount(2);
+    sheet.fill(0);
+    PngRowReader without;
+    ASSERT_FALSE(without.Open(Save(sheet)).has_value());
+    EXPECT_FALSE(without.Text(kTileCountKey).has_value());
+    sheet.setText("Tiles", "20");
+    PngRowReader with;
+    ASSERT_FALSE(with.Open(Save(sheet)).has_value());
+    ASSERT_TRUE(with.Text(kTileCountKey).has_value());
+    EXPECT_EQ(TileCountOfText(*with.Text(kTileCountKey)), 20);
+    for (const char* text : { "", "0", "-3", "12x", "+", "x12", "99999999999999999999" })
+        EXPECT_FALSE(TileCountOfText(text).has_value()) << text;
+    EXPECT_EQ(TileCountOfText(" 7 "), 7);
+    EXPECT_EQ(TileCountOfText("+7"), 7);
+}
+
+TEST_F(CliSheetImage, OnlyPaletteImagesCountAsIndexed)
+{
+    QImage indexed(8, 8, QImage::Format_Indexed8);
+    indexed.setColorTable({ qRgb(1, 2, 3), qRgb(200, 100, 0) });
+    indexed.fill(1);
+    const struct {
+        const char* Name;
+        QImage Image;
+        bool Indexed;
+    } cases[] = {
+        { "indexed", indexed, true },
+        { "mono", indexed.convertToFormat(QImage::Format_Mono), true },
+        { "rgb", indexed.convertToFormat(QImage::Format_RGB32), false },
+        { "grey", indexed.convertToFormat(QImage::Format_Grayscale8), false },
+    };
+    for (const auto& c : cases) {
+        PngRowReader image;
+        ASSERT_FALSE(image.Open(Save(c.Image)).has_value()) << c.Name;
+        EXPECT_EQ(image.Indexed(), c.Indexed) << c.Name;
+        EXPECT_EQ(image.RowBytes(), c.Indexed ? 8u : 24u) << c.Name;
     }
 }
 
-TEST(CliSheetImage, OnlyPaletteFormatsCountAsIndexed)
+TEST_F(CliSheetImage, ImagesThatAreNoPngAreRefused)
 {
-    EXPECT_TRUE(IsIndexed(QImage(8, 8, QImage::Format_Indexed8)));
-    EXPECT_TRUE(IsIndexed(QImage(8, 8, QImage::Format_Mono)));
-    EXPECT_FALSE(IsIndexed(QImage(8, 8, QImage::Format_RGB32)));
-    EXPECT_FALSE(IsIndexed(QImage(8, 8, QImage::Format_Grayscale8)));
-    EXPECT_FALSE(IsIndexed(QImage()));
+    const std::string text = Path("text.png").string();
+    testing::WriteFile(text, Bytes { 'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g' });
+    PngRowReader reader;
+    const auto refusal = reader.Open(text);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->rfind("could not read " + text + " as a PNG image", 0), 0u) << *refusal;
 }
 
 } // namespace

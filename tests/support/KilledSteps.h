@@ -138,12 +138,13 @@ inline void KillAtEveryKindOfMoment(
             const RecoveryCount count = RecoverInterruptedChanges(prompter);
             EXPECT_EQ(count.Changed + count.Failed, 0);
             const std::string now = FileText(rom);
-            if (now != before && now != after)
+            if (now != before && now != after) {
                 ++mixed;
-            else if (prompter.Questions > 0)
+            } else if (prompter.Questions > 0) {
                 EXPECT_EQ(now, back ? before : after)
                     << (kill == Kill::AfterBytes ? "killed after bytes " : "killed after us ")
                     << (kill == Kill::AfterBytes ? bytes : delay.count());
+            }
             recovered += prompter.Questions;
             EXPECT_TRUE(FindInterruptedChanges(JournalFolder()).empty());
         }

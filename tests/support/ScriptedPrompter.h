@@ -4,11 +4,14 @@
 // order; an unexpected one fails the test. What was asked is kept for checks.
 
 #include "lib/shell/Prompter.h"
+#include "tests/support/ScriptedProgress.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,16 +82,28 @@ public:
         return color;
     }
 
+    // The work watched goes on for that many reports, then is stopped.
+    void StopProgressAfter(int reports) { m_progressReports = reports; }
+
+    std::unique_ptr<Progress> WatchProgress(const std::string& label) override
+    {
+        ProgressLabels.push_back(label);
+        return std::make_unique<ScriptedProgress>(m_progressReports);
+    }
+
     bool OpenDocument(const std::string& path) override
     {
         Documents.push_back(path);
-        return true;
+        return OpensDocuments;
     }
 
     std::vector<AskedMessage> Messages;
     std::vector<FileDialogRequest> FileRequests;
     std::vector<Color> ColorRequests;
     std::vector<std::string> Documents;
+    std::vector<std::string> ProgressLabels;
+    // Whether the desktop has a program that opens the documents asked for.
+    bool OpensDocuments = true;
 
 private:
     FileDialogResult NextFile(const FileDialogRequest& request)
@@ -106,6 +121,7 @@ private:
     std::deque<std::pair<int, std::function<void()>>> m_answers;
     std::deque<FileDialogResult> m_files;
     std::deque<std::optional<Color>> m_colors;
+    int m_progressReports = std::numeric_limits<int>::max();
 };
 
 } // namespace mosak::testing

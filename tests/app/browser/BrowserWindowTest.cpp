@@ -198,8 +198,12 @@ TEST_F(BrowserWindowTest, ModeListSelectsModeAndResetsShift)
 TEST_F(BrowserWindowTest, SizeBarsResizeTheBrowser)
 {
     OpenRom("a.gb", 65536);
+    QScrollBar* address = Find<QScrollBar>("vsbAddress");
     Find<QWidget>("BrowserControl")->findChild<QScrollBar*>("hsbRows")->setValue(16);
+    // 256-byte lines: 256 positions, less the 16 lines on show.
+    EXPECT_EQ(address->maximum(), 256 - 16);
     Find<QWidget>("BrowserControl")->findChild<QScrollBar*>("hsbLines")->setValue(8);
+    EXPECT_EQ(address->maximum(), 256 - 8);
     EXPECT_EQ(Ws->MainRows, 16);
     EXPECT_EQ(Ws->MainLines, 8);
     EXPECT_EQ(Ws->BrowserFac, 256);
@@ -229,6 +233,8 @@ TEST_F(BrowserWindowTest, BitmapModeFollowsItsBarsWhileCurrent)
     EXPECT_EQ(Find<QWidget>("BrowserControl")->findChild<QScrollBar*>("hsbLines")->maximum(), 8);
     EXPECT_LE(Ws->MainLines * Ws->BitmapHeight, 256);
     EXPECT_EQ(Ws->CurrentMode().BytesPerTile, 256);
+    // 8 cells of 256 bytes a line: 32 positions, less the 8 lines on show.
+    EXPECT_EQ(Find<QScrollBar>("vsbAddress")->maximum(), 32 - 8);
     // A new depth reaches the palette panel's shift count.
     EXPECT_EQ(Find<QToolButton>("fbnPalShiftNum")->text().toStdString(), "16");
     depth->setCurrentIndex(0);

@@ -62,6 +62,34 @@ TEST(ButtonPicture, OptionsPicturesKeepTheSizeTheyWereDrawnAt)
     EXPECT_EQ(Picture("fbnSaveWarning", 18).pixelColor(6, 14), kWarningYellow);
 }
 
+// Whether a corner quarter of the picture holds some of the arrow's red.
+bool RedInQuarter(const QImage& image, bool left, bool top)
+{
+    const int half = image.width() / 2;
+    for (int y = top ? 0 : half; y < (top ? half : image.height()); ++y)
+        for (int x = left ? 0 : half; x < (left ? half : image.width()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 200 && c.red() > 150 && c.green() < 60 && c.blue() < 60)
+                return true;
+        }
+    return false;
+}
+
+// The image import and export show a picture with an arrow into its lower
+// left corner and out of its upper right one, not the open button's folder.
+TEST(ButtonPicture, ImageImportAndExportShowAPictureWithAnArrowInAndOut)
+{
+    const QImage in = Picture("fbnBmpImport", 32);
+    const QImage out = Picture("fbnBmpExport", 32);
+    EXPECT_NE(in, Picture("fbnOpenFile", 32));
+    EXPECT_NE(out, Picture("fbnGoToAddress", 32));
+    EXPECT_NE(in, out);
+    EXPECT_TRUE(RedInQuarter(in, true, false));
+    EXPECT_FALSE(RedInQuarter(in, false, true));
+    EXPECT_TRUE(RedInQuarter(out, false, true));
+    EXPECT_FALSE(RedInQuarter(out, true, false));
+}
+
 class WindowButtonsTest : public testing::AppFixture { };
 
 // Every flat button the windows make has a picture of its own; the options

@@ -59,8 +59,8 @@ TEST_F(BmpButtonsTest, ButtonsStandOnTheToolbar)
         int X;
         const char* Tip;
     } cases[] = {
-        { "fbnBmpImport", 296, "Import a Bmp file into the editor" },
-        { "fbnBmpExport", 336, "Export the editor to a Bmp file" },
+        { "fbnBmpImport", 296, "Import a BMP or PNG file into the editor" },
+        { "fbnBmpExport", 336, "Export the editor to a BMP or PNG file" },
     };
     Start();
     for (const auto& c : cases) {

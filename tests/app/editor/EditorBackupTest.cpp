@@ -46,6 +46,31 @@ TEST_F(EditorBackupTest, SaveAllBacksUpTheOriginalOnceBeforeWriting)
     EXPECT_EQ(Backups.Names(), names);
 }
 
+// Stopped while it runs, the backup leaves nothing behind and nothing is
+// written; the next save backs the file up and writes.
+TEST_F(EditorBackupTest, AStoppedBackupWritesNothing)
+{
+    StartWithRom();
+    ChangedSlot();
+    Ask.StopProgressAfter(0);
+    Ask.Answer(kAnswerYes);
+    ClickPanel("fbnSaveEdit");
+    ASSERT_EQ(Ask.ProgressLabels.size(), 1u);
+    EXPECT_EQ(Ask.ProgressLabels[0], "Backing up " + Rom + "...");
+    EXPECT_EQ(Ask.Messages.size(), 1u); // the save warning alone
+    EXPECT_EQ(StatusText("lblInfo"), "Saved 0 tiles to file");
+    EXPECT_EQ(ReadFile(Rom), Original);
+    EXPECT_EQ(Backups.Names(), std::vector<std::string> {});
+
+    Ask.StopProgressAfter(1000);
+    Ask.Answer(kAnswerYes);
+    ClickPanel("fbnSaveEdit");
+    EXPECT_EQ(StatusText("lblInfo"), "Saved 1 tiles to file");
+    EXPECT_NE(ReadFile(Rom), Original);
+    ASSERT_EQ(Backups.Names().size(), 1u);
+    EXPECT_EQ(Backups.Contents(Backups.Names()[0]), Original);
+}
+
 TEST_F(EditorBackupTest, AFailedBackupStopsTheSaveWithAMessage)
 {
     std::ofstream(Backups.StateHome() / "mosak") << "in the way";

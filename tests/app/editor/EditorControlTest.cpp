@@ -60,7 +60,9 @@ TEST_F(EditorControlTest, ButtonsCarryTheirNamesTooltipsAndStartStates)
     EXPECT_EQ(Ws->EditorTool, 0);
 }
 
-TEST_F(EditorControlTest, ToolButtonsChooseTheToolButLeaveTheMenusCheckMarks)
+// The buttons choose the tool; the Editor menu's check marks follow
+// (DesktopKeysTest checks them after every click).
+TEST_F(EditorControlTest, ToolButtonsChooseTheToolAndTheMenusCheckMarks)
 {
     Start();
     const char* const tools[] = { "fbnSelect", "fbnPaint", "fbnFill" };
@@ -72,8 +74,8 @@ TEST_F(EditorControlTest, ToolButtonsChooseTheToolButLeaveTheMenusCheckMarks)
     }
     EXPECT_TRUE(Find<QAction>("mnuSelectMode")->isChecked());
     ClickPanel("fbnFill");
-    EXPECT_TRUE(Find<QAction>("mnuSelectMode")->isChecked());
-    EXPECT_FALSE(Find<QAction>("mnuFillMode")->isChecked());
+    EXPECT_FALSE(Find<QAction>("mnuSelectMode")->isChecked());
+    EXPECT_TRUE(Find<QAction>("mnuFillMode")->isChecked());
 }
 
 TEST_F(EditorControlTest, SaveAllWritesTheBoundSlotsWithinTheFileAndCountsThem)

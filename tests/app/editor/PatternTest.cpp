@@ -2,7 +2,10 @@
 
 #include "lib/editor/EditorSlots.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 
 namespace mosak {
 namespace {
@@ -294,6 +297,58 @@ TEST_F(PatternApplyTest, ApplyNeedsASelectionAFileAndAYes)
     Click("fbnLoadPat");
     EXPECT_EQ(Ask.Messages.size(), 3u); // only the closing questions
     EXPECT_EQ(Ws->EditorSlots[2].Address, 64);
+}
+
+} // namespace
+} // namespace mosak
+
+namespace mosak {
+namespace {
+
+using FillFromAddressWindowTest = testing::PatternWindowFixture;
+
+// The GBA's 2-D mapping through the window: 2 x 2 objects from 4,096 in 8 bpp,
+// 16 tiles of 64 bytes a matrix row; then one undo takes it all back.
+TEST_F(FillFromAddressWindowTest, FillsTheSlotsByTheRuleAndOneUndoTakesItBack)
+{
+    StartWithRom();
+    OpenWindow();
+    EXPECT_EQ(Control<QLabel>("lblFill")->text().toStdString(), "Fill from address");
+    auto* rule = Control<QComboBox>("cboFillRule");
+    ASSERT_EQ(rule->count(), 7);
+    EXPECT_EQ(rule->itemText(4).toStdString(), "GBA objects W x H, 2-D mapping");
+    for (const char* name :
+        { "txtFillAddress", "cboFillRule", "txtFillSize", "lblFillSize", "fbnFillFromAddress" })
+        EXPECT_TRUE(Window()->rect().contains(Control<QWidget>(name)->geometry())) << name;
+
+    auto* start = Control<QLineEdit>("txtFillAddress");
+    start->selectAll();
+    QTest::keyClicks(start, "4096");
+    rule->setCurrentIndex(4);
+    auto* size = Control<QLineEdit>("txtFillSize");
+    size->selectAll();
+    QTest::keyClicks(size, "2x2");
+    Ask.Answer(kAnswerYes);
+    Click("fbnFillFromAddress");
+
+    // Object 0: tiles 0, 1 above 16, 17; object 8 starts the second band.
+    const std::pair<int, int32_t> expected[]
+        = { { 0, 4096 }, { 1, 4096 + 64 }, { 16, 4096 + 16 * 64 }, { 17, 4096 + 17 * 64 },
+              { 2, 4096 + 2 * 64 }, { 32, 4096 + 32 * 64 } };
+    for (const auto& [slot, address] : expected) {
+        EXPECT_EQ(Ws->EditorSlots[slot].Address, address) << slot;
+        EXPECT_EQ(Ws->EditorSlots[slot].Pixels, RomTile(Original, address)) << slot;
+    }
+    ExpectEditorShowsSlots();
+
+    QAction* undo = Form->EditorMenu()->findChild<QAction*>("mnuUndo");
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    QApplication::processEvents();
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        ASSERT_EQ(Ws->EditorSlots[slot].Address, SlotNonCopied) << slot;
+    EXPECT_FALSE(undo->isEnabled());
+    ExpectEditorShowsSlots();
 }
 
 } // namespace

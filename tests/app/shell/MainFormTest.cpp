@@ -120,7 +120,7 @@ TEST_F(MainFormTest, EditorAndTileMenusStandBetweenBrowserAndHelp)
     QStringList menus;
     for (const QAction* action : Form->menuBar()->actions())
         menus << action->text();
-    EXPECT_EQ(menus, (QStringList { "Browser", "Editor", "Tile", "Help" }));
+    EXPECT_EQ(menus, (QStringList { "Browser", "Edit", "Editor", "Tile", "Help" }));
     EXPECT_EQ(Form->EditorMenu()->objectName(), "mnuEditor");
     EXPECT_EQ(Captions(Form->EditorMenu()),
         (QStringList { "Undo", "Redo", "-", "Select Mode", "Paint Mode", "Fill Mode", "-",

@@ -2,6 +2,7 @@
 
 #include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
+#include "tests/support/ScriptedProgress.h"
 #include "tests/support/SharedGroup.h"
 #include "tests/support/TempBackupFolder.h"
 #include "tests/support/TempFolder.h"
@@ -192,6 +193,38 @@ TEST_F(BackupTest, TheCopyEqualsTheFileByEveryWay)
             EXPECT_EQ(m_backups.Contents(fs::path(result.Path).filename()), bytes);
             EXPECT_EQ(::lseek(source, 0, SEEK_CUR), 5);
             fs::remove(result.Path);
+        }
+    }
+}
+
+// The copy reports how far it got, from 0 to the file's length; stopped at
+// any report it leaves no backup and no partial copy behind.
+TEST_F(BackupTest, AStoppedBackupLeavesNothingBehind)
+{
+    const size_t size = (size_t(1) << 25) + (size_t(3) << 20) + 5; // more than one step a way
+    const Bytes bytes = Pattern(size);
+    for (const CopyWay way : { CopyWay::CopyRange, CopyWay::ReadWrite }) {
+        SCOPED_TRACE(::testing::Message() << "way " << int(way));
+        testing::ScriptedProgress watched;
+        const BackupResult whole = BackUpFile(
+            Source("game.gb", bytes), "game.gb", Folder(), m_when, way, ProcessUser(), watched);
+        ASSERT_TRUE(whole) << whole.Reason;
+        ASSERT_GE(watched.Reports.size(), 3u);
+        EXPECT_EQ(watched.Reports.front(), std::make_pair(int64_t(0), int64_t(size)));
+        EXPECT_EQ(watched.Reports.back(), std::make_pair(int64_t(size), int64_t(size)));
+        for (size_t i = 1; i < watched.Reports.size(); ++i)
+            EXPECT_GT(watched.Reports[i].first, watched.Reports[i - 1].first);
+        fs::remove(whole.Path);
+
+        for (int goOnFor : { 0, 1 }) {
+            testing::ScriptedProgress stopping(goOnFor);
+            const BackupResult stopped = BackUpFile(Source("game.gb", bytes), "game.gb", Folder(),
+                m_when, way, ProcessUser(), stopping);
+            EXPECT_FALSE(stopped) << goOnFor;
+            EXPECT_TRUE(stopped.Cancelled) << goOnFor;
+            EXPECT_EQ(stopped.Reason, kBackupStopped);
+            EXPECT_EQ(stopping.Reports.size(), size_t(goOnFor + 1));
+            EXPECT_EQ(m_backups.Names(), std::vector<std::string> {}) << goOnFor;
         }
     }
 }

@@ -239,6 +239,41 @@ TEST_F(FileBytesTest, AWriteThatFailsHalfwayLeavesTheOldFile)
     EXPECT_EQ(FilesInFolder(), 1u);
 }
 
+TEST_F(FileBytesTest, ContentMadeWhileWrittenReplacesTheFileOnlyWhenWhole)
+{
+    const std::string path = Make("sheet.bin", "the good old file");
+    const ContentMaker pieces = [](const ByteSink& sink) {
+        return sink(BytesOf("made ")) && sink(BytesOf("")) && sink(BytesOf("in pieces"));
+    };
+    ASSERT_TRUE(ReplaceFileFrom(path, pieces));
+    EXPECT_EQ(Contents(path), "made in pieces");
+    EXPECT_EQ(FilesInFolder(), 1u);
+
+    // A maker that gives up, after writing or before, leaves the file as it was.
+    const ContentMaker givesUp
+        = [](const ByteSink& sink) { return sink(BytesOf("half")) && false; };
+    const WriteStatus failed = ReplaceFileFrom(path, givesUp);
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(failed.Reason.empty());
+    EXPECT_EQ(Contents(path), "made in pieces");
+    EXPECT_EQ(FilesInFolder(), 1u);
+
+    // A failed write stops the maker: the sink refuses every later piece.
+    int refused = 0;
+    const ContentMaker keepsOn = [&](const ByteSink& sink) {
+        for (int i = 0; i < 3; ++i)
+            refused += sink(BytesOf("piece")) ? 0 : 1;
+        return true;
+    };
+    const WriteStatus faulted = ReplaceFileFrom(
+        path, keepsOn, [](ReplaceStep step) { return step == ReplaceStep::Write; });
+    EXPECT_FALSE(faulted);
+    EXPECT_NE(faulted.Reason.find("Writing failed"), std::string::npos) << faulted.Reason;
+    EXPECT_EQ(refused, 3);
+    EXPECT_EQ(Contents(path), "made in pieces");
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
 TEST(FileBytes, TemporariesAreNamedAfterTheirTarget)
 {
     EXPECT_TRUE(IsTemporaryOf("/a/set.palette", "/a/set.palette.Ab12Cd"));

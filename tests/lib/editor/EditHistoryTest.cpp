@@ -304,8 +304,9 @@ TEST_F(EditHistoryTest, AChangeMadeWhileTheSaveWarningIsOpenIsNotWrittenOver)
         BindSlot(0, 64, 5);
         SaveAllTiles(m_ws, m_prompter, false);
         m_history.End(m_ws);
-        if (!back)
+        if (!back) {
             ASSERT_TRUE(Undo().Done);
+        }
         Snapshot changed;
         m_prompter.Answer(kAnswerYes, [&] {
             ChangeFileElsewhere(70, 'x');

@@ -422,6 +422,8 @@ TEST(EditorCtrlKeys, MapTheirCodes)
     EXPECT_EQ(EditorCtrlKey(66), EditorCtrlKeyAction::FocusBrowser);
     EXPECT_EQ(EditorCtrlKey(71), EditorCtrlKeyAction::ToggleGrid);
     EXPECT_EQ(EditorCtrlKey(78), EditorCtrlKeyAction::ToggleNonCopied);
+    EXPECT_EQ(EditorCtrlKey(67), EditorCtrlKeyAction::Copy);
+    EXPECT_EQ(EditorCtrlKey(86), EditorCtrlKeyAction::Paste);
     EXPECT_EQ(EditorCtrlKey(83), EditorCtrlKeyAction::None);
 }
 

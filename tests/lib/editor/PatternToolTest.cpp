@@ -399,3 +399,88 @@ TEST_F(PatternToolTest, ALoadedListReplacesALongerOne)
 
 } // namespace
 } // namespace mosak
+
+namespace mosak {
+namespace {
+
+class FillFromAddressTest : public testing::EditorFixture {
+protected:
+    PatternTool::ApplyOutcome Fill(const char* start, int rule, const char* sizes)
+    {
+        return m_tool.FillFromAddress(
+            m_ws, m_prompter, m_canvas, m_options, { start, rule, sizes });
+    }
+
+    PatternTool m_tool;
+};
+
+constexpr int kMegaDrive = 5; // in FillRuleCaptions
+constexpr int kPairs = 1;
+
+TEST_F(FillFromAddressTest, ListsEveryRuleInTheOrderOfTheKinds)
+{
+    const auto& captions = PatternTool::FillRuleCaptions();
+    ASSERT_EQ(captions.size(), 7u);
+    EXPECT_EQ(captions[kPairs], "8 x 16 pairs (Game Boy, NES)");
+    EXPECT_EQ(captions[kMegaDrive], "Mega Drive sprites W x H");
+}
+
+TEST_F(FillFromAddressTest, ReloadsTheTilesTheRulePlaces)
+{
+    OpenNewRom(32768);
+    m_prompter.Answer(kAnswerYes);
+
+    // Mega Drive sprites of 2 x 2 tiles, 64 bytes a tile from 128 on:
+    // sprite 0 is tiles 0, 1 in its first column and 2, 3 in its second.
+    EXPECT_EQ(Fill("128", kMegaDrive, "2x2"), PatternTool::ApplyOutcome::Reloaded);
+
+    const std::pair<int, int32_t> expected[]
+        = { { 0, 128 }, { 16, 192 }, { 1, 256 }, { 17, 320 }, { 2, 384 }, { 32, 128 + 32 * 64 } };
+    for (const auto& [slot, address] : expected) {
+        EXPECT_EQ(m_ws.EditorSlots[slot].Address, address) << slot;
+        EXPECT_EQ(m_ws.EditorSlots[slot].Pixels[5], testing::RomByte(address + 5)) << slot;
+    }
+    ASSERT_EQ(m_prompter.Messages.size(), 1u);
+    EXPECT_EQ(m_prompter.Messages[0].Title, "Applying editor address pattern");
+}
+
+TEST_F(FillFromAddressTest, WithBmpChosenOnlyTheAddressesChange)
+{
+    OpenNewRom(32768);
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        BindSlot(slot, SlotUnbound, 7);
+    m_tool.ChooseBmp();
+    m_prompter.Answer(kAnswerYes);
+
+    EXPECT_EQ(Fill("0", kPairs, ""), PatternTool::ApplyOutcome::AddressesOnly);
+
+    EXPECT_EQ(m_ws.EditorSlots[16].Address, 64);
+    EXPECT_EQ(m_ws.EditorSlots[1].Address, 128);
+    EXPECT_EQ(m_ws.EditorSlots[16].Pixels[0], 7);
+}
+
+TEST_F(FillFromAddressTest, RefusesSizesTheRuleCannotTakeAndANegativeStart)
+{
+    OpenNewRom(32768);
+    m_prompter.Answer(kAnswerOk);
+    m_prompter.Answer(kAnswerOk);
+    EXPECT_EQ(Fill("0", kMegaDrive, "5x1"), PatternTool::ApplyOutcome::NotApplied);
+    EXPECT_EQ(Fill("-64", kMegaDrive, "2x2"), PatternTool::ApplyOutcome::NotApplied);
+    ASSERT_EQ(m_prompter.Messages.size(), 2u);
+    EXPECT_EQ(m_prompter.Messages[0].Prompt,
+        "The sizes do not suit the rule: bad layout md:5x1: Mega Drive sprites are 1 to 4 tiles "
+        "wide and high.");
+    EXPECT_EQ(m_prompter.Messages[0].Flags, kMbExclamation);
+    EXPECT_EQ(m_prompter.Messages[1].Prompt, "The start address must be 0 or more.");
+    EXPECT_EQ(m_ws.EditorSlots[0].Address, SlotNonCopied);
+}
+
+TEST_F(FillFromAddressTest, DoesNothingWithoutAFile)
+{
+    EXPECT_EQ(Fill("0", kPairs, ""), PatternTool::ApplyOutcome::NotApplied);
+    EXPECT_TRUE(m_prompter.Messages.empty());
+    EXPECT_EQ(m_ws.EditorSlots[0].Address, SlotNonCopied);
+}
+
+} // namespace
+} // namespace mosak

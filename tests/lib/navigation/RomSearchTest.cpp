@@ -7,6 +7,7 @@
 #include "lib/tiles/ModeTable.h"
 #include "lib/tiles/TileCodec.h"
 #include "tests/lib/navigation/NavigationFixture.h"
+#include "tests/support/ScriptedProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -516,6 +517,53 @@ TEST_F(RomSearchFile, ThePaletteSearchTakesTheCountAndFormatOfTheTransferGroup)
     ASSERT_TRUE(cut.Message.has_value());
     EXPECT_EQ(cut.Message->Prompt,
         "More than 1000 places hold the palette. The list shows the first 1000.");
+}
+
+// Both searches report after each block how far they got in the file, and
+// stop when told to, with nothing found and nothing to say.
+TEST_F(RomSearchFile, SearchesReportTheirProgressAndStopWhenTold)
+{
+    UseMode(kModeGameboy);
+    Bytes rom = RandomBytes(3 * 4096 + 100, 5);
+    const Pixels pixels = Asymmetric(2);
+    Plant(rom, pixels, 9000);
+    OpenRom("rom.gb", rom);
+    const int64_t length = static_cast<int64_t>(rom.size());
+
+    testing::ScriptedProgress watched;
+    const ReadResult<TileSearch> whole = FindTileInRom(*Ws, pixels, true, 4096, watched);
+    ASSERT_TRUE(whole.Ok());
+    EXPECT_FALSE(whole->Cancelled);
+    EXPECT_FALSE(whole->Found.empty());
+    ASSERT_GE(watched.Reports.size(), 3u);
+    EXPECT_EQ(watched.Reports.back(), std::make_pair(length, length));
+    for (size_t i = 1; i < watched.Reports.size(); ++i)
+        EXPECT_GT(watched.Reports[i].first, watched.Reports[i - 1].first);
+
+    // Stopped after the first block: the place at 9000 lies beyond it.
+    testing::ScriptedProgress stopping(0);
+    const ReadResult<TileSearch> stopped = FindTileInRom(*Ws, pixels, true, 4096, stopping);
+    ASSERT_TRUE(stopped.Ok());
+    EXPECT_TRUE(stopped->Cancelled);
+    EXPECT_TRUE(stopped->Found.empty());
+    EXPECT_EQ(stopping.Reports.size(), 1u);
+
+    Ws->EditorSlots[0].Pixels = pixels;
+    Ws->EditorSlots[0].Address = SlotUnbound;
+    Ws->EditorSelection = { 0, 0 };
+    testing::ScriptedProgress selected(0);
+    EXPECT_TRUE(FindSelectedTile(*Ws, selected)->Cancelled);
+    EXPECT_EQ(selected.Reports.size(), 1u);
+
+    std::array<Color, 256> colors {};
+    PaletteTransferControls controls;
+    controls.CountPosition = 1;
+    testing::ScriptedProgress palette(0);
+    const PaletteFoundList list = SearchRomPalette(*Ws, controls, colors, palette);
+    EXPECT_FALSE(list.Searched);
+    EXPECT_TRUE(list.Entries.empty());
+    EXPECT_FALSE(list.Message.has_value());
+    EXPECT_EQ(palette.Reports.size(), 1u);
 }
 
 } // namespace

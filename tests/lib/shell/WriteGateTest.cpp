@@ -128,8 +128,9 @@ TEST_F(WriteGateTest, AFileThatCannotBeWrittenGetsNoBackup)
         ScriptedPrompter prompter;
         EXPECT_TRUE(BackUpBeforeFirstWrite(*Ws, prompter));
         EXPECT_TRUE(prompter.Messages.empty());
-        if (!readOnly)
+        if (!readOnly) {
             EXPECT_TRUE(ConfirmWrite(*Ws, prompter, false));
+        }
         EXPECT_FALSE(std::filesystem::exists(Backups.Folder()));
         EXPECT_TRUE(Ws->BackedUpFiles.empty());
         std::filesystem::permissions(Ws->RomFileName, std::filesystem::perms::owner_all);

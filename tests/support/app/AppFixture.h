@@ -1,7 +1,8 @@
 #pragma once
 
 // A started main window on a fresh workspace, a scripted prompter and a
-// private settings folder, for window tests.
+// private settings folder and data folder (the user's tile formats), for
+// window tests.
 
 #include "app/shell/MainForm.h"
 #include "lib/core/Workspace.h"
@@ -27,7 +28,9 @@ protected:
     {
         ASSERT_TRUE(m_config.isValid());
         ASSERT_TRUE(m_files.isValid());
+        ASSERT_TRUE(m_data.isValid());
         ::setenv("MOSAK_CONFIG_DIR", m_config.path().toLocal8Bit().constData(), 1);
+        ::setenv("XDG_DATA_HOME", m_data.path().toLocal8Bit().constData(), 1);
         Ws = std::make_unique<Workspace>();
     }
 
@@ -89,6 +92,7 @@ protected:
     QLabel* Status(const char* name) { return Find<QWidget>("picInfo")->findChild<QLabel*>(name); }
 
     QString ConfigPath() const { return m_config.path(); }
+    QString DataPath() const { return m_data.path(); }
 
     std::unique_ptr<Workspace> Ws;
     ScriptedPrompter Ask;
@@ -97,6 +101,7 @@ protected:
 private:
     QTemporaryDir m_config;
     QTemporaryDir m_files;
+    QTemporaryDir m_data;
 };
 
 } // namespace mosak::testing

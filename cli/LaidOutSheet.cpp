@@ -1,0 +1,256 @@
+#include "cli/LaidOutSheet.h"
+
+#include "cli/CliNumber.h"
+#include "cli/Commands.h"
+#include "cli/CompressedTiles.h"
+#include "cli/PaletteFiles.h"
+#include "cli/SafeFiles.h"
+#include "cli/SheetImage.h"
+#include "cli/SheetPng.h"
+#include "cli/TileSheet.h"
+#include "cli/TileTransfer.h"
+#include "lib/core/Workspace.h"
+#include "lib/core/WriteAheadLog.h"
+#include "lib/tiles/OpenFileSource.h"
+#include "lib/tiles/TileCodec.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <ostream>
+
+namespace mosak::cli {
+namespace {
+
+constexpr int64_t kLargestOffset = std::numeric_limits<int32_t>::max();
+
+bool AddressesFit(const std::vector<LaidOutTile>& tiles)
+{
+    return std::all_of(tiles.begin(), tiles.end(),
+        [](const LaidOutTile& tile) { return tile.Address <= kLargestOffset; });
+}
+
+int64_t SheetRows(const std::vector<LaidOutTile>& tiles)
+{
+    int64_t rows = 0;
+    for (const LaidOutTile& tile : tiles)
+        rows = std::max(rows, tile.Row + 1);
+    return rows;
+}
+
+const char* const kPastLargestOffset = "the tiles would reach past the largest file offset, 2 GiB";
+
+// The layout's tiles of the image, with where each goes, or the reason there
+// are none. The ROM is opened first: the file its checks pass is the file
+// that is written.
+std::optional<std::string> PrepareLaidOutEncode(const CliOptions& options, const Workspace& ws,
+    FileHandle& rom, std::unique_ptr<TileSource>& source, std::vector<LaidOutTile>& places,
+    std::vector<TilePixels>& tiles)
+{
+    if (ws.ModeIndex == kModeBitmap)
+        return std::string("tiles are not written in Bitmap Mode");
+    if (auto refusal = OpenRegularFile(options.RomPath, FileUse::ReadWrite, rom))
+        return refusal;
+    if (auto refusal = OpenTileSource(options, rom, source))
+        return refusal;
+    PngRowReader image;
+    if (auto refusal = image.Open(options.InPath))
+        return refusal;
+    if (auto refusal = EncodeImageRefusal(image.Width(), image.Height()))
+        return refusal;
+    const SheetLayout sheet = SheetOfImage(image.Width(), image.Height());
+    const int bpp = ws.CurrentMode().BitsPerPixel;
+    const int64_t inside = LaidOutTilesInside(*options.Layout, sheet.Columns, sheet.Rows, bpp);
+    const std::optional<std::string> stored = image.Text(kTileCountKey);
+    const int64_t count = options.Count.value_or(
+        DefaultEncodeCount(inside, stored ? TileCountOfText(*stored) : std::nullopt));
+    if (count > inside)
+        return "the image holds " + std::to_string(inside) + " tiles laid out as "
+            + LayoutRuleWord(*options.Layout) + ", not " + std::to_string(count);
+    places = LaidOutTiles(
+        *options.Layout, options.Offset, count, ws.CurrentMode().BytesPerTile, bpp, sheet.Columns);
+    if (!AddressesFit(places))
+        return std::string(kPastLargestOffset);
+    // The sequence's tile at each cell of the sheet, read band after band.
+    std::vector<int64_t> tileAt(static_cast<size_t>(sheet.Columns * sheet.Rows), -1);
+    for (size_t k = 0; k < places.size(); ++k)
+        tileAt[static_cast<size_t>(places[k].Row * sheet.Columns + places[k].Column)]
+            = static_cast<int64_t>(k);
+    tiles.assign(places.size(), TilePixels {});
+    const CutOutcome cut = CutTiles(image, ws.Palette, sheet.Columns * sheet.Rows,
+        [&](int64_t first, std::span<const TilePixels> band) {
+            for (size_t n = 0; n < band.size(); ++n) {
+                const int64_t k = tileAt[static_cast<size_t>(first) + n];
+                if (k >= 0)
+                    tiles[static_cast<size_t>(k)] = band[n];
+            }
+        });
+    if (cut.Foreign)
+        return ForeignPixelText(*cut.Foreign);
+    if (cut.Problem)
+        return "could not read " + options.InPath + ": " + *cut.Problem;
+    int64_t end = 0;
+    for (const LaidOutTile& place : places)
+        end = std::max(end, TileRunBytes(ws, static_cast<int32_t>(place.Address), 1).End);
+    const int64_t size = source->Length();
+    if (size < 0)
+        return "could not tell the length of " + options.RomPath;
+    if (auto refusal = StreamRunRefusal(options, end, size))
+        return refusal;
+    if (auto refusal = TileRunRefusal(end, size, options.Extend))
+        return refusal;
+    return InterruptedRefusal(rom.Handle());
+}
+
+} // namespace
+
+std::optional<std::string> ReadLayoutOption(
+    const std::map<std::string, std::string>& given, CliOptions& options)
+{
+    const auto found = given.find("--layout");
+    if (found == given.end())
+        return std::nullopt;
+    if (given.count("--text") != 0)
+        return std::string("--layout applies to --out only");
+    std::string error;
+    options.Layout = ParseLayoutRule(found->second, error);
+    if (!options.Layout)
+        return error;
+    // --columns is read after this, for decode alone.
+    const auto columns = given.find("--columns");
+    const auto width = columns == given.end() ? std::optional<int64_t>(kLayoutGridWidth)
+                                              : ParseCliNumber(columns->second);
+    if (width && *width < LayoutBoxWidth(*options.Layout))
+        return "--layout " + found->second + " needs --columns "
+            + std::to_string(LayoutBoxWidth(*options.Layout)) + " at least";
+    return std::nullopt;
+}
+
+std::vector<LaidOutTile> LaidOutTiles(const LayoutRule& rule, int64_t offset, int64_t count,
+    int step, int bitsPerPixel, int64_t columns)
+{
+    std::vector<LaidOutTile> tiles;
+    tiles.reserve(static_cast<size_t>(std::max<int64_t>(count, 0)));
+    for (int64_t k = 0; k < count; ++k) {
+        const LayoutPlace place = PlaceOfTile(rule, k, bitsPerPixel, static_cast<int>(columns));
+        tiles.push_back({ offset + place.Tile * step, place.Column, place.Row });
+    }
+    return tiles;
+}
+
+int64_t LaidOutTilesInside(const LayoutRule& rule, int64_t columns, int64_t rows, int bitsPerPixel)
+{
+    if (columns < LayoutBoxWidth(rule))
+        return 0;
+    for (int64_t k = 0;; ++k) {
+        const LayoutPlace place = PlaceOfTile(rule, k, bitsPerPixel, static_cast<int>(columns));
+        if (place.Column >= columns || place.Row >= rows)
+            return k;
+    }
+}
+
+int DecodeLaidOut(
+    Workspace& ws, const TileSource& source, const CliOptions& options, std::ostream& err)
+{
+    // The last tile's box tells the sheet's height before a place is made.
+    const int64_t columns = options.Columns;
+    const int64_t lastTop = PlaceOfTile(
+        *options.Layout, *options.Count - 1, ws.CurrentMode().BitsPerPixel, options.Columns)
+                                .BoxTop;
+    if (const auto refusal
+        = SheetSizeRefusal({ columns, lastTop + 1, ws.BitmapWidth, ws.BitmapHeight })) {
+        err << "mosak-cli: " << *refusal << '\n';
+        return kExitFailure;
+    }
+    const std::vector<LaidOutTile> tiles = LaidOutTiles(*options.Layout, options.Offset,
+        *options.Count, ws.CurrentMode().BytesPerTile, ws.CurrentMode().BitsPerPixel, columns);
+    if (!AddressesFit(tiles)) {
+        err << "mosak-cli: " << kPastLargestOffset << '\n';
+        return kExitUsage;
+    }
+    const SheetLayout layout = { columns, SheetRows(tiles), ws.BitmapWidth, ws.BitmapHeight };
+    if (const auto refusal = SheetSizeRefusal(layout)) {
+        err << "mosak-cli: " << *refusal << '\n';
+        return kExitFailure;
+    }
+    // The sheet a band of cells at a time: the tiles of each row of cells,
+    // wherever they come in the sequence, decoded into it and written out.
+    std::vector<std::vector<size_t>> tilesOfRow(static_cast<size_t>(layout.Rows));
+    for (size_t k = 0; k < tiles.size(); ++k)
+        tilesOfRow[static_cast<size_t>(tiles[k].Row)].push_back(k);
+    const auto failure = WriteSheetPng(
+        options.OutPath, layout, ws.Palette, *options.Count, [&](int64_t row, uint8_t* band) {
+            for (const size_t k : tilesOfRow[static_cast<size_t>(row)])
+                DecodeInChunks(ws, source, static_cast<int32_t>(tiles[k].Address), 1,
+                    [&](int64_t, int, const uint8_t* pixels) {
+                        PaintCell(band, layout, tiles[k].Column, pixels);
+                    });
+        });
+    if (failure) {
+        err << "mosak-cli: " << *failure << '\n';
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+int RunLaidOutEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
+{
+    const auto ws = std::make_unique<Workspace>();
+    InitDefaults(*ws);
+    SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
+    if (!ColorSheetFrom(options.Palette, *ws, err))
+        return kExitFailure;
+    FileHandle rom;
+    std::unique_ptr<TileSource> source;
+    std::vector<LaidOutTile> places;
+    std::vector<TilePixels> tiles;
+    if (auto refusal = PrepareLaidOutEncode(options, *ws, rom, source, places, tiles)) {
+        err << "mosak-cli: " << *refusal << ": nothing was written\n";
+        return kExitFailure;
+    }
+    size_t written = 0;
+    std::optional<UserMessage> refusal;
+    {
+        // Every tile journaled before the first is written, as encode does.
+        std::vector<PlannedWrite> writes;
+        for (size_t k = 0; k < tiles.size(); ++k)
+            AddTileWrites(*ws, tiles[k], static_cast<int32_t>(places[k].Address), writes);
+        WriteAheadLog log(rom.Handle());
+        if (!log.Plan(source->FileWrites(writes))) {
+            err << "mosak-cli: the change to " << options.RomPath
+                << " could not be journaled: " << log.Problem() << " Nothing was written\n";
+            return kExitFailure;
+        }
+        // A compressed stream takes the tiles, then is written back once.
+        source->Hold();
+        for (; written < tiles.size(); ++written) {
+            ws->EditorSlots[0].Pixels = tiles[written];
+            if (!WriteTile(*ws, *source, static_cast<int32_t>(places[written].Address), 0))
+                break;
+        }
+        refusal = source->Commit();
+    }
+    source.reset();
+    const bool closed = rom.Close();
+    if (refusal) {
+        err << "mosak-cli: " << refusal->Prompt << '\n';
+        return kExitFailure;
+    }
+    if (written < tiles.size()) {
+        err << "mosak-cli: writing tile " << written << " at offset " << places[written].Address
+            << " failed; " << written << " of " << tiles.size()
+            << " tiles were written before it\n";
+        return kExitFailure;
+    }
+    if (!closed) {
+        err << "mosak-cli: closing " << options.RomPath
+            << " failed: the tiles may not have reached the disk\n";
+        return kExitFailure;
+    }
+    out << "wrote " << tiles.size() << " tiles (" << tiles.size() * ws->CurrentMode().BytesPerTile
+        << " bytes) laid out as " << LayoutRuleWord(*options.Layout) << " from offset "
+        << options.Offset << '\n';
+    return kExitOk;
+}
+
+} // namespace mosak::cli

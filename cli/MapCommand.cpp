@@ -1,0 +1,74 @@
+#include "cli/Commands.h"
+
+#include "cli/PaletteFiles.h"
+#include "cli/SafeFiles.h"
+#include "cli/SheetImage.h"
+#include "cli/TileSheet.h"
+#include "lib/core/Workspace.h"
+#include "lib/editor/MapEntries.h"
+#include "lib/tiles/OpenFileSource.h"
+#include "lib/tiles/TileCodec.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace mosak::cli {
+namespace {
+
+// The tile's pixels in the mode; a tile before the file's start or past the
+// largest offset is blank.
+std::array<uint8_t, 64> TileAt(Workspace& ws, const TileSource& rom, int64_t address)
+{
+    std::array<uint8_t, 64> pixels {};
+    if (address < 0 || address > std::numeric_limits<int32_t>::max())
+        return pixels;
+    ReadTiles(ws, rom, static_cast<int32_t>(address), 1);
+    std::copy_n(ws.PixelBuffer.begin(), 64, pixels.begin());
+    return pixels;
+}
+
+} // namespace
+
+int RunMap(const CliOptions& options, std::ostream&, std::ostream& err)
+{
+    const auto ws = std::make_unique<Workspace>();
+    InitDefaults(*ws);
+    SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
+    if (!ColorSheetFrom(options.Palette, *ws, err))
+        return kExitFailure;
+    MapSpec spec = options.Map;
+    spec.BytesPerTile = ws->CurrentMode().BytesPerTile;
+    const SheetLayout layout { spec.Width, spec.Height, 8, 8 };
+    if (const auto refusal = SheetSizeRefusal(layout)) {
+        err << "mosak-cli: " << *refusal << '\n';
+        return kExitFailure;
+    }
+    FileHandle file;
+    if (const auto refusal = OpenRegularFile(options.RomPath, FileUse::Read, file)) {
+        err << "mosak-cli: " << *refusal << '\n';
+        return kExitFailure;
+    }
+    const OpenFileSource rom(file.Handle());
+    const int rowSize = PaletteRowSize(ws->CurrentMode().BitsPerPixel);
+    const std::vector<MapCell> cells = ReadMap(spec, rom);
+    const auto failure = WriteSheetPng(options.OutPath, layout, ws->Palette,
+        static_cast<int64_t>(cells.size()), [&](int64_t row, uint8_t* band) {
+            for (int64_t column = 0; column < layout.Columns; ++column) {
+                const size_t n = static_cast<size_t>(row * layout.Columns + column);
+                if (n >= cells.size())
+                    break;
+                const MapEntry& entry = cells[n].Entry;
+                const auto shown = ShownPixels(TileAt(*ws, rom, cells[n].TileAddress), entry.FlipX,
+                    entry.FlipY, entry.PaletteRow, rowSize);
+                PaintCell(band, layout, column, shown.data());
+            }
+        });
+    if (failure) {
+        err << "mosak-cli: " << *failure << '\n';
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+} // namespace mosak::cli
