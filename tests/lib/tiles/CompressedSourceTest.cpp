@@ -3,6 +3,7 @@
 #include "lib/browser/CompressedView.h"
 #include "lib/core/RomWrite.h"
 #include "lib/editor/EditorCommands.h"
+#include "lib/editor/EditorMap.h"
 #include "lib/editor/TileTool.h"
 #include "lib/editor/TileWrite.h"
 #include "lib/navigation/RomSearch.h"
@@ -258,6 +259,39 @@ TEST_F(CompressedSourceTest, ASpriteTileReachesTheStreamAsOneWrite)
     for (int i = 0; i < tile.Count; ++i)
         expected[static_cast<size_t>(tile.Offsets[static_cast<size_t>(i)])]
             = tile.Bytes[static_cast<size_t>(i)];
+    EXPECT_EQ(StreamInFile(), expected);
+}
+
+TEST_F(CompressedSourceTest, AMapsEntriesReachTheStreamAsOneWrite)
+{
+    // A 2 x 1 SNES map at 0 of the stream (vhopppcc cccccccc, low byte
+    // first): tiles 1 and 2, then the tiles from 64 on.
+    StreamBytes data = TwoTiles();
+    data.resize(256);
+    data[0] = 0x01;
+    data[1] = 0x00;
+    data[2] = 0x02;
+    data[3] = 0x00;
+    OpenWithStream(Lz77OfLiterals(data));
+    m_ws.ModeIndex = kModeGba8bpp;
+    MapSpec spec;
+    spec.Format = MapFormat::Snes;
+    spec.MapAddress = 0;
+    spec.Width = 2;
+    spec.Height = 1;
+    spec.TilesBase = 64;
+    spec.BytesPerTile = 64;
+    LoadMapIntoEditor(m_ws, spec);
+    ASSERT_EQ(m_ws.EditorSlots[0].Address, 128);
+    m_ws.EditorSlots[0].Flip = kFlipX;
+    m_ws.EditorSlots[1].PaletteRow = 3;
+    RomWriteJournal journal;
+    const MapWriteResult result = WriteMapEntries(m_ws, m_prompter, spec, false);
+    EXPECT_EQ(result.Written, 2);
+    EXPECT_EQ(journal.Take().size(), 1u);
+    StreamBytes expected = data;
+    expected[1] = 0x40; // the horizontal flip
+    expected[3] = 0x0C; // palette row 3
     EXPECT_EQ(StreamInFile(), expected);
 }
 
