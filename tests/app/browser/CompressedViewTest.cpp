@@ -50,8 +50,9 @@ protected:
     // kStreamAt, open with every window group shown.
     void StartWithStream(const StreamBytes& stream)
     {
-        std::vector<uint8_t> bytes(kFileSize);
-        for (size_t i = 0; i < kFileSize; ++i)
+        // 4 KiB, or more where the stream needs it.
+        std::vector<uint8_t> bytes(std::max(kFileSize, kStreamAt + stream.size()));
+        for (size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<uint8_t>((i * 7 + i / 256) & 255);
         std::copy(stream.begin(), stream.end(), bytes.begin() + kStreamAt);
         Rom = MakeFile("game.gb", bytes);
@@ -134,6 +135,34 @@ TEST_F(CompressedViewTest, TheStreamTypedIsShownAndTheButtonGoesBackToTheFile)
         << "an address in the stream means nothing in the file";
     ExpectCellShows(0, 0, Original, 0);
     EXPECT_FALSE(In<QWidget>("BrowserControl", "fbnFileBytes")->isEnabled());
+}
+
+TEST_F(CompressedViewTest, TheScrollBarAndTheAddressBoxCountInTheStream)
+{
+    // 3,072 bytes: 24 lines of 8 Game Boy tiles, 16 of them on show.
+    StreamBytes data(3072);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 37 + i / 251);
+    StartWithStream(Lz77OfLiterals(data));
+    TypeOffset("0x800");
+    ASSERT_EQ(Ws->CompressedAt, 0x800);
+    QScrollBar* bar = Find<QScrollBar>("vsbAddress");
+    EXPECT_EQ(bar->maximum(), 8);
+    bar->setValue(8);
+    QApplication::processEvents();
+    EXPECT_EQ(Ws->BrowserAddress, 1024);
+    ExpectCellShows(0, 0, data, 64);
+    ExpectCellShows(7, 15, data, 191);
+
+    // Go to address: past the end of the stream, its last page.
+    QLineEdit* address = In<QLineEdit>("BrowserControl", "txtAddress");
+    address->setText("&H10000");
+    QTest::mouseClick(In<QWidget>("BrowserControl", "fbnGoToAddress"), Qt::LeftButton);
+    EXPECT_EQ(Ws->BrowserAddress, 1024);
+    address->setText("256");
+    QTest::mouseClick(In<QWidget>("BrowserControl", "fbnGoToAddress"), Qt::LeftButton);
+    EXPECT_EQ(Ws->BrowserAddress, 256);
+    ExpectCellShows(0, 0, data, 16);
 }
 
 TEST_F(CompressedViewTest, AnOffsetWithoutAStreamIsRefusedWithTheReason)
