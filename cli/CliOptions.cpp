@@ -3,7 +3,6 @@
 #include "cli/CliChoices.h"
 #include "cli/CliNumber.h"
 #include "cli/CommandTable.h"
-#include "cli/LaidOutSheet.h"
 #include "lib/navigation/RomSearch.h"
 
 #include <algorithm>
@@ -406,6 +405,85 @@ std::optional<std::string> ReadCompressedOption(const Words& words, CliOptions& 
     return std::nullopt;
 }
 
+// decode --out and encode: --layout RULE; its boxes must fit the sheet's width.
+std::optional<std::string> ReadLayoutOption(
+    const std::map<std::string, std::string>& given, CliOptions& options)
+{
+    const auto found = given.find("--layout");
+    if (found == given.end())
+        return std::nullopt;
+    if (given.count("--text") != 0)
+        return std::string("--layout applies to --out only");
+    std::string error;
+    options.Layout = ParseLayoutRule(found->second, error);
+    if (!options.Layout)
+        return error;
+    // --columns is read after this, for decode alone.
+    const auto columns = given.find("--columns");
+    const auto width = columns == given.end() ? std::optional<int64_t>(kLayoutGridWidth)
+                                              : ParseCliNumber(columns->second);
+    if (width && *width < LayoutBoxWidth(*options.Layout))
+        return "--layout " + found->second + " needs --columns "
+            + std::to_string(LayoutBoxWidth(*options.Layout)) + " at least";
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadMapOptions(
+    const ModeTableArray& modes, const Words& words, CliOptions& options)
+{
+    if (auto error = ReadRomAndRequired(words,
+            { "--mode", "--map-format", "--map-offset", "--tiles-offset", "--width", "--height",
+                "--out" },
+            options))
+        return error;
+    if (auto error = ReadMode(modes, words, options))
+        return error;
+    if (options.ModeIndex == kModeBitmap)
+        return std::string("maps are of 8 x 8 tiles, not in Bitmap Mode");
+    const std::string& format = words.Options.at("--map-format");
+    const auto found = FindMapFormat(format);
+    if (!found)
+        return "unknown --map-format " + format
+            + " (gb, gb8800, gbc, gbc8800, nes, snes, gba, md, sms or pce)";
+    MapSpec& map = options.Map;
+    map.Format = *found;
+    constexpr int64_t kMaxOffset = std::numeric_limits<int32_t>::max();
+    int64_t width = 0;
+    int64_t height = 0;
+    for (const auto& [name, value] :
+        { std::pair<const char*, int64_t*> { "--map-offset", &map.MapAddress },
+            { "--tiles-offset", &map.TilesBase }, { "--index-offset", &map.IndexOffset } })
+        if (auto error = ReadNumber(words, name, 0, kMaxOffset, *value))
+            return error;
+    if (auto error = ReadNumber(words, "--width", 1, 4096, width))
+        return error;
+    if (auto error = ReadNumber(words, "--height", 1, 4096, height))
+        return error;
+    map.Width = static_cast<int>(width);
+    map.Height = static_cast<int>(height);
+    if (words.Options.count("--attributes-offset") != 0) {
+        if (!MapFormatRowOf(map.Format).Attributes)
+            return "--attributes-offset applies to gbc, gbc8800 and nes only";
+        int64_t second = 0;
+        if (auto error = ReadNumber(words, "--attributes-offset", 0, kMaxOffset, second))
+            return error;
+        map.SecondAddress = second;
+    } else if (map.Format == MapFormat::GameboyColor || map.Format == MapFormat::GameboyColor8800) {
+        return std::string("gbc maps need --attributes-offset");
+    }
+    options.OutPath = words.Options.at("--out");
+    return ReadPaletteFileOption(words, options);
+}
+
+// Kind words are taken in any letter case, as the other choices of the line
+// are.
+std::string Lowered(std::string word)
+{
+    for (char& c : word)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word;
+}
+
 // compressed-find's --kinds: kind words apart by commas, huff for both
 // Huffman kinds.
 std::optional<std::string> ReadKindList(const Words& words, CliOptions& options)
@@ -422,7 +500,7 @@ std::optional<std::string> ReadKindList(const Words& words, CliOptions& options)
     size_t at = 0;
     while (true) {
         const size_t end = std::min(text->find(',', at), text->size());
-        const std::string word = text->substr(at, end - at);
+        const std::string word = Lowered(text->substr(at, end - at));
         if (word == "huff") {
             add(CompressionKind::Huff4);
             add(CompressionKind::Huff8);
@@ -478,64 +556,17 @@ std::optional<std::string> ReadCompressOptions(const Words& words, CliOptions& o
     return std::nullopt;
 }
 
-std::optional<std::string> ReadMapOptions(
-    const ModeTableArray& modes, const Words& words, CliOptions& options)
-{
-    if (auto error = ReadRomAndRequired(words,
-            { "--mode", "--map-format", "--map-offset", "--tiles-offset", "--width", "--height",
-                "--out" },
-            options))
-        return error;
-    if (auto error = ReadMode(modes, words, options))
-        return error;
-    if (options.ModeIndex == kModeBitmap)
-        return std::string("maps are of 8 x 8 tiles, not in Bitmap Mode");
-    const std::string& format = words.Options.at("--map-format");
-    const auto found = FindMapFormat(format);
-    if (!found)
-        return "unknown --map-format " + format
-            + " (gb, gb8800, gbc, gbc8800, nes, snes, gba, md, sms or pce)";
-    MapSpec& map = options.Map;
-    map.Format = *found;
-    constexpr int64_t kMaxOffset = std::numeric_limits<int32_t>::max();
-    int64_t width = 0;
-    int64_t height = 0;
-    for (const auto& [name, value] :
-        { std::pair<const char*, int64_t*> { "--map-offset", &map.MapAddress },
-            { "--tiles-offset", &map.TilesBase }, { "--index-offset", &map.IndexOffset } })
-        if (auto error = ReadNumber(words, name, 0, kMaxOffset, *value))
-            return error;
-    if (auto error = ReadNumber(words, "--width", 1, 4096, width))
-        return error;
-    if (auto error = ReadNumber(words, "--height", 1, 4096, height))
-        return error;
-    map.Width = static_cast<int>(width);
-    map.Height = static_cast<int>(height);
-    if (words.Options.count("--attributes-offset") != 0) {
-        if (!MapFormatRowOf(map.Format).Attributes)
-            return "--attributes-offset applies to gbc, gbc8800 and nes only";
-        int64_t second = 0;
-        if (auto error = ReadNumber(words, "--attributes-offset", 0, kMaxOffset, second))
-            return error;
-        map.SecondAddress = second;
-    } else if (map.Format == MapFormat::GameboyColor || map.Format == MapFormat::GameboyColor8800) {
-        return std::string("gbc maps need --attributes-offset");
-    }
-    options.OutPath = words.Options.at("--out");
-    return ReadPaletteFileOption(words, options);
-}
-
 std::optional<std::string> ReadCommand(
     const ModeTableArray& modes, const Words& words, CliOptions& options)
 {
+    if (options.Command == CliCommand::Map)
+        return ReadMapOptions(modes, words, options);
     if (options.Command == CliCommand::CompressedFind)
         return ReadCompressedFindOptions(modes, words, options);
     if (options.Command == CliCommand::Decompress)
         return ReadDecompressOptions(words, options);
     if (options.Command == CliCommand::Compress)
         return ReadCompressOptions(words, options);
-    if (options.Command == CliCommand::Map)
-        return ReadMapOptions(modes, words, options);
     if (options.Command == CliCommand::FindTile)
         return ReadFindTileOptions(modes, words, options);
     if (options.Command == CliCommand::FindPalette)

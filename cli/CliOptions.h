@@ -27,10 +27,10 @@ enum class CliCommand {
     Csource,
     FindTile,
     FindPalette,
+    Map,
     CompressedFind,
     Decompress,
     Compress,
-    Map,
 };
 
 // csource: a 128 x 128 sheet as the C converter writes the editor's canvas.
@@ -73,10 +73,10 @@ struct CliOptions {
     // palette-import: the file to import; decode and encode: --palette.
     std::optional<PaletteSource> Palette;
     CsourceOptions Csource;
+    MapSpec Map; // map: the entries and the tiles (BytesPerTile is the mode's, set later)
     // compressed-find: the kinds sought, every kind when not given; compress:
     // the one kind written.
     std::vector<CompressionKind> Kinds;
-    MapSpec Map; // map: the entries and the tiles (BytesPerTile is the mode's, set later)
 };
 
 struct ParsedCommandLine {

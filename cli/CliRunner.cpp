@@ -34,10 +34,10 @@ bool WritesFile(const CliOptions& options)
     case CliCommand::Palette:
     case CliCommand::FindTile:
     case CliCommand::FindPalette:
+    case CliCommand::Map:
     case CliCommand::CompressedFind:
     case CliCommand::Decompress:
     case CliCommand::Compress:
-    case CliCommand::Map:
         break;
     }
     return false;
@@ -67,14 +67,14 @@ int RunCommand(const CliOptions& options, std::ostream& out, std::ostream& err)
         return RunFindTile(options, out, err);
     case CliCommand::FindPalette:
         return RunFindPalette(options, out, err);
+    case CliCommand::Map:
+        return RunMap(options, out, err);
     case CliCommand::CompressedFind:
         return RunCompressedFind(options, out, err);
     case CliCommand::Decompress:
         return RunDecompress(options, out, err);
     case CliCommand::Compress:
         return RunCompress(options, out, err);
-    case CliCommand::Map:
-        return RunMap(options, out, err);
     }
     return kExitUsage;
 }

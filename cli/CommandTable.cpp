@@ -168,6 +168,29 @@ const std::vector<CommandRow>& Rows()
             { { nullptr,
                 "Both list at most the first 1000 offsets (saying so on standard error) and exit 0 "
                 "when they found any, 1 when not or on an error." } } },
+        { CliCommand::Map, "map", "ROM",
+            {
+                { "--mode", "M", Required },
+                { "--map-format", "gb|gb8800|gbc|gbc8800|nes|snes|gba|md|sms|pce", Required },
+                { "--map-offset", "N", Required },
+                { "--tiles-offset", "N", Required },
+                { "--width", "W", Required },
+                { "--height", "H", Required },
+                { "--attributes-offset", "N", Optional },
+                { "--index-offset", "N", Optional },
+                { "--out", "FILE.png", Required },
+                { "--palette", "FILE", Optional },
+                { "--kind", "K", Optional, "--palette" },
+            },
+            "renders a tilemap of W x H entries (1 to 4096 each way) stored row by row from "
+            "--map-offset as the console shows it: each entry's tile of the mode, counted from "
+            "--tiles-offset (plus --index-offset), flipped as the entry says, its pixel values "
+            "raised by its palette row times the row's size (16 colours at 4 bpp, 4 at 2 bpp, "
+            "none at 8 bpp) as the PNG's indices. gb8800 and gbc8800 read signed indices, "
+            "--tiles-offset then being the 9000h tile's; gbc takes the attribute bytes at "
+            "--attributes-offset, nes the attribute table there (3C0h after the map when not "
+            "given).",
+            {} },
         { CliCommand::CompressedFind, "compressed-find", "ROM",
             {
                 { "--kinds", "lz10,lz11,rle,huff", Optional },
@@ -197,29 +220,6 @@ const std::vector<CommandRow>& Rows()
             "writes the file's bytes compressed in the kind as a stream the BIOS accepts (lz11 "
             "streams are for the DS's own decoders), padded to a multiple of 4 bytes; lz10 never "
             "copies from the byte just written, so it can be decompressed into video memory.",
-            {} },
-        { CliCommand::Map, "map", "ROM",
-            {
-                { "--mode", "M", Required },
-                { "--map-format", "gb|gb8800|gbc|gbc8800|nes|snes|gba|md|sms|pce", Required },
-                { "--map-offset", "N", Required },
-                { "--tiles-offset", "N", Required },
-                { "--width", "W", Required },
-                { "--height", "H", Required },
-                { "--attributes-offset", "N", Optional },
-                { "--index-offset", "N", Optional },
-                { "--out", "FILE.png", Required },
-                { "--palette", "FILE", Optional },
-                { "--kind", "K", Optional, "--palette" },
-            },
-            "renders a tilemap of W x H entries (1 to 4096 each way) stored row by row from "
-            "--map-offset as the console shows it: each entry's tile of the mode, counted from "
-            "--tiles-offset (plus --index-offset), flipped as the entry says, its pixel values "
-            "raised by its palette row times the row's size (16 colours at 4 bpp, 4 at 2 bpp, "
-            "none at 8 bpp) as the PNG's indices. gb8800 and gbc8800 read signed indices, "
-            "--tiles-offset then being the 9000h tile's; gbc takes the attribute bytes at "
-            "--attributes-offset, nes the attribute table there (3C0h after the map when not "
-            "given).",
             {} },
     };
     return rows;

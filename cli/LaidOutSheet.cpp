@@ -1,6 +1,5 @@
 #include "cli/LaidOutSheet.h"
 
-#include "cli/CliNumber.h"
 #include "cli/Commands.h"
 #include "cli/CompressedTiles.h"
 #include "cli/PaletteFiles.h"
@@ -103,28 +102,6 @@ std::optional<std::string> PrepareLaidOutEncode(const CliOptions& options, const
 }
 
 } // namespace
-
-std::optional<std::string> ReadLayoutOption(
-    const std::map<std::string, std::string>& given, CliOptions& options)
-{
-    const auto found = given.find("--layout");
-    if (found == given.end())
-        return std::nullopt;
-    if (given.count("--text") != 0)
-        return std::string("--layout applies to --out only");
-    std::string error;
-    options.Layout = ParseLayoutRule(found->second, error);
-    if (!options.Layout)
-        return error;
-    // --columns is read after this, for decode alone.
-    const auto columns = given.find("--columns");
-    const auto width = columns == given.end() ? std::optional<int64_t>(kLayoutGridWidth)
-                                              : ParseCliNumber(columns->second);
-    if (width && *width < LayoutBoxWidth(*options.Layout))
-        return "--layout " + found->second + " needs --columns "
-            + std::to_string(LayoutBoxWidth(*options.Layout)) + " at least";
-    return std::nullopt;
-}
 
 std::vector<LaidOutTile> LaidOutTiles(const LayoutRule& rule, int64_t offset, int64_t count,
     int step, int bitsPerPixel, int64_t columns)

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,11 +15,6 @@ class TileSource;
 } // namespace mosak
 
 namespace mosak::cli {
-
-// decode --out and encode: --layout RULE into options.Layout; the reason when
-// the word is wrong or goes with options it cannot.
-std::optional<std::string> ReadLayoutOption(
-    const std::map<std::string, std::string>& given, CliOptions& options);
 
 // The first count tiles of a layout's sequence from offset: where each is
 // stored and where it lies on a sheet of columns tiles to a row.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 namespace mosak::cli {
 namespace {
@@ -52,6 +53,8 @@ int RunMap(const CliOptions& options, std::ostream&, std::ostream& err)
     const OpenFileSource rom(file.Handle());
     const int rowSize = PaletteRowSize(ws->CurrentMode().BitsPerPixel);
     const std::vector<MapCell> cells = ReadMap(spec, rom);
+    // Maps use their tiles again and again: each is decoded once.
+    std::unordered_map<int64_t, std::array<uint8_t, 64>> decoded;
     const auto failure = WriteSheetPng(options.OutPath, layout, ws->Palette,
         static_cast<int64_t>(cells.size()), [&](int64_t row, uint8_t* band) {
             for (int64_t column = 0; column < layout.Columns; ++column) {
@@ -59,8 +62,14 @@ int RunMap(const CliOptions& options, std::ostream&, std::ostream& err)
                 if (n >= cells.size())
                     break;
                 const MapEntry& entry = cells[n].Entry;
-                const auto shown = ShownPixels(TileAt(*ws, rom, cells[n].TileAddress), entry.FlipX,
-                    entry.FlipY, entry.PaletteRow, rowSize);
+                auto tile = decoded.find(cells[n].TileAddress);
+                if (tile == decoded.end())
+                    tile
+                        = decoded
+                              .emplace(cells[n].TileAddress, TileAt(*ws, rom, cells[n].TileAddress))
+                              .first;
+                const auto shown = ShownPixels(
+                    tile->second, entry.FlipX, entry.FlipY, entry.PaletteRow, rowSize);
                 PaintCell(band, layout, column, shown.data());
             }
         });

@@ -118,8 +118,30 @@ void CheckCommandLine(const mosak::ModeTableArray& modes, const std::vector<std:
     case CliCommand::GbChecksum:
         Require(options.Fix || !options.Force, "--force goes with --fix only");
         return;
+    case CliCommand::Map:
+        Require(options.ModeIndex != mosak::kModeBitmap && given(options.OutPath)
+                && options.Map.Width >= 1 && options.Map.Width <= 4096 && options.Map.Height >= 1
+                && options.Map.Height <= 4096 && options.Map.MapAddress >= 0
+                && options.Map.TilesBase >= 0,
+            "map renders a map of 1 to 4096 entries each way from offsets given, to the file "
+            "given, never in Bitmap Mode");
+        return;
+    case CliCommand::CompressedFind:
+        Require(given(options.RomPath) && !options.Kinds.empty(),
+            "compressed-find reads the ROM given, for one kind at least");
+        return;
+    case CliCommand::Decompress:
+        Require(given(options.RomPath) && given(options.OutPath) && options.Offset >= 0,
+            "decompress reads the ROM given and writes the file given");
+        return;
+    case CliCommand::Compress:
+        Require(given(options.InPath) && given(options.OutPath) && options.Kinds.size() == 1,
+            "compress reads the file given and writes one kind to the file given");
+        return;
     case CliCommand::Decode:
     case CliCommand::Encode:
+        Require(!options.Layout || mosak::LayoutBoxWidth(*options.Layout) <= options.Columns,
+            "a layout's boxes fit the sheet's width");
         break;
     case CliCommand::Help:
     case CliCommand::Modes:

@@ -70,6 +70,8 @@ void Browser::RedrawBrowser()
 void Browser::ShowRedraw(const BrowserRedraw& redraw)
 {
     m_shell.BrowserControl->ShowAddressText(redraw.AddressText);
+    if (m_shell.TileFormatEditor)
+        m_shell.TileFormatEditor->FollowBrowser();
     QMdiSubWindow* frame = Frame();
     if (!redraw.Visible) {
         frame->hide();

@@ -206,8 +206,7 @@ void BrowserControl::BuildControls()
 
 void BrowserControl::Load()
 {
-    m_formats = ListedTileFormats(
-        LoadAllTileFormats(QCoreApplication::applicationFilePath().toStdString()));
+    LoadFormats();
     FillModeList();
     m_cboBitmapMode->setCurrentIndex(0);
     m_cboMode->setCurrentIndex(0);
@@ -222,10 +221,18 @@ void BrowserControl::FillModeList()
         m_cboMode->addItem(QString::fromStdString(name));
 }
 
+void BrowserControl::LoadFormats()
+{
+    const TileFormatCatalog catalog
+        = LoadAllTileFormats(QCoreApplication::applicationFilePath().toStdString());
+    m_formats = ListedTileFormats(catalog);
+    if (const std::string refused = RefusedTileFormatsText(catalog); !refused.empty())
+        m_shell.MainForm->SetInfo(QString::fromStdString(refused));
+}
+
 void BrowserControl::ReloadFormats()
 {
-    m_formats = ListedTileFormats(
-        LoadAllTileFormats(QCoreApplication::applicationFilePath().toStdString()));
+    LoadFormats();
     FillModeList();
     const int position = CurrentModeListPosition(m_shell.Ws, m_formats);
     if (m_shell.Ws.ActiveFormat && position >= 0) {

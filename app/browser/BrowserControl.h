@@ -65,6 +65,8 @@ private:
     void CompressedAtEntered();
 
     void BuildControls();
+    // The formats found; the status line names a definition file refused.
+    void LoadFormats();
     void FillModeList();
     void ShiftChanged(int value);
     void RowsChanged(int value);

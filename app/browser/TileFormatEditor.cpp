@@ -18,7 +18,7 @@ namespace mosak {
 namespace {
 
 constexpr int kPreviewSide = 256;
-constexpr QSize kClientSize(614, 328);
+constexpr QSize kClientSize(614, 342);
 constexpr QRect kPreviewPlace(350, 36, kPreviewSide + 4, kPreviewSide + 4);
 
 using K = ControlKind;
@@ -32,7 +32,8 @@ const ControlRow kControls[] = {
     { "txtDefinition", K::TextArea, { 4, 36, 340, kPreviewSide + 4 }, "",
         "The format's definition: one \"key: value\" a line" },
     { "picPreviewFrame", K::Sunken, kPreviewPlace },
-    { "lblProblem", K::Label, { 4, kPreviewSide + 44, kClientSize.width() - 8, 20 }, "",
+    // Two lines: a reason may quote what was typed.
+    { "lblProblem", K::Text, { 4, kPreviewSide + 44, kClientSize.width() - 8, 34 }, "",
         "What is wrong with the definition" },
 };
 
@@ -92,6 +93,12 @@ void TileFormatEditor::ShowPreview()
     else
         m_preview.FillRect(0, 0, m_preview.Width(), m_preview.Height(), m_shell.Ws.EmptyColor);
     m_picPreview->update();
+}
+
+void TileFormatEditor::FollowBrowser()
+{
+    if (isVisible())
+        ShowPreview();
 }
 
 void TileFormatEditor::changeEvent(QEvent* event)

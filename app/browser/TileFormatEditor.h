@@ -30,6 +30,9 @@ public:
     // The preview from the text as it stands, or from the last text that
     // loaded while it is refused.
     void ShowPreview();
+    // The browser was drawn again, perhaps at another address or with other
+    // colours: the preview follows while the window is shown.
+    void FollowBrowser();
 
     const Surface& Preview() const { return m_preview; }
 

@@ -453,6 +453,11 @@ const Picture kPictures[] = {
     { "fbnFlipY", [](QPainter& p, const QRectF& r) { DrawMirror(p, r, false); } },
     { "fbnRotate", [](QPainter& p, const QRectF& r) { DrawTurn(p, r, false); } },
     { "fbnFindTile", DrawSearch },
+    { "fbnFlipSlot",
+        [](QPainter& p, const QRectF& r) {
+            DrawDashedSquare(p, r);
+            DrawMirror(p, r, true);
+        } },
     // The palette panel and the colour dialog.
     { "fbnPalShiftLeft", [](QPainter& p, const QRectF& r) { DrawPointer(p, r, true); } },
     { "fbnPalShiftRight", [](QPainter& p, const QRectF& r) { DrawPointer(p, r, false); } },

@@ -41,6 +41,8 @@ const ControlRow kControls[] = {
     { "fbnRotate", K::FlatButton, { 94, 82, 28, 28 }, "", "Rotate the selected tile" },
     { "fbnFindTile", K::FlatButton, { 4, 112, 28, 28 }, "",
         "Find the selected tile in the ROM, also mirrored and flipped" },
+    { "fbnFlipSlot", K::Toggle, { 34, 112, 28, 28 }, "",
+        "Flip the slot rather than its tile's pixels, as a map entry does" },
 };
 
 // What each button runs.
@@ -54,6 +56,7 @@ const std::pair<const char*, void (TileControl::*)()> kCommands[] = {
     { "fbnFlipY", &TileControl::FlipY },
     { "fbnRotate", &TileControl::Rotate },
     { "fbnFindTile", &TileControl::FindTileInRom },
+    { "fbnFlipSlot", &TileControl::ChooseFlipSlot },
 };
 
 } // namespace
@@ -165,6 +168,11 @@ void TileControl::DeleteSprite()
         return;
     ShowAddress();
     ShowEditor();
+}
+
+void TileControl::ChooseFlipSlot()
+{
+    m_tool.ChooseFlipSlot(findChild<FlatButton*>("fbnFlipSlot")->isChecked());
 }
 
 void TileControl::FlipX()

@@ -32,6 +32,7 @@ public:
     void CopyToAddress();
     void ReloadTile();
     void DeleteSprite();
+    void ChooseFlipSlot();
     void FlipX();
     void FlipY();
     void Rotate();

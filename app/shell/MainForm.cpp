@@ -10,6 +10,7 @@
 #include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
 #include "app/editor/EditorControl.h"
+#include "app/editor/MapDialog.h"
 #include "app/editor/Pattern.h"
 #include "app/editor/TileControl.h"
 #include "app/navigation/FavoritesTool.h"
@@ -206,6 +207,8 @@ void MainForm::BuildChildWindows()
     m_shell.FindCompressed = m_findCompressed.get();
     m_tileFormat = std::make_unique<TileFormatEditor>(m_shell, this);
     m_shell.TileFormatEditor = m_tileFormat.get();
+    m_mapDialog = std::make_unique<MapDialog>(m_shell, this);
+    m_shell.MapDialog = m_mapDialog.get();
     ConnectOptions(m_shell, *m_options);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window && window == m_browserWindow)
@@ -279,6 +282,8 @@ void MainForm::ShutDown()
         m_findTile->hide();
     if (m_findCompressed)
         m_findCompressed->hide();
+    if (m_mapDialog)
+        m_mapDialog->hide();
     if (m_pattern)
         m_pattern->hide();
 }

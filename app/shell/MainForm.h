@@ -24,6 +24,7 @@ class FavoritesTool;
 class FindTile;
 class FindCompressed;
 class TileFormatEditor;
+class MapDialog;
 class FileInfo;
 class Pattern;
 struct ModeSelection;
@@ -162,6 +163,7 @@ private:
     std::unique_ptr<FindTile> m_findTile;
     std::unique_ptr<FindCompressed> m_findCompressed;
     std::unique_ptr<TileFormatEditor> m_tileFormat;
+    std::unique_ptr<MapDialog> m_mapDialog;
     int m_pixelTwips = 15;
     bool m_shutDown = false;
 };

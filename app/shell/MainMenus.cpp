@@ -273,7 +273,10 @@ void MainMenus::BuildEditorMenu(QMenu* menu)
     QObject::connect(
         m_mnuNonCopied, &QAction::triggered, &main, panel(&EditorControl::FlipNonCopied));
     AddItems(menu, &main,
-        { {}, { "mnuFindTile", "Find tile in ROM", [&main] { main.ShowFindTile(); } } });
+        { {}, { "mnuFindTile", "Find tile in ROM", [&main] { main.ShowFindTile(); } },
+            { "mnuLoadMap", "Load a map", [&main] { main.Context().MapDialog->ShowDialog(); } },
+            { "mnuWriteMapEntries", "Write map entries",
+                [&main] { main.Context().MapDialog->WriteEntries(); } } });
 }
 
 void MainMenus::SyncHistoryItems(const EditHistory& history)

@@ -22,6 +22,7 @@ class ColorSet;
 class FindTile;
 class FindCompressed;
 class TileFormatEditor;
+class MapDialog;
 class EditHistory;
 
 // What the windows need of one another: the workspace, the one way to talk to
@@ -49,6 +50,7 @@ struct Shell {
     mosak::FindTile* FindTile = nullptr;
     mosak::FindCompressed* FindCompressed = nullptr;
     mosak::TileFormatEditor* TileFormatEditor = nullptr;
+    mosak::MapDialog* MapDialog = nullptr;
     mosak::EditHistory* EditHistory = nullptr;
 };
 
@@ -65,6 +67,7 @@ struct Shell {
 #include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
 #include "app/editor/EditorControl.h"
+#include "app/editor/MapDialog.h"
 #include "app/editor/Pattern.h"
 #include "app/editor/TileControl.h"
 #include "app/navigation/FavoritesTool.h"

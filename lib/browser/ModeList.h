@@ -14,9 +14,18 @@ struct Workspace;
 // positions 0 to 14, as ModeListOrder gives them), then the tile formats of
 // the user's own, sorted by name, from position kModeCount on.
 
-// The formats of a catalog the list shows: those whose bytes per tile the
-// mode record holds, in the catalog's order.
+// Why the list leaves a format out: its bytes per tile do not fit the mode
+// record, or its browser cells are too large for the smallest browser (2 x 6
+// cells) to fit its 256 x 256 surface; empty when it is listed.
+std::string UnlistedReason(const TileFormat& format);
+
+// The formats of a catalog the list shows, in the catalog's order.
 std::vector<TileFormatFile> ListedTileFormats(const TileFormatCatalog& catalog);
+
+// What the status line says of the definition files the list leaves out:
+// the first refused or unlisted file with the reason (a refused one's line
+// too), and how many more there are; empty when every file is listed.
+std::string RefusedTileFormatsText(const TileFormatCatalog& catalog);
 
 std::vector<std::string> ModeListNames(
     const Workspace& ws, const std::vector<TileFormatFile>& formats);

@@ -96,8 +96,12 @@ struct FoundStream {
 // (offsets counted from base, for a caller that scans a file in windows)
 // that declares at least minimumSize bytes and decodes without a refusal,
 // best first: sizes that are a multiple of tileBytes before the others, then
-// by offset. Reports progress in bytes scanned; stops with what it found so
-// far when the progress says to stop.
+// by offset. Reports progress in bytes scanned, every 64 KiB; stops with
+// what it found so far when the progress says to stop. Every candidate is
+// decoded whole, so time goes mostly to those that decode far: in random
+// bytes (compressed data, sound) many Huffman candidates declare megabytes
+// and decode from whatever follows them, and those regions scan slowly
+// (about 0.8 s a MiB in an optimised build, growing with the file).
 std::vector<FoundStream> FindCompressedStreams(std::span<const uint8_t> bytes, int64_t base,
     std::span<const CompressionKind> kinds, uint32_t minimumSize, uint32_t tileBytes,
     Progress& progress);

@@ -156,6 +156,35 @@ template <typename Sink> Outcome DecodeRle(ByteView s, uint32_t size, Sink& sink
     return { Fault::None, uint32_t(pos) };
 }
 
+// The bit stream of a Huffman stream is read in aligned 32-bit words, as the
+// BIOS reads it. A table whose length leaves the bit stream 2 bytes past a
+// 4-byte boundary (an even tree-size byte) makes every read unaligned, and
+// the ARM7 then gives the aligned word 2 bytes before, rotated by 16 bits:
+// the word "at" p is the bytes p, p + 1, p - 2 and p - 1, low to high. The
+// stream itself is taken to start on a 4-byte boundary, as streams do.
+
+// The end of the bytes the word at p is made of.
+inline size_t WordEnd(size_t p, bool rotated)
+{
+    return p + (rotated ? 2 : 4);
+}
+
+// The byte of the word at p that holds its bits 31 - 8k to 24 - 8k.
+inline uint8_t WordByte(ByteView s, size_t p, bool rotated, int k)
+{
+    if (!rotated)
+        return s[p + size_t(3 - k)];
+    const size_t at[4] = { p - 1, p - 2, p + 1, p };
+    return s[at[k]];
+}
+
+inline uint32_t ReadWord(ByteView s, size_t p, bool rotated)
+{
+    return (uint32_t(WordByte(s, p, rotated, 0)) << 24)
+        | (uint32_t(WordByte(s, p, rotated, 1)) << 16) | (uint32_t(WordByte(s, p, rotated, 2)) << 8)
+        | WordByte(s, p, rotated, 3);
+}
+
 // One step of the walk down a Huffman tree: from the node at table offset
 // node, by the bit. False when the child lies outside the table; else node
 // is the child, or the root again after a unit (unit true).
@@ -211,13 +240,15 @@ std::optional<uint32_t> EvenDepth(const uint8_t* table, size_t tableBytes)
 }
 
 Outcome CountHuffmanBytes(
-    ByteView s, const uint8_t* table, size_t tableBytes, size_t pos, uint64_t units)
+    ByteView s, const uint8_t* table, size_t tableBytes, size_t pos, uint64_t units, bool rotated)
 {
     if (const auto depth = EvenDepth(table, tableBytes)) {
         const uint64_t words = (units * *depth + 31) / 32;
-        if ((s.size() - pos) / 4 < words)
+        if (words == 0)
+            return { Fault::None, uint32_t(pos) };
+        if ((s.size() - pos) / 4 < words - 1 || s.size() < WordEnd(pos + 4 * (words - 1), rotated))
             return { Fault::CutShort };
-        return { Fault::None, uint32_t(pos + 4 * words) };
+        return { Fault::None, uint32_t(WordEnd(pos + 4 * (words - 1), rotated)) };
     }
     constexpr uint16_t kMade = 0x8000;
     constexpr uint16_t kFault = 0x2000;
@@ -235,12 +266,13 @@ Outcome CountHuffmanBytes(
     };
     size_t node = 1;
     uint64_t done = 0;
+    size_t end = pos;
     while (done < units) {
-        if (s.size() - pos < 4)
+        if (s.size() < WordEnd(pos, rotated))
             return { Fault::CutShort };
-        // Bit 31 of the little-endian word first: its last byte first.
-        for (int k = 3; k >= 0; --k) {
-            const uint8_t byte = s[pos + size_t(k)];
+        end = WordEnd(pos, rotated);
+        for (int k = 0; k < 4; ++k) {
+            const uint8_t byte = WordByte(s, pos, rotated, k);
             uint16_t& step = steps[node * 256 + byte];
             if (step == 0)
                 step = walk(node, byte);
@@ -254,12 +286,12 @@ Outcome CountHuffmanBytes(
                 if (!HuffmanStep(table, tableBytes, node, (byte >> b) & 1u, unit))
                     return { Fault::NodeOutsideTree };
                 if (unit && ++done == units)
-                    return { Fault::None, uint32_t(pos + 4) };
+                    return { Fault::None, uint32_t(end) };
             }
         }
         pos += 4;
     }
-    return { Fault::None, uint32_t(pos) };
+    return { Fault::None, uint32_t(end) };
 }
 
 // Below this many units the table of steps costs more than it saves.
@@ -267,7 +299,7 @@ constexpr uint64_t kUnitsCountedByBytes = 4096;
 
 // Huffman (24h, 28h). The table is the tree-size byte and the nodes, root
 // first at table offset 1; the bit stream follows the table in 32-bit
-// little-endian words read bit 31 first.
+// little-endian words read bit 31 first (see WordEnd).
 template <typename Sink> Outcome DecodeHuffman(ByteView s, uint32_t size, bool fourBit, Sink& sink)
 {
     if (s.size() <= kHeaderBytes)
@@ -278,19 +310,21 @@ template <typename Sink> Outcome DecodeHuffman(ByteView s, uint32_t size, bool f
     const uint8_t* table = s.data() + kHeaderBytes;
     size_t pos = kHeaderBytes + tableBytes;
     const uint64_t units = fourBit ? uint64_t(size) * 2 : size;
+    const bool rotated = tableBytes % 4 == 2;
     if constexpr (std::is_same_v<Sink, FastCountSink>)
         if (units >= kUnitsCountedByBytes)
-            return CountHuffmanBytes(s, table, tableBytes, pos, units);
+            return CountHuffmanBytes(s, table, tableBytes, pos, units, rotated);
     uint64_t done = 0;
     size_t node = 1;
     uint32_t word = 0;
     int bitsLeft = 0;
+    size_t end = pos; // of the bytes read
     while (done < units) {
         if (bitsLeft == 0) {
-            if (s.size() - pos < 4)
+            if (s.size() < WordEnd(pos, rotated))
                 return { Fault::CutShort };
-            word = uint32_t(s[pos]) | (uint32_t(s[pos + 1]) << 8) | (uint32_t(s[pos + 2]) << 16)
-                | (uint32_t(s[pos + 3]) << 24);
+            word = ReadWord(s, pos, rotated);
+            end = WordEnd(pos, rotated);
             pos += 4;
             bitsLeft = 32;
         }
@@ -310,7 +344,7 @@ template <typename Sink> Outcome DecodeHuffman(ByteView s, uint32_t size, bool f
             sink.Literal(uint32_t(done), value);
         ++done;
     }
-    return { Fault::None, uint32_t(pos) };
+    return { Fault::None, uint32_t(end) };
 }
 
 template <typename Sink>

@@ -7,8 +7,10 @@ namespace mosak {
 
 namespace {
 
-// How often the scan reports, in bytes scanned.
-constexpr size_t kReportEvery = size_t(1) << 20;
+// How often the scan reports, in bytes scanned: often enough that a stop is
+// heeded soon even where candidates are costly (random bytes, whose Huffman
+// candidates may each decode megabytes).
+constexpr size_t kReportEvery = size_t(64) << 10;
 
 constexpr uint8_t kRleHeader = 0x30;
 

@@ -10,11 +10,10 @@ namespace {
 
 const MapFormatRow kFormats[] = {
     { MapFormat::Gameboy, "gb", "Game Boy", 1, false },
-    { MapFormat::Gameboy8800, "gb8800", "Game Boy, 8800h mode (signed index)", 1, false },
-    { MapFormat::GameboyColor, "gbc", "Game Boy Color (attributes at the second address)", 1,
-        true },
+    { MapFormat::Gameboy8800, "gb8800", "Game Boy, 8800h mode", 1, false },
+    { MapFormat::GameboyColor, "gbc", "Game Boy Color", 1, true },
     { MapFormat::GameboyColor8800, "gbc8800", "Game Boy Color, 8800h mode", 1, true },
-    { MapFormat::Nes, "nes", "NES (attribute table at the second address)", 1, true },
+    { MapFormat::Nes, "nes", "NES", 1, true },
     { MapFormat::Snes, "snes", "SNES", 2, false },
     { MapFormat::Gba, "gba", "GBA text background", 2, false },
     { MapFormat::MegaDrive, "md", "Mega Drive", 2, false },
@@ -84,13 +83,11 @@ constexpr int kGbcBankTiles = 384;
 // nametable.
 constexpr int64_t kNesAttributeDistance = 0x3C0;
 
-int64_t ReadEntryValue(const TileSource& source, int64_t address, int bytes, bool bigEndian)
+uint8_t ReadByte(const TileSource& source, int64_t address)
 {
-    uint8_t buffer[2] = {};
-    source.ReadAt(address, buffer, bytes);
-    if (bytes == 1)
-        return buffer[0];
-    return bigEndian ? buffer[0] << 8 | buffer[1] : buffer[1] << 8 | buffer[0];
+    uint8_t byte = 0;
+    source.ReadAt(address, &byte, 1);
+    return byte;
 }
 
 } // namespace
@@ -212,16 +209,24 @@ int64_t MapTileAddress(const MapSpec& spec, const MapEntry& entry)
 std::vector<MapCell> ReadMap(const MapSpec& spec, const TileSource& source)
 {
     const MapFormatRow& row = MapFormatRowOf(spec.Format);
+    const bool bigEndian = spec.Format == MapFormat::MegaDrive;
     std::vector<MapCell> cells;
     cells.reserve(static_cast<size_t>(std::max(spec.Width, 0)) * std::max(spec.Height, 0));
-    for (int y = 0; y < spec.Height; ++y)
+    // One read a row of entries: a large map is read in as many calls as it
+    // has rows.
+    std::vector<uint8_t> line(static_cast<size_t>(std::max(spec.Width, 0)) * row.EntryBytes);
+    for (int y = 0; y < spec.Height; ++y) {
+        std::fill(line.begin(), line.end(), 0);
+        source.ReadAt(MapEntryAddress(spec, 0, y), line.data(), static_cast<int32_t>(line.size()));
         for (int x = 0; x < spec.Width; ++x) {
-            const auto value = static_cast<uint16_t>(ReadEntryValue(source,
-                MapEntryAddress(spec, x, y), row.EntryBytes, spec.Format == MapFormat::MegaDrive));
+            const uint8_t* stored = line.data() + static_cast<size_t>(x) * row.EntryBytes;
+            uint16_t value = stored[0];
+            if (row.EntryBytes == 2)
+                value = static_cast<uint16_t>(
+                    bigEndian ? stored[0] << 8 | stored[1] : stored[1] << 8 | stored[0]);
             uint8_t attribute = 0;
             if (row.Attributes) {
-                attribute = static_cast<uint8_t>(
-                    ReadEntryValue(source, MapAttributeAddress(spec, x, y), 1, false));
+                attribute = ReadByte(source, MapAttributeAddress(spec, x, y));
                 if (spec.Format == MapFormat::Nes)
                     attribute = static_cast<uint8_t>(attribute >> NesAttributeShift(x, y) & 3);
             }
@@ -230,6 +235,7 @@ std::vector<MapCell> ReadMap(const MapSpec& spec, const TileSource& source)
             cell.TileAddress = MapTileAddress(spec, cell.Entry);
             cells.push_back(cell);
         }
+    }
     return cells;
 }
 

@@ -17,6 +17,10 @@ namespace mosak {
 struct AddressPattern {
     std::string Description;
     std::array<int32_t, kSlotCount> Addresses {};
+    // How each slot shows its tile: kept beside the pattern file, in its
+    // arrangement file (ArrangementFile.h), never in it.
+    std::array<uint8_t, kSlotCount> Flips {};
+    std::array<uint8_t, kSlotCount> PaletteRows {};
     bool operator==(const AddressPattern&) const = default;
 };
 

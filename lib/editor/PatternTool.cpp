@@ -3,6 +3,7 @@
 #include "lib/core/NumberText.h"
 #include "lib/core/Rounding.h"
 #include "lib/core/Workspace.h"
+#include "lib/editor/ArrangementFile.h"
 #include "lib/editor/ChosenFiles.h"
 #include "lib/editor/EditorDrawing.h"
 #include "lib/editor/EditorSlots.h"
@@ -17,6 +18,8 @@ namespace {
 
 // 64 records with descriptions of a quarter of a megabyte each still fit.
 constexpr size_t kPatternFileLimit = 16 << 20;
+// 64 patterns of 256 lines of at most 18 characters.
+constexpr size_t kArrangementFileLimit = 1 << 20;
 
 constexpr const char* kLoadAbortedTitle = "Loading process aborted";
 
@@ -46,6 +49,8 @@ void PatternTool::Add(const Workspace& ws, std::string_view descriptionText)
             const int32_t address = ws.EditorSlots[slot].Address;
             pattern.Addresses[static_cast<size_t>(slot)]
                 = address == SlotUnbound ? SlotNonCopied : address;
+            pattern.Flips[static_cast<size_t>(slot)] = ws.EditorSlots[slot].Flip;
+            pattern.PaletteRows[static_cast<size_t>(slot)] = ws.EditorSlots[slot].PaletteRow;
         }
         ++PatternCount;
     }
@@ -85,14 +90,13 @@ PatternTool::ApplyOutcome PatternTool::Apply(
 {
     if (m_selected < 0 || !ws.RomOpen)
         return ApplyOutcome::NotApplied;
-    const AddressPattern& pattern = Patterns[static_cast<size_t>(m_selected)];
-    return ApplyAddresses(ws, prompter, canvas, options, pattern.Addresses);
+    return ApplyAddresses(ws, prompter, canvas, options, Patterns[static_cast<size_t>(m_selected)]);
 }
 
 PatternTool::ApplyOutcome PatternTool::ApplyAddresses(Workspace& ws, Prompter& prompter,
-    EditorCanvas& canvas, const EditorOptions& options,
-    const std::array<int32_t, kSlotCount>& addresses) const
+    EditorCanvas& canvas, const EditorOptions& options, const AddressPattern& pattern) const
 {
+    const std::array<int32_t, kSlotCount>& addresses = pattern.Addresses;
     if (prompter.ShowMessage("Do you really want to apply the editor address pattern?",
             kMbQuestion | kMbYesNo, "Applying editor address pattern")
         != kAnswerYes)
@@ -102,6 +106,8 @@ PatternTool::ApplyOutcome PatternTool::ApplyAddresses(Workspace& ws, Prompter& p
     if (!m_reloadOnApply)
         return ApplyOutcome::AddressesOnly;
     for (int slot = 0; slot < kSlotCount; ++slot) {
+        ws.EditorSlots[slot].Flip = pattern.Flips[static_cast<size_t>(slot)];
+        ws.EditorSlots[slot].PaletteRow = pattern.PaletteRows[static_cast<size_t>(slot)];
         const int32_t address = ws.EditorSlots[slot].Address;
         if (address < 0) {
             ws.EditorSlots[slot].Pixels.fill(0);
@@ -118,11 +124,11 @@ const std::vector<std::string>& PatternTool::FillRuleCaptions()
 {
     static const std::vector<std::string> captions = {
         "Rows of N tiles",
-        "8 x 16 pairs (Game Boy, NES)",
-        "16 x 16 SNES objects",
-        "GBA objects W x H, 1-D mapping",
-        "GBA objects W x H, 2-D mapping",
-        "Mega Drive sprites W x H",
+        "8 x 16 pairs",
+        "SNES 16 x 16 objects",
+        "GBA objects, 1-D",
+        "GBA objects, 2-D",
+        "Mega Drive sprites",
         "Columns of N tiles",
     };
     return captions;
@@ -149,9 +155,10 @@ PatternTool::ApplyOutcome PatternTool::FillFromAddress(Workspace& ws, Prompter& 
         return ApplyOutcome::NotApplied;
     }
     const ModeRecord& mode = ws.CurrentMode();
-    return ApplyAddresses(ws, prompter, canvas, options,
-        LayoutSlotAddresses(
-            *rule, static_cast<int32_t>(start), mode.BytesPerTile, mode.BitsPerPixel));
+    AddressPattern filled;
+    filled.Addresses = LayoutSlotAddresses(
+        *rule, static_cast<int32_t>(start), mode.BytesPerTile, mode.BitsPerPixel);
+    return ApplyAddresses(ws, prompter, canvas, options, filled);
 }
 
 bool PatternTool::Save(Prompter& prompter)
@@ -159,9 +166,13 @@ bool PatternTool::Save(Prompter& prompter)
     const std::string path = prompter.SaveFileDialog(PatternFileRequest()).Path;
     if (path.empty())
         return false;
-    const Bytes bytes = PatternFileBytes(
-        std::span<const AddressPattern>(Patterns.data(), static_cast<size_t>(PatternCount)));
-    return SaveChosenFile(prompter, path, bytes);
+    const std::span<const AddressPattern> held(Patterns.data(), static_cast<size_t>(PatternCount));
+    if (!SaveChosenFile(prompter, path, PatternFileBytes(held)))
+        return false;
+    // The pattern file stays as it always was; flips and rows go beside it.
+    if (HasArrangement(held))
+        return SaveChosenFile(prompter, ArrangementPath(path), ArrangementBytes(held));
+    return true;
 }
 
 bool PatternTool::Load(Prompter& prompter)
@@ -190,6 +201,10 @@ bool PatternTool::Load(Prompter& prompter)
     // Later places keep what they held: only the first PatternCount count.
     std::copy(read->begin(), read->end(), Patterns.begin());
     PatternCount = static_cast<int16_t>(read->size());
+    const std::span<AddressPattern> loaded(Patterns.data(), static_cast<size_t>(PatternCount));
+    const FileContents arrangement = ReadFileBytes(ArrangementPath(path), kArrangementFileLimit);
+    if (arrangement.State == FileReadState::Loaded)
+        ReadArrangement(arrangement.Data, loaded);
     FillPatternList();
     return true;
 }

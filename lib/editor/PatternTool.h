@@ -82,11 +82,13 @@ public:
     static const std::vector<std::string>& FillRuleCaptions();
 
     // fbnSave: the save dialog (cancel ends it), then the patterns in use as
-    // a pattern file, an existing one replaced without a question. True when
-    // written; a failed write has been reported.
+    // a pattern file, an existing one replaced without a question, and, when
+    // a slot of them is flipped or in a palette row, their arrangement file
+    // beside it. True when written; a failed write has been reported.
     bool Save(Prompter& prompter);
     // fbnLoad: the open dialog (cancel ends it), then the file's patterns
-    // replace the list. A missing or unreadable file leaves the list as it
+    // replace the list, with the flips and rows of the arrangement file
+    // beside it when there is one. A missing or unreadable file leaves the list as it
     // was; a file without the magic empties it. True when patterns were read.
     bool Load(Prompter& prompter);
 
@@ -96,7 +98,7 @@ public:
 private:
     void FillPatternList();
     ApplyOutcome ApplyAddresses(Workspace& ws, Prompter& prompter, EditorCanvas& canvas,
-        const EditorOptions& options, const std::array<int32_t, kSlotCount>& addresses) const;
+        const EditorOptions& options, const AddressPattern& pattern) const;
 
     std::vector<std::string> m_listItems;
     int m_selected = -1;

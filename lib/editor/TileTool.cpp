@@ -177,8 +177,22 @@ bool TileTool::Reshape(Workspace& ws, EditorCanvas& canvas, Transform transform)
     return true;
 }
 
+bool TileTool::TurnSlotFlip(
+    Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, uint8_t flip)
+{
+    FollowSlot(ws);
+    if (Idle())
+        return false;
+    ws.EditorSlots[m_toolSlot].Flip ^= flip;
+    RenderSlot(ws, m_toolSlot);
+    RedrawEditor(ws, canvas, options);
+    return true;
+}
+
 bool TileTool::FlipX(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options)
 {
+    if (m_flipSlot)
+        return TurnSlotFlip(ws, canvas, options, kFlipX);
     if (!Reshape(ws, canvas, FlippedX))
         return false;
     RedrawEditor(ws, canvas, options);
@@ -188,6 +202,8 @@ bool TileTool::FlipX(Workspace& ws, EditorCanvas& canvas, const EditorOptions& o
 
 bool TileTool::FlipY(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options)
 {
+    if (m_flipSlot)
+        return TurnSlotFlip(ws, canvas, options, kFlipY);
     if (!Reshape(ws, canvas, FlippedY))
         return false;
     RedrawEditor(ws, canvas, options);

@@ -71,18 +71,27 @@ public:
     bool FlipY(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options);
     bool Rotate(Workspace& ws, EditorCanvas& canvas, const EditorOptions& options);
 
+    // fbnFlipSlot: while down, the two flips turn how the slot shows its tile
+    // over, as a map entry's flips do, and leave the tile's pixels and the
+    // other slots bound to it as they are. Up at start.
+    void ChooseFlipSlot(bool down) { m_flipSlot = down; }
+    bool FlipSlotDown() const { return m_flipSlot; }
+
     static constexpr std::string_view kNotAvailable = "n/a";
 
 private:
     template <typename Transform>
     bool Reshape(Workspace& ws, EditorCanvas& canvas, Transform transform);
     int32_t TypedAddress() const;
+    bool TurnSlotFlip(
+        Workspace& ws, EditorCanvas& canvas, const EditorOptions& options, uint8_t flip);
 
     int16_t m_toolSlot = 0;
     int32_t m_toolAddress = 0;
     std::string m_addressText = "0";
     std::string m_hexText = "0";
     bool m_addressEnabled = true;
+    bool m_flipSlot = false;
 };
 
 } // namespace mosak

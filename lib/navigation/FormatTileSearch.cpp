@@ -50,7 +50,7 @@ struct Sought {
 } // namespace
 
 ReadResult<TileSearch> FindTileWithFormat(const TileSource& source, const TileFormat& format,
-    const std::array<uint8_t, 64>& pixels, bool allVariants, size_t blockSize)
+    const std::array<uint8_t, 64>& pixels, bool allVariants, size_t blockSize, Progress& progress)
 {
     if (format.CellWidth() != 8 || format.CellHeight() != 8)
         return UserMessage { "The tile search needs cells of 8 x 8 pixels; the cells of "
@@ -116,8 +116,16 @@ ReadResult<TileSearch> FindTileWithFormat(const TileSource& source, const TileFo
             const int64_t open = blockEnd - static_cast<int64_t>(longest) - reach;
             const auto settled = std::count_if(result.Found.begin(), result.Found.end(),
                 [&](const TileFind& place) { return place.Offset < open; });
+            if (!progress.Report(blockEnd, length)) {
+                result.Cancelled = true;
+                return false;
+            }
             return static_cast<size_t>(settled) <= kFoundLimit;
         });
+    if (result.Cancelled) {
+        result.Found.clear();
+        return result;
+    }
     if (!read)
         return UserMessage { kSearchReadFailed, kMbExclamation, kFindTileTitle };
     settle();

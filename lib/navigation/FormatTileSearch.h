@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/core/Progress.h"
 #include "lib/navigation/RomSearch.h"
 #include "lib/tiles/TileFormat.h"
 
@@ -17,9 +18,10 @@ class TileSource;
 // reported under the earlier): the covered bits must match, gaps may hold
 // anything. Addresses need not be cell-aligned; a cell whose bytes pass the
 // end of the source is not a place. Refused for a format whose browser cells
-// are not 8 x 8 pixels.
+// are not 8 x 8 pixels. The search reports its progress after each block and
+// stops when asked to.
 ReadResult<TileSearch> FindTileWithFormat(const TileSource& source, const TileFormat& format,
     const std::array<uint8_t, 64>& pixels, bool allVariants = true,
-    size_t blockSize = kSearchBlockSize);
+    size_t blockSize = kSearchBlockSize, Progress& progress = Unwatched());
 
 } // namespace mosak

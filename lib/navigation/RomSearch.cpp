@@ -3,10 +3,10 @@
 #include "lib/browser/BrowserScroll.h"
 #include "lib/core/RecentFiles.h"
 #include "lib/editor/TileTool.h"
+#include "lib/navigation/FormatTileSearch.h"
 #include "lib/palette/Palette.h"
 #include "lib/palette/RomPalette.h"
 #include "lib/shell/Prompter.h"
-#include "lib/tiles/FormatTiles.h"
 #include "lib/tiles/OpenFileSource.h"
 #include "lib/tiles/TileCodec.h"
 #include "lib/tiles/TileLayout.h"
@@ -264,81 +264,6 @@ std::array<int64_t, 4> TileLeads(const Workspace& ws, const std::array<uint8_t, 
     return leads;
 }
 
-// A format of the user's own: the bytes of the browser cell at address,
-// relative to the first byte its bits lie in, each allowing every byte whose
-// covered bits are the tile's (a byte no bit of the cell lies in allows any).
-// The covered bits are those that encoding into bytes all 0 and into bytes
-// all 1 sets alike.
-BytePattern FormatTilePattern(
-    const TileFormat& format, const std::array<uint8_t, 64>& pixels, int64_t address)
-{
-    const ByteRange span = format.CellSpan(address);
-    const size_t length = static_cast<size_t>(span.End - span.First);
-    Bytes zeros(length, 0x00);
-    Bytes ones(length, 0xFF);
-    format.EncodeCell(address, pixels.data(), zeros, span.First);
-    format.EncodeCell(address, pixels.data(), ones, span.First);
-    BytePattern pattern;
-    for (size_t i = 0; i < length; ++i) {
-        const auto covered = static_cast<uint8_t>(~(zeros[i] ^ ones[i]));
-        std::bitset<256>& allowed = pattern.Allowed.emplace_back();
-        for (int byte = 0; byte < 256; ++byte)
-            if ((byte & covered) == (zeros[i] & covered))
-                allowed.set(static_cast<size_t>(byte));
-    }
-    pattern.ChooseAnchors();
-    return pattern;
-}
-
-// The format's cells at addresses 0, step, 2 step, ... show its subcells in
-// turn; a place where the bytes of subcell q match is the address of a
-// browser cell only when that address shows subcell q. The patterns of all
-// subcells are made as long as the longest (a tail that allows any byte), as
-// the search takes patterns of one length.
-std::vector<Sought<TileFind>> FormatSoughts(const TileFormat& format,
-    const std::array<uint8_t, 64>& pixels, bool allVariants, int64_t lastAddress, int64_t& reach)
-{
-    const int64_t step = format.CellStep();
-    const int count = format.SubcellCount();
-    struct Candidate {
-        BytePattern Pattern;
-        int Subcell = 0;
-        int64_t Lead = 0;
-        TileVariant Variant {};
-    };
-    std::vector<Candidate> candidates;
-    size_t length = 0;
-    for (int v = 0; v < (allVariants ? 4 : 1); ++v) {
-        const auto variant = static_cast<TileVariant>(v);
-        const std::array<uint8_t, 64> shown = VariantPixels(pixels, variant);
-        for (int q = 0; q < count; ++q) {
-            const int64_t address = q * step;
-            BytePattern pattern = FormatTilePattern(format, shown, address);
-            if (std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& earlier) {
-                    return earlier.Subcell == q && earlier.Pattern == pattern;
-                }))
-                continue;
-            length = std::max(length, pattern.Length());
-            candidates.push_back(
-                { std::move(pattern), q, format.CellSpan(address).First - address, variant });
-        }
-    }
-    std::vector<Sought<TileFind>> all;
-    for (Candidate& candidate : candidates) {
-        candidate.Pattern.Allowed.resize(length, std::bitset<256>().set());
-        candidate.Pattern.ChooseAnchors();
-        reach = std::max(reach, candidate.Lead);
-        all.push_back({ std::move(candidate.Pattern),
-            [=, q = candidate.Subcell, lead = candidate.Lead, variant = candidate.Variant](
-                int64_t first, std::vector<TileFind>& found) {
-                const int64_t at = first - lead;
-                if (at >= 0 && at <= lastAddress && (at / step) % count == q)
-                    found.push_back({ static_cast<int32_t>(at), variant });
-            } });
-    }
-    return all;
-}
-
 } // namespace
 
 bool ForEachBlock(const TileSource& source, int64_t size, size_t overlap, size_t blockSize,
@@ -395,17 +320,9 @@ ReadResult<TileSearch> FindTileInRom(const Workspace& ws, const std::array<uint8
         return *refusal;
     if (ws.BitmapModeCurrent())
         return UserMessage { kTileSearchInBitmapMode, kMbInformation, kToolNotAvailableTitle };
-    if (!TilesAreWritten(ws))
-        return UserMessage { kTileSearchNeedsTiles, kMbInformation, kToolNotAvailableTitle };
-    if (ws.ActiveFormat) {
-        const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
-        int64_t reach = 0;
-        const std::vector<Sought<TileFind>> all
-            = FormatSoughts(*ws.ActiveFormat, pixels, allVariants, source->Length() - 1, reach);
-        return Search(
-            *source, all, reach, blockSize, kFindTileTitle,
-            [](const TileFind& place) { return place.Offset; }, progress);
-    }
+    if (ws.ActiveFormat)
+        return FindTileWithFormat(
+            *WorkspaceSource(ws), *ws.ActiveFormat, pixels, allVariants, blockSize, progress);
     const bool quadrants = ResolveCellFormat(ws).Layout->SpriteQuadrants;
     const std::array<int64_t, 4> leads = TileLeads(ws, pixels);
     const std::unique_ptr<TileSource> source = WorkspaceSource(ws);

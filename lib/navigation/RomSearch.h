@@ -75,8 +75,6 @@ using PaletteSearch = SearchResult<int32_t>;
 
 // Messages of the searches.
 constexpr const char* kTileSearchInBitmapMode = "The tile search is not available in Bitmap Mode.";
-constexpr const char* kTileSearchNeedsTiles
-    = "The tile search is not available in a format whose cells are not 8 x 8 tiles.";
 constexpr const char* kSearchReadFailed
     = "The file could not be read to its end. Nothing was found.";
 constexpr const char* kPaletteTooShort = "Choose at least 2 colors to search for a palette.";
@@ -88,7 +86,8 @@ constexpr const char* kFindPaletteTitle = "Find palette";
 // mirrored, flipped and mirrored-and-flipped encodings. A variant whose bytes
 // equal an earlier variant's is searched once and reported under the earlier
 // one. Offsets need not be tile-aligned. Refused with a message with no file
-// open and in Bitmap Mode, whose cells are never written.
+// open and in Bitmap Mode, whose cells are never written. With a format of the
+// user's own current, FindTileWithFormat searches its workspace's source.
 // The search reports its progress after each block and stops when asked to.
 ReadResult<TileSearch> FindTileInRom(const Workspace& ws, const std::array<uint8_t, 64>& pixels,
     bool allVariants = true, size_t blockSize = kSearchBlockSize, Progress& progress = Unwatched());

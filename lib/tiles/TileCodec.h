@@ -17,7 +17,8 @@ class TileSource;
 // bytes of the whole span are read with one ReadAt of the source; past the end
 // of the source each working-buffer position keeps the last byte read into it
 // during the call (0 when none was), exactly as reading one byte at a time
-// would.
+// would. A format of the user's own decodes its browser cells instead
+// (ReadFormatTiles): a cell the source ends inside is marked in CellComplete.
 void ReadTiles(Workspace& ws, const TileSource& source, int32_t address, int16_t count);
 
 // ReadTiles from the open file behind handle (an OpenFileSource); the handle's
@@ -28,6 +29,8 @@ void ReadTiles(Workspace& ws, int16_t handle, int32_t address, int16_t count);
 // file primitives (seeking where the reading order skips bytes). The reference
 // the fast path must equal; benchmarks measure it as the baseline. A read past
 // the end of the file still consumes its byte's place in the reading order.
+// A format of the user's own has no such reading order and decodes as
+// ReadTiles does.
 void ReadTilesByteByByte(Workspace& ws, int16_t handle, int32_t address, int16_t count);
 
 // At most one byte for each bit of 64 pixels of 8 bits: a tile format of the

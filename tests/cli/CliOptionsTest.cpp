@@ -189,6 +189,7 @@ TEST_F(CliCommandLine, CompressedFindTakesKindWordsAndHuffForBoth)
         { { "--kinds", "rle" }, { K::Rle } },
         { { "--kinds", "huff,lz11" }, { K::Huff4, K::Huff8, K::Lz11 } },
         { { "--kinds", "huff8,huff,lz10,lz10" }, { K::Huff8, K::Huff4, K::Lz10 } },
+        { { "--kinds", "LZ11,Rle" }, { K::Lz11, K::Rle } },
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = { "compressed-find", "rom.gba" };
@@ -266,7 +267,6 @@ TEST_F(CliCommandLine, WrongLinesAreRefusedWithAReason)
         { "compressed-find", "rom", "--kinds", "lz12" },
         { "compressed-find", "rom", "--kinds", "lz10," },
         { "compressed-find", "rom", "--kinds", "" },
-        { "compressed-find", "rom", "--kinds", "LZ10" },
         { "compressed-find", "rom", "--mode", "snes" },
         { "compressed-find", "rom", "--offset", "0" },
         { "decompress", "rom", "--offset", "0" },

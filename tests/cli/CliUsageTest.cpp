@@ -84,7 +84,7 @@ TEST_F(CliUsage, EachCommandsEntryNamesExactlyTheOptionsItAccepts)
     const std::map<std::string, std::string> entries = SynopsisEntries(usage);
     const std::set<std::string> expectedCommands
         = { "modes", "decode", "encode", "gb-checksum", "palette", "palette-import", "csource",
-              "find-tile", "find-palette", "compressed-find", "decompress", "compress", "map" };
+              "find-tile", "find-palette", "map", "compressed-find", "decompress", "compress" };
     std::set<std::string> commands;
     for (const auto& [command, entry] : entries)
         commands.insert(command);
@@ -136,14 +136,14 @@ protected:
                 { { "--mode", "gb" }, { "--in", "t.png" }, { "--palette", "p.palette" },
                     { "--kind", "palette" } } },
             { "find-palette", { { "--format", "snes" }, { "--colors", "1,2,3 4,5,6" } } },
-            { "compressed-find", { { "--kinds", "lz10,huff" }, { "--mode", "gba4" } } },
-            { "decompress", { { "--offset", "0x10" }, { "--out", "a.bin" } } },
-            { "compress", { { "--kind", "huff4" }, { "--out", "a.bin" } } },
             { "map",
                 { { "--mode", "gb" }, { "--map-format", "nes" }, { "--map-offset", "0" },
                     { "--tiles-offset", "0" }, { "--width", "2" }, { "--height", "2" },
                     { "--attributes-offset", "0x3C0" }, { "--index-offset", "1" },
                     { "--out", "m.png" }, { "--palette", "p.palette" }, { "--kind", "palette" } } },
+            { "compressed-find", { { "--kinds", "lz10,huff" }, { "--mode", "gba4" } } },
+            { "decompress", { { "--offset", "0x10" }, { "--out", "a.bin" } } },
+            { "compress", { { "--kind", "huff4" }, { "--out", "a.bin" } } },
         };
         std::vector<std::string> args = { command.Word };
         if (command.Operand != nullptr)

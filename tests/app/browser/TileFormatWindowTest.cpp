@@ -1,6 +1,8 @@
 #include "app/browser/TileFormatEditor.h"
 
 #include "app/browser/BrowserControl.h"
+#include "app/editor/TileControl.h"
+#include "app/navigation/FindTile.h"
 #include "app/shell/MainMenus.h"
 #include "lib/tiles/ModeTable.h"
 #include "lib/tiles/TileFormat.h"
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -102,6 +105,19 @@ TEST_F(TileFormatWindowTest, TheModesListShowsTheBuiltInModesThenTheFormatsFound
     EXPECT_TRUE(std::is_sorted(after.begin(), after.end()));
 }
 
+// A definition file that does not load is left out of the list, and the
+// status line says which and why.
+TEST_F(TileFormatWindowTest, ARefusedDefinitionIsNamedOnTheStatusLine)
+{
+    PlaceFormat("gaps.tileformat", kGapsText);
+    PlaceFormat("broken.tileformat", std::string(kGapsText) + "bpp: 3\n");
+    Start();
+    EXPECT_GE(ModeEntry("Test gaps"), kModeCount);
+    const std::string info = Status("lblInfo")->text().toStdString();
+    EXPECT_NE(info.find("broken.tileformat"), std::string::npos) << info;
+    EXPECT_NE(info.find("Line 8"), std::string::npos) << info;
+}
+
 // The browser shows the format's cells as an independent decoder reads them;
 // the shift bar's range is the format's bytes per tile; the built-in mode
 // chosen afterwards decodes as it always did.
@@ -166,16 +182,53 @@ TEST_F(TileFormatWindowTest, CopyPaintAndSaveAllWriteTheFormatAndUndoPutsItBack)
     EXPECT_EQ(BrowserPixel(2, 0, 6, 2), Ws->Palette[GapsPixel(Original, 48, 6, 2)]);
 }
 
-// The window opens with a text that loads; a wrong line is named with its
-// reason; a right text shows the browser's address in the preview and, once
-// saved, is in the user's folder and in the Modes list.
+// The tile tool writes a flipped tile in the format at a typed address, gaps
+// kept; Find tile then finds it there as drawn, and the tile it came from as
+// its mirror image.
+TEST_F(TileFormatWindowTest, TheTileToolAndFindTileWorkInTheFormat)
+{
+    PlaceFormat("gaps.tileformat", kGapsText);
+    StartWithRom();
+    Choose(ModeEntry("Test gaps"));
+    QTest::mouseDClick(BrowserArea(), Qt::LeftButton, Qt::NoModifier, BrowserCell(2, 0));
+    ASSERT_EQ(Ws->EditorSlots[0].Address, 48);
+    Form->Context().TileControl->LoadTile(0);
+    QTest::mouseClick(In<FlatButton>("TileControl", "fbnFlipX"), Qt::LeftButton);
+    const Pixels flipped = Ws->EditorSlots[0].Pixels;
+    QLineEdit* address = In<QLineEdit>("TileControl", "txtAddress");
+    address->setFocus();
+    address->selectAll();
+    QTest::keyClick(address, Qt::Key_Backspace);
+    QTest::keyClicks(address, "1001");
+    Ask.Answer(kAnswerYes);
+    QTest::mouseClick(In<FlatButton>("TileControl", "fbnCopyToAddress"), Qt::LeftButton);
+    std::vector<uint8_t> written = Original;
+    EncodeGaps(written, 1001, flipped);
+    EXPECT_EQ(ReadFile(Rom), written);
+
+    Ws->EditorSelection = { 0, 0 };
+    Form->ShowFindTile();
+    std::vector<std::pair<int32_t, TileVariant>> places;
+    for (const TileFind& place : Form->Context().FindTile->Places().Found)
+        places.push_back({ place.Offset, place.Variant });
+    EXPECT_NE(std::find(places.begin(), places.end(), std::pair { 1001, TileVariant::AsDrawn }),
+        places.end());
+    EXPECT_NE(std::find(places.begin(), places.end(), std::pair { 48, TileVariant::Mirrored }),
+        places.end());
+}
+
+// The window opens with the shipped definition of the current mode; a wrong
+// line is named with its reason; a right text shows the browser's address in
+// the preview and, once saved, is in the user's folder and in the Modes list.
 TEST_F(TileFormatWindowTest, TheWindowPreviewsTellsWhatIsWrongAndSaves)
 {
     StartWithRom();
     OpenWindow();
     ASSERT_TRUE(Window()->isVisible());
-    EXPECT_TRUE(ParseTileFormat(Text()->toPlainText().toStdString()))
-        << Text()->toPlainText().toStdString();
+    // The file opened in "Gameboy": the definition of that mode shipped with the program.
+    const ReadResult<TileFormat> shown = ParseTileFormat(Text()->toPlainText().toStdString());
+    ASSERT_TRUE(shown) << Text()->toPlainText().toStdString();
+    EXPECT_EQ(shown->Name(), "Gameboy (definition)");
     EXPECT_EQ(ProblemLine(), "");
 
     Text()->setPlainText(kGapsText);
@@ -201,6 +254,16 @@ TEST_F(TileFormatWindowTest, TheWindowPreviewsTellsWhatIsWrongAndSaves)
                     << "cell " << cell << " pixel " << x << ", " << y;
     }
 
+    // Scrolled, the browser stands one line (8 cells of 16 bytes) further on,
+    // and the preview with it.
+    In<QScrollBar>("Browser", "vsbAddress")->setValue(1);
+    ASSERT_EQ(Ws->BrowserAddress, 128);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(
+                preview.GetPixel(2 * x, 2 * y + 1), Ws->Palette[GapsPixel(Original, 128, x, y)])
+                << "pixel " << x << ", " << y;
+
     ASSERT_EQ(ModeEntry("Test gaps"), -1);
     const QString current = Modes()->currentText();
     QTest::mouseClick(In<FlatButton>("TileFormatEditor", "fbnSave"), Qt::LeftButton);
@@ -210,6 +273,24 @@ TEST_F(TileFormatWindowTest, TheWindowPreviewsTellsWhatIsWrongAndSaves)
     // What was current stays so.
     EXPECT_EQ(Modes()->currentText(), current);
     EXPECT_EQ(Ws->ActiveFormat, nullptr);
+}
+
+// A reason that quotes what was typed may take two lines; they fit the
+// problem line.
+TEST_F(TileFormatWindowTest, ALongReasonFitsTheProblemLine)
+{
+    StartWithRom();
+    OpenWindow();
+    QString text = kGapsText;
+    text.replace("x: 0+1*8",
+        "x: 0 1 2 3 4 5 6 the-seventh-and-last-column-written-out-in-full-as-a-word-not-a-number");
+    Text()->setPlainText(text);
+    QLabel* line = In<QLabel>("TileFormatEditor", "lblProblem");
+    ASSERT_NE(line->text().toStdString(), "");
+    const QRect needed = line->fontMetrics().boundingRect(
+        QRect(0, 0, line->width(), 1000), line->wordWrap() ? Qt::TextWordWrap : 0, line->text());
+    EXPECT_LE(needed.width(), line->width()) << line->text().toStdString();
+    EXPECT_LE(needed.height(), line->height()) << line->text().toStdString();
 }
 
 // Opened while a format is current, the window shows that format's file.

@@ -316,7 +316,11 @@ TEST_F(FillFromAddressWindowTest, FillsTheSlotsByTheRuleAndOneUndoTakesItBack)
     EXPECT_EQ(Control<QLabel>("lblFill")->text().toStdString(), "Fill from address");
     auto* rule = Control<QComboBox>("cboFillRule");
     ASSERT_EQ(rule->count(), 7);
-    EXPECT_EQ(rule->itemText(4).toStdString(), "GBA objects W x H, 2-D mapping");
+    EXPECT_EQ(rule->itemText(4).toStdString(), "GBA objects, 2-D");
+    // Every rule's name fits the box beside its arrow.
+    for (int i = 0; i < rule->count(); ++i)
+        EXPECT_LE(rule->fontMetrics().horizontalAdvance(rule->itemText(i)), rule->width() - 28)
+            << rule->itemText(i).toStdString();
     for (const char* name :
         { "txtFillAddress", "cboFillRule", "txtFillSize", "lblFillSize", "fbnFillFromAddress" })
         EXPECT_TRUE(Window()->rect().contains(Control<QWidget>(name)->geometry())) << name;
@@ -349,6 +353,30 @@ TEST_F(FillFromAddressWindowTest, FillsTheSlotsByTheRuleAndOneUndoTakesItBack)
         ASSERT_EQ(Ws->EditorSlots[slot].Address, SlotNonCopied) << slot;
     EXPECT_FALSE(undo->isEnabled());
     ExpectEditorShowsSlots();
+}
+
+// Flipped slots keep their flips in the arrangement file beside the pattern
+// file, and a load of the pattern file brings them back.
+TEST_F(FillFromAddressWindowTest, FlipsTravelInTheArrangementFileBesideThePatternFile)
+{
+    StartWithRom();
+    OpenWindow();
+    Ws->EditorSlots[3].Address = 64;
+    Ws->EditorSlots[3].Flip = kFlipY;
+    Ws->EditorSlots[4].Address = 128;
+    Ws->EditorSlots[4].PaletteRow = 1;
+    Click("fbnAddPat");
+    const std::string path = MakeFile("set.eap", {});
+    Ask.ChooseFile(path);
+    Click("fbnSave");
+    const std::vector<uint8_t> beside = ReadFile(path.substr(0, path.size() - 4) + ".arrangement");
+    const std::string text(beside.begin(), beside.end());
+    EXPECT_EQ(text.rfind("-2 - 0\n-2 - 0\n-2 - 0\n64 v 0\n128 - 1\n-2 - 0\n", 0), 0u);
+
+    Ask.ChooseFile(path);
+    Click("fbnLoad");
+    EXPECT_EQ(Window()->Tool().Patterns[0].Flips[3], kFlipY);
+    EXPECT_EQ(Window()->Tool().Patterns[0].PaletteRows[4], 1);
 }
 
 } // namespace

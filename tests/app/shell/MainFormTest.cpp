@@ -125,11 +125,13 @@ TEST_F(MainFormTest, EditorAndTileMenusStandBetweenBrowserAndHelp)
     EXPECT_EQ(Captions(Form->EditorMenu()),
         (QStringList { "Undo", "Redo", "-", "Select Mode", "Paint Mode", "Fill Mode", "-",
             "Save all", "Reload all", "Clear all", "-", "Zoom in", "Zoom out", "Resize",
-            "Grid on/off", "Non-copied tiles", "-", "Find tile in ROM" }));
+            "Grid on/off", "Non-copied tiles", "-", "Find tile in ROM", "Load a map",
+            "Write map entries" }));
     EXPECT_EQ(Names(Form->EditorMenu()),
         (QStringList { "mnuUndo", "mnuRedo", "mnuSelectMode", "mnuPaintMode", "mnuFillMode",
             "mnuSaveAll", "mnuReloadAll", "mnuClearAll", "mnuEditorZoomIn", "mnuEditorZoomOut",
-            "mnuResize", "mnuEditorGrid", "mnuNonCopied", "mnuFindTile" }));
+            "mnuResize", "mnuEditorGrid", "mnuNonCopied", "mnuFindTile", "mnuLoadMap",
+            "mnuWriteMapEntries" }));
     EXPECT_EQ(Captions(Form->TileMenu()),
         (QStringList { "Save tile", "Save tile to selection", "Save tile to address", "-",
             "Reload tile", "Clear tiles", "-", "Mirror tile", "Flip tile", "Rotate tile" }));

@@ -171,10 +171,10 @@ TEST(FindCompressedStreams, CountsOffsetsFromTheBaseAndAlignsThemInTheFile)
 
 TEST(FindCompressedStreams, ReportsBytesScannedAndStopsWhenTold)
 {
-    ByteList file(3 * 1024 * 1024 + 100, 0xEE);
+    ByteList file(3 * 64 * 1024 + 100, 0xEE);
     const ByteList stream = Compress(CompressionKind::Lz10, Tiles(2048, 9));
     Plant(file, 4096, stream);
-    Plant(file, 2 * 1024 * 1024 + 64, stream);
+    Plant(file, 2 * 64 * 1024 + 64, stream);
 
     const auto slow = SlowScan(file, 0, 0, kCompressionKinds, 32);
     RecordedProgress watched;
@@ -186,7 +186,7 @@ TEST(FindCompressedStreams, ReportsBytesScannedAndStopsWhenTold)
     for (const int64_t total : watched.Totals)
         EXPECT_EQ(total, int64_t(file.size()));
 
-    // Told to stop at the second report (1 MiB in): what was found so far.
+    // Told to stop at the second report (64 KiB in): what was found so far.
     RecordedProgress stopping(2);
     const auto found = FindCompressedStreams(file, 0, kCompressionKinds, 32, 32, stopping);
     EXPECT_EQ(stopping.Done.size(), 2u);
@@ -194,7 +194,7 @@ TEST(FindCompressedStreams, ReportsBytesScannedAndStopsWhenTold)
     EXPECT_TRUE(std::any_of(
         found.begin(), found.end(), [](const FoundStream& g) { return g.Offset == 4096; }));
     for (const FoundStream& g : found)
-        EXPECT_LT(g.Offset, 1024 * 1024);
+        EXPECT_LT(g.Offset, 64 * 1024);
     EXPECT_LT(found.size(), slow.size());
 }
 

@@ -188,6 +188,22 @@ TEST_F(EditorMapTest, ChangedFlipsAndRowsAreWrittenIntoTheEntriesAndUndone)
     EXPECT_EQ(WriteMapEntries(m_ws, m_prompter, m_spec, false).Written, 0);
 }
 
+TEST_F(EditorMapTest, AChangeOfFlipOrRowIsAStepOfItsOwnThatUndoes)
+{
+    LoadMapIntoEditor(m_ws, m_spec);
+    EditHistory history;
+    history.Begin(m_ws, "flip tile");
+    m_ws.EditorSlots[1].Flip = kFlipY;
+    m_ws.EditorSlots[1].PaletteRow = 4;
+    ASSERT_TRUE(history.End(m_ws));
+    ASSERT_TRUE(history.Undo(m_ws, m_prompter, false).Done);
+    EXPECT_EQ(m_ws.EditorSlots[1].Flip, kFlipNone);
+    EXPECT_EQ(m_ws.EditorSlots[1].PaletteRow, 0);
+    ASSERT_TRUE(history.Redo(m_ws, m_prompter, false).Done);
+    EXPECT_EQ(m_ws.EditorSlots[1].Flip, kFlipY);
+    EXPECT_EQ(m_ws.EditorSlots[1].PaletteRow, 4);
+}
+
 TEST_F(EditorMapTest, TheFormIsReadWithItsLimits)
 {
     MapForm form;

@@ -421,8 +421,8 @@ TEST_F(FillFromAddressTest, ListsEveryRuleInTheOrderOfTheKinds)
 {
     const auto& captions = PatternTool::FillRuleCaptions();
     ASSERT_EQ(captions.size(), 7u);
-    EXPECT_EQ(captions[kPairs], "8 x 16 pairs (Game Boy, NES)");
-    EXPECT_EQ(captions[kMegaDrive], "Mega Drive sprites W x H");
+    EXPECT_EQ(captions[kPairs], "8 x 16 pairs");
+    EXPECT_EQ(captions[kMegaDrive], "Mega Drive sprites");
 }
 
 TEST_F(FillFromAddressTest, ReloadsTheTilesTheRulePlaces)

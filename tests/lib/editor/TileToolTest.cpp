@@ -127,6 +127,30 @@ TEST_F(TileToolTest, FlippingMovesPixelsAcrossTheTile)
     EXPECT_EQ(m_canvas.Window.GetPixel(9 * 24 + 1, 1), m_ws.Palette[63]);
 }
 
+TEST_F(TileToolTest, WithFlipSlotDownTheFlipsTurnTheSlotAndLeaveTheTile)
+{
+    OpenNewRom(4096);
+    BindNumbered(9, 128);
+    BindNumbered(10, 128);
+    const auto pixels = m_ws.EditorSlots[9].Pixels;
+    m_tool.LoadTile(m_ws, 9);
+    m_tool.ChooseFlipSlot(true);
+    ASSERT_TRUE(m_tool.FlipX(m_ws, m_canvas, m_options));
+    ASSERT_TRUE(m_tool.FlipY(m_ws, m_canvas, m_options));
+    EXPECT_EQ(m_ws.EditorSlots[9].Flip, kFlipX | kFlipY);
+    EXPECT_EQ(m_ws.EditorSlots[9].Pixels, pixels);
+    // Shown turned half round: the picture's top left is the tile's last pixel.
+    EXPECT_EQ(m_ws.EditorSlots[9].SlotSurface.GetPixel(0, 0), m_ws.Palette[63]);
+    EXPECT_EQ(m_canvas.Window.GetPixel(9 * 24 + 1, 1), m_ws.Palette[63]);
+    // The partner keeps its own way of showing the tile.
+    EXPECT_EQ(m_ws.EditorSlots[10].Flip, kFlipNone);
+    EXPECT_EQ(m_ws.EditorSlots[10].SlotSurface.GetPixel(0, 0), m_ws.Palette[0]);
+    m_tool.ChooseFlipSlot(false);
+    ASSERT_TRUE(m_tool.FlipX(m_ws, m_canvas, m_options));
+    EXPECT_EQ(m_ws.EditorSlots[9].Flip, kFlipX | kFlipY);
+    EXPECT_NE(m_ws.EditorSlots[9].Pixels, pixels);
+}
+
 TEST_F(TileToolTest, RotationTurnsAQuarterAnticlockwiseAndFourRestore)
 {
     OpenNewRom(4096);

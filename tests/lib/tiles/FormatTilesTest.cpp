@@ -273,7 +273,7 @@ TEST_F(FormatTilesTest, CellsThatAreNotTilesAreNeitherSavedNorSearched)
     EXPECT_EQ(RomBytes(), before);
     const ReadResult<TileSearch> search = FindTileInRom(m_ws, m_ws.EditorSlots[0].Pixels);
     ASSERT_FALSE(search);
-    EXPECT_EQ(search.Refusal().Prompt, kTileSearchNeedsTiles);
+    EXPECT_NE(search.Refusal().Prompt.find("16 x 8"), std::string::npos) << search.Refusal().Prompt;
 }
 
 // The browser paints a cell the file ends inside in the non-copied colour,
@@ -313,6 +313,38 @@ TEST_F(FormatTilesTest, TheModesListShowsTheBuiltInModesThenTheFormats)
     EXPECT_EQ(m_ws.ModeIndex, kModeNes);
     EXPECT_EQ(m_ws.ActiveFormat, nullptr);
     EXPECT_EQ(CurrentModeListPosition(m_ws, formats), ModeListPosition(kModeNes));
+}
+
+TEST_F(FormatTilesTest, TheStatusLineNamesARefusedDefinitionFile)
+{
+    TileFormatCatalog catalog;
+    EXPECT_EQ(RefusedTileFormatsText(catalog), "");
+    catalog.Refused.push_back({ "a.tileformat", { "a.tileformat: Line 3: why.", kMbExclamation } });
+    EXPECT_EQ(
+        RefusedTileFormatsText(catalog), "Tile format not loaded: a.tileformat: Line 3: why.");
+    catalog.Refused.push_back({ "b.tileformat", { "b", kMbExclamation } });
+    catalog.Refused.push_back({ "c.tileformat", { "c", kMbExclamation } });
+    EXPECT_EQ(RefusedTileFormatsText(catalog),
+        "Tile format not loaded: a.tileformat: Line 3: why. (2 more files not loaded)");
+}
+
+// The smallest browser, 2 x 6 cells, must fit the 256 x 256 surface: a
+// format of taller cells is left out, and said so, until it shows them as
+// subcells.
+TEST_F(FormatTilesTest, CellsTooLargeForTheBrowserAreLeftOutOfTheList)
+{
+    const std::string tall = "name: Tall\ncell: 8 48\nbpp: 1\nbytes: 48\nplanes: 0\n"
+                             "x: 0+1*8\ny: 0+8*48\n";
+    TileFormatCatalog catalog;
+    catalog.Formats.push_back({ "tall.tileformat", Compiled(tall.c_str()) });
+    catalog.Formats.push_back(
+        { "halves.tileformat", Compiled((tall + "subcells: 1 2 step 24\n").c_str()) });
+    const std::vector<TileFormatFile> listed = ListedTileFormats(catalog);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].Path, "halves.tileformat");
+    EXPECT_EQ(RefusedTileFormatsText(catalog),
+        "Tile format not loaded: tall.tileformat: Tall has cells larger than 128 x 42 pixels: "
+        "show them as subcells.");
 }
 
 } // namespace
