@@ -29,6 +29,11 @@ void ShowFromTheStart(Shell& shell)
 
 bool ShowStreamAt(Shell& shell, int64_t offset)
 {
+    // Shown already: the slots keep their addresses, the browser its place.
+    if (shell.Ws.RomOpen && shell.Ws.CompressedAt == offset) {
+        shell.BrowserControl->ShowStreamShown();
+        return true;
+    }
     if (const std::optional<UserMessage> refusal = ShowCompressedStream(shell.Ws, offset)) {
         shell.Ask.Show(*refusal);
         return false;

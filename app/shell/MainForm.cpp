@@ -15,6 +15,7 @@
 #include "app/editor/TileControl.h"
 #include "app/navigation/FavoritesTool.h"
 #include "app/navigation/FileInfo.h"
+#include "app/navigation/FindCompressed.h"
 #include "app/navigation/FindTile.h"
 #include "app/palette/ColorDialog.h"
 #include "app/palette/ColorSet.h"
@@ -202,6 +203,8 @@ void MainForm::BuildChildWindows()
     m_shell.FileInfo = m_fileInfo.get();
     m_findTile = std::make_unique<FindTile>(m_shell, this);
     m_shell.FindTile = m_findTile.get();
+    m_findCompressed = std::make_unique<FindCompressed>(m_shell, this);
+    m_shell.FindCompressed = m_findCompressed.get();
     m_tileFormat = std::make_unique<TileFormatEditor>(m_shell, this);
     m_shell.TileFormatEditor = m_tileFormat.get();
     m_mapDialog = std::make_unique<MapDialog>(m_shell, this);
@@ -277,6 +280,8 @@ void MainForm::ShutDown()
         m_fileInfo->hide();
     if (m_findTile)
         m_findTile->hide();
+    if (m_findCompressed)
+        m_findCompressed->hide();
     if (m_mapDialog)
         m_mapDialog->hide();
     if (m_pattern)
@@ -506,6 +511,11 @@ void MainForm::ShowColorSet()
 void MainForm::ShowFindTile()
 {
     m_findTile->Search();
+}
+
+void MainForm::ShowFindCompressed()
+{
+    m_findCompressed->Search();
 }
 
 void MainForm::ShowTileFormat()

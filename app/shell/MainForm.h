@@ -22,6 +22,7 @@ class MainMenus;
 class ColorDialog;
 class FavoritesTool;
 class FindTile;
+class FindCompressed;
 class TileFormatEditor;
 class MapDialog;
 class FileInfo;
@@ -58,6 +59,7 @@ public:
     void ShowColorSet();
     // "Find tile in ROM": the places of the editor's selected tile.
     void ShowFindTile();
+    void ShowFindCompressed();
     void ShowTileFormat();
 
     // What follows a mode selection beyond the browser: the palette panel.
@@ -159,6 +161,7 @@ private:
     std::unique_ptr<FavoritesTool> m_favorites;
     std::unique_ptr<FileInfo> m_fileInfo;
     std::unique_ptr<FindTile> m_findTile;
+    std::unique_ptr<FindCompressed> m_findCompressed;
     std::unique_ptr<TileFormatEditor> m_tileFormat;
     std::unique_ptr<MapDialog> m_mapDialog;
     int m_pixelTwips = 15;

@@ -154,6 +154,12 @@ void MainMenus::BuildBrowserMenu(QMenu* menu)
                     main.ShowTileFormat();
                 } },
             {},
+            { "mnuFindCompressed", "Find compressed data",
+                [&main] {
+                    main.EnsureBrowserGroup();
+                    main.ShowFindCompressed();
+                } },
+            {},
             { "mnuExit", "Exit",
                 [&main] {
                     if (!main.SaveBeforeClosing())

@@ -20,6 +20,7 @@ class Pattern;
 class COutPut;
 class ColorSet;
 class FindTile;
+class FindCompressed;
 class TileFormatEditor;
 class MapDialog;
 class EditHistory;
@@ -47,6 +48,7 @@ struct Shell {
     mosak::COutPut* COutPut = nullptr;
     mosak::ColorSet* ColorSet = nullptr;
     mosak::FindTile* FindTile = nullptr;
+    mosak::FindCompressed* FindCompressed = nullptr;
     mosak::TileFormatEditor* TileFormatEditor = nullptr;
     mosak::MapDialog* MapDialog = nullptr;
     mosak::EditHistory* EditHistory = nullptr;
@@ -60,6 +62,7 @@ struct Shell {
 // complete, whichever of them a file includes first.
 #include "app/browser/Browser.h"
 #include "app/browser/BrowserControl.h"
+#include "app/browser/StreamView.h"
 #include "app/browser/TileFormatEditor.h"
 #include "app/editor/COutPut.h"
 #include "app/editor/Editor.h"
@@ -69,6 +72,7 @@ struct Shell {
 #include "app/editor/TileControl.h"
 #include "app/navigation/FavoritesTool.h"
 #include "app/navigation/FileInfo.h"
+#include "app/navigation/FindCompressed.h"
 #include "app/navigation/FindTile.h"
 #include "app/palette/ColorDialog.h"
 #include "app/palette/ColorSet.h"

@@ -176,6 +176,8 @@ MapWriteResult WriteMapEntries(
     if (!result.Confirmed)
         return result;
     const std::unique_ptr<TileSource> source = WorkspaceSource(ws);
+    // A compressed stream takes every entry, then is written back once.
+    source->Hold();
     for (int y = 0; y < std::min(tileMap.Height, kEditorMapSide); ++y)
         for (int x = 0; x < std::min(tileMap.Width, kEditorMapSide); ++x) {
             const EditorSlot& slot = ws.EditorSlots[x + kSlotsPerRow * y];
@@ -190,6 +192,11 @@ MapWriteResult WriteMapEntries(
             else
                 ++result.Failed;
         }
+    if (const std::optional<UserMessage> refusal = source->Commit()) {
+        prompter.Show(*refusal);
+        result.Written = 0;
+        result.Failed = 0;
+    }
     ReportWriteFailures(prompter, result.Failed);
     return result;
 }

@@ -33,7 +33,8 @@ public:
 
     // Writes the bytes at offset. What reaches the open file goes through
     // WriteRomBytes, and its record is the result: nothing when the write
-    // failed or was short.
+    // failed or was short. A write held (Hold) until the commit gives the
+    // record of the change to the source's own bytes.
     virtual std::optional<RomWrite> Write(int64_t offset, std::span<const uint8_t> bytes) = 0;
 
     // What titles call the source.

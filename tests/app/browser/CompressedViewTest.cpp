@@ -1,4 +1,5 @@
 #include "app/browser/BrowserControl.h"
+#include "app/navigation/FindCompressed.h"
 #include "app/shell/MainMenus.h"
 #include "lib/tiles/CompressedSource.h"
 #include "tests/app/editor/EditorWindowFixture.h"
@@ -49,8 +50,9 @@ protected:
     // kStreamAt, open with every window group shown.
     void StartWithStream(const StreamBytes& stream)
     {
-        std::vector<uint8_t> bytes(kFileSize);
-        for (size_t i = 0; i < kFileSize; ++i)
+        // 4 KiB, or more where the stream needs it.
+        std::vector<uint8_t> bytes(std::max(kFileSize, kStreamAt + stream.size()));
+        for (size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<uint8_t>((i * 7 + i / 256) & 255);
         std::copy(stream.begin(), stream.end(), bytes.begin() + kStreamAt);
         Rom = MakeFile("game.gb", bytes);
@@ -115,6 +117,11 @@ TEST_F(CompressedViewTest, TheStreamTypedIsShownAndTheButtonGoesBackToTheFile)
     // address in the stream.
     QTest::mouseDClick(BrowserArea(), Qt::LeftButton, Qt::NoModifier, BrowserCell(2, 0));
     EXPECT_EQ(Ws->EditorSlots[0].Address, 32);
+    // The same offset again changes nothing.
+    TypeOffset("2048");
+    EXPECT_EQ(Ws->CompressedAt, 0x800);
+    EXPECT_EQ(CompressedBox()->text().toStdString(), "0x800");
+    EXPECT_EQ(Ws->EditorSlots[0].Address, 32);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(Ws->EditorSlots[0].Pixels[static_cast<size_t>(y * 8 + x)],
@@ -128,6 +135,34 @@ TEST_F(CompressedViewTest, TheStreamTypedIsShownAndTheButtonGoesBackToTheFile)
         << "an address in the stream means nothing in the file";
     ExpectCellShows(0, 0, Original, 0);
     EXPECT_FALSE(In<QWidget>("BrowserControl", "fbnFileBytes")->isEnabled());
+}
+
+TEST_F(CompressedViewTest, TheScrollBarAndTheAddressBoxCountInTheStream)
+{
+    // 3,072 bytes: 24 lines of 8 Game Boy tiles, 16 of them on show.
+    StreamBytes data(3072);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 37 + i / 251);
+    StartWithStream(Lz77OfLiterals(data));
+    TypeOffset("0x800");
+    ASSERT_EQ(Ws->CompressedAt, 0x800);
+    QScrollBar* bar = Find<QScrollBar>("vsbAddress");
+    EXPECT_EQ(bar->maximum(), 8);
+    bar->setValue(8);
+    QApplication::processEvents();
+    EXPECT_EQ(Ws->BrowserAddress, 1024);
+    ExpectCellShows(0, 0, data, 64);
+    ExpectCellShows(7, 15, data, 191);
+
+    // Go to address: past the end of the stream, its last page.
+    QLineEdit* address = In<QLineEdit>("BrowserControl", "txtAddress");
+    address->setText("&H10000");
+    QTest::mouseClick(In<QWidget>("BrowserControl", "fbnGoToAddress"), Qt::LeftButton);
+    EXPECT_EQ(Ws->BrowserAddress, 1024);
+    address->setText("256");
+    QTest::mouseClick(In<QWidget>("BrowserControl", "fbnGoToAddress"), Qt::LeftButton);
+    EXPECT_EQ(Ws->BrowserAddress, 256);
+    ExpectCellShows(0, 0, data, 16);
 }
 
 TEST_F(CompressedViewTest, AnOffsetWithoutAStreamIsRefusedWithTheReason)
@@ -224,6 +259,43 @@ TEST_F(CompressedViewTest, AChangeTooLargeForTheStreamWritesNothingAndSaysBothSi
     EXPECT_EQ(sizes[2].str(), std::to_string(StreamSpace(static_cast<uint32_t>(runLength))));
     EXPECT_GT(std::stoi(sizes[1].str()), std::stoi(sizes[2].str()));
     ExpectCellShows(0, 0, StreamBytes(256, 0), 0);
+}
+
+TEST_F(CompressedViewTest, FindCompressedDataListsTheStreamAndShowsTheOneChosen)
+{
+    StartWithStream(Lz77OfLiterals(StreamData()));
+    QAction* item = Form->findChild<QAction*>("mnuFindCompressed");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text().toStdString(), "Find compressed data");
+    item->trigger();
+    QApplication::processEvents();
+    auto* window = Find<QWidget>("FindCompressed");
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Find compressed data");
+    auto* list = window->findChild<QListWidget*>("lstFound");
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> lines;
+    for (int row = 0; row < list->count(); ++row)
+        lines.push_back(list->item(row)->text().toStdString());
+    const std::string line = "0x00000800  LZ77  256 bytes ("
+        + std::to_string(Lz77OfLiterals(StreamData()).size()) + " compressed)";
+    ASSERT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << lines.size();
+    const int row = static_cast<int>(std::find(lines.begin(), lines.end(), line) - lines.begin());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+        list->visualItemRect(list->item(row)).center());
+    EXPECT_EQ(Ws->CompressedAt, 0x800);
+    EXPECT_EQ(Title(), "Browser - 'LZ77 at 0x800, 256 bytes' in Gameboy mode");
+    ExpectCellShows(0, 0, StreamData(), 0);
+}
+
+TEST_F(CompressedViewTest, WithoutAFileThereIsNothingToFind)
+{
+    Start();
+    Ask.Answer(kAnswerOk);
+    Form->findChild<QAction*>("mnuFindCompressed")->trigger();
+    ASSERT_EQ(Ask.Messages.size(), 1u);
+    EXPECT_EQ(Ask.Messages[0].Prompt, "This tool is not available when no file is opened.");
+    EXPECT_FALSE(Find<QWidget>("FindCompressed")->isVisible());
 }
 
 TEST_F(CompressedViewTest, OpeningAFileShowsItsOwnBytes)

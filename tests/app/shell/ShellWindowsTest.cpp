@@ -64,7 +64,7 @@ TEST_F(ShellWindowsTest, MenusHoldTheirItemsInOrder)
         browserItems << (action->isSeparator() ? QString("-") : action->text());
     EXPECT_EQ(browserItems,
         (QStringList { "Open file", "Close file", "Recent files", "-", "Zoom in", "Zoom out",
-            "Grid on/off", "Tile format…", "-", "Exit" }));
+            "Grid on/off", "Tile format…", "-", "Find compressed data", "-", "Exit" }));
 }
 
 TEST_F(ShellWindowsTest, ToolWindowsHaveFixedSizesAndNoControlBox)

@@ -1,4 +1,5 @@
 // The steps of the window killed at every kind of moment (KilledSteps.h).
+#include "lib/compress/Compression.h"
 #include "lib/core/FileAccess.h"
 #include "lib/core/Workspace.h"
 #include "lib/editor/EditHistory.h"
@@ -9,6 +10,7 @@
 #include "lib/shell/ProgramSettings.h"
 #include "lib/tiles/ModeTable.h"
 #include "tests/support/KilledSteps.h"
+#include "tests/support/Lz77Streams.h"
 #include "tests/support/TempBackupFolder.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,26 @@ TEST_F(KilledWriteTest, SaveAllOfManyTiles)
     OpenRom(std::string(1 << 16, '\0'));
     BindSlots(128, 256);
     KillAtEveryKindOfMoment([&] { SaveAllTiles(m_ws, m_yes, false); }, 128 * 64);
+}
+
+// Save all into a compressed stream: the tiles reach the file as one write of
+// the stream compressed again, journaled when it is made.
+TEST_F(KilledWriteTest, SaveAllIntoACompressedStream)
+{
+    std::vector<uint8_t> data(1024);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 13 + 7);
+    const std::vector<uint8_t> stream = Lz77OfLiterals(data);
+    std::string rom(1 << 12, '\x55');
+    std::copy(stream.begin(), stream.end(), rom.begin() + 0x100);
+    OpenRom(rom);
+    m_ws.CompressedAt = 0x100;
+    BindSlots(16, 64);
+    std::vector<uint8_t> saved = data;
+    for (int slot = 0; slot < 16; ++slot)
+        std::fill_n(saved.begin() + slot * 64, 64, static_cast<uint8_t>(slot + 1));
+    const int64_t written = static_cast<int64_t>(Compress(CompressionKind::Lz10, saved).size());
+    KillAtEveryKindOfMoment([&] { SaveAllTiles(m_ws, m_yes, false); }, written);
 }
 
 TEST_F(KilledWriteTest, ChecksumRepairWithAStaleGlobalChecksum)

@@ -3,7 +3,11 @@
 #include "lib/browser/CompressedView.h"
 #include "lib/core/RomWrite.h"
 #include "lib/editor/EditorCommands.h"
+#include "lib/editor/EditorMap.h"
+#include "lib/editor/TileTool.h"
 #include "lib/editor/TileWrite.h"
+#include "lib/navigation/RomSearch.h"
+#include "lib/tiles/TileCodec.h"
 #include "lib/tiles/TileSource.h"
 #include "tests/lib/editor/EditorFixture.h"
 #include "tests/support/Lz77Streams.h"
@@ -170,6 +174,23 @@ TEST_F(CompressedSourceTest, AChangeThatNoLongerFitsWritesNothingAndSaysBothSize
     EXPECT_GT(std::stoi(sizes[1].str()), std::stoi(sizes[2].str()));
 }
 
+TEST_F(CompressedSourceTest, AFailedWriteBackIsToldAndNothingCountsAsSaved)
+{
+    OpenWithStream(Lz77OfLiterals(TwoTiles()));
+    BindTile(0, 0, StreamBytes(64, 9));
+    m_ws.WriteFault.FailAfter = 5;
+    m_prompter.Answer(kAnswerOk);
+    const SaveAllResult result = SaveAllTiles(m_ws, m_prompter, false);
+    EXPECT_EQ(result.Saved, 0);
+    EXPECT_FALSE(result.Done());
+    EXPECT_EQ(result.InfoText, "Saved 0 tiles to file");
+    ASSERT_EQ(m_prompter.Messages.size(), 1u);
+    EXPECT_EQ(m_prompter.Messages[0].Prompt, StreamWriteFailedMessage(kStreamAt).Prompt);
+    EXPECT_EQ(m_prompter.Messages[0].Prompt,
+        "The compressed data at 0x400 could not be written to the file. The file may be "
+        "read-only or the disk full.");
+}
+
 TEST_F(CompressedSourceTest, AWriteWithoutHoldReachesTheFileAtOnce)
 {
     OpenWithStream(Lz77OfLiterals(TwoTiles()));
@@ -219,6 +240,77 @@ TEST_F(CompressedSourceTest, AStreamKeepsItsSize)
     BindTile(3, SlotUnbound, StreamBytes(64, 2));
     EXPECT_EQ(WriteSlotTile(m_ws, m_prompter, 128, 3), WriteOutcome::NotWritten);
     EXPECT_EQ(File(), m_original);
+}
+
+TEST_F(CompressedSourceTest, ASpriteTileReachesTheStreamAsOneWrite)
+{
+    // A PC Engine sprite cell's 32 bytes lie in four runs of its sprite.
+    OpenWithStream(Lz77OfLiterals(TwoTiles()));
+    m_ws.ModeIndex = kModePceSprite;
+    StreamBytes pixels(64);
+    for (size_t i = 0; i < 64; ++i)
+        pixels[i] = static_cast<uint8_t>(i % 16);
+    BindTile(0, 32, pixels);
+    const EncodedTile tile = EncodeTile(m_ws, m_ws.EditorSlots[0].Pixels, 32);
+    RomWriteJournal journal;
+    EXPECT_EQ(WriteSlotTile(m_ws, m_prompter, 32, 0), WriteOutcome::Written);
+    EXPECT_EQ(journal.Take().size(), 1u);
+    StreamBytes expected = TwoTiles();
+    for (int i = 0; i < tile.Count; ++i)
+        expected[static_cast<size_t>(tile.Offsets[static_cast<size_t>(i)])]
+            = tile.Bytes[static_cast<size_t>(i)];
+    EXPECT_EQ(StreamInFile(), expected);
+}
+
+TEST_F(CompressedSourceTest, AMapsEntriesReachTheStreamAsOneWrite)
+{
+    // A 2 x 1 SNES map at 0 of the stream (vhopppcc cccccccc, low byte
+    // first): tiles 1 and 2, then the tiles from 64 on.
+    StreamBytes data = TwoTiles();
+    data.resize(256);
+    data[0] = 0x01;
+    data[1] = 0x00;
+    data[2] = 0x02;
+    data[3] = 0x00;
+    OpenWithStream(Lz77OfLiterals(data));
+    m_ws.ModeIndex = kModeGba8bpp;
+    TileMap spec;
+    spec.Format = MapFormat::Snes;
+    spec.MapAddress = 0;
+    spec.Width = 2;
+    spec.Height = 1;
+    spec.TilesBase = 64;
+    spec.BytesPerTile = 64;
+    LoadMapIntoEditor(m_ws, spec);
+    ASSERT_EQ(m_ws.EditorSlots[0].Address, 128);
+    m_ws.EditorSlots[0].Flip = kFlipX;
+    m_ws.EditorSlots[1].PaletteRow = 3;
+    RomWriteJournal journal;
+    const MapWriteResult result = WriteMapEntries(m_ws, m_prompter, spec, false);
+    EXPECT_EQ(result.Written, 2);
+    EXPECT_EQ(journal.Take().size(), 1u);
+    StreamBytes expected = data;
+    expected[1] = 0x40; // the horizontal flip
+    expected[3] = 0x0C; // palette row 3
+    EXPECT_EQ(StreamInFile(), expected);
+}
+
+TEST_F(CompressedSourceTest, TheTileToolAndFindTileCountInTheStream)
+{
+    OpenWithStream(Lz77OfLiterals(TwoTiles()));
+    BindTile(5, 64, TwoTiles());
+    TileTool tool;
+    tool.LoadTile(m_ws, 5);
+    EXPECT_EQ(tool.AddressText(), "64");
+    tool.AddressTextChanged(m_ws, "99999");
+    EXPECT_EQ(tool.AddressText(), "64") << "the stream's last tile starts at 64";
+
+    std::array<uint8_t, 64> second {};
+    std::copy_n(TwoTiles().begin() + 64, 64, second.begin());
+    const ReadResult<TileSearch> found = FindTileInRom(m_ws, second, false, kSearchBlockSize);
+    ASSERT_TRUE(found.Ok());
+    ASSERT_EQ(found->Found.size(), 1u);
+    EXPECT_EQ(found->Found[0].Offset, 64);
 }
 
 TEST_F(CompressedSourceTest, AStreamThatCannotBeShownIsRefusedWithTheReason)
