@@ -4,7 +4,10 @@
 #include "lib/compress/Compression.h"
 #include "lib/core/FileBytes.h"
 #include "lib/core/Workspace.h"
+#include "lib/navigation/StreamSearch.h"
+#include "lib/tiles/CompressedSource.h"
 #include "lib/tiles/ModeTable.h"
+#include "lib/tiles/OpenFileSource.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -14,9 +17,6 @@
 
 namespace mosak::cli {
 namespace {
-
-// The largest ROM the other commands open.
-constexpr size_t kRomLimit = size_t(std::numeric_limits<int32_t>::max());
 
 std::optional<std::string> ReadWhole(
     const std::string& path, size_t limit, const std::string& tooLarge, Bytes& bytes)
@@ -52,19 +52,26 @@ std::string StreamLine(const FoundStream& stream)
 
 int RunCompressedFind(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
-    Bytes rom;
-    if (auto refusal = ReadWhole(options.RomPath, kRomLimit, " is 2 GiB or larger", rom)) {
+    FileHandle rom;
+    if (auto refusal = OpenRegularFile(options.RomPath, FileUse::Read, rom)) {
         err << "mosak-cli: " << *refusal << '\n';
         return kExitFailure;
     }
     const auto ws = std::make_unique<Workspace>();
     BuildModeTable(*ws);
     const auto tileBytes = static_cast<uint32_t>(ws->ModeTable[options.ModeIndex].BytesPerTile);
+    const OpenFileSource source(rom.Handle(), options.RomPath);
     NoProgress progress;
-    const auto found = FindCompressedStreams(rom, 0, options.Kinds, tileBytes, tileBytes, progress);
-    for (const FoundStream& stream : found)
+    // The scan the window's Find compressed data makes, so both list the same.
+    const auto search
+        = FindStreamsInSource(source, source.Length(), options.Kinds, tileBytes, progress);
+    if (!search) {
+        err << "mosak-cli: could not read " << options.RomPath << '\n';
+        return kExitFailure;
+    }
+    for (const FoundStream& stream : search->Found)
         out << StreamLine(stream) << '\n';
-    if (!found.empty())
+    if (!search->Found.empty())
         return kExitOk;
     // On standard error, so that standard output stays the list of streams.
     err << "mosak-cli: no compressed data found\n";
@@ -73,21 +80,23 @@ int RunCompressedFind(const CliOptions& options, std::ostream& out, std::ostream
 
 int RunDecompress(const CliOptions& options, std::ostream&, std::ostream& err)
 {
-    Bytes rom;
-    if (auto refusal = ReadWhole(options.RomPath, kRomLimit, " is 2 GiB or larger", rom)) {
+    FileHandle rom;
+    if (auto refusal = OpenRegularFile(options.RomPath, FileUse::Read, rom)) {
         err << "mosak-cli: " << *refusal << ": nothing was written\n";
         return kExitFailure;
     }
-    const auto offset = static_cast<size_t>(options.Offset);
-    if (offset >= rom.size()) {
+    const OpenFileSource source(rom.Handle(), options.RomPath);
+    const int64_t size = source.Length();
+    if (options.Offset >= size) {
         err << "mosak-cli: --offset " << options.Offset << " is past the end of " << options.RomPath
-            << " (" << rom.size() << " bytes): nothing was written\n";
+            << " (" << size << " bytes): nothing was written\n";
         return kExitFailure;
     }
-    const auto stream = Decompress(ByteView(rom).subspan(offset));
+    // The reader the window's Compressed at box uses.
+    const auto stream = ReadStreamAt(source, options.Offset);
     if (!stream) {
-        err << "mosak-cli: " << options.RomPath << " at " << options.Offset << ": "
-            << stream.Refusal().Prompt << " Nothing was written\n";
+        err << "mosak-cli: " << options.RomPath << ": " << stream.Refusal().Prompt
+            << " Nothing was written\n";
         return kExitFailure;
     }
     if (auto refusal = WriteOutputFile(options.OutPath, stream->Bytes)) {

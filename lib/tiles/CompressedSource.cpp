@@ -90,8 +90,8 @@ ReadResult<Decompressed> ReadStreamAt(const TileSource& file, int64_t offset)
     if (file.ReadAt(offset, header, kHeaderSize) != kHeaderSize)
         return NoStreamMessage(offset, "the file could not be read.");
     const std::optional<CompressionKind> kind = CompressionKindOfHeader(header[0]);
-    if (!kind)
-        return NoStreamMessage(offset, "no kind of compressed data starts with this byte.");
+    if (!kind) // the decoder's own refusal of the header
+        return NoStreamMessage(offset, Decompress(ByteView(header, kHeaderSize)).Refusal().Prompt);
     const int64_t wanted = std::min(
         { LongestStream(*kind, DeclaredSize(header)), length - offset, kMostStreamBytes });
     Bytes bytes(static_cast<size_t>(wanted));

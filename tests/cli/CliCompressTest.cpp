@@ -79,7 +79,7 @@ TEST_F(CliCompress, CompressedFindExitsOneWhenNothingIsFound)
     EXPECT_EQ(result.Err, "mosak-cli: no compressed data found\n");
     const RunResult absent = Run({ "compressed-find", Path("none.gba").string() });
     EXPECT_EQ(absent.Status, 1);
-    EXPECT_NE(absent.Err.find("no such file"), std::string::npos) << absent.Err;
+    EXPECT_NE(absent.Err.find("No such file"), std::string::npos) << absent.Err;
 }
 
 TEST_F(CliCompress, DecompressWritesTheStreamsBytes)
@@ -116,15 +116,16 @@ TEST_F(CliCompress, DecompressRefusesSayingWhyAndWritesNothing)
     } cases[] = {
         { "0x1FF9",
             "mosak-cli: " + rom.string()
-                + " at 8185: The stream ends before its data does. Nothing was written\n" },
+                + ": No compressed data can be shown at 0x1FF9: The stream ends before its data "
+                  "does. Nothing was written\n" },
         { "0x40",
             "mosak-cli: " + rom.string()
-                + " at 64: The stream copies from before the start of its data. Nothing was "
-                  "written\n" },
+                + ": No compressed data can be shown at 0x40: The stream copies from before the "
+                  "start of its data. Nothing was written\n" },
         { "0x10",
             "mosak-cli: " + rom.string()
-                + " at 16: The data does not start with a known kind of compression. Nothing was "
-                  "written\n" },
+                + ": No compressed data can be shown at 0x10: The data does not start with a "
+                  "known kind of compression. Nothing was written\n" },
         { "0x2000",
             "mosak-cli: --offset 8192 is past the end of " + rom.string()
                 + " (8192 bytes): nothing was written\n" },

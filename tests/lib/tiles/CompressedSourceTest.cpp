@@ -323,8 +323,8 @@ TEST_F(CompressedSourceTest, AStreamThatCannotBeShownIsRefusedWithTheReason)
         { kFileSize - 2,
             "No compressed data can be shown at 0xFFE: it lies past the end of the file." },
         { 8,
-            "No compressed data can be shown at 0x8: no kind of compressed data starts with "
-            "this byte." },
+            "No compressed data can be shown at 0x8: The data does not start with a known kind "
+            "of compression." },
     };
     for (const auto& [offset, why] : cases) {
         const std::optional<UserMessage> refusal = ShowCompressedStream(m_ws, offset);
