@@ -18,20 +18,6 @@
 namespace mosak::cli {
 namespace {
 
-void PrintCells(std::ostream& out, int cells, int cellPixels, const uint8_t* pixels)
-{
-    std::string line;
-    for (int n = 0; n < cells; ++n) {
-        line.clear();
-        for (int i = 0; i < cellPixels; ++i) {
-            if (i > 0)
-                line += ' ';
-            line += std::to_string(pixels[n * cellPixels + i]);
-        }
-        out << line << '\n';
-    }
-}
-
 // The sheet, a row of cells at a time: each row is painted while its cells
 // are decoded and written out once the last of them is in.
 bool WriteSheet(Workspace& ws, const TileSource& source, const CliOptions& options,

@@ -6,6 +6,8 @@
 #include "lib/tiles/TileSource.h"
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 namespace mosak::cli {
 
@@ -20,6 +22,20 @@ void DecodeInChunks(Workspace& ws, const TileSource& source, int32_t offset, int
         const auto address = static_cast<int32_t>(offset + first * step);
         ReadTiles(ws, source, address, static_cast<int16_t>(cells));
         visit(first, cells, ws.PixelBuffer.data());
+    }
+}
+
+void PrintCells(std::ostream& out, int cells, int cellPixels, const uint8_t* pixels)
+{
+    std::string line;
+    for (int n = 0; n < cells; ++n) {
+        line.clear();
+        for (int i = 0; i < cellPixels; ++i) {
+            if (i > 0)
+                line += ' ';
+            line += std::to_string(pixels[n * cellPixels + i]);
+        }
+        out << line << '\n';
     }
 }
 

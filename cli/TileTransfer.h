@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <vector>
 
 namespace mosak {
@@ -25,6 +26,10 @@ using ChunkVisitor = std::function<void(int64_t firstCell, int cells, const uint
 // ReadTiles call does.
 void DecodeInChunks(Workspace& ws, const TileSource& source, int32_t offset, int64_t count,
     const ChunkVisitor& visit);
+
+// decode --text: a line for each of cells decoded cells of cellPixels
+// entries, the entries in decimal apart by blanks.
+void PrintCells(std::ostream& out, int cells, int cellPixels, const uint8_t* pixels);
 
 using TilePixels = std::array<uint8_t, 64>;
 
