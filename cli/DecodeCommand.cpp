@@ -54,7 +54,7 @@ int RunDecode(const CliOptions& options, std::ostream& out, std::ostream& err)
     InitDefaults(*ws);
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
     if (!TileAddressesFit(options.Offset, *options.Count, ws->CurrentMode().BytesPerTile)) {
-        err << "mosak-cli: the tiles would reach past the largest file offset, 2 GiB\n";
+        err << "mosak-cli: " << kPastLargestOffset << '\n';
         return kExitUsage;
     }
     if (!ColorSheetFrom(options.Palette, *ws, err))

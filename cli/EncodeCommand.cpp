@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/CommandWorkspace.h"
 #include "cli/CompressedTiles.h"
 #include "cli/EncodeSteps.h"
 #include "cli/LaidOutSheet.h"
@@ -43,10 +44,8 @@ int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
         return RunEncodeWithFormat(options, out, err);
     if (options.Layout)
         return RunLaidOutEncode(options, out, err);
-    const auto ws = std::make_unique<Workspace>();
-    InitDefaults(*ws);
-    SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
-    if (!ColorSheetFrom(options.Palette, *ws, err))
+    const std::unique_ptr<Workspace> ws = ModeWorkspace(options, err);
+    if (!ws)
         return kExitFailure;
     FileHandle rom;
     std::unique_ptr<TileSource> source;

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/CliModes.h"
+#include "cli/CommandWorkspace.h"
 #include "cli/FoundPlaces.h"
 #include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
@@ -38,10 +39,8 @@ int RunFindTile(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
     if (!options.FormatPath.empty())
         return RunFindTileWithFormat(options, out, err);
-    const auto ws = std::make_unique<Workspace>();
-    InitDefaults(*ws);
-    SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
-    if (!ColorSheetFrom(options.Palette, *ws, err))
+    const std::unique_ptr<Workspace> ws = ModeWorkspace(options, err);
+    if (!ws)
         return kExitFailure;
     TilePixels tile {};
     if (const auto refusal = ReadOneTile(options.InPath, ws->Palette, tile)) {

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/CommandWorkspace.h"
 #include "cli/EncodeSteps.h"
 #include "cli/FoundPlaces.h"
 #include "cli/PaletteFiles.h"
@@ -134,12 +135,11 @@ int RunDecodeWithFormat(const CliOptions& options, std::ostream& out, std::ostre
     if (!format)
         return kExitFailure;
     if (!TileAddressesFit(options.Offset, *options.Count, format->CellStep())) {
-        err << "mosak-cli: the tiles would reach past the largest file offset, 2 GiB\n";
+        err << "mosak-cli: " << kPastLargestOffset << '\n';
         return kExitUsage;
     }
-    const auto ws = std::make_unique<Workspace>();
-    InitDefaults(*ws);
-    if (!ColorSheetFrom(options.Palette, *ws, err))
+    const std::unique_ptr<Workspace> ws = PaletteWorkspace(options, err);
+    if (!ws)
         return kExitFailure;
     FileHandle rom;
     if (const auto refusal = OpenRegularFile(options.RomPath, FileUse::Read, rom)) {
@@ -188,9 +188,8 @@ int RunEncodeWithFormat(const CliOptions& options, std::ostream& out, std::ostre
     const std::optional<TileFormat> format = LoadFormat(options.FormatPath, err);
     if (!format)
         return kExitFailure;
-    const auto ws = std::make_unique<Workspace>();
-    InitDefaults(*ws);
-    if (!ColorSheetFrom(options.Palette, *ws, err))
+    const std::unique_ptr<Workspace> ws = PaletteWorkspace(options, err);
+    if (!ws)
         return kExitFailure;
     const auto refuse = [&](const std::string& why) {
         err << "mosak-cli: " << why << ": nothing was written\n";
@@ -211,7 +210,7 @@ int RunEncodeWithFormat(const CliOptions& options, std::ostream& out, std::ostre
     if (rom.Size() < 0)
         return refuse("could not tell the length of " + options.RomPath);
     if (!TileAddressesFit(options.Offset, static_cast<int64_t>(tiles.size()), format->CellStep()))
-        return refuse("the tiles would reach past the largest file offset, 2 GiB");
+        return refuse(kPastLargestOffset);
     std::vector<PlannedWrite> writes;
     if (auto refusal
         = PlanFormatWrites(*format, rom, options.Offset, tiles, options.Extend, writes))
@@ -242,9 +241,8 @@ int RunFindTileWithFormat(const CliOptions& options, std::ostream& out, std::ost
     const std::optional<TileFormat> format = LoadFormat(options.FormatPath, err);
     if (!format)
         return kExitFailure;
-    const auto ws = std::make_unique<Workspace>();
-    InitDefaults(*ws);
-    if (!ColorSheetFrom(options.Palette, *ws, err))
+    const std::unique_ptr<Workspace> ws = PaletteWorkspace(options, err);
+    if (!ws)
         return kExitFailure;
     TilePixels tile {};
     if (const auto refusal = ReadOneTile(options.InPath, ws->Palette, tile)) {

@@ -1,5 +1,6 @@
 #include "cli/LaidOutSheet.h"
 
+#include "cli/CommandWorkspace.h"
 #include "cli/Commands.h"
 #include "cli/CompressedTiles.h"
 #include "cli/EncodeSteps.h"
@@ -36,8 +37,6 @@ int64_t SheetRows(const std::vector<LaidOutTile>& tiles)
         rows = std::max(rows, tile.Row + 1);
     return rows;
 }
-
-const char* const kPastLargestOffset = "the tiles would reach past the largest file offset, 2 GiB";
 
 // The layout's tiles of the image, with where each goes, or the reason there
 // are none. The ROM is opened first: the file its checks pass is the file
@@ -155,10 +154,8 @@ int DecodeLaidOut(
 
 int RunLaidOutEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
-    const auto ws = std::make_unique<Workspace>();
-    InitDefaults(*ws);
-    SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
-    if (!ColorSheetFrom(options.Palette, *ws, err))
+    const std::unique_ptr<Workspace> ws = ModeWorkspace(options, err);
+    if (!ws)
         return kExitFailure;
     FileHandle rom;
     std::unique_ptr<TileSource> source;
