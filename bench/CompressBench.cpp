@@ -176,8 +176,9 @@ void BM_FindStreams(benchmark::State& state)
 }
 BENCHMARK(BM_FindStreams)
     ->Args({ int(Filling::Tiles), 0, 32 })
+    ->Args({ int(Filling::Random), 0, 32 })
     ->Args({ int(Filling::Random), 1, 32 })
-    ->Args({ int(Filling::Random), 2, 1 })
+    ->Args({ int(Filling::Random), 2, 32 })
     ->Unit(benchmark::kMillisecond);
 
 // The plain pass beside it: every byte of the file read once.

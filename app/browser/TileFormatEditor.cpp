@@ -68,16 +68,7 @@ void TileFormatEditor::Open()
     m_txtDefinition->setPlainText(QString::fromStdString(
         TileFormatTextToEdit(m_shell.Ws, m_shell.BrowserControl->Formats())));
     ShowPreview();
-    if (!m_placedOnce) {
-        // Beside the main window's centre the first time; where the user
-        // leaves it afterwards.
-        const QRect main = m_shell.MainForm->frameGeometry();
-        move(main.center() - QPoint(width() / 2, height() / 2));
-        m_placedOnce = true;
-    }
-    show();
-    raise();
-    activateWindow();
+    m_place.ShowInFront(*this, *m_shell.MainForm);
     m_txtDefinition->setFocus();
 }
 

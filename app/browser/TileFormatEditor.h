@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/ToolWindowPlace.h"
 #include "app/shell/Shell.h"
 #include "lib/browser/Surface.h"
 #include "lib/tiles/TileFormat.h"
@@ -48,7 +49,7 @@ private:
     QPlainTextEdit* m_txtDefinition = nullptr;
     QLabel* m_lblProblem = nullptr;
     SurfaceView* m_picPreview = nullptr;
-    bool m_placedOnce = false;
+    ToolWindowPlace m_place;
 };
 
 } // namespace mosak

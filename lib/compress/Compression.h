@@ -65,6 +65,15 @@ struct CompressedExtent {
 };
 ReadResult<CompressedExtent> CheckCompressed(std::span<const uint8_t> stream);
 
+// Whether the Huffman stream at the start of the bytes holds a tree as a
+// compressor writes one: every node the root reaches lies in the table and is
+// reached by one path only, no unit stands in two leaves (but for a tree of two
+// leaves), 4-bit units are below 16, and the table is the tree's nodes with at
+// most one pair of padding. Random bytes that happen to decode seldom
+// hold such a tree; the scan keeps only Huffman streams that do. False for
+// anything that is not a Huffman stream with its whole table.
+bool HuffmanTreeAsWritten(std::span<const uint8_t> stream);
+
 // Decompresses the stream at the start of the bytes. Reads nothing past them
 // and writes nothing past the declared size; refuses, saying why, a stream
 // that is cut short, copies from before the start, leaves its tree or starts

@@ -3,6 +3,7 @@
 #include "lib/core/Bytes.h"
 
 #include <algorithm>
+#include <bitset>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -409,6 +410,52 @@ template <typename Sink> ReadResult<CompressedExtent> Check(ByteView stream)
 }
 
 } // namespace
+
+bool HuffmanTreeAsWritten(std::span<const uint8_t> stream)
+{
+    if (stream.size() <= kHeaderBytes || (stream[0] != 0x24 && stream[0] != 0x28))
+        return false;
+    const bool fourBit = stream[0] == 0x24;
+    const size_t tableBytes = (size_t(stream[kHeaderBytes]) + 1) * 2;
+    if (stream.size() - kHeaderBytes < tableBytes)
+        return false;
+    const uint8_t* table = stream.data() + kHeaderBytes;
+    std::vector<bool> reached(tableBytes, false);
+    std::bitset<256> units;
+    int leaves = 0;
+    bool twice = false;
+    std::vector<size_t> waiting { 1 };
+    reached[1] = true;
+    while (!waiting.empty()) {
+        const size_t node = waiting.back();
+        waiting.pop_back();
+        const uint8_t nodeByte = table[node];
+        const size_t first = (node & ~size_t(1)) + 2 * size_t(nodeByte & 0x3F) + 2;
+        for (unsigned bit = 0; bit < 2; ++bit) {
+            const size_t child = first + bit;
+            if (child >= tableBytes || reached[child])
+                return false;
+            reached[child] = true;
+            if (nodeByte & (bit ? 0x40 : 0x80)) {
+                const uint8_t unit = table[child];
+                if (fourBit && unit >= 16)
+                    return false;
+                twice = twice || units.test(unit);
+                units.set(unit);
+                ++leaves;
+            } else {
+                waiting.push_back(child);
+            }
+        }
+    }
+    // The table holds the tree and at most one pair more, the padding that
+    // brings the bit stream to a word: the size byte and the root, then two
+    // entries for each inner node, as many inner nodes as leaves but one.
+    const size_t used = 2 * size_t(leaves);
+    if (tableBytes != used && tableBytes != used + 2)
+        return false;
+    return !twice || leaves == 2;
+}
 
 ReadResult<CompressedExtent> CheckCompressed(std::span<const uint8_t> stream)
 {

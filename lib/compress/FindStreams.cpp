@@ -150,6 +150,11 @@ std::vector<FoundStream> FindCompressedStreams(std::span<const uint8_t> bytes, i
                 found.push_back({ base + int64_t(offset), CompressionKind::Rle, size, *length });
             continue;
         }
+        // Random bytes hold many Huffman streams that decode, each of them
+        // costly to follow to its end: only a tree a compressor writes counts.
+        if ((bytes[offset] == 0x24 || bytes[offset] == 0x28)
+            && !HuffmanTreeAsWritten(bytes.subspan(offset)))
+            continue;
         const auto extent = CheckCompressed(bytes.subspan(offset));
         if (!extent)
             continue;

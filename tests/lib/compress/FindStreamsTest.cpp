@@ -37,8 +37,49 @@ void Plant(ByteList& file, size_t at, const ByteList& stream)
     std::copy(stream.begin(), stream.end(), file.begin() + std::ptrdiff_t(at));
 }
 
+// The tree of the Huffman stream at the start of s as a compressor writes
+// one, followed the plain way: each child inside the table, no node reached
+// twice, the units of the leaves all different (a tree of two leaves may
+// repeat its unit), 4-bit units below 16, and a table of two bytes a leaf, or
+// two more where padding brings the bit stream to a word.
+bool WrittenTree(std::span<const uint8_t> s)
+{
+    const bool fourBit = s[0] == 0x24;
+    const size_t tableBytes = (size_t(s[4]) + 1) * 2;
+    if (s.size() < 4 + tableBytes)
+        return false;
+    std::vector<int> visits(tableBytes, 0);
+    std::vector<int> units;
+    bool ok = true;
+    const auto walk = [&](auto& self, size_t node) -> void {
+        const uint8_t b = s[4 + node];
+        for (int bit = 0; bit < 2 && ok; ++bit) {
+            const size_t child = (node / 2) * 2 + 2 * (b & 0x3F) + 2 + size_t(bit);
+            if (child >= tableBytes || ++visits[child] > 1) {
+                ok = false;
+                return;
+            }
+            const bool leaf = bit == 0 ? (b & 0x80) != 0 : (b & 0x40) != 0;
+            if (leaf)
+                units.push_back(s[4 + child]);
+            else
+                self(self, child);
+        }
+    };
+    walk(walk, 1);
+    if (!ok)
+        return false;
+    if (fourBit && std::any_of(units.begin(), units.end(), [](int u) { return u >= 16; }))
+        return false;
+    if (tableBytes != 2 * units.size() && tableBytes != 2 * units.size() + 2)
+        return false;
+    std::vector<int> sorted = units;
+    std::sort(sorted.begin(), sorted.end());
+    return units.size() == 2 || std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
 // Every stream the scan should find, the slow way: Decompress at every
-// aligned offset.
+// aligned offset, Huffman streams with a tree as a compressor writes it.
 std::vector<FoundStream> SlowScan(const ByteList& file, size_t firstAligned, int64_t base,
     std::span<const CompressionKind> kinds, uint32_t minimumSize)
 {
@@ -47,6 +88,10 @@ std::vector<FoundStream> SlowScan(const ByteList& file, size_t firstAligned, int
         const auto result = Decompress(std::span(file).subspan(at));
         if (!result || result->Bytes.size() < minimumSize
             || std::find(kinds.begin(), kinds.end(), result->Kind) == kinds.end())
+            continue;
+        const bool huffman
+            = result->Kind == CompressionKind::Huff4 || result->Kind == CompressionKind::Huff8;
+        if (huffman && !WrittenTree(std::span(file).subspan(at)))
             continue;
         found.push_back({ base + int64_t(at), result->Kind, uint32_t(result->Bytes.size()),
             result->CompressedLength });
@@ -115,6 +160,43 @@ TEST(FindCompressedStreams, FindsWhatDecompressAcceptsAtEveryAlignedOffset)
         EXPECT_TRUE(std::any_of(found.begin(), found.end(),
             [&](const FoundStream& g) { return g.Offset == int64_t(at); }))
             << "missing the planted stream at " << at;
+}
+
+// Random bytes hold Huffman streams that decode; a tree no compressor writes
+// (a unit in two leaves, a node reached twice) is not listed, and every tree
+// ours writes is.
+TEST(FindCompressedStreams, KeepsHuffmanStreamsWhoseTreeACompressorWrites)
+{
+    // 8-bit: the root's two children are inner nodes (C0h with its leaves at
+    // 4 and 5, C1h with its leaves at 6 and 7), the four leaves hold 41h, 42h,
+    // 41h, 43h: every two bits a unit, 16 units.
+    const ByteList twiceA = { 0x28, 0x10, 0x00, 0x00, 0x03, 0x00, 0xC0, 0xC1, 0x41, 0x42, 0x41,
+        0x43, 0x1B, 0x1B, 0x1B, 0x1B };
+    ASSERT_TRUE(Decompress(twiceA).Ok());
+    ByteList fixedA = twiceA;
+    fixedA[10] = 0x44;
+    ASSERT_TRUE(Decompress(fixedA).Ok());
+    NoProgress none;
+    EXPECT_FALSE(HuffmanTreeAsWritten(twiceA));
+    EXPECT_TRUE(FindCompressedStreams(twiceA, 0, kCompressionKinds, 1, 1, none).empty());
+    EXPECT_TRUE(HuffmanTreeAsWritten(fixedA));
+    EXPECT_EQ(FindCompressedStreams(fixedA, 0, kCompressionKinds, 1, 1, none).size(), 1u);
+    // Every width of tree our compressor writes, both kinds.
+    std::mt19937 rng(11);
+    for (int symbols = 1; symbols <= 256; ++symbols) {
+        ByteList data(600);
+        for (uint8_t& b : data)
+            b = uint8_t(rng() % unsigned(symbols));
+        for (const CompressionKind kind : { CompressionKind::Huff4, CompressionKind::Huff8 }) {
+            ByteList d = data;
+            if (kind == CompressionKind::Huff4)
+                for (uint8_t& b : d)
+                    b = uint8_t(b % 16 | (b % 7) << 4);
+            const ByteList stream = Compress(kind, d);
+            EXPECT_TRUE(HuffmanTreeAsWritten(stream)) << symbols;
+            EXPECT_TRUE(WrittenTree(stream)) << symbols;
+        }
+    }
 }
 
 TEST(FindCompressedStreams, PutsWholeTilesFirstThenGoesByOffset)
