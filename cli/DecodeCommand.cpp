@@ -18,51 +18,6 @@
 namespace mosak::cli {
 namespace {
 
-void PrintCells(std::ostream& out, int cells, int cellPixels, const uint8_t* pixels)
-{
-    std::string line;
-    for (int n = 0; n < cells; ++n) {
-        line.clear();
-        for (int i = 0; i < cellPixels; ++i) {
-            if (i > 0)
-                line += ' ';
-            line += std::to_string(pixels[n * cellPixels + i]);
-        }
-        out << line << '\n';
-    }
-}
-
-// The sheet, a row of cells at a time: each row is painted while its cells
-// are decoded and written out once the last of them is in.
-bool WriteSheet(Workspace& ws, const TileSource& source, const CliOptions& options,
-    const SheetLayout& layout, const ByteSink& sink)
-{
-    PngRowWriter png(sink, static_cast<int>(layout.Width()), static_cast<int>(layout.Height()),
-        ws.Palette, kTileCountKey, std::to_string(*options.Count));
-    std::vector<uint8_t> band(static_cast<size_t>(layout.Width() * layout.CellHeight));
-    int64_t bandRow = 0;
-    bool written = true;
-    const auto writeBand = [&] {
-        written = written && png.WriteRows(band.data(), layout.CellHeight);
-        std::fill(band.begin(), band.end(), uint8_t { 0 });
-        ++bandRow;
-    };
-    const int cellPixels = layout.CellWidth * layout.CellHeight;
-    DecodeInChunks(ws, source, options.Offset, *options.Count,
-        [&](int64_t first, int cells, const uint8_t* pixels) {
-            for (int n = 0; n < cells && written; ++n) {
-                const int64_t cell = first + n;
-                while (cell / layout.Columns > bandRow)
-                    writeBand();
-                PaintCell(band.data(), layout, cell % layout.Columns,
-                    pixels + static_cast<size_t>(n) * cellPixels);
-            }
-        });
-    while (written && bandRow < layout.Rows)
-        writeBand();
-    return written && png.Finish();
-}
-
 int DecodeToImage(
     Workspace& ws, const TileSource& source, const CliOptions& options, std::ostream& err)
 {
@@ -72,24 +27,18 @@ int DecodeToImage(
         err << "mosak-cli: " << *refusal << '\n';
         return kExitFailure;
     }
-    // A PNG that could not be made is told apart from a file that could not
-    // be written.
-    bool unmade = false;
-    const auto failure = WriteOutputFileFrom(options.OutPath, [&](const ByteSink& sink) {
-        bool sinkFailed = false;
-        const ByteSink watched = [&](ByteView piece) {
-            sinkFailed = !sink(piece);
-            return !sinkFailed;
-        };
-        unmade = !WriteSheet(ws, source, options, layout, watched) && !sinkFailed;
-        return !unmade && !sinkFailed;
-    });
+    // Each row of cells is painted as its cells are decoded, chunk after
+    // chunk of the run.
+    RunCells cells(ws, source, options.Offset, *options.Count);
+    const auto failure = WriteSheetPng(
+        options.OutPath, layout, ws.Palette, *options.Count, [&](int64_t row, uint8_t* band) {
+            const int64_t first = row * layout.Columns;
+            const int64_t end = std::min(first + layout.Columns, *options.Count);
+            for (int64_t cell = first; cell < end; ++cell)
+                PaintCell(band, layout, cell - first, cells.Cell(cell));
+        });
     if (failure) {
-        err << "mosak-cli: "
-            << (unmade ? "could not write " + options.OutPath
-                           + ": the image could not be made into a PNG"
-                       : *failure)
-            << '\n';
+        err << "mosak-cli: " << *failure << '\n';
         return kExitFailure;
     }
     return kExitOk;
@@ -105,7 +54,7 @@ int RunDecode(const CliOptions& options, std::ostream& out, std::ostream& err)
     InitDefaults(*ws);
     SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
     if (!TileAddressesFit(options.Offset, *options.Count, ws->CurrentMode().BytesPerTile)) {
-        err << "mosak-cli: the tiles would reach past the largest file offset, 2 GiB\n";
+        err << "mosak-cli: " << kPastLargestOffset << '\n';
         return kExitUsage;
     }
     if (!ColorSheetFrom(options.Palette, *ws, err))

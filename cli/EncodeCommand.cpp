@@ -1,6 +1,8 @@
 #include "cli/Commands.h"
 
+#include "cli/CommandWorkspace.h"
 #include "cli/CompressedTiles.h"
+#include "cli/EncodeSteps.h"
 #include "cli/LaidOutSheet.h"
 #include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
@@ -9,7 +11,6 @@
 #include "cli/TileSheet.h"
 #include "cli/TileTransfer.h"
 #include "lib/core/Workspace.h"
-#include "lib/core/WriteAheadLog.h"
 
 #include <memory>
 #include <optional>
@@ -19,59 +20,20 @@
 namespace mosak::cli {
 namespace {
 
-// The writes of the image's tiles, or the reason there are none. The image
-// is read a band of tiles at a time, and only as far as the tiles written.
-std::optional<std::string> ReadTilesOfImage(
-    const CliOptions& options, const Workspace& ws, TileRuns& runs)
-{
-    PngRowReader image;
-    if (auto refusal = image.Open(options.InPath))
-        return refusal;
-    if (auto refusal = EncodeImageRefusal(image.Width(), image.Height()))
-        return refusal;
-    const SheetLayout sheet = SheetOfImage(image.Width(), image.Height());
-    const int64_t available = sheet.Columns * sheet.Rows;
-    const std::optional<std::string> stored = image.Text(kTileCountKey);
-    const int64_t count = options.Count.value_or(
-        DefaultEncodeCount(available, stored ? TileCountOfText(*stored) : std::nullopt));
-    if (count > available)
-        return "the image holds " + std::to_string(available) + " tiles, not "
-            + std::to_string(count);
-    const CutOutcome cut
-        = CutTiles(image, ws.Palette, count, [&](int64_t, std::span<const TilePixels> tiles) {
-              for (const TilePixels& tile : tiles)
-                  runs.Add(tile);
-          });
-    if (cut.Foreign)
-        return ForeignPixelText(*cut.Foreign);
-    if (cut.Problem)
-        return "could not read " + options.InPath + ": " + *cut.Problem;
-    return std::nullopt;
-}
-
 // Opens the ROM and reads the tiles; the reason when nothing may be written.
-// The ROM is opened once, before the image is read: the file its checks pass is
-// the file that is written.
 std::optional<std::string> PrepareEncode(const CliOptions& options, const Workspace& ws,
     FileHandle& rom, std::unique_ptr<TileSource>& source, TileRuns& runs)
 {
-    if (ws.ModeIndex == kModeBitmap)
-        return std::string("tiles are not written in Bitmap Mode");
-    if (auto refusal = OpenRegularFile(options.RomPath, FileUse::ReadWrite, rom))
+    if (auto refusal = OpenEncodeTarget(options, ws, rom, source))
         return refusal;
-    if (auto refusal = OpenTileSource(options, rom, source))
+    if (auto refusal = ReadEncodeTiles(options.InPath, options.Count, ws.Palette,
+            [&](int64_t, std::span<const TilePixels> tiles) {
+                for (const TilePixels& tile : tiles)
+                    runs.Add(tile);
+            }))
         return refusal;
-    if (auto refusal = ReadTilesOfImage(options, ws, runs))
-        return refusal;
-    const int64_t size = source->Length();
-    if (size < 0)
-        return "could not tell the length of " + options.RomPath;
-    const ByteRange bytes = TileRunBytes(ws, options.Offset, runs.Tiles());
-    if (auto refusal = StreamRunRefusal(options, bytes.End, size))
-        return refusal;
-    if (auto refusal = TileRunRefusal(bytes.End, size, options.Extend))
-        return refusal;
-    return InterruptedRefusal(rom.Handle());
+    return EncodeRunRefusal(
+        options, rom, *source, TileRunBytes(ws, options.Offset, runs.Tiles()).End);
 }
 
 } // namespace
@@ -82,10 +44,8 @@ int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
         return RunEncodeWithFormat(options, out, err);
     if (options.Layout)
         return RunLaidOutEncode(options, out, err);
-    const auto ws = std::make_unique<Workspace>();
-    InitDefaults(*ws);
-    SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
-    if (!ColorSheetFrom(options.Palette, *ws, err))
+    const std::unique_ptr<Workspace> ws = ModeWorkspace(options, err);
+    if (!ws)
         return kExitFailure;
     FileHandle rom;
     std::unique_ptr<TileSource> source;
@@ -96,35 +56,20 @@ int RunEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
     }
     const int bytesPerTile = ws->CurrentMode().BytesPerTile;
     const auto tiles = static_cast<size_t>(runs.Tiles());
-    TilesWritten written;
-    {
-        // All tiles are journaled before the first is written: an encode
-        // killed halfway is put back or finished at the window's next start.
-        WriteAheadLog log(rom.Handle());
-        if (!log.Plan(source->FileWrites(runs.Writes()))) {
-            err << "mosak-cli: the change to " << options.RomPath
-                << " could not be journaled: " << log.Problem() << " Nothing was written\n";
-            return kExitFailure;
-        }
-        written = WriteRunsOnce(*source, runs);
-    }
-    source.reset();
-    const bool closed = rom.Close();
-    if (written.Refusal) {
-        err << "mosak-cli: " << written.Refusal->Prompt << '\n';
-        return kExitFailure;
-    }
-    if (written.Count < tiles) {
-        err << "mosak-cli: writing tile " << written.Count << " at offset "
-            << options.Offset + static_cast<int64_t>(written.Count) * bytesPerTile << " failed; "
-            << written.Count << " of " << tiles << " tiles were written before it\n";
-        return kExitFailure;
-    }
-    if (!closed) {
-        err << "mosak-cli: closing " << options.RomPath
-            << " failed: the tiles may not have reached the disk\n";
-        return kExitFailure;
-    }
+    const int status = WriteInOneStep(
+        options.RomPath, rom, source, source->FileWrites(runs.Writes()),
+        [&](TileSource& into) -> std::optional<std::string> {
+            const TilesWritten written = WriteRunsOnce(into, runs);
+            if (written.Refusal)
+                return written.Refusal->Prompt;
+            if (written.Count < tiles)
+                return TileWriteFailureText(written.Count, tiles,
+                    options.Offset + static_cast<int64_t>(written.Count) * bytesPerTile);
+            return std::nullopt;
+        },
+        err);
+    if (status != kExitOk)
+        return status;
     out << "wrote " << tiles << " tiles (" << tiles * bytesPerTile << " bytes) at offset "
         << options.Offset << '\n';
     return kExitOk;

@@ -1,6 +1,8 @@
 #include "cli/Commands.h"
 
 #include "cli/CliModes.h"
+#include "cli/CommandWorkspace.h"
+#include "cli/FoundPlaces.h"
 #include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
 #include "cli/SheetImage.h"
@@ -8,11 +10,8 @@
 #include "lib/core/Workspace.h"
 #include "lib/navigation/RomSearch.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <limits>
 #include <memory>
-#include <span>
 #include <string>
 
 namespace mosak::cli {
@@ -34,61 +33,17 @@ std::optional<std::string> OpenRom(const std::string& path, Workspace& ws, FileH
     return std::nullopt;
 }
 
-// The one 8 x 8 tile of the image, its pixels read by colour.
-std::optional<std::string> ReadTileImage(
-    const std::string& path, const std::array<Color, 256>& palette, TilePixels& tile)
-{
-    PngRowReader image;
-    if (auto refusal = image.Open(path))
-        return refusal;
-    if (image.Width() != 8 || image.Height() != 8)
-        return path + " is " + std::to_string(image.Width()) + " x "
-            + std::to_string(image.Height()) + " pixels, not one 8 x 8 tile";
-    const CutOutcome cut = CutTiles(
-        image, palette, 1, [&](int64_t, std::span<const TilePixels> tiles) { tile = tiles[0]; });
-    if (cut.Foreign)
-        return ForeignPixelText(*cut.Foreign);
-    if (cut.Problem)
-        return "could not read " + path + ": " + *cut.Problem;
-    return std::nullopt;
-}
-
-// "0x000003E9 1001": the offset in hexadecimal and in decimal.
-std::string OffsetText(int32_t offset)
-{
-    char text[32];
-    std::snprintf(
-        text, sizeof text, "0x%08" PRIX32 " %" PRId32, static_cast<uint32_t>(offset), offset);
-    return text;
-}
-
-template <typename Place>
-int Report(const SearchResult<Place>& search, std::ostream& out, std::ostream& err, auto line)
-{
-    for (const Place& place : search.Found)
-        out << line(place) << '\n';
-    if (search.Cut)
-        err << "mosak-cli: only the first " << kFoundLimit << " places are listed\n";
-    if (!search.Found.empty())
-        return kExitOk;
-    // On standard error, so that standard output stays the list of places.
-    err << "mosak-cli: not found\n";
-    return kExitFailure;
-}
-
 } // namespace
 
 int RunFindTile(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
     if (!options.FormatPath.empty())
         return RunFindTileWithFormat(options, out, err);
-    const auto ws = std::make_unique<Workspace>();
-    InitDefaults(*ws);
-    SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
-    if (!ColorSheetFrom(options.Palette, *ws, err))
+    const std::unique_ptr<Workspace> ws = ModeWorkspace(options, err);
+    if (!ws)
         return kExitFailure;
     TilePixels tile {};
-    if (const auto refusal = ReadTileImage(options.InPath, ws->Palette, tile)) {
+    if (const auto refusal = ReadOneTile(options.InPath, ws->Palette, tile)) {
         err << "mosak-cli: " << *refusal << '\n';
         return kExitFailure;
     }
@@ -102,9 +57,7 @@ int RunFindTile(const CliOptions& options, std::ostream& out, std::ostream& err)
         err << "mosak-cli: " << RefusalText(search.Refusal()) << '\n';
         return kExitFailure;
     }
-    return Report(search.Value(), out, err, [](const TileFind& find) {
-        return OffsetText(find.Offset) + " " + kTileVariantNames[static_cast<size_t>(find.Variant)];
-    });
+    return ReportFound(search.Value(), out, err, TileFindText);
 }
 
 int RunFindPalette(const CliOptions& options, std::ostream& out, std::ostream& err)
@@ -122,7 +75,7 @@ int RunFindPalette(const CliOptions& options, std::ostream& out, std::ostream& e
         err << "mosak-cli: " << RefusalText(search.Refusal()) << '\n';
         return kExitFailure;
     }
-    return Report(search.Value(), out, err, OffsetText);
+    return ReportFound(search.Value(), out, err, OffsetText);
 }
 
 } // namespace mosak::cli

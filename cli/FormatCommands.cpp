@@ -1,19 +1,20 @@
 #include "cli/Commands.h"
 
+#include "cli/CommandWorkspace.h"
+#include "cli/EncodeSteps.h"
+#include "cli/FoundPlaces.h"
 #include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
 #include "cli/SheetImage.h"
 #include "cli/SheetPng.h"
 #include "cli/TileSheet.h"
+#include "cli/TileTransfer.h"
 #include "lib/core/Workspace.h"
-#include "lib/core/WriteAheadLog.h"
 #include "lib/navigation/FormatTileSearch.h"
 #include "lib/tiles/OpenFileSource.h"
 #include "lib/tiles/TileFormat.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -72,48 +73,6 @@ int64_t DecodeFormatInChunks(const TileFormat& format, int16_t handle, int64_t o
     return incomplete;
 }
 
-void PrintCells(std::ostream& out, int cells, int cellPixels, const uint8_t* pixels)
-{
-    std::string line;
-    for (int n = 0; n < cells; ++n) {
-        line.clear();
-        for (int i = 0; i < cellPixels; ++i) {
-            if (i > 0)
-                line += ' ';
-            line += std::to_string(pixels[n * cellPixels + i]);
-        }
-        out << line << '\n';
-    }
-}
-
-// The 8 x 8 tiles of the image that encode writes, or why there are none.
-std::optional<std::string> ReadImageTiles(
-    const CliOptions& options, const Workspace& ws, std::vector<TilePixels>& tiles)
-{
-    PngRowReader image;
-    if (auto refusal = image.Open(options.InPath))
-        return refusal;
-    if (auto refusal = EncodeImageRefusal(image.Width(), image.Height()))
-        return refusal;
-    const SheetLayout sheet = SheetOfImage(image.Width(), image.Height());
-    const int64_t available = sheet.Columns * sheet.Rows;
-    const std::optional<std::string> stored = image.Text(kTileCountKey);
-    const int64_t count = options.Count.value_or(
-        DefaultEncodeCount(available, stored ? TileCountOfText(*stored) : std::nullopt));
-    if (count > available)
-        return "the image holds " + std::to_string(available) + " tiles, not "
-            + std::to_string(count);
-    const CutOutcome cut
-        = CutTiles(image, ws.Palette, count, [&](int64_t, std::span<const TilePixels> band) {
-              tiles.insert(tiles.end(), band.begin(), band.end());
-          });
-    if (cut.Foreign)
-        return ForeignPixelText(*cut.Foreign);
-    if (cut.Problem)
-        return "could not read " + options.InPath + ": " + *cut.Problem;
-    return std::nullopt;
-}
-
 // The writes of the tiles in order, each cell encoded over the file's bytes
 // as the cells before it left them (cells of one sprite share its bytes).
 std::optional<std::string> PlanFormatWrites(const TileFormat& format, const FileHandle& rom,
@@ -148,12 +107,13 @@ std::optional<std::string> PlanFormatWrites(const TileFormat& format, const File
     return std::nullopt;
 }
 
-std::string OffsetText(int32_t offset)
+// The bytes the first count writes carry.
+int64_t BytesOf(const std::vector<PlannedWrite>& writes, size_t count)
 {
-    char text[32];
-    std::snprintf(
-        text, sizeof text, "0x%08" PRIX32 " %" PRId32, static_cast<uint32_t>(offset), offset);
-    return text;
+    int64_t bytes = 0;
+    for (size_t k = 0; k < count; ++k)
+        bytes += static_cast<int64_t>(writes[k].New.size());
+    return bytes;
 }
 
 } // namespace
@@ -175,12 +135,11 @@ int RunDecodeWithFormat(const CliOptions& options, std::ostream& out, std::ostre
     if (!format)
         return kExitFailure;
     if (!TileAddressesFit(options.Offset, *options.Count, format->CellStep())) {
-        err << "mosak-cli: the tiles would reach past the largest file offset, 2 GiB\n";
+        err << "mosak-cli: " << kPastLargestOffset << '\n';
         return kExitUsage;
     }
-    const auto ws = std::make_unique<Workspace>();
-    InitDefaults(*ws);
-    if (!ColorSheetFrom(options.Palette, *ws, err))
+    const std::unique_ptr<Workspace> ws = PaletteWorkspace(options, err);
+    if (!ws)
         return kExitFailure;
     FileHandle rom;
     if (const auto refusal = OpenRegularFile(options.RomPath, FileUse::Read, rom)) {
@@ -229,9 +188,8 @@ int RunEncodeWithFormat(const CliOptions& options, std::ostream& out, std::ostre
     const std::optional<TileFormat> format = LoadFormat(options.FormatPath, err);
     if (!format)
         return kExitFailure;
-    const auto ws = std::make_unique<Workspace>();
-    InitDefaults(*ws);
-    if (!ColorSheetFrom(options.Palette, *ws, err))
+    const std::unique_ptr<Workspace> ws = PaletteWorkspace(options, err);
+    if (!ws)
         return kExitFailure;
     const auto refuse = [&](const std::string& why) {
         err << "mosak-cli: " << why << ": nothing was written\n";
@@ -244,47 +202,37 @@ int RunEncodeWithFormat(const CliOptions& options, std::ostream& out, std::ostre
     if (auto refusal = OpenRegularFile(options.RomPath, FileUse::ReadWrite, rom))
         return refuse(*refusal);
     std::vector<TilePixels> tiles;
-    if (auto refusal = ReadImageTiles(options, *ws, tiles))
+    if (auto refusal = ReadEncodeTiles(options.InPath, options.Count, ws->Palette,
+            [&](int64_t, std::span<const TilePixels> band) {
+                tiles.insert(tiles.end(), band.begin(), band.end());
+            }))
         return refuse(*refusal);
     if (rom.Size() < 0)
         return refuse("could not tell the length of " + options.RomPath);
     if (!TileAddressesFit(options.Offset, static_cast<int64_t>(tiles.size()), format->CellStep()))
-        return refuse("the tiles would reach past the largest file offset, 2 GiB");
+        return refuse(kPastLargestOffset);
     std::vector<PlannedWrite> writes;
     if (auto refusal
         = PlanFormatWrites(*format, rom, options.Offset, tiles, options.Extend, writes))
         return refuse(*refusal);
     if (auto refusal = InterruptedRefusal(rom.Handle()))
         return refuse(*refusal);
-    size_t done = 0;
-    int64_t bytes = 0;
-    {
-        // All writes are journaled before the first, as for a mode.
-        WriteAheadLog log(rom.Handle());
-        if (!log.Plan(writes)) {
-            err << "mosak-cli: the change to " << options.RomPath
-                << " could not be journaled: " << log.Problem() << " Nothing was written\n";
-            return kExitFailure;
-        }
-        OpenFileSource file(rom.Handle());
-        while (done < writes.size() && file.Write(writes[done].Offset, writes[done].New)) {
-            bytes += static_cast<int64_t>(writes[done].New.size());
-            ++done;
-        }
-    }
-    const bool closed = rom.Close();
-    if (done < writes.size()) {
-        err << "mosak-cli: writing " << writes[done].New.size() << " bytes at offset "
-            << writes[done].Offset << " failed; " << bytes << " bytes were written before it\n";
-        return kExitFailure;
-    }
-    if (!closed) {
-        err << "mosak-cli: closing " << options.RomPath
-            << " failed: the tiles may not have reached the disk\n";
-        return kExitFailure;
-    }
-    out << "wrote " << tiles.size() << " tiles (" << bytes << " bytes) at offset " << options.Offset
-        << '\n';
+    std::unique_ptr<TileSource> file = std::make_unique<OpenFileSource>(rom.Handle());
+    const int status = WriteInOneStep(
+        options.RomPath, rom, file, writes,
+        [&](TileSource& into) -> std::optional<std::string> {
+            const size_t done = WriteRuns(into, writes);
+            if (done == writes.size())
+                return std::nullopt;
+            return "writing " + std::to_string(writes[done].New.size()) + " bytes at offset "
+                + std::to_string(writes[done].Offset) + " failed; "
+                + std::to_string(BytesOf(writes, done)) + " bytes were written before it";
+        },
+        err);
+    if (status != kExitOk)
+        return status;
+    out << "wrote " << tiles.size() << " tiles (" << BytesOf(writes, writes.size())
+        << " bytes) at offset " << options.Offset << '\n';
     return kExitOk;
 }
 
@@ -293,28 +241,12 @@ int RunFindTileWithFormat(const CliOptions& options, std::ostream& out, std::ost
     const std::optional<TileFormat> format = LoadFormat(options.FormatPath, err);
     if (!format)
         return kExitFailure;
-    const auto ws = std::make_unique<Workspace>();
-    InitDefaults(*ws);
-    if (!ColorSheetFrom(options.Palette, *ws, err))
+    const std::unique_ptr<Workspace> ws = PaletteWorkspace(options, err);
+    if (!ws)
         return kExitFailure;
-    PngRowReader image;
-    if (auto refusal = image.Open(options.InPath)) {
-        err << "mosak-cli: " << *refusal << '\n';
-        return kExitFailure;
-    }
-    if (image.Width() != 8 || image.Height() != 8) {
-        err << "mosak-cli: " << options.InPath << " is " << image.Width() << " x " << image.Height()
-            << " pixels, not one 8 x 8 tile\n";
-        return kExitFailure;
-    }
     TilePixels tile {};
-    const CutOutcome cut = CutTiles(image, ws->Palette, 1,
-        [&](int64_t, std::span<const TilePixels> tiles) { tile = tiles[0]; });
-    if (cut.Foreign || cut.Problem) {
-        err << "mosak-cli: "
-            << (cut.Foreign ? ForeignPixelText(*cut.Foreign)
-                            : "could not read " + options.InPath + ": " + *cut.Problem)
-            << '\n';
+    if (const auto refusal = ReadOneTile(options.InPath, ws->Palette, tile)) {
+        err << "mosak-cli: " << *refusal << '\n';
         return kExitFailure;
     }
     FileHandle rom;
@@ -332,15 +264,7 @@ int RunFindTileWithFormat(const CliOptions& options, std::ostream& out, std::ost
         err << "mosak-cli: " << RefusalText(search.Refusal()) << '\n';
         return kExitFailure;
     }
-    for (const TileFind& place : search->Found)
-        out << OffsetText(place.Offset) << ' '
-            << kTileVariantNames[static_cast<size_t>(place.Variant)] << '\n';
-    if (search->Cut)
-        err << "mosak-cli: only the first " << kFoundLimit << " places are listed\n";
-    if (!search->Found.empty())
-        return kExitOk;
-    err << "mosak-cli: not found\n";
-    return kExitFailure;
+    return ReportFound(search.Value(), out, err, TileFindText);
 }
 
 } // namespace mosak::cli

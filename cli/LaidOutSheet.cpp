@@ -1,7 +1,9 @@
 #include "cli/LaidOutSheet.h"
 
+#include "cli/CommandWorkspace.h"
 #include "cli/Commands.h"
 #include "cli/CompressedTiles.h"
+#include "cli/EncodeSteps.h"
 #include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
 #include "cli/SheetImage.h"
@@ -9,7 +11,6 @@
 #include "cli/TileSheet.h"
 #include "cli/TileTransfer.h"
 #include "lib/core/Workspace.h"
-#include "lib/core/WriteAheadLog.h"
 #include "lib/tiles/OpenFileSource.h"
 #include "lib/tiles/TileCodec.h"
 
@@ -37,8 +38,6 @@ int64_t SheetRows(const std::vector<LaidOutTile>& tiles)
     return rows;
 }
 
-const char* const kPastLargestOffset = "the tiles would reach past the largest file offset, 2 GiB";
-
 // The layout's tiles of the image, with where each goes, or the reason there
 // are none. The ROM is opened first: the file its checks pass is the file
 // that is written.
@@ -46,23 +45,15 @@ std::optional<std::string> PrepareLaidOutEncode(const CliOptions& options, const
     FileHandle& rom, std::unique_ptr<TileSource>& source, std::vector<LaidOutTile>& places,
     std::vector<TilePixels>& tiles)
 {
-    if (ws.ModeIndex == kModeBitmap)
-        return std::string("tiles are not written in Bitmap Mode");
-    if (auto refusal = OpenRegularFile(options.RomPath, FileUse::ReadWrite, rom))
-        return refusal;
-    if (auto refusal = OpenTileSource(options, rom, source))
+    if (auto refusal = OpenEncodeTarget(options, ws, rom, source))
         return refusal;
     PngRowReader image;
-    if (auto refusal = image.Open(options.InPath))
+    SheetLayout sheet;
+    if (auto refusal = OpenEncodeImage(options.InPath, image, sheet))
         return refusal;
-    if (auto refusal = EncodeImageRefusal(image.Width(), image.Height()))
-        return refusal;
-    const SheetLayout sheet = SheetOfImage(image.Width(), image.Height());
     const int bpp = ws.CurrentMode().BitsPerPixel;
     const int64_t inside = LaidOutTilesInside(*options.Layout, sheet.Columns, sheet.Rows, bpp);
-    const std::optional<std::string> stored = image.Text(kTileCountKey);
-    const int64_t count = options.Count.value_or(
-        DefaultEncodeCount(inside, stored ? TileCountOfText(*stored) : std::nullopt));
+    const int64_t count = EncodeCountOf(image, options.Count, inside);
     if (count > inside)
         return "the image holds " + std::to_string(inside) + " tiles laid out as "
             + LayoutRuleWord(*options.Layout) + ", not " + std::to_string(count);
@@ -84,21 +75,12 @@ std::optional<std::string> PrepareLaidOutEncode(const CliOptions& options, const
                     tiles[static_cast<size_t>(k)] = band[n];
             }
         });
-    if (cut.Foreign)
-        return ForeignPixelText(*cut.Foreign);
-    if (cut.Problem)
-        return "could not read " + options.InPath + ": " + *cut.Problem;
+    if (auto refusal = CutRefusal(cut, options.InPath))
+        return refusal;
     int64_t end = 0;
     for (const LaidOutTile& place : places)
         end = std::max(end, TileRunBytes(ws, static_cast<int32_t>(place.Address), 1).End);
-    const int64_t size = source->Length();
-    if (size < 0)
-        return "could not tell the length of " + options.RomPath;
-    if (auto refusal = StreamRunRefusal(options, end, size))
-        return refusal;
-    if (auto refusal = TileRunRefusal(end, size, options.Extend))
-        return refusal;
-    return InterruptedRefusal(rom.Handle());
+    return EncodeRunRefusal(options, rom, *source, end);
 }
 
 } // namespace
@@ -172,10 +154,8 @@ int DecodeLaidOut(
 
 int RunLaidOutEncode(const CliOptions& options, std::ostream& out, std::ostream& err)
 {
-    const auto ws = std::make_unique<Workspace>();
-    InitDefaults(*ws);
-    SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
-    if (!ColorSheetFrom(options.Palette, *ws, err))
+    const std::unique_ptr<Workspace> ws = ModeWorkspace(options, err);
+    if (!ws)
         return kExitFailure;
     FileHandle rom;
     std::unique_ptr<TileSource> source;
@@ -185,45 +165,30 @@ int RunLaidOutEncode(const CliOptions& options, std::ostream& out, std::ostream&
         err << "mosak-cli: " << *refusal << ": nothing was written\n";
         return kExitFailure;
     }
-    size_t written = 0;
-    std::optional<UserMessage> refusal;
-    {
-        // Every tile journaled before the first is written, as encode does.
-        std::vector<PlannedWrite> writes;
-        for (size_t k = 0; k < tiles.size(); ++k)
-            AddTileWrites(*ws, tiles[k], static_cast<int32_t>(places[k].Address), writes);
-        WriteAheadLog log(rom.Handle());
-        if (!log.Plan(source->FileWrites(writes))) {
-            err << "mosak-cli: the change to " << options.RomPath
-                << " could not be journaled: " << log.Problem() << " Nothing was written\n";
-            return kExitFailure;
-        }
-        // A compressed stream takes the tiles, then is written back once.
-        source->Hold();
-        for (; written < tiles.size(); ++written) {
-            ws->EditorSlots[0].Pixels = tiles[written];
-            if (!WriteTile(*ws, *source, static_cast<int32_t>(places[written].Address), 0))
-                break;
-        }
-        refusal = source->Commit();
-    }
-    source.reset();
-    const bool closed = rom.Close();
-    if (refusal) {
-        err << "mosak-cli: " << refusal->Prompt << '\n';
-        return kExitFailure;
-    }
-    if (written < tiles.size()) {
-        err << "mosak-cli: writing tile " << written << " at offset " << places[written].Address
-            << " failed; " << written << " of " << tiles.size()
-            << " tiles were written before it\n";
-        return kExitFailure;
-    }
-    if (!closed) {
-        err << "mosak-cli: closing " << options.RomPath
-            << " failed: the tiles may not have reached the disk\n";
-        return kExitFailure;
-    }
+    // Every tile journaled before the first is written, as encode does.
+    std::vector<PlannedWrite> writes;
+    for (size_t k = 0; k < tiles.size(); ++k)
+        AddTileWrites(*ws, tiles[k], static_cast<int32_t>(places[k].Address), writes);
+    const int status = WriteInOneStep(
+        options.RomPath, rom, source, source->FileWrites(writes),
+        [&](TileSource& into) -> std::optional<std::string> {
+            // A compressed stream takes the tiles, then is written back once.
+            into.Hold();
+            size_t written = 0;
+            for (; written < tiles.size(); ++written) {
+                ws->EditorSlots[0].Pixels = tiles[written];
+                if (!WriteTile(*ws, into, static_cast<int32_t>(places[written].Address), 0))
+                    break;
+            }
+            if (const std::optional<UserMessage> refusal = into.Commit())
+                return refusal->Prompt;
+            if (written < tiles.size())
+                return TileWriteFailureText(written, tiles.size(), places[written].Address);
+            return std::nullopt;
+        },
+        err);
+    if (status != kExitOk)
+        return status;
     out << "wrote " << tiles.size() << " tiles (" << tiles.size() * ws->CurrentMode().BytesPerTile
         << " bytes) laid out as " << LayoutRuleWord(*options.Layout) << " from offset "
         << options.Offset << '\n';

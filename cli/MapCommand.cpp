@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/CommandWorkspace.h"
 #include "cli/PaletteFiles.h"
 #include "cli/SafeFiles.h"
 #include "cli/SheetImage.h"
@@ -33,10 +34,8 @@ std::array<uint8_t, 64> TileAt(Workspace& ws, const TileSource& rom, int64_t add
 
 int RunMap(const CliOptions& options, std::ostream&, std::ostream& err)
 {
-    const auto ws = std::make_unique<Workspace>();
-    InitDefaults(*ws);
-    SelectCliMode(*ws, options.ModeIndex, options.Bitmap);
-    if (!ColorSheetFrom(options.Palette, *ws, err))
+    const std::unique_ptr<Workspace> ws = ModeWorkspace(options, err);
+    if (!ws)
         return kExitFailure;
     TileMap tileMap = options.Map;
     tileMap.BytesPerTile = ws->CurrentMode().BytesPerTile;

@@ -103,6 +103,62 @@ CutOutcome CutTiles(PngRowReader& image, const std::array<Color, 256>& palette, 
     return {};
 }
 
+std::optional<std::string> CutRefusal(const CutOutcome& cut, const std::string& path)
+{
+    if (cut.Foreign)
+        return ForeignPixelText(*cut.Foreign);
+    if (cut.Problem)
+        return "could not read " + path + ": " + *cut.Problem;
+    return std::nullopt;
+}
+
+std::optional<std::string> OpenEncodeImage(
+    const std::string& path, PngRowReader& image, SheetLayout& sheet)
+{
+    if (auto refusal = image.Open(path))
+        return refusal;
+    if (auto refusal = EncodeImageRefusal(image.Width(), image.Height()))
+        return refusal;
+    sheet = SheetOfImage(image.Width(), image.Height());
+    return std::nullopt;
+}
+
+int64_t EncodeCountOf(const PngRowReader& image, std::optional<int64_t> count, int64_t available)
+{
+    const std::optional<std::string> stored = image.Text(kTileCountKey);
+    return count.value_or(
+        DefaultEncodeCount(available, stored ? TileCountOfText(*stored) : std::nullopt));
+}
+
+std::optional<std::string> ReadEncodeTiles(const std::string& path, std::optional<int64_t> count,
+    const std::array<Color, 256>& palette, const BandVisitor& visit)
+{
+    PngRowReader image;
+    SheetLayout sheet;
+    if (auto refusal = OpenEncodeImage(path, image, sheet))
+        return refusal;
+    const int64_t available = sheet.Columns * sheet.Rows;
+    const int64_t tiles = EncodeCountOf(image, count, available);
+    if (tiles > available)
+        return "the image holds " + std::to_string(available) + " tiles, not "
+            + std::to_string(tiles);
+    return CutRefusal(CutTiles(image, palette, tiles, visit), path);
+}
+
+std::optional<std::string> ReadOneTile(
+    const std::string& path, const std::array<Color, 256>& palette, TilePixels& tile)
+{
+    PngRowReader image;
+    if (auto refusal = image.Open(path))
+        return refusal;
+    if (image.Width() != 8 || image.Height() != 8)
+        return path + " is " + std::to_string(image.Width()) + " x "
+            + std::to_string(image.Height()) + " pixels, not one 8 x 8 tile";
+    return CutRefusal(CutTiles(image, palette, 1,
+                          [&](int64_t, std::span<const TilePixels> tiles) { tile = tiles[0]; }),
+        path);
+}
+
 std::optional<std::string> WriteSheetPng(const std::string& path, const SheetLayout& layout,
     const std::array<Color, 256>& palette, int64_t tileCount, const BandPainter& paintRow)
 {

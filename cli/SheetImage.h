@@ -89,4 +89,28 @@ struct CutOutcome {
 CutOutcome CutTiles(PngRowReader& image, const std::array<Color, 256>& palette, int64_t count,
     const BandVisitor& visit);
 
+// Why CutTiles did not cut the image read from path, for standard error; no
+// value when it did.
+std::optional<std::string> CutRefusal(const CutOutcome& cut, const std::string& path);
+
+// Opens the image at path that encode cuts into 8 x 8 tiles and gives the
+// sheet of them; the reason, for standard error, when it cannot be encoded.
+std::optional<std::string> OpenEncodeImage(
+    const std::string& path, PngRowReader& image, SheetLayout& sheet);
+
+// The tiles encode writes of an image that holds available of them: count
+// when given, else as DefaultEncodeCount says with the count the image stores.
+int64_t EncodeCountOf(const PngRowReader& image, std::optional<int64_t> count, int64_t available);
+
+// Reads the tiles of the image at path that encode writes, in sheet order, a
+// band at a time (CutTiles), and only as far as the tiles written; the reason,
+// for standard error, when there are none to write.
+std::optional<std::string> ReadEncodeTiles(const std::string& path, std::optional<int64_t> count,
+    const std::array<Color, 256>& palette, const BandVisitor& visit);
+
+// The one 8 x 8 tile of the image at path, its pixels read by colour; the
+// reason, for standard error, when the image is not one such tile.
+std::optional<std::string> ReadOneTile(
+    const std::string& path, const std::array<Color, 256>& palette, TilePixels& tile);
+
 } // namespace mosak::cli

@@ -47,6 +47,9 @@ int64_t DefaultEncodeCount(int64_t available, std::optional<int64_t> stored);
 // Whether every tile of a run starts at an offset a 32-bit signed file offset
 // can hold: offset + (count - 1) * bytesPerTile.
 bool TileAddressesFit(int64_t offset, int64_t count, int bytesPerTile);
+// Why a run of tiles whose addresses do not fit is refused, for standard error.
+constexpr const char* kPastLargestOffset
+    = "the tiles would reach past the largest file offset, 2 GiB";
 
 // Why a run of tiles that needs the file to be end bytes long may not be
 // written to a file of fileSize bytes, for standard error; no value when it

@@ -6,20 +6,70 @@
 #include "lib/tiles/TileSource.h"
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 namespace mosak::cli {
+
+namespace {
+
+int CellPixels(const Workspace& ws)
+{
+    return ws.BitmapWidth * ws.BitmapHeight;
+}
+
+// Decodes the chunk of count cells from offset that begins at cell first
+// into PixelBuffer; gives the cells it holds.
+int DecodeChunk(
+    Workspace& ws, const TileSource& source, int32_t offset, int64_t count, int64_t first)
+{
+    const int cells
+        = static_cast<int>(std::min<int64_t>(TilesPerChunk(CellPixels(ws)), count - first));
+    const auto address = static_cast<int32_t>(offset + first * ws.CurrentMode().BytesPerTile);
+    ReadTiles(ws, source, address, static_cast<int16_t>(cells));
+    return cells;
+}
+
+} // namespace
 
 void DecodeInChunks(Workspace& ws, const TileSource& source, int32_t offset, int64_t count,
     const ChunkVisitor& visit)
 {
-    const int cellPixels = ws.BitmapWidth * ws.BitmapHeight;
-    const int64_t step = ws.CurrentMode().BytesPerTile;
-    const int chunk = TilesPerChunk(cellPixels);
-    for (int64_t first = 0; first < count; first += chunk) {
-        const int cells = static_cast<int>(std::min<int64_t>(chunk, count - first));
-        const auto address = static_cast<int32_t>(offset + first * step);
-        ReadTiles(ws, source, address, static_cast<int16_t>(cells));
+    for (int64_t first = 0; first < count;) {
+        const int cells = DecodeChunk(ws, source, offset, count, first);
         visit(first, cells, ws.PixelBuffer.data());
+        first += cells;
+    }
+}
+
+RunCells::RunCells(Workspace& ws, const TileSource& source, int32_t offset, int64_t count)
+    : m_ws(ws)
+    , m_source(source)
+    , m_offset(offset)
+    , m_count(count)
+{
+}
+
+const uint8_t* RunCells::Cell(int64_t k)
+{
+    if (k < m_first || k >= m_first + m_cells) {
+        m_first = k - k % TilesPerChunk(CellPixels(m_ws));
+        m_cells = DecodeChunk(m_ws, m_source, m_offset, m_count, m_first);
+    }
+    return m_ws.PixelBuffer.data() + static_cast<size_t>(k - m_first) * CellPixels(m_ws);
+}
+
+void PrintCells(std::ostream& out, int cells, int cellPixels, const uint8_t* pixels)
+{
+    std::string line;
+    for (int n = 0; n < cells; ++n) {
+        line.clear();
+        for (int i = 0; i < cellPixels; ++i) {
+            if (i > 0)
+                line += ' ';
+            line += std::to_string(pixels[n * cellPixels + i]);
+        }
+        out << line << '\n';
     }
 }
 

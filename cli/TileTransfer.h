@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <vector>
 
 namespace mosak {
@@ -25,6 +26,29 @@ using ChunkVisitor = std::function<void(int64_t firstCell, int cells, const uint
 // ReadTiles call does.
 void DecodeInChunks(Workspace& ws, const TileSource& source, int32_t offset, int64_t count,
     const ChunkVisitor& visit);
+
+// The cells of the same run decoded by the same chunks as DecodeInChunks,
+// for a reader that takes them one by one in ascending order (a sheet painted
+// a row of cells at a time).
+class RunCells {
+public:
+    RunCells(Workspace& ws, const TileSource& source, int32_t offset, int64_t count);
+
+    // The pixels of cell k of the run, valid until the next call.
+    const uint8_t* Cell(int64_t k);
+
+private:
+    Workspace& m_ws;
+    const TileSource& m_source;
+    int32_t m_offset;
+    int64_t m_count;
+    int64_t m_first = 0;
+    int m_cells = 0;
+};
+
+// decode --text: a line for each of cells decoded cells of cellPixels
+// entries, the entries in decimal apart by blanks.
+void PrintCells(std::ostream& out, int cells, int cellPixels, const uint8_t* pixels);
 
 using TilePixels = std::array<uint8_t, 64>;
 
