@@ -18,12 +18,14 @@
 #include "lib/shell/Prompter.h"
 #include "lib/tiles/ModeTable.h"
 
+#include "bench/MedianReporter.h"
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -321,26 +323,9 @@ void LibraryStep(benchmark::State& state, const View& view)
 }
 
 // Console output as usual, then each view's step against the minimal widget
-// and against the library; with repetitions, the medians stand for the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
+// and against the library.
+class RatioReporter : public MedianReporter {
 public:
-    RatioReporter()
-        : ConsoleReporter(OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool aggregate = run.run_type == Run::RT_Aggregate;
-            if (run.error_occurred || (aggregate && run.aggregate_name != "median"))
-                continue;
-            m_microseconds[run.run_name.str()]
-                = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -366,8 +351,6 @@ private:
         const auto found = m_microseconds.find(benchmark + "/" + view.Name + "/real_time");
         return found == m_microseconds.end() ? 0.0 : found->second;
     }
-
-    std::map<std::string, double> m_microseconds;
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "lib/tiles/TileLayout.h"
 
 #include "bench/BenchFolder.h"
+#include "bench/MedianReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -189,26 +190,8 @@ void BareRead(benchmark::State& state, int32_t bytes)
 }
 
 // Console output as usual, then fast against baseline and floor per view.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public MedianReporter {
 public:
-    RatioReporter()
-        : ConsoleReporter(OO_Tabular)
-    {
-    }
-
-    // With repetitions, the medians stand for the runs.
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool aggregate = run.run_type == Run::RT_Aggregate;
-            if (run.error_occurred || (aggregate && run.aggregate_name != "median"))
-                continue;
-            m_microseconds[run.run_name.str()]
-                = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -241,9 +224,6 @@ public:
             if (name.rfind("DecodeFromMemory/", 0) == 0)
                 std::printf("%-52s %10.2f us\n", name.c_str(), time);
     }
-
-private:
-    std::map<std::string, double> m_microseconds;
 };
 
 std::vector<View> Views()

@@ -15,6 +15,8 @@
 #include "lib/tiles/TileLayout.h"
 #include "lib/tiles/TileSource.h"
 
+#include "bench/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -144,25 +146,8 @@ void DefinitionDecoder(benchmark::State& state, const TileFormat& format)
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public MedianReporter {
 public:
-    RatioReporter()
-        : ConsoleReporter(OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool aggregate = run.run_type == Run::RT_Aggregate;
-            if (run.error_occurred || (aggregate && run.aggregate_name != "median"))
-                continue;
-            m_microseconds[run.run_name.str()]
-                = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -180,9 +165,6 @@ public:
                 definitionDecoder / builtInDecoder);
         }
     }
-
-private:
-    std::map<std::string, double> m_microseconds;
 };
 
 struct ModeDefinition {
